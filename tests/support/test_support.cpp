@@ -10,8 +10,10 @@ namespace vhtest {
 
 TempDir::TempDir() {
     std::string tmpl = (std::filesystem::temp_directory_path() / "vhtest.XXXXXX").string();
+    // Never fall back to a shared folder: the destructor removes whatever path_ names.
     char* made = mkdtemp(tmpl.data());
-    path_ = made ? std::filesystem::path(made) : std::filesystem::temp_directory_path();
+    if (!made) std::abort();
+    path_ = made;
 }
 
 TempDir::~TempDir() {
