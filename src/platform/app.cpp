@@ -1,0 +1,78 @@
+#include "platform/app.h"
+#include "platform/system_test_hooks.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <unistd.h>
+
+namespace plat {
+namespace {
+
+struct DebugRecord {
+    std::mutex mutex;
+    std::vector<std::string> lines;
+};
+
+// Never destroyed: threads and exit operations may still write debug output during exit.
+DebugRecord& debugRecord() {
+    static auto* record = new DebugRecord;
+    return *record;
+}
+
+uint32_t randState = 1; // the runtime's state before any seed
+
+} // namespace
+
+bool addExitOp(ExitOp op) {
+    return op != nullptr && std::atexit(op) == 0;
+}
+
+void exitRuntime(int code) {
+    std::exit(code);
+}
+
+void exitNow(int code) {
+    std::fflush(nullptr);
+    _exit(code);
+}
+
+void debugOutput(std::string_view text) {
+    if (envOr("VH_DEBUG", "") == "1") std::fwrite(text.data(), 1, text.size(), stderr);
+    DebugRecord& record = debugRecord();
+    std::lock_guard lock(record.mutex);
+    record.lines.emplace_back(text);
+}
+
+int crtRand() {
+    randState = randState * 214013u + 2531011u;
+    return static_cast<int>((randState >> 16) & kCrtRandMax);
+}
+
+void crtSrand(uint32_t seed) {
+    randState = seed;
+}
+
+// An empty variable counts as unset, so "VAR= cmd" cannot select an empty path or name.
+std::string envOr(const char* name, std::string_view fallback) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || *value == '\0') return std::string(fallback);
+    return value;
+}
+
+namespace test {
+
+std::vector<std::string> debugLines() {
+    DebugRecord& record = debugRecord();
+    std::lock_guard lock(record.mutex);
+    return record.lines;
+}
+
+void clearDebugLines() {
+    DebugRecord& record = debugRecord();
+    std::lock_guard lock(record.mutex);
+    record.lines.clear();
+}
+
+} // namespace test
+} // namespace plat

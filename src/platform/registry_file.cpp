@@ -1,0 +1,280 @@
+#include "platform/registry_file.h"
+#include "platform/app.h"
+#include "platform/fs.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace plat::reg {
+namespace {
+
+constexpr char kHex[] = "0123456789abcdef";
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+void appendHexByte(std::string& out, uint8_t b) {
+    out += kHex[b >> 4];
+    out += kHex[b & 0xF];
+}
+
+// Names also escape what would end them or read as another kind of line.
+std::string escape(std::string_view text, bool isName) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<uint8_t>(text[i]);
+        const bool special = isName && (c == '=' || (i == 0 && (c == '[' || c == '#' || c == '@')));
+        if (c == '\\') {
+            out += "\\\\";
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c < 0x20 || c == 0x7F || special) {
+            out += "\\x";
+            appendHexByte(out, c);
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+bool unescape(std::string_view text, std::string* out) {
+    out->clear();
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\') {
+            *out += text[i];
+            continue;
+        }
+        if (++i >= text.size()) return false;
+        switch (text[i]) {
+        case '\\':
+            *out += '\\';
+            break;
+        case 'n':
+            *out += '\n';
+            break;
+        case 'r':
+            *out += '\r';
+            break;
+        case 't':
+            *out += '\t';
+            break;
+        case 'x': {
+            if (text.size() - i < 3) return false;
+            const int hi = hexDigit(text[i + 1]), lo = hexDigit(text[i + 2]);
+            if (hi < 0 || lo < 0) return false;
+            *out += static_cast<char>((hi << 4) | lo);
+            i += 2;
+            break;
+        }
+        default:
+            return false;
+        }
+    }
+    return true;
+}
+
+bool parseValue(std::string_view text, Value* value) {
+    if (text.starts_with("sz:")) {
+        value->type = Type::Sz;
+        return unescape(text.substr(3), &value->data);
+    }
+    if (text.starts_with("bin:")) {
+        const std::string_view hex = text.substr(4);
+        if (hex.size() % 2 != 0) return false;
+        value->type = Type::Bin;
+        value->data.clear();
+        for (size_t i = 0; i < hex.size(); i += 2) {
+            const int hi = hexDigit(hex[i]), lo = hexDigit(hex[i + 1]);
+            if (hi < 0 || lo < 0) return false;
+            value->data += static_cast<char>((hi << 4) | lo);
+        }
+        return true;
+    }
+    if (text.starts_with("dword:")) {
+        const std::string_view hex = text.substr(6);
+        if (hex.empty() || hex.size() > 8) return false;
+        value->type = Type::Dword;
+        value->number = 0;
+        for (char c : hex) {
+            const int d = hexDigit(c);
+            if (d < 0) return false;
+            value->number = (value->number << 4) | static_cast<uint32_t>(d);
+        }
+        return true;
+    }
+    return false;
+}
+
+void warnLine(std::string_view fileName, int lineNumber, std::string_view why) {
+    debugOutput(std::string(fileName) + ":" + std::to_string(lineNumber) + ": " + std::string(why) +
+                "; line skipped\n");
+}
+
+} // namespace
+
+Section* findSection(std::vector<Section>& sections, std::string_view key) {
+    for (Section& s : sections) {
+        if (equalsIgnoringCase(s.key, key)) return &s;
+    }
+    return nullptr;
+}
+
+const Value* findValue(const Section& section, std::string_view name) {
+    for (const NamedValue& v : section.values) {
+        if (equalsIgnoringCase(v.name, name)) return &v.value;
+    }
+    return nullptr;
+}
+
+void setValue(Section& section, std::string_view name, Value value) {
+    for (NamedValue& v : section.values) {
+        if (equalsIgnoringCase(v.name, name)) {
+            v.value = std::move(value);
+            return;
+        }
+    }
+    section.values.push_back({std::string(name), std::move(value)});
+}
+
+bool keyExists(const std::vector<Section>& sections, std::string_view key) {
+    for (const Section& s : sections) {
+        if (s.key.size() < key.size() ||
+            !equalsIgnoringCase(std::string_view(s.key).substr(0, key.size()), key)) {
+            continue;
+        }
+        if (s.key.size() == key.size() || s.key[key.size()] == '\\') return true;
+    }
+    return false;
+}
+
+std::string format(const std::vector<Section>& sections) {
+    std::string out =
+        "# Varenholt settings. Values: name=sz:text, name=bin:hex, name=dword:hex; @ is the default value.\n";
+    for (const Section& s : sections) {
+        out += "\n[" + s.key + "]\n";
+        for (const NamedValue& v : s.values) {
+            out += v.name.empty() ? "@" : escape(v.name, true);
+            switch (v.value.type) {
+            case Type::Sz:
+                out += "=sz:" + escape(v.value.data, false);
+                break;
+            case Type::Bin:
+                out += "=bin:";
+                for (char c : v.value.data) appendHexByte(out, static_cast<uint8_t>(c));
+                break;
+            case Type::Dword: {
+                char hex[9];
+                std::snprintf(hex, sizeof hex, "%08x", v.value.number);
+                out += "=dword:";
+                out += hex;
+                break;
+            }
+            }
+            out += '\n';
+        }
+    }
+    return out;
+}
+
+std::vector<Section> parse(std::string_view text, std::string_view fileName) {
+    std::vector<Section> sections;
+    Section* current = nullptr;
+    int lineNumber = 0;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
+        ++lineNumber;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.empty() || line.front() == '#') continue;
+        if (line.front() == '[') {
+            if (line.size() < 3 || line.back() != ']') {
+                warnLine(fileName, lineNumber, "malformed key");
+                current = nullptr;
+                continue;
+            }
+            const std::string_view key = line.substr(1, line.size() - 2);
+            current = findSection(sections, key);
+            if (current == nullptr) {
+                sections.push_back({std::string(key), {}});
+                current = &sections.back();
+            }
+            continue;
+        }
+        const size_t eq = line.find('=');
+        std::string name;
+        Value value;
+        if (current == nullptr) {
+            warnLine(fileName, lineNumber, "value outside a key");
+        } else if (eq == std::string_view::npos) {
+            warnLine(fileName, lineNumber, "no '='");
+        } else if (line.substr(0, eq) != "@" && !unescape(line.substr(0, eq), &name)) {
+            warnLine(fileName, lineNumber, "malformed name");
+        } else if (!parseValue(line.substr(eq + 1), &value)) {
+            warnLine(fileName, lineNumber, "malformed value");
+        } else {
+            setValue(*current, name, std::move(value));
+        }
+    }
+    return sections;
+}
+
+int readFile(const std::string& path, std::vector<Section>* sections) {
+    sections->clear();
+    std::FILE* file = std::fopen(path.c_str(), "rbe");
+    if (file == nullptr) return errno == ENOENT ? 0 : errno;
+    std::string text;
+    char buffer[4096];
+    size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
+    const int err = std::ferror(file) ? EIO : 0;
+    std::fclose(file);
+    if (err != 0) return err;
+    *sections = parse(text, path);
+    return 0;
+}
+
+namespace {
+
+// mkdir -p of the file's folder.
+int makeParents(const std::string& path) {
+    for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+        const std::string folder = path.substr(0, slash);
+        if (mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) return errno;
+    }
+    return 0;
+}
+
+} // namespace
+
+int writeFile(const std::string& path, const std::vector<Section>& sections) {
+    if (int err = makeParents(path)) return err;
+    const std::string temp = path + ".tmp." + std::to_string(getpid());
+    std::FILE* file = std::fopen(temp.c_str(), "wbe");
+    if (file == nullptr) return errno;
+    const std::string text = format(sections);
+    int err = 0;
+    if (std::fwrite(text.data(), 1, text.size(), file) != text.size() || std::fflush(file) != 0 ||
+        fsync(fileno(file)) != 0) {
+        err = errno != 0 ? errno : EIO;
+    }
+    if (std::fclose(file) != 0 && err == 0) err = errno;
+    if (err == 0 && std::rename(temp.c_str(), path.c_str()) != 0) err = errno;
+    if (err != 0) unlink(temp.c_str());
+    return err;
+}
+
+} // namespace plat::reg
