@@ -83,9 +83,10 @@ void fill(const Surface16& dst, const Rect& rect, uint16_t color) {
     if (!dst.valid()) return;
     const int32_t x0 = std::max(rect.left, 0), x1 = std::min(rect.right, dst.w);
     const int32_t y0 = std::max(rect.top, 0), y1 = std::min(rect.bottom, dst.h);
+    if (x0 >= x1) return;
     for (int32_t y = y0; y < y1; ++y) {
         uint16_t* d = dst.pixels + static_cast<size_t>(y) * static_cast<size_t>(dst.pitchPx);
-        std::fill(d + x0, d + std::max(x0, x1), color);
+        std::fill(d + x0, d + x1, color);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace plat {
@@ -34,6 +35,17 @@ void fill(const Surface16& dst, const Rect& rect, uint16_t color);
 class Dib {
 public:
     Dib() = default;
+    Dib(Dib&& other) noexcept : pixels_(std::move(other.pixels_)), surface_(other.surface_) {
+        other.surface_ = {};
+    }
+    Dib& operator=(Dib&& other) noexcept {
+        pixels_ = std::move(other.pixels_);
+        surface_ = other.surface_;
+        other.surface_ = {};
+        return *this;
+    }
+    Dib(const Dib&) = delete;
+    Dib& operator=(const Dib&) = delete;
     bool valid() const { return surface_.valid(); }
     const Surface16& surface() const { return surface_; }
 

@@ -446,6 +446,17 @@ bool translateAccelerator(HWND hwnd, std::span<const Accelerator> table, const M
 }
 
 namespace test {
+namespace {
+void injectEvent(InputEvent::Type type, int32_t x = 0, int32_t y = 0, bool down = false) {
+    InputEvent ev;
+    ev.type = type;
+    ev.x = x;
+    ev.y = y;
+    ev.down = down;
+    detail::handleInput(ev);
+}
+} // namespace
+
 void inject(const InputEvent& ev) {
     detail::handleInput(ev);
 }
@@ -467,14 +478,6 @@ void text(std::string_view utf8) {
     inject(ev);
 }
 
-void mouseMove(int32_t x, int32_t y) {
-    InputEvent ev;
-    ev.type = InputEvent::Type::MouseMove;
-    ev.x = x;
-    ev.y = y;
-    inject(ev);
-}
-
 void button(MouseButton which, bool down, int32_t x, int32_t y) {
     InputEvent ev;
     ev.type = InputEvent::Type::MouseButton;
@@ -485,33 +488,21 @@ void button(MouseButton which, bool down, int32_t x, int32_t y) {
     inject(ev);
 }
 
+void mouseMove(int32_t x, int32_t y) {
+    injectEvent(InputEvent::Type::MouseMove, x, y);
+}
 void closeRequest() {
-    InputEvent ev;
-    ev.type = InputEvent::Type::Close;
-    inject(ev);
+    injectEvent(InputEvent::Type::Close);
 }
-
 void resize(int32_t w, int32_t h) {
-    InputEvent ev;
-    ev.type = InputEvent::Type::Resize;
-    ev.x = w;
-    ev.y = h;
-    inject(ev);
+    injectEvent(InputEvent::Type::Resize, w, h);
 }
-
 void focus(bool gained) {
-    InputEvent ev;
-    ev.type = InputEvent::Type::Focus;
-    ev.down = gained;
-    inject(ev);
+    injectEvent(InputEvent::Type::Focus, 0, 0, gained);
 }
-
 void expose() {
-    InputEvent ev;
-    ev.type = InputEvent::Type::Expose;
-    inject(ev);
+    injectEvent(InputEvent::Type::Expose);
 }
-
 void post(const Msg& msg) {
     push(plain(msg));
 }

@@ -320,42 +320,37 @@ public:
 
 private:
     static bool windowEvent(const SDL_WindowEvent& we, InputEvent& ev) {
+        static constexpr struct {
+            Uint8 sdl;
+            InputEvent::Type type;
+        } kPlain[] = {
+            {SDL_WINDOWEVENT_CLOSE, InputEvent::Type::Close},
+            {SDL_WINDOWEVENT_EXPOSED, InputEvent::Type::Expose},
+            {SDL_WINDOWEVENT_MINIMIZED, InputEvent::Type::Minimized},
+            {SDL_WINDOWEVENT_MAXIMIZED, InputEvent::Type::Maximized},
+            {SDL_WINDOWEVENT_RESTORED, InputEvent::Type::Restored},
+            {SDL_WINDOWEVENT_SHOWN, InputEvent::Type::Shown},
+            {SDL_WINDOWEVENT_HIDDEN, InputEvent::Type::Hidden},
+        };
+        for (const auto& p : kPlain) {
+            if (p.sdl == we.event) {
+                ev.type = p.type;
+                return true;
+            }
+        }
+        ev.x = we.data1;
+        ev.y = we.data2;
+        ev.down = we.event == SDL_WINDOWEVENT_FOCUS_GAINED;
         switch (we.event) {
-        case SDL_WINDOWEVENT_CLOSE:
-            ev.type = InputEvent::Type::Close;
-            return true;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             ev.type = InputEvent::Type::Resize;
-            ev.x = we.data1;
-            ev.y = we.data2;
             return true;
         case SDL_WINDOWEVENT_MOVED:
             ev.type = InputEvent::Type::Moved;
-            ev.x = we.data1;
-            ev.y = we.data2;
             return true;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
         case SDL_WINDOWEVENT_FOCUS_LOST:
             ev.type = InputEvent::Type::Focus;
-            ev.down = we.event == SDL_WINDOWEVENT_FOCUS_GAINED;
-            return true;
-        case SDL_WINDOWEVENT_EXPOSED:
-            ev.type = InputEvent::Type::Expose;
-            return true;
-        case SDL_WINDOWEVENT_MINIMIZED:
-            ev.type = InputEvent::Type::Minimized;
-            return true;
-        case SDL_WINDOWEVENT_MAXIMIZED:
-            ev.type = InputEvent::Type::Maximized;
-            return true;
-        case SDL_WINDOWEVENT_RESTORED:
-            ev.type = InputEvent::Type::Restored;
-            return true;
-        case SDL_WINDOWEVENT_SHOWN:
-            ev.type = InputEvent::Type::Shown;
-            return true;
-        case SDL_WINDOWEVENT_HIDDEN:
-            ev.type = InputEvent::Type::Hidden;
             return true;
         default:
             return false;
@@ -395,38 +390,39 @@ std::unique_ptr<VideoBackend> createSdlBackend() {
 
 namespace plat::test {
 
-bool pushSdlKeyEvent(uint16_t scancode, bool down, uint16_t m, bool repeat) {
+namespace {
+// Pushes e addressed to the main window; false without an SDL main window.
+bool pushForMainWindow(SDL_Event& e, Uint32& windowID) {
     SDL_Window* win = detail::g_sdl ? detail::mainSdlWindow() : nullptr;
     if (!win) return false;
+    windowID = SDL_GetWindowID(win);
+    return SDL_PushEvent(&e) == 1;
+}
+} // namespace
+
+bool pushSdlKeyEvent(uint16_t scancode, bool down, uint16_t m, bool repeat) {
     SDL_Event e{};
     e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.windowID = SDL_GetWindowID(win);
     e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
     e.key.repeat = repeat ? 1 : 0;
     e.key.keysym.scancode = static_cast<SDL_Scancode>(scancode);
     e.key.keysym.mod = detail::toSdlMods(m);
-    return SDL_PushEvent(&e) == 1;
+    return pushForMainWindow(e, e.key.windowID);
 }
 
 bool pushSdlTextEvent(std::string_view utf8) {
-    SDL_Window* win = detail::g_sdl ? detail::mainSdlWindow() : nullptr;
-    if (!win) return false;
     SDL_Event e{};
     e.type = SDL_TEXTINPUT;
-    e.text.windowID = SDL_GetWindowID(win);
     const size_t n = std::min(utf8.size(), sizeof(e.text.text) - 1);
     std::memcpy(e.text.text, utf8.data(), n);
-    return SDL_PushEvent(&e) == 1;
+    return pushForMainWindow(e, e.text.windowID);
 }
 
 bool pushSdlCloseEvent() {
-    SDL_Window* win = detail::g_sdl ? detail::mainSdlWindow() : nullptr;
-    if (!win) return false;
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
-    e.window.windowID = SDL_GetWindowID(win);
     e.window.event = SDL_WINDOWEVENT_CLOSE;
-    return SDL_PushEvent(&e) == 1;
+    return pushForMainWindow(e, e.window.windowID);
 }
 
 } // namespace plat::test
