@@ -1,6 +1,7 @@
 #include "platform/codepage.h"
 #include "platform/input.h"
 #include "platform/video.h"
+#include "platform/time.h"
 #include "platform/window.h"
 
 #include <algorithm>
@@ -303,10 +304,8 @@ void waitForPost(int ms) {
                       [] { return !g_queue.empty() || g_quit || g_signalled.load(); });
 }
 
-DWORD messageTime() {
-    const auto now = std::chrono::steady_clock::now().time_since_epoch();
-    return static_cast<DWORD>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
-}
+// The same clock as the tick count, so a faked tick count also dates the messages.
+DWORD messageTime() { return tickCount(); }
 
 void installSignalHandlers() {
     if (g_handlersInstalled) return;
