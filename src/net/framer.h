@@ -56,8 +56,12 @@ public:
     std::span<uint8_t> FreeSpace() { return {buffer_.data() + count_, kCapacity - count_}; }
     void Commit(size_t n) { count_ += std::min(n, kCapacity - count_); }
 
-    // Hands every complete message to the sink in order, holding them during a pause, then moves the
-    // bytes still needed to the front.
+    // Hands every complete message to the sink in order, then moves the bytes still needed to the
+    // front. Outside a pause every message reaches the sink, 0x33 included (its dispatch only counts
+    // it); a 0x33 with a non-zero second byte then starts a pause. During a pause messages are held,
+    // a further 0x33 with a non-zero byte is dropped, and one with a zero byte ends the pause: the
+    // held messages reach the sink in arrival order, and neither 0x33 does. A message that cannot fit
+    // behind the held ones, or a buffer full of them, ends the pause the same way.
     FrameResult Process(MessageSink sink);
     // Forgets the stream: buffered bytes, held messages and the pause.
     void Reset();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -40,7 +41,7 @@ struct Harness {
     FrameResult Receive(const Bytes& bytes) {
         const std::span<uint8_t> free = framer->FreeSpace();
         EXPECT_LE(bytes.size(), free.size());
-        std::memcpy(free.data(), bytes.data(), std::min(bytes.size(), free.size()));
+        std::copy_n(bytes.begin(), std::min(bytes.size(), free.size()), free.begin());
         framer->Commit(bytes.size());
         auto sink = [this](std::span<const uint8_t> m) {
             seen.emplace_back(m.begin(), m.end());
