@@ -22,7 +22,7 @@ public:
     MessageBuffer(const MessageBuffer&) = delete;
     MessageBuffer& operator=(const MessageBuffer&) = delete;
 
-    uint8_t Id() const { return bytes_[0]; }
+    uint8_t Id() const { return pos_ ? bytes_[0] : 0; }
     // The bytes written so far; empty before Begin.
     std::span<const uint8_t> Bytes() const { return {bytes_.data(), pos_}; }
     // A write that did not fit, or a write before Begin, marks the buffer failed; it is not sent.
