@@ -1,0 +1,52 @@
+#include "net/protocol_profile.h"
+
+#include <charconv>
+
+namespace {
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+bool ParseU32(std::string_view text, uint32_t& out) {
+    int base = 10;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        text.remove_prefix(2);
+        base = 16;
+    }
+    if (text.empty()) return false;
+    uint32_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+    if (ec != std::errc() || end != text.data() + text.size()) return false;
+    out = value;
+    return true;
+}
+
+bool ParseKey(std::string_view text, std::array<uint8_t, 16>& out) {
+    if (text.size() != 32) return false;
+    std::array<uint8_t, 16> key{};
+    for (size_t i = 0; i < key.size(); ++i) {
+        const int hi = HexDigit(text[2 * i]);
+        const int lo = HexDigit(text[2 * i + 1]);
+        if (hi < 0 || lo < 0) return false;
+        key[i] = static_cast<uint8_t>(hi << 4 | lo);
+    }
+    out = key;
+    return true;
+}
+
+} // namespace
+
+bool SetProtocolSetting(ProtocolProfile& profile, std::string_view key, std::string_view value) {
+    if (key == kGameKeySetting) return ParseKey(value, profile.gameKey);
+    uint32_t* field = key == kLoginKey1Setting    ? &profile.loginKey1
+                      : key == kLoginKey2Setting  ? &profile.loginKey2
+                      : key == kLoginKey3Setting  ? &profile.loginKey3
+                      : key == kLoginSeedASetting ? &profile.loginSeedA
+                      : key == kLoginSeedBSetting ? &profile.loginSeedB
+                                                  : nullptr;
+    return field && ParseU32(value, *field);
+}
