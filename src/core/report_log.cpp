@@ -1,0 +1,187 @@
+#include "core/report_log.h"
+
+#include "core/mono_monitor.h"
+#include "platform/app.h"
+#include "platform/msgbox.h"
+#include "platform/named_object.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+namespace VHReport {
+namespace {
+
+constexpr uint32_t kMaskFatal = 0x3F;
+constexpr uint32_t kMaskError = 0x1F;
+constexpr uint32_t kMaskOther = 0x15;
+// Only reports carrying both bits are shown to the user.
+constexpr uint32_t kShowBits = 0x20 | 0x08;
+
+constexpr const char* kStartupObject = "VHReport::startup";
+
+// Plain globals with trivial destruction: reports may come from any static destructor.
+bool g_started = false;
+bool g_stopped = false;
+bool g_errata = false;
+int g_instance = 0;
+FILE* g_file = nullptr;
+uint32_t g_mask = 0;
+char g_text[kMaxText + 1] = {};
+
+// Held for the life of the process so that later clients see this one.
+plat::NamedObject& startupObject() {
+    static plat::NamedObject object;
+    return object;
+}
+
+void closeFile() {
+    if (g_file) std::fclose(g_file);
+    g_file = nullptr;
+}
+
+// Nothing is written to the file; it only marks that this client ran.
+void openFile(const char* name) {
+    closeFile();
+    g_file = std::fopen(name, "w");
+    if (!g_file)
+        warning("VHReport: cannot open file '%s' for writing.\n", name);
+    else
+        message("VHReport: created file '%s' for writing.\n", name);
+}
+
+void deriveInstanceNumber() {
+    if (plat::NamedObject::exists(kStartupObject)) {
+        ++g_instance;
+        return;
+    }
+    bool alreadyExisted = false;
+    plat::NamedObject object = plat::NamedObject::create(kStartupObject, &alreadyExisted);
+    if (object.valid()) {
+        startupObject() = std::move(object);
+        g_instance = 0;
+    } else if (alreadyExisted) {
+        ++g_instance;
+    } else {
+        plat::messageBox(nullptr, "Cannot CreateMutex.", "VHReport::startup:", plat::MB_OK);
+    }
+}
+
+void report(uint32_t mask, const char* prefix, const char* format, va_list args) {
+    g_mask = mask;
+    outputText(prefix, format, args);
+}
+
+} // namespace
+
+void start() {
+    if (!g_started && !g_stopped) {
+        g_started = true;
+        char name[32];
+        std::snprintf(name, sizeof(name), "VHReport%d.log", g_instance);
+        openFile(name);
+        message("VHReport: starting up...\n");
+        deriveInstanceNumber();
+    } else if (!g_started) {
+        fatal("VHReport::start: !started && stopped => freak occurance!\n");
+    } else if (!g_stopped) {
+        warning("VHReport::start: already started!\n");
+    } else if (!g_errata) {
+        g_errata = true;
+        char name[32];
+        std::snprintf(name, sizeof(name), "VHErrata%d.log", g_instance);
+        warning("VHReport::start: already started & stopped! look in file '%s' for further information.\n",
+                name);
+        openFile(name);
+    }
+    MonochromeMonitor::clear();
+    message("VHReport: started.\n");
+}
+
+void stop() {
+    if (!g_started) {
+        warning("VHReport::stop: not started!\n");
+    } else if (g_stopped) {
+        warning("VHReport::stop: already stopped!\n");
+    } else {
+        message("VHReport: stopping...\n");
+        closeFile();
+        g_stopped = true;
+    }
+}
+
+void outputText(const char* prefix, const char* format, va_list args) {
+    if (!prefix && !format) return;
+    g_text[0] = '\0';
+    if (format) std::vsnprintf(g_text, sizeof(g_text), format, args);
+
+    if (!g_started || (g_stopped && !g_errata)) {
+        // The nested reports must not disturb the one in progress.
+        const uint32_t savedMask = g_mask;
+        char savedText[sizeof(g_text)];
+        std::memcpy(savedText, g_text, sizeof(g_text));
+        start();
+        warning("VHReport::outputText: had to call 'start'\n");
+        g_mask = savedMask;
+        std::memcpy(g_text, savedText, sizeof(g_text));
+    }
+
+    if ((g_mask & kShowBits) == kShowBits) plat::messageBox(nullptr, g_text, prefix, plat::MB_OK);
+}
+
+void fatal(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    report(kMaskFatal, "VHReport::fatal: ", format, args);
+    va_end(args);
+    // A fatal condition is a failure: the exit code says so.
+    plat::exitRuntime(1);
+}
+
+void error(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    report(kMaskError, "VHReport::error: ", format, args);
+    va_end(args);
+}
+
+void warning(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    report(kMaskOther, "VHReport::warning: ", format, args);
+    va_end(args);
+}
+
+void message(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    report(kMaskOther, "VHReport::message: ", format, args);
+    va_end(args);
+}
+
+void print(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    report(kMaskOther, "", format, args);
+    va_end(args);
+}
+
+int getInstanceNumber() {
+    return g_instance;
+}
+
+std::string_view lastText() {
+    return g_text;
+}
+
+void resetForTests() {
+    closeFile();
+    startupObject().release();
+    g_started = g_stopped = g_errata = false;
+    g_instance = 0;
+    g_mask = 0;
+    g_text[0] = '\0';
+}
+
+} // namespace VHReport

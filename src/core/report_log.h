@@ -1,0 +1,35 @@
+// The report log: every module reports through it. Only fatal reports reach the user (a box, then
+// the process ends); the other levels are formatted and dropped, and the report files stay empty.
+#pragma once
+
+#include <cstdarg>
+#include <string_view>
+
+#define VH_PRINTF_FORMAT(fmt, args) __attribute__((format(printf, fmt, args)))
+
+namespace VHReport {
+
+// A formatted report holds at most this many characters.
+constexpr int kMaxText = 2047;
+
+void start();
+void stop();
+
+// Ends the process with exit code 1 through the runtime exit, so the exit operations run.
+[[noreturn]] void fatal(const char* format, ...) VH_PRINTF_FORMAT(1, 2);
+void error(const char* format, ...) VH_PRINTF_FORMAT(1, 2);
+void warning(const char* format, ...) VH_PRINTF_FORMAT(1, 2);
+void message(const char* format, ...) VH_PRINTF_FORMAT(1, 2);
+void print(const char* format, ...) VH_PRINTF_FORMAT(1, 2);
+
+void outputText(const char* prefix, const char* format, va_list args) VH_PRINTF_FORMAT(2, 0);
+
+// 0 for the first running client, 1 when another was running when this one started.
+int getInstanceNumber();
+
+// Test hooks: the text of the last report, and a return to the state before the first start
+// (file closed, instance object released).
+std::string_view lastText();
+void resetForTests();
+
+} // namespace VHReport
