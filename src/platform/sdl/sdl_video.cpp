@@ -1,0 +1,428 @@
+#include "platform/codepage.h"
+#include "platform/test_hooks.h"
+#include "platform/video.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+namespace plat::detail {
+namespace {
+
+struct Native {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr; // the client framebuffer
+    int32_t texW = 0, texH = 0;
+    PixelFormat texFormat = PixelFormat::Rgb565;
+    SDL_Texture* fsTexture = nullptr; // the full-screen surface
+};
+
+Native* native(Window& w) {
+    return static_cast<Native*>(w.native);
+}
+
+Uint32 sdlFormat(PixelFormat f) {
+    return f == PixelFormat::Rgb565 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB555;
+}
+
+uint16_t fromSdlMods(Uint16 m) {
+    uint16_t out = 0;
+    if (m & KMOD_LSHIFT) out |= mods::LShift;
+    if (m & KMOD_RSHIFT) out |= mods::RShift;
+    if (m & KMOD_LCTRL) out |= mods::LCtrl;
+    if (m & KMOD_RCTRL) out |= mods::RCtrl;
+    if (m & KMOD_LALT) out |= mods::LAlt;
+    if (m & KMOD_RALT) out |= mods::RAlt;
+    if (m & KMOD_NUM) out |= mods::NumLock;
+    if (m & KMOD_CAPS) out |= mods::CapsLock;
+    return out;
+}
+
+Uint16 toSdlMods(uint16_t m) {
+    Uint16 out = 0;
+    if (m & mods::LShift) out |= KMOD_LSHIFT;
+    if (m & mods::RShift) out |= KMOD_RSHIFT;
+    if (m & mods::LCtrl) out |= KMOD_LCTRL;
+    if (m & mods::RCtrl) out |= KMOD_RCTRL;
+    if (m & mods::LAlt) out |= KMOD_LALT;
+    if (m & mods::RAlt) out |= KMOD_RALT;
+    if (m & mods::NumLock) out |= KMOD_NUM;
+    if (m & mods::CapsLock) out |= KMOD_CAPS;
+    return out;
+}
+
+HWND windowFor(Uint32 id) {
+    for (Window* w : allWindows()) {
+        if (auto* n = native(*w); n && SDL_GetWindowID(n->window) == id) return w;
+    }
+    return nullptr;
+}
+
+bool upload(Native& n, SDL_Texture* texture, const Surface16& frame) {
+    if (SDL_UpdateTexture(texture, nullptr, frame.pixels, frame.pitchPx * 2) != 0) return false;
+    SDL_SetRenderDrawColor(n.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(n.renderer);
+    if (SDL_RenderCopy(n.renderer, texture, nullptr, nullptr) != 0) return false;
+    SDL_RenderPresent(n.renderer);
+    return true;
+}
+
+class SdlBackend;
+SdlBackend* g_sdl = nullptr;
+
+class SdlBackend final : public VideoBackend {
+public:
+    SdlBackend() { g_sdl = this; }
+    ~SdlBackend() override {
+        if (waitCursor_) SDL_FreeCursor(waitCursor_);
+        if (arrowCursor_) SDL_FreeCursor(arrowCursor_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        g_sdl = nullptr;
+    }
+
+    bool createWindow(Window& w) override {
+        Uint32 flags = SDL_WINDOW_HIDDEN;
+        if (w.style & WS_THICKFRAME) flags |= SDL_WINDOW_RESIZABLE;
+        if ((w.style & WS_CAPTION) != WS_CAPTION) flags |= SDL_WINDOW_BORDERLESS;
+        const std::string title = cp1252ToUtf8(w.title);
+        SDL_Window* win = SDL_CreateWindow(title.c_str(), w.clientX.load(), w.clientY.load(),
+                                           std::max(1, w.client.w), std::max(1, w.client.h), flags);
+        if (!win) return false;
+        SDL_Renderer* ren = SDL_CreateRenderer(win, -1, 0);
+        if (!ren) ren = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
+        if (!ren) {
+            SDL_DestroyWindow(win);
+            return false;
+        }
+        w.native = new Native{win, ren};
+        return true;
+    }
+
+    void destroyWindow(Window& w) override {
+        Native* n = native(w);
+        if (!n) return;
+        if (n->fsTexture) SDL_DestroyTexture(n->fsTexture);
+        if (n->texture) SDL_DestroyTexture(n->texture);
+        SDL_DestroyRenderer(n->renderer);
+        SDL_DestroyWindow(n->window);
+        delete n;
+        w.native = nullptr;
+    }
+
+    void show(Window& w, int showCommand) override {
+        SDL_Window* win = native(w)->window;
+        switch (showCommand) {
+        case SW_HIDE:
+            SDL_HideWindow(win);
+            break;
+        case SW_MINIMIZE:
+        case SW_SHOWMINIMIZED:
+            SDL_ShowWindow(win);
+            SDL_MinimizeWindow(win);
+            break;
+        case SW_MAXIMIZE:
+            SDL_ShowWindow(win);
+            SDL_MaximizeWindow(win);
+            break;
+        case SW_RESTORE:
+            SDL_ShowWindow(win);
+            SDL_RestoreWindow(win);
+            break;
+        default:
+            SDL_ShowWindow(win);
+            break;
+        }
+    }
+
+    void setTitle(Window& w, const std::string& utf8) override {
+        SDL_SetWindowTitle(native(w)->window, utf8.c_str());
+    }
+
+    void place(Window& w, UINT swpFlags) override {
+        SDL_Window* win = native(w)->window;
+        if (!(swpFlags & SWP_NOMOVE)) SDL_SetWindowPosition(win, w.clientX.load(), w.clientY.load());
+        if (!(swpFlags & SWP_NOSIZE) && w.client.w > 0 && w.client.h > 0) {
+            SDL_SetWindowSize(win, w.client.w, w.client.h);
+        }
+        if (!(swpFlags & SWP_NOZORDER)) SDL_SetWindowAlwaysOnTop(win, SDL_FALSE);
+    }
+
+    void setStyle(Window& w) override {
+        SDL_Window* win = native(w)->window;
+        SDL_SetWindowBordered(win, (w.style & WS_CAPTION) == WS_CAPTION ? SDL_TRUE : SDL_FALSE);
+        SDL_SetWindowResizable(win, (w.style & WS_THICKFRAME) ? SDL_TRUE : SDL_FALSE);
+    }
+
+    void setFocus(Window& w) override {
+        SDL_RaiseWindow(native(w)->window);
+        SDL_SetWindowInputFocus(native(w)->window);
+    }
+
+    void setCapture(bool on) override { SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE); }
+
+    void poll(std::vector<InputEvent>& out) override {
+        SDL_Event e;
+        bool windowClosed = false;
+        while (SDL_PollEvent(&e)) {
+            InputEvent ev;
+            switch (e.type) {
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                ev.type = InputEvent::Type::Key;
+                ev.hwnd = windowFor(e.key.windowID);
+                ev.scancode = static_cast<uint16_t>(e.key.keysym.scancode);
+                ev.down = e.type == SDL_KEYDOWN;
+                ev.mods = fromSdlMods(e.key.keysym.mod);
+                ev.repeat = e.key.repeat != 0;
+                break;
+            case SDL_TEXTINPUT:
+                ev.type = InputEvent::Type::Text;
+                ev.hwnd = windowFor(e.text.windowID);
+                ev.text.assign(e.text.text, strnlen(e.text.text, sizeof(e.text.text)));
+                break;
+            case SDL_MOUSEMOTION:
+                ev.type = InputEvent::Type::MouseMove;
+                ev.hwnd = windowFor(e.motion.windowID);
+                ev.x = e.motion.x;
+                ev.y = e.motion.y;
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button != SDL_BUTTON_LEFT && e.button.button != SDL_BUTTON_RIGHT &&
+                    e.button.button != SDL_BUTTON_MIDDLE) {
+                    continue;
+                }
+                ev.type = InputEvent::Type::MouseButton;
+                ev.hwnd = windowFor(e.button.windowID);
+                ev.button = e.button.button == SDL_BUTTON_LEFT    ? MouseButton::Left
+                            : e.button.button == SDL_BUTTON_RIGHT ? MouseButton::Right
+                                                                  : MouseButton::Middle;
+                ev.down = e.type == SDL_MOUSEBUTTONDOWN;
+                ev.x = e.button.x;
+                ev.y = e.button.y;
+                break;
+            case SDL_QUIT:
+                // Closing the last window also raises SDL_QUIT; one close request is enough.
+                if (windowClosed) continue;
+                ev.type = InputEvent::Type::Close;
+                break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                dropTextures();
+                ev.type = InputEvent::Type::DisplayLost;
+                break;
+            case SDL_WINDOWEVENT:
+                ev.hwnd = windowFor(e.window.windowID);
+                if (!ev.hwnd) continue;
+                if (!windowEvent(e.window, ev)) continue;
+                if (ev.type == InputEvent::Type::Close) windowClosed = true;
+                break;
+            default:
+                continue;
+            }
+            out.push_back(std::move(ev));
+        }
+    }
+
+    void wait(int ms) override { SDL_WaitEventTimeout(nullptr, ms); }
+
+    bool present(Window& w, const Surface16& frame) override {
+        Native* n = native(w);
+        if (!n->texture || n->texW != frame.w || n->texH != frame.h || n->texFormat != frame.format) {
+            if (n->texture) SDL_DestroyTexture(n->texture);
+            n->texture = SDL_CreateTexture(n->renderer, sdlFormat(frame.format), SDL_TEXTUREACCESS_STREAMING,
+                                           frame.w, frame.h);
+            n->texW = frame.w;
+            n->texH = frame.h;
+            n->texFormat = frame.format;
+        }
+        return n->texture && upload(*n, n->texture, frame);
+    }
+
+    DesktopInfo desktop() override {
+        DesktopInfo d;
+        SDL_DisplayMode mode;
+        if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+            d.size = {mode.w, mode.h};
+            d.bpp = static_cast<int>(SDL_BITSPERPIXEL(mode.format));
+        }
+        SDL_Rect r;
+        d.workArea = SDL_GetDisplayUsableBounds(0, &r) == 0 ? Rect{r.x, r.y, r.x + r.w, r.y + r.h}
+                                                            : Rect{0, 0, d.size.w, d.size.h};
+        return d;
+    }
+
+    void showCursor(bool show) override { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
+
+    void setCursor(SystemCursor cursor) override {
+        SDL_Cursor*& c = cursor == SystemCursor::Wait ? waitCursor_ : arrowCursor_;
+        if (!c)
+            c = SDL_CreateSystemCursor(cursor == SystemCursor::Wait ? SDL_SYSTEM_CURSOR_WAIT
+                                                                    : SDL_SYSTEM_CURSOR_ARROW);
+        if (c) SDL_SetCursor(c);
+    }
+
+    std::string clipboardUtf8() override {
+        if (!SDL_HasClipboardText()) return {};
+        char* text = SDL_GetClipboardText();
+        std::string out = text ? text : "";
+        SDL_free(text);
+        return out;
+    }
+
+    bool messageBox(std::string_view text, std::string_view caption, unsigned flags) override {
+        Uint32 kind = SDL_MESSAGEBOX_INFORMATION;
+        if ((flags & 0xF0) == MB_ICONHAND) kind = SDL_MESSAGEBOX_ERROR;
+        if ((flags & 0xF0) == MB_ICONEXCLAMATION) kind = SDL_MESSAGEBOX_WARNING;
+        const std::string t(text), c(caption);
+        return SDL_ShowSimpleMessageBox(kind, c.c_str(), t.c_str(), nullptr) == 0;
+    }
+
+    bool fsMode(Window& w, int32_t width, int32_t height) override {
+        Native* n = native(w);
+        const int display = std::max(0, SDL_GetWindowDisplayIndex(n->window));
+        SDL_DisplayMode want{0, width, height, 0, nullptr};
+        SDL_DisplayMode closest;
+        bool ok = false;
+        if (SDL_GetClosestDisplayMode(display, &want, &closest) && closest.w == width &&
+            closest.h == height) {
+            ok = SDL_SetWindowDisplayMode(n->window, &closest) == 0 &&
+                 SDL_SetWindowFullscreen(n->window, SDL_WINDOW_FULLSCREEN) == 0;
+        }
+        // No such mode: the desktop's own, with the surface scaled onto it.
+        if (!ok && SDL_SetWindowFullscreen(n->window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return false;
+        return SDL_RenderSetLogicalSize(n->renderer, width, height) == 0;
+    }
+
+    bool fsPrimary(Window& w, int32_t width, int32_t height, PixelFormat format) override {
+        Native* n = native(w);
+        if (n->fsTexture) SDL_DestroyTexture(n->fsTexture);
+        n->fsTexture =
+            SDL_CreateTexture(n->renderer, sdlFormat(format), SDL_TEXTUREACCESS_STREAMING, width, height);
+        return n->fsTexture != nullptr;
+    }
+
+    bool fsPresent(Window& w, const Surface16& frame) override {
+        Native* n = native(w);
+        return n->fsTexture && upload(*n, n->fsTexture, frame);
+    }
+
+    void fsLeave(Window& w) override {
+        Native* n = native(w);
+        if (n->fsTexture) SDL_DestroyTexture(n->fsTexture);
+        n->fsTexture = nullptr;
+        SDL_RenderSetLogicalSize(n->renderer, 0, 0);
+        SDL_SetWindowFullscreen(n->window, 0);
+    }
+
+private:
+    static bool windowEvent(const SDL_WindowEvent& we, InputEvent& ev) {
+        static constexpr struct {
+            Uint8 sdl;
+            InputEvent::Type type;
+        } kPlain[] = {
+            {SDL_WINDOWEVENT_CLOSE, InputEvent::Type::Close},
+            {SDL_WINDOWEVENT_EXPOSED, InputEvent::Type::Expose},
+            {SDL_WINDOWEVENT_MINIMIZED, InputEvent::Type::Minimized},
+            {SDL_WINDOWEVENT_MAXIMIZED, InputEvent::Type::Maximized},
+            {SDL_WINDOWEVENT_RESTORED, InputEvent::Type::Restored},
+            {SDL_WINDOWEVENT_SHOWN, InputEvent::Type::Shown},
+            {SDL_WINDOWEVENT_HIDDEN, InputEvent::Type::Hidden},
+        };
+        for (const auto& p : kPlain) {
+            if (p.sdl == we.event) {
+                ev.type = p.type;
+                return true;
+            }
+        }
+        ev.x = we.data1;
+        ev.y = we.data2;
+        ev.down = we.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+        switch (we.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            ev.type = InputEvent::Type::Resize;
+            return true;
+        case SDL_WINDOWEVENT_MOVED:
+            ev.type = InputEvent::Type::Moved;
+            return true;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            ev.type = InputEvent::Type::Focus;
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    // After a device reset every texture must be made again; the next present does it.
+    void dropTextures() {
+        for (Window* w : allWindows()) {
+            Native* n = native(*w);
+            if (!n) continue;
+            if (n->texture) SDL_DestroyTexture(n->texture);
+            n->texture = nullptr;
+        }
+    }
+
+    SDL_Cursor* waitCursor_ = nullptr;
+    SDL_Cursor* arrowCursor_ = nullptr;
+};
+
+SDL_Window* mainSdlWindow() {
+    Window* w = findWindow(mainWindow());
+    return w && w->native ? native(*w)->window : nullptr;
+}
+
+} // namespace
+
+std::unique_ptr<VideoBackend> createSdlBackend() {
+    // The layer turns SIGINT and SIGTERM into close requests itself.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return nullptr;
+    SDL_StartTextInput();
+    return std::make_unique<SdlBackend>();
+}
+
+} // namespace plat::detail
+
+namespace plat::test {
+
+namespace {
+// Pushes e addressed to the main window; false without an SDL main window.
+bool pushForMainWindow(SDL_Event& e, Uint32& windowID) {
+    SDL_Window* win = detail::g_sdl ? detail::mainSdlWindow() : nullptr;
+    if (!win) return false;
+    windowID = SDL_GetWindowID(win);
+    return SDL_PushEvent(&e) == 1;
+}
+} // namespace
+
+bool pushSdlKeyEvent(uint16_t scancode, bool down, uint16_t m, bool repeat) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.repeat = repeat ? 1 : 0;
+    e.key.keysym.scancode = static_cast<SDL_Scancode>(scancode);
+    e.key.keysym.mod = detail::toSdlMods(m);
+    return pushForMainWindow(e, e.key.windowID);
+}
+
+bool pushSdlTextEvent(std::string_view utf8) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    const size_t n = std::min(utf8.size(), sizeof(e.text.text) - 1);
+    std::memcpy(e.text.text, utf8.data(), n);
+    return pushForMainWindow(e, e.text.windowID);
+}
+
+bool pushSdlCloseEvent() {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_CLOSE;
+    return pushForMainWindow(e, e.window.windowID);
+}
+
+} // namespace plat::test

@@ -1,0 +1,69 @@
+// Injection and read-back for tests of the window, input and display parts of the layer. Input
+// injected here goes through the same translator as real device events.
+#pragma once
+
+#include "platform/display.h"
+#include "platform/input.h"
+#include "platform/msgbox.h"
+#include "platform/window.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plat::test {
+
+void inject(const InputEvent& ev);
+void key(uint16_t scancode, bool down, uint16_t mods, bool repeat = false);
+void text(std::string_view utf8);
+void mouseMove(int32_t x, int32_t y);
+void button(MouseButton which, bool down, int32_t x, int32_t y);
+void closeRequest();
+// A user resize of the main window's client area.
+void resize(int32_t w, int32_t h);
+void focus(bool gained);
+void expose();
+void post(const Msg& msg);
+
+void setDesktop(int32_t w, int32_t h);
+void setDesktopBpp(int bpp);
+void setClipboard(std::string_view utf8);
+// The next createWindow fails.
+void failNextCreateWindow();
+
+struct FullscreenFaults {
+    bool create = false;
+    bool coop = false;
+    bool mode = false;
+    bool flipChain = false; // page flipping falls back to a single surface
+    bool primary = false;
+};
+void setFullscreenFaults(const FullscreenFaults& faults);
+// As a display reset does: the full-screen surface is lost until restored.
+void loseFullscreenSurface();
+
+struct Presented {
+    int32_t w = 0;
+    int32_t h = 0;
+    PixelFormat format = PixelFormat::Rgb565;
+    std::vector<uint16_t> pixels;
+    uint64_t count = 0; // frames presented since start-up
+};
+Presented lastPresented();
+// A copy of the main window's framebuffer as drawn so far.
+Presented windowFramebuffer();
+bool systemCursorShown();
+SystemCursor systemCursor();
+
+inline std::vector<MessageBoxRecord> messageBoxes() {
+    return recordedMessageBoxes();
+}
+
+// SDL backend only (false otherwise): pushes a real SDL event for the main window, so that it is read
+// by the SDL event path.
+bool pushSdlKeyEvent(uint16_t scancode, bool down, uint16_t mods, bool repeat);
+bool pushSdlTextEvent(std::string_view utf8);
+bool pushSdlCloseEvent();
+
+} // namespace plat::test
