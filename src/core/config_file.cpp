@@ -128,13 +128,17 @@ void saveDirective(const char* function, Directive directive, const char* value,
     const std::string path = FileManager::getOpenFileName(f);
     FileManager::close(f);
 
+    // The reader ends a value at these; a value holding a line end must not add lines of its own.
+    std::string_view written = value;
+    written = written.substr(0, written.find_first_of("\t\n\r\f"));
+
     std::string text;
     bool found = false;
     for (const Line& line : splitLines(old)) {
         std::string_view key, lineValue;
         if (lineDirective(line.text, &key, &lineValue) != directive) continue;
         text.assign(old, 0, line.begin);
-        if (!dropped) text.append(key).append("=").append(value).append("\r\n");
+        if (!dropped) text.append(key).append("=").append(written).append("\r\n");
         text.append(old, line.end);
         found = true;
         break;
@@ -143,7 +147,7 @@ void saveDirective(const char* function, Directive directive, const char* value,
         if (dropped) return;
         text = old;
         if (!text.empty() && text.back() != '\n' && text.back() != '\r') text += "\r\n";
-        text.append(directiveName(directive)).append("=").append(value).append("\r\n");
+        text.append(directiveName(directive)).append("=").append(written).append("\r\n");
     }
     if (text == old) return;
 

@@ -31,8 +31,11 @@ TEST_F(ConfigWriter, SaveChangesOnlyTheFirstMatchingLine) {
         {Directive::LastTip, "4",
          "; my settings\r\nsOuNd=on\nMusic=on\r\nSOUND\tyes\r\n\r\nFootsteps=on\rLastTip=4\r\n"},
         {Directive::AlwaysRun, "on",
-         "; my "
-         "settings\r\nsOuNd=on\nMusic=on\r\nSOUND\tyes\r\n\r\nFootsteps=on\rLastTip=3\r\nAlwaysRun=on\r\n"},
+         "; my settings\r\nsOuNd=on\nMusic=on\r\nSOUND\tyes\r\n\r\n"
+         "Footsteps=on\rLastTip=3\r\nAlwaysRun=on\r\n"},
+        // A value cannot bring in a line of its own.
+        {Directive::Music, "off\r\nFileManagerAddSearchPath=/elsewhere\\",
+         "; my settings\r\nsOuNd=on\nMusic=off\r\nSOUND\tyes\r\n\r\nFootsteps=on\rLastTip=3"},
     };
     for (const auto& row : rows) {
         vhtest::writeFile(hd() / "vh.cfg", fixture);
