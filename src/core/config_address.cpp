@@ -1,0 +1,80 @@
+// Login-server and service addresses: "a.b.c.d,port" or "host[,port]".
+#include "core/config_file.h"
+
+#include "core/config_text.h"
+#include "core/report_log.h"
+
+#include <algorithm>
+#include <arpa/inet.h>
+#include <netdb.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr size_t kMaxHostLength = 1023;
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// A run of min to max digits at pos whose value is at most limit; pos moves past it.
+bool digitGroup(std::string_view text, size_t* pos, size_t min, size_t max, uint32_t limit) {
+    size_t i = *pos;
+    uint32_t value = 0;
+    while (i < text.size() && isDigit(text[i]) && i - *pos < max) value = value * 10 + (text[i++] - '0');
+    if (i - *pos < min || value > limit) return false;
+    *pos = i;
+    return true;
+}
+
+std::vector<uint32_t> resolveIPv4(const std::string& host) {
+    std::vector<uint32_t> addresses;
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0) return addresses;
+    for (const addrinfo* ai = found; ai != nullptr; ai = ai->ai_next) {
+        if (ai->ai_family != AF_INET || ai->ai_addrlen < sizeof(sockaddr_in)) continue;
+        sockaddr_in in{};
+        std::copy_n(reinterpret_cast<const uint8_t*>(ai->ai_addr), sizeof in,
+                    reinterpret_cast<uint8_t*>(&in));
+        addresses.push_back(ntohl(in.sin_addr.s_addr));
+    }
+    freeaddrinfo(found);
+    return addresses;
+}
+
+} // namespace
+
+bool IsNumericAddress(const char* text) {
+    if (text == nullptr) VHReport::fatal("FILE:%s, Function: IsNumericAddress: val == 0.\n", __FILE_NAME__);
+    const std::string_view v = text;
+    size_t pos = 0;
+    for (int group = 0; group < 4; ++group) {
+        if (group > 0 && (pos >= v.size() || v[pos++] != '.')) return false;
+        if (!digitGroup(v, &pos, 1, 3, 255)) return false;
+    }
+    if (pos >= v.size() || v[pos++] != ',') return false;
+    if (!digitGroup(v, &pos, 4, 5, 65535)) return false;
+    return pos >= v.size() || !isDigit(v[pos]);
+}
+
+void ResolveHostPort(const char* text, int* a, int* b, int* c, int* d, int* port) {
+    static size_t rotation = 0;
+    if (text == nullptr) return;
+    const std::string_view v = text;
+    const size_t comma = v.find(',');
+    const std::string host(v.substr(0, std::min(comma, kMaxHostLength)));
+    *port = comma == std::string_view::npos ? 0 : config_text::leadingNumber(v.substr(comma + 1));
+
+    const std::vector<uint32_t> addresses = resolveIPv4(host);
+    if (addresses.empty()) return;
+    if (rotation >= addresses.size()) rotation = 0;
+    const uint32_t address = addresses[rotation++];
+    *a = static_cast<int>(address >> 24);
+    *b = static_cast<int>((address >> 16) & 0xFF);
+    *c = static_cast<int>((address >> 8) & 0xFF);
+    *d = static_cast<int>(address & 0xFF);
+}

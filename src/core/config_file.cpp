@@ -1,0 +1,265 @@
+// Reading the configuration files, and rewriting or reading back one directive.
+#include "core/config_file.h"
+
+#include "core/file_manager.h"
+#include "core/report_log.h"
+#include "core/safe_path.h"
+#include "core/secret_store.h"
+#include "platform/fs.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
+#include <unistd.h>
+
+namespace {
+
+constexpr const char* kGlobalFile = "vh.cfg";
+
+// Keys a per-character file may not change: they belong to the installation or the account.
+constexpr Directive kGlobalOnly[] = {
+    Directive::FullScreen,
+    Directive::RememberAcctPW,
+    Directive::GlobalQueue,
+    Directive::AcctPassword,
+    Directive::NextLoginKey,
+    Directive::TranslationServer,
+    Directive::TranslationServerIPAddress,
+    Directive::TranslationServerTranslatorName,
+    Directive::TranslationServerParlexNFWMarker,
+    Directive::TranslationServerParlexTopicalGlossaries,
+    Directive::TranslationServerParlexDocumentType,
+    Directive::NumPassTries,
+    Directive::ClientLogin,
+};
+
+bool g_firstLoginChecked = false;
+
+struct Line {
+    std::string_view text; // without its end
+    size_t begin = 0;
+    size_t end = 0; // past the CR, LF or CR LF that ends it
+};
+
+// Lines end at CR, LF or CR LF.
+std::vector<Line> splitLines(std::string_view text) {
+    std::vector<Line> lines;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t stop = text.find_first_of("\r\n", pos);
+        if (stop == std::string_view::npos) stop = text.size();
+        size_t next = stop;
+        if (next < text.size())
+            next += (text[next] == '\r' && next + 1 < text.size() && text[next + 1] == '\n') ? 2 : 1;
+        lines.push_back({text.substr(pos, stop - pos), pos, next});
+        pos = next;
+    }
+    return lines;
+}
+
+std::string readAll(std::FILE* f) {
+    std::string text;
+    char buffer[4096];
+    size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+    return text;
+}
+
+// The per-character file when a character is known and every name makes a safe folder.
+std::optional<std::string> perCharacterFile() {
+    const ConfigOptions& o = g_ConfigOptions;
+    if (o.shardName.empty() || o.playerName.empty()) return std::nullopt;
+    return characterFile(o.acctId, o.shardName, o.playerName, kGlobalFile);
+}
+
+// The per-character file when it opens, else the global file. Null when neither opens.
+std::FILE* openChosen(const char* mode, bool* perCharacter) {
+    *perCharacter = false;
+    if (const std::optional<std::string> name = perCharacterFile()) {
+        if (std::FILE* f = FileManager::open(name->c_str(), mode)) {
+            *perCharacter = true;
+            return f;
+        }
+    }
+    return FileManager::open(kGlobalFile, mode);
+}
+
+Directive lineDirective(std::string_view line, std::string_view* key, std::string_view* value) {
+    if (!splitConfigLine(line, key, value)) return Directive::None;
+    return findDirective(*key);
+}
+
+// The remembered account password follows every save of it: kept while the player wants it
+// remembered, forgotten otherwise.
+void rememberAccountPassword(const char* value, bool perCharacterTarget) {
+    const ConfigOptions& o = g_ConfigOptions;
+    if (o.acctId.empty()) return;
+    if (o.doNotStorePasswords || !o.rememberAcctPW) {
+        secretStore().forget(o.acctId);
+    } else if (!perCharacterTarget && !secretStore().store(o.acctId, value)) {
+        VHReport::warning("saveConfigDirective: the account password is not remembered.\n");
+    }
+}
+
+void saveDirective(const char* function, Directive directive, const char* value, bool globalOnly) {
+    if (directive == Directive::None || value == nullptr) return;
+    const ConfigOptions& o = g_ConfigOptions;
+    bool perCharacter = false;
+    std::FILE* f = globalOnly ? FileManager::open(kGlobalFile, "rb") : openChosen("rb", &perCharacter);
+
+    if (directive == Directive::AcctPassword) rememberAccountPassword(value, perCharacter);
+    const bool accountKey = directive == Directive::RememberAcctPW || directive == Directive::NumPassTries;
+    const bool dropped =
+        isPasswordDirective(directive) || (accountKey && (perCharacter || o.doNotStorePasswords));
+
+    std::string old;
+    if (f != nullptr) {
+        old = readAll(f);
+    } else if (!dropped) {
+        // A new file goes where the file manager creates it.
+        f = FileManager::open(kGlobalFile, "ab");
+        if (f == nullptr) {
+            VHReport::error("%s: cannot open 'vh.cfg'.\n", function);
+            return;
+        }
+    } else {
+        return;
+    }
+    const std::string path = FileManager::getOpenFileName(f);
+    FileManager::close(f);
+
+    // The reader ends a value at these; a value holding a line end must not add lines of its own.
+    std::string_view written = value;
+    written = written.substr(0, written.find_first_of("\t\n\r\f"));
+
+    std::string text;
+    bool found = false;
+    for (const Line& line : splitLines(old)) {
+        std::string_view key, lineValue;
+        if (lineDirective(line.text, &key, &lineValue) != directive) continue;
+        text.assign(old, 0, line.begin);
+        if (!dropped) text.append(key).append("=").append(written).append("\r\n");
+        text.append(old, line.end);
+        found = true;
+        break;
+    }
+    if (!found) {
+        if (dropped) return;
+        text = old;
+        if (!text.empty() && text.back() != '\n' && text.back() != '\r') text += "\r\n";
+        text.append(directiveName(directive)).append("=").append(written).append("\r\n");
+    }
+    if (text == old) return;
+
+    switch (replaceConfigFile(path, text)) {
+    case ConfigReplace::CannotCreate:
+        VHReport::fatal("%s: cannot open 'vh.cfg'. why? mode is 'wb'.\n", function);
+    case ConfigReplace::CannotWrite:
+        VHReport::error("%s: cannot write '%s'; it is left as it was.\n", function, path.c_str());
+        break;
+    case ConfigReplace::Done:
+        break;
+    }
+}
+
+} // namespace
+
+ConfigReplace replaceConfigFile(const std::string& path, std::string_view bytes) {
+    const std::string target = plat::hostPath(path);
+    const std::string temp = target + ".tmp." + std::to_string(getpid());
+    std::FILE* f = plat::openFile(temp, "wb");
+    if (f == nullptr) return ConfigReplace::CannotCreate;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    ok = std::fflush(f) == 0 && ok;
+    ok = ok && fsync(fileno(f)) == 0;
+    ok = std::fclose(f) == 0 && ok;
+    ok = ok && std::rename(temp.c_str(), target.c_str()) == 0;
+    if (!ok) plat::removeFile(temp);
+    return ok ? ConfigReplace::Done : ConfigReplace::CannotWrite;
+}
+
+void resetConfigForTests() {
+    g_ConfigOptions = ConfigOptions{};
+    g_LoginServers = LoginServerLists{};
+    g_firstLoginChecked = false;
+}
+
+namespace CApp {
+
+void readConfig(const char* path, bool perCharacter) {
+    ConfigOptions& o = g_ConfigOptions;
+    bool perCharacterFile = false;
+    std::FILE* f = nullptr;
+    if (perCharacter) {
+        f = openChosen("r", &perCharacterFile);
+    } else if (path != nullptr) {
+        f = FileManager::open(path, "r");
+    }
+    if (f == nullptr) {
+        VHReport::error("File:%s, Function:CApp::readConfig: cannot open file '%s'.\n", __FILE_NAME__,
+                        path != nullptr ? path : kGlobalFile);
+        return;
+    }
+    const std::string text = readAll(f);
+    FileManager::close(f);
+
+    for (const Line& line : splitLines(text)) {
+        std::string_view key, value;
+        const Directive d = lineDirective(line.text, &key, &value);
+        if (d == Directive::None || value.empty()) continue;
+        if (perCharacterFile &&
+            std::find(std::begin(kGlobalOnly), std::end(kGlobalOnly), d) != std::end(kGlobalOnly))
+            continue;
+        parseConfigDirective(d, std::string(value).c_str(), perCharacter);
+    }
+
+    if (perCharacter && !perCharacterFile && o.rememberAcctPW && !o.doNotStorePasswords &&
+        o.acctPassword.empty() && !o.acctId.empty()) {
+        if (std::optional<std::string> remembered = secretStore().lookup(o.acctId))
+            o.acctPassword = remembered->substr(0, 31);
+    }
+
+    if (!g_firstLoginChecked) {
+        g_firstLoginChecked = true;
+        if (o.clientLogin == 0 || o.clientLogin == 1) {
+            o.obscenityFilter = false;
+            saveConfigDirective(Directive::ObscenityFilter, "off");
+        }
+    }
+}
+
+} // namespace CApp
+
+void saveConfigDirective(Directive directive, const char* value) {
+    saveDirective("saveConfigDirective", directive, value, false);
+}
+
+void saveGlobalConfigDirective(Directive directive, const char* value) {
+    saveDirective("saveGlobalConfigDirective", directive, value, true);
+}
+
+bool getVHCfgDirective(Directive directive, std::string* out) {
+    bool perCharacter = false;
+    std::FILE* f = openChosen("r", &perCharacter);
+    if (f == nullptr || out == nullptr) {
+        FileManager::close(f);
+        return false;
+    }
+    const std::string text = readAll(f);
+    FileManager::close(f);
+
+    std::optional<std::string_view> last;
+    for (const Line& line : splitLines(text)) {
+        std::string_view key, value;
+        if (!splitConfigLine(line.text, &key, &value)) continue;
+        VHReport::print("getVHCfgDirective: found '%.*s'.\n", static_cast<int>(key.size()), key.data());
+        if (findDirective(key) != directive) continue;
+        const size_t start = value.find_first_not_of(" \t\n\v\f\r");
+        if (start == std::string_view::npos) continue;
+        const size_t end = value.find_first_of(" \t\n\v\f\r", start);
+        last = value.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    }
+    if (!last) return false;
+    *out = *last;
+    return true;
+}

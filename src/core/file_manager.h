@@ -1,0 +1,65 @@
+// Every file the client reads or writes by name: the install folders, the search paths, and a table
+// of every name ever opened with its usage counts. Names are built with backslashes; the platform
+// layer turns them into host paths.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace FileManager {
+
+constexpr int MAX_SEARCH_PATHS = 10;
+constexpr int MAX_OPEN_FILES = 1000;
+constexpr size_t MAX_CD_PATH_LENGTH = 1024;
+constexpr size_t MAX_SEARCH_PATH_LENGTH = 512;
+constexpr size_t MAX_FILE_NAME_LENGTH = 1024;
+constexpr size_t MAX_ACCESS_MODE_LENGTH = 8;
+
+// The install folders come from the registry; a missing install registration is fatal.
+void startup();
+void shutdown();
+
+void addSearchPath(const char* folder);
+// The HD path always ends in a separator (or is empty: the working folder).
+const char* getHDPath();
+// Empty when the install registration names no CD folder.
+const char* getCDPath();
+
+// Each successful open is a stream of its own, also when the name is open already; a name is first
+// looked for as given on every search path, then ignoring case.
+std::FILE* open(const char* name, const char* mode);
+// The path as given, without the search paths.
+std::FILE* openAbsolute(const char* path, const char* mode);
+size_t read(void* buffer, size_t size, size_t count, std::FILE* stream);
+size_t write(const void* buffer, size_t size, size_t count, std::FILE* stream);
+int seek(std::FILE* stream, long offset, int base);
+void close(std::FILE* stream);
+
+// The whole file into out; the number of bytes, 0 when it cannot be read or is empty.
+int32_t load(const char* name, std::vector<uint8_t>* out);
+// The whole file into the caller's buffer; a file longer than the buffer is not read (0).
+int32_t load(const char* name, std::span<uint8_t> buffer);
+
+// Of a stream the table holds: the size taken at its open, and the path that was opened.
+int64_t getOpenFileSize(std::FILE* stream);
+const char* getOpenFileName(std::FILE* stream);
+
+void reportOpenFiles();
+
+// Test hooks: the search paths and the table as they are now.
+struct OpenFileInfo {
+    std::string givenName;
+    std::string actualName;
+    std::string accessMode;
+    int openStreams = 0;
+    int32_t timesOpened = 0;
+    int64_t size = 0;
+    int32_t reads = 0;
+};
+std::vector<std::string> searchPaths();
+std::vector<OpenFileInfo> openFiles();
+
+} // namespace FileManager

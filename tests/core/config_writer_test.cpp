@@ -1,0 +1,111 @@
+#include "core/config_file.h"
+
+#include "file_manager_sandbox.h"
+#include "fixtures/config_writer.h"
+#include "support/test_support.h"
+
+#include <csignal>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/resource.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using ConfigWriter = vhtest::FileManagerSandbox;
+
+TEST_F(ConfigWriter, SaveChangesOnlyTheFirstMatchingLine) {
+    // Mixed line ends, a comment, a second Sound line and a last line without an end.
+    const std::string fixture =
+        "; my settings\r\nsOuNd=on\nMusic=on\r\nSOUND\tyes\r\n\r\nFootsteps=on\rLastTip=3";
+    const struct {
+        Directive directive;
+        const char* value;
+        std::string expected;
+    } rows[] = {
+        {Directive::Sound, "off",
+         "; my settings\r\nsOuNd=off\r\nMusic=on\r\nSOUND\tyes\r\n\r\nFootsteps=on\rLastTip=3"},
+        {Directive::Footsteps, "off",
+         "; my settings\r\nsOuNd=on\nMusic=on\r\nSOUND\tyes\r\n\r\nFootsteps=off\r\nLastTip=3"},
+        {Directive::LastTip, "4",
+         "; my settings\r\nsOuNd=on\nMusic=on\r\nSOUND\tyes\r\n\r\nFootsteps=on\rLastTip=4\r\n"},
+        {Directive::AlwaysRun, "on",
+         "; my settings\r\nsOuNd=on\nMusic=on\r\nSOUND\tyes\r\n\r\n"
+         "Footsteps=on\rLastTip=3\r\nAlwaysRun=on\r\n"},
+        // A value cannot bring in a line of its own.
+        {Directive::Music, "off\r\nFileManagerAddSearchPath=/elsewhere\\",
+         "; my settings\r\nsOuNd=on\nMusic=off\r\nSOUND\tyes\r\n\r\nFootsteps=on\rLastTip=3"},
+    };
+    for (const auto& row : rows) {
+        vhtest::writeFile(hd() / "vh.cfg", fixture);
+        saveConfigDirective(row.directive, row.value);
+        EXPECT_EQ(vhtest::readFile(hd() / "vh.cfg"), row.expected) << directiveName(row.directive);
+    }
+
+    // Reading one back takes the last line with the key.
+    vhtest::writeFile(hd() / "vh.cfg", fixture);
+    std::string value;
+    EXPECT_TRUE(getVHCfgDirective(Directive::Sound, &value));
+    EXPECT_EQ(value, "yes");
+}
+
+TEST_F(ConfigWriter, SaveCreatesTheGlobalFileWhenThereIsNone) {
+    saveConfigDirective(Directive::ClientFirstLaunch, "no");
+    saveGlobalConfigDirective(Directive::Music, "off");
+    EXPECT_EQ(vhtest::readFile(hd() / "vh.cfg"), "ClientFirstLaunch=no\r\nMusic=off\r\n");
+}
+
+TEST_F(ConfigWriter, FailedRewriteLeavesTheOldFileWhole) {
+    const std::string old =
+        vhtest::configText({"; login servers and everything else", "LoginServer=10.0.0.1,2593",
+                            "LoginServer=10.0.0.2,2593", "Sound=on", "Music=on"});
+    vhtest::writeFile(hd() / "vh.cfg", old);
+
+    // As a full disk would: every file write past a few bytes fails.
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 16;
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    saveConfigDirective(Directive::Sound, "off");
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_EQ(vhtest::readFile(hd() / "vh.cfg"), old);
+    EXPECT_NE(VHReport::lastText().find("cannot write"), std::string_view::npos) << VHReport::lastText();
+    for (const fs::directory_entry& entry : fs::directory_iterator(hd()))
+        EXPECT_EQ(entry.path().filename(), "vh.cfg") << "left behind: " << entry.path();
+
+    saveConfigDirective(Directive::Sound, "off");
+    EXPECT_EQ(vhtest::readFile(hd() / "vh.cfg"),
+              vhtest::configText({"; login servers and everything else", "LoginServer=10.0.0.1,2593",
+                                  "LoginServer=10.0.0.2,2593", "Sound=off", "Music=on"}));
+}
+
+TEST_F(ConfigWriter, ShardNameFromOutsideStaysInsideTheDesktopFolder) {
+    // Where "Desktop/acct/../../x/Bob/vh.cfg" would land.
+    const fs::path escaped = hd() / "x" / "Bob" / "vh.cfg";
+    vhtest::writeConfig(escaped, {"Sound=off"});
+    vhtest::writeConfig(hd() / "vh.cfg", {"Sound=on", "ClientLogin=5"});
+    g_ConfigOptions.acctId = "acct";
+    g_ConfigOptions.shardName = "../../x";
+    g_ConfigOptions.playerName = "Bob";
+
+    CApp::readConfig("vh.cfg", true);
+    EXPECT_TRUE(g_ConfigOptions.sound);
+    saveConfigDirective(Directive::Music, "off");
+    EXPECT_EQ(vhtest::readFile(escaped), vhtest::configText({"Sound=off"}));
+    EXPECT_EQ(vhtest::readFile(hd() / "vh.cfg"),
+              vhtest::configText({"Sound=on", "ClientLogin=5", "Music=off"}));
+
+    // The character's own file is the made-safe folder inside Desktop.
+    const fs::path own = hd() / "Desktop" / "acct" / "x_" / "Bob" / "vh.cfg";
+    vhtest::writeConfig(own, {"Sound=on"});
+    saveConfigDirective(Directive::Sound, "off");
+    EXPECT_EQ(vhtest::readFile(own), vhtest::configText({"Sound=off"}));
+    EXPECT_EQ(vhtest::readFile(escaped), vhtest::configText({"Sound=off"}));
+}
+
+} // namespace
