@@ -193,11 +193,11 @@ void initCommonControls() {}
 void windowResizeRule() {
     const int desktopW = plat::metric(plat::SM_CXSCREEN);
     const int desktopH = plat::metric(plat::SM_CYSCREEN);
-    if (desktopW == 640 && desktopH == 480) g_Options.AllowWindowResize = false;
+    if (desktopW == 640 && desktopH == 480) g_ConfigOptions.allowWindowResize = false;
     int w = 0, h = 0;
-    if (std::sscanf(g_Options.GamePlayWindowSize.c_str(), "%dx%d", &w, &h) == 2 && desktopW == 800 &&
+    if (std::sscanf(g_ConfigOptions.gamePlayWindowSize.c_str(), "%dx%d", &w, &h) == 2 && desktopW == 800 &&
         desktopH == 600 && w == 800 && h == 600)
-        g_Options.AllowWindowResize = false;
+        g_ConfigOptions.allowWindowResize = false;
 }
 
 void createMainWindow() {
@@ -223,10 +223,10 @@ void createNetInfo() {
 }
 
 void playIntro() {
-    if (!g_Options.ShowIntroAnim && !g_Options.ClientFirstLaunch) return;
+    if (!g_ConfigOptions.showIntroAnim && !g_ConfigOptions.clientFirstLaunch) return;
     PlayIntroMovie();
     // The movie plays unasked only on the first run.
-    if (g_Options.ClientFirstLaunch) saveConfigDirective(ConfigDirective::ClientFirstLaunch, "no");
+    if (g_ConfigOptions.clientFirstLaunch) saveConfigDirective(Directive::ClientFirstLaunch, "no");
 }
 
 void createGmsSock() {

@@ -22,14 +22,7 @@
 #include <cstdio>
 #include <mutex>
 
-Options g_Options;
-
 void SaveConfigOptions() {}
-
-void saveConfigDirective(ConfigDirective, const char*) {}
-
-void FileManager::startup() {}
-void FileManager::shutdown() {}
 
 // --- application state ---------------------------------------------------------------------------
 
@@ -183,10 +176,10 @@ void RenderFrame() {
 void EnterFullScreen() {
     std::lock_guard lock(plat::displayLock());
     int w = 640, h = 480;
-    if (g_bInWorld) std::sscanf(g_Options.FullScreenRes.c_str(), "%dx%d", &w, &h);
-    if (g_Fullscreen.enter(g_hMainWnd, w, h, g_Options.PageFlip) != plat::FsResult::Ok &&
+    if (g_bInWorld) std::sscanf(g_ConfigOptions.fullScreenRes.c_str(), "%dx%d", &w, &h);
+    if (g_Fullscreen.enter(g_hMainWnd, w, h, g_ConfigOptions.pageFlip) != plat::FsResult::Ok &&
         (w != 640 || h != 480) &&
-        g_Fullscreen.enter(g_hMainWnd, 640, 480, g_Options.PageFlip) != plat::FsResult::Ok)
+        g_Fullscreen.enter(g_hMainWnd, 640, 480, g_ConfigOptions.pageFlip) != plat::FsResult::Ok)
         return;
     if (!g_Fullscreen.active()) return;
     g_GameAreaWidth = w;
@@ -315,7 +308,7 @@ MusicManager::CMusicManager* MusicManager::g_pMusicManager = nullptr;
 MusicManager::CMusicManager::CMusicManager() = default;
 MusicManager::CMusicManager::~CMusicManager() = default;
 void MusicManager::Enable(uint8_t on) {
-    g_Options.Music = on != 0;
+    g_ConfigOptions.music = on != 0;
 }
 void MusicManager::OnMciNotify() {}
 bool MusicManager::PlaySong(uint16_t, bool, bool) {
@@ -328,7 +321,7 @@ SoundManager::CSoundManager::CSoundManager() = default;
 SoundManager::CSoundManager::~CSoundManager() = default;
 void SoundManager::Init(plat::HWND) {}
 void SoundManager::Enable(uint8_t on) {
-    g_Options.Sound = on != 0;
+    g_ConfigOptions.sound = on != 0;
 }
 void SoundManager::Update() {}
 

@@ -3,6 +3,8 @@
 // move to; the bodies are all in least_managers.cpp and do the least their callers rely on.
 #pragma once
 
+#include "core/config_file.h"
+#include "core/file_manager.h"
 #include "platform/types.h"
 
 #include <cstdint>
@@ -10,42 +12,7 @@
 
 // --- option tables (option_tables.h) -------------------------------------------------------------
 
-// The option values as the option tables will hold them, with their shipped defaults.
-struct Options {
-    bool AllowWindowResize = true;
-    std::string GamePlayWindowSize = "640x480";
-    std::string FullScreenRes = "640x480";
-    bool ShowIntroAnim = false;
-    bool ClientFirstLaunch = true;
-    bool FrameSkipping = false;
-    bool HoldTabForCombat = true;
-    bool UnicodeSpeech = false;
-    bool FullScreen = false;
-    bool MouseThread = true;
-    bool PageFlip = true;
-    bool ObscenityFilter = true;
-    bool Footsteps = true;
-    bool Music = true;
-    bool Sound = true;
-    int SpamLimit = 30;
-    std::string AcctID;
-    std::string AcctLastName;
-};
-extern Options g_Options;
-
 void SaveConfigOptions();
-
-// --- configuration file (config_file.h, being built beside this) ---------------------------------
-
-enum class ConfigDirective { ClientFirstLaunch };
-void saveConfigDirective(ConfigDirective directive, const char* value);
-
-// --- file manager (file_manager.h, being built beside this) --------------------------------------
-
-namespace FileManager {
-void startup();
-void shutdown();
-} // namespace FileManager
 
 // --- application state (app_state.h) -------------------------------------------------------------
 

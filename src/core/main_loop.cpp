@@ -68,7 +68,7 @@ void AdvanceGameClock() {
 
 void DrainSpeechBudget() {
     const uint32_t t = g_TimeSource();
-    const uint32_t drained = (t - g_SpamLastDecay) * static_cast<uint32_t>(g_Options.SpamLimit) / 1000u;
+    const uint32_t drained = (t - g_SpamLastDecay) * static_cast<uint32_t>(g_ConfigOptions.spamLimit) / 1000u;
     const int64_t left = static_cast<int64_t>(g_SpamBudget) - static_cast<int64_t>(drained);
     g_SpamBudget = left < 0 ? 0 : static_cast<int32_t>(left);
     g_SpamLastDecay = t;
@@ -330,7 +330,7 @@ int RunMainLoop(plat::HWND mainWindow, std::span<const plat::Accelerator> accele
         SoundManager::Update();
         const uint32_t before = g_LastFrameTime;
         g_LastFrameTime = RunFrameGate(g_TimeSource(), g_LastFrameTime, g_FrameInterval,
-                                       g_Options.FrameSkipping, CApp::UpdateFrame);
+                                       g_ConfigOptions.frameSkipping, CApp::UpdateFrame);
         // An idle pass gives the processor back; the gate still runs within a millisecond of its time.
         if (!pumped && g_LastFrameTime == before) plat::sleepMs(1);
     }

@@ -101,7 +101,7 @@ KeyEvent keyEventFor(UINT vk, bool keyUp, LPARAM lParam) {
     key.repeat = (lParam & kKeyWasDown) != 0;
     key.focus = focusKindOf(CGumpManager::GetFocusGump());
     key.inWorld = g_bInWorld;
-    key.holdTabForCombat = g_Options.HoldTabForCombat;
+    key.holdTabForCombat = g_ConfigOptions.holdTabForCombat;
     key.atWar = effectiveWarMode();
     return key;
 }
@@ -190,10 +190,10 @@ void onCommand(HWND hwnd, WORD id) {
         g_ModeSwitching = 0;
         break;
     case IDM_MUSIC:
-        MusicManager::Enable(g_Options.Music ? 0 : 1);
+        MusicManager::Enable(g_ConfigOptions.music ? 0 : 1);
         break;
     case IDM_SOUND:
-        SoundManager::Enable(g_Options.Sound ? 0 : 1);
+        SoundManager::Enable(g_ConfigOptions.sound ? 0 : 1);
         break;
     case IDM_WARMODE:
         if (g_bInWorld) CApp::SetWarMode(-1);
@@ -205,13 +205,13 @@ void onCommand(HWND hwnd, WORD id) {
         if (g_bInWorld) CGumpManager::OpenGump(nullptr, kRadarGumpType, nullptr, 0, 0);
         break;
     case IDM_OBSCENITY:
-        g_Options.ObscenityFilter = !g_Options.ObscenityFilter;
+        g_ConfigOptions.obscenityFilter = !g_ConfigOptions.obscenityFilter;
         break;
     case IDM_HELP:
         RequestHelp();
         break;
     case IDM_FOOTSTEPS:
-        g_Options.Footsteps = !g_Options.Footsteps;
+        g_ConfigOptions.footsteps = !g_ConfigOptions.footsteps;
         break;
     default:
         break;
@@ -240,7 +240,7 @@ bool isHandledCommand(WORD id) {
 }
 
 void followClientSize(int32_t w, int32_t h) {
-    if (g_Options.AllowWindowResize) {
+    if (g_ConfigOptions.allowWindowResize) {
         g_GameAreaWidth = roundUpTo4(std::max(w, GraphicManager::GetScreenWidth()));
         g_GameAreaHeight = roundUpTo4(std::max(h, GraphicManager::GetScreenHeight()));
         g_GameAreaOffsetX = std::max(g_GameAreaOffsetX, 0);
@@ -258,7 +258,7 @@ void applySizeRule(WindowPos* pos) {
     if (pos->flags & SWP_NOSIZE) return;
     const int32_t minW = GraphicManager::GetScreenWidth() + frameWidth();
     const int32_t minH = GraphicManager::GetScreenHeight() + frameHeight();
-    if (!g_Options.AllowWindowResize) {
+    if (!g_ConfigOptions.allowWindowResize) {
         pos->cx = minW;
         pos->cy = minH;
         return;
@@ -395,7 +395,7 @@ LRESULT MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     syncSystemCursor(hwnd);
     switch (message) {
     case WM_CREATE:
-        if (g_Options.MouseThread) StartCursorTimer();
+        if (g_ConfigOptions.mouseThread) StartCursorTimer();
         return 0;
     case WM_DESTROY:
         if (g_ModeSwitching) return 0;
@@ -469,25 +469,25 @@ HWND CreateMainWindow(void*, void*, const char*, int showCommand) {
     const int32_t h = std::min(metric(SM_CYSCREEN), 480) + frameHeight();
     const Rect outer{0, 0, w, h};
     HWND hwnd = createWindow(kProductName, kProductName, outer, MainWndProc,
-                             g_Options.UnicodeSpeech && platformClass() == 1);
+                             g_ConfigOptions.unicodeSpeech && platformClass() == 1);
     if (hwnd == nullptr) {
-        if (g_Options.UnicodeSpeech) {
+        if (g_ConfigOptions.unicodeSpeech) {
             messageBox(nullptr, "CreateWindow?() returned a NULL window handle, Unicode speech disabled",
                        "Unicode Speech Error", MB_OK);
-            g_Options.UnicodeSpeech = false;
+            g_ConfigOptions.unicodeSpeech = false;
         }
         hwnd = createWindow(kProductName, kProductName, outer, MainWndProc, false);
     }
     // Without a window nothing could ever end the main loop.
     if (hwnd == nullptr) VHReport::fatal("CreateMainWindow: cannot create the main window.\n");
     g_hMainWnd = hwnd;
-    if (!g_Options.AcctID.empty() && !g_Options.AcctLastName.empty()) {
-        SetWindowTitle((g_Options.AcctID + " " + g_Options.AcctLastName).c_str());
+    if (!g_ConfigOptions.acctId.empty() && !g_ConfigOptions.acctLastName.empty()) {
+        SetWindowTitle((g_ConfigOptions.acctId + " " + g_ConfigOptions.acctLastName).c_str());
     } else {
         SetWindowTitle(nullptr);
     }
     show(hwnd, showCommand);
-    if (g_Options.FullScreen) send(hwnd, WM_COMMAND, makeWParam(IDM_FULLSCREEN, 0), 0);
+    if (g_ConfigOptions.fullScreen) send(hwnd, WM_COMMAND, makeWParam(IDM_FULLSCREEN, 0), 0);
     return hwnd;
 }
 
@@ -513,7 +513,7 @@ void SwitchToFullScreen() {
         g_WindowedHeight = g_GameAreaHeight;
         EnterFullScreen();
     }
-    g_Options.FullScreen = true;
+    g_ConfigOptions.fullScreen = true;
     SaveConfigOptions();
 }
 
@@ -527,7 +527,7 @@ void SwitchToWindowed() {
         outer.bottom = outer.top + g_WindowedHeight + frameHeight();
         setOuterRect(g_hMainWnd, outer, SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOCOPYBITS);
     }
-    g_Options.FullScreen = false;
+    g_ConfigOptions.fullScreen = false;
     SaveConfigOptions();
 }
 

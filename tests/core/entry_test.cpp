@@ -199,7 +199,7 @@ protected:
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         const std::string ns = std::string("entry.") + info->name() + "." + std::to_string(getpid());
         setenv("VH_NS", ns.c_str(), 1);
-        setenv("VH_REGISTRY", (dir_ / "registry.cfg").c_str(), 1);
+        vhtest::registerInstall(dir_.path());
         unsetenv("VH_EXIT_AFTER_FRAMES");
     }
     void TearDown() override {

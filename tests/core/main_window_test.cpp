@@ -130,8 +130,8 @@ public:
 class MainWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        g_Options = Options{};
-        g_Options.MouseThread = false;
+        g_ConfigOptions = ConfigOptions{};
+        g_ConfigOptions.mouseThread = false;
         ASSERT_TRUE(init(Backend::Headless));
         g_pInputWindow = &speech_;
         ASSERT_NE(CreateMainWindow(nullptr, nullptr, "", SW_SHOW), nullptr);
@@ -150,7 +150,7 @@ protected:
         plat::shutdown();
         g_hMainWnd = nullptr;
         g_Quitting = 0;
-        g_Options = Options{};
+        g_ConfigOptions = ConfigOptions{};
     }
     // As the main loop does; false once WM_QUIT came.
     bool pump(int* exitCode = nullptr) {
@@ -227,11 +227,11 @@ TEST_F(MainWindow, PasteTakesTheReceiversCapAndStopsAtALineEndWhereItMust) {
 }
 
 TEST_F(MainWindow, AcceleratorsToggleFootstepsAndFullScreen) {
-    ASSERT_TRUE(g_Options.Footsteps);
+    ASSERT_TRUE(g_ConfigOptions.footsteps);
     press(kHidF, mods::LCtrl | mods::LShift);
     release(kHidF, 0);
     ASSERT_TRUE(pump());
-    EXPECT_FALSE(g_Options.Footsteps);
+    EXPECT_FALSE(g_ConfigOptions.footsteps);
     // The key is still translated and dispatched after its command, as Ctrl+F.
     EXPECT_EQ(speech_.chars, "\x06");
     speech_.chars.clear();
@@ -240,7 +240,7 @@ TEST_F(MainWindow, AcceleratorsToggleFootstepsAndFullScreen) {
     release(hid::Return, 0);
     ASSERT_TRUE(pump());
     ASSERT_TRUE(IsFullScreenActive());
-    EXPECT_TRUE(g_Options.FullScreen);
+    EXPECT_TRUE(g_ConfigOptions.fullScreen);
     EXPECT_TRUE(style(g_hMainWnd) & WS_POPUP);
     EXPECT_EQ(clientSize(g_hMainWnd), (Size{640, 480}));
     EXPECT_EQ(g_ModeSwitching, 0);
@@ -249,7 +249,7 @@ TEST_F(MainWindow, AcceleratorsToggleFootstepsAndFullScreen) {
     release(hid::Return, 0);
     ASSERT_TRUE(pump());
     EXPECT_FALSE(IsFullScreenActive());
-    EXPECT_FALSE(g_Options.FullScreen);
+    EXPECT_FALSE(g_ConfigOptions.fullScreen);
     EXPECT_EQ(style(g_hMainWnd) & WS_POPUP, 0u);
     EXPECT_EQ(style(g_hMainWnd) & WS_CAPTION, WS_CAPTION);
     EXPECT_EQ(clientSize(g_hMainWnd), (Size{640, 480}));
@@ -273,7 +273,7 @@ TEST_F(MainWindow, TheWindowAndTheGameAreaFollowTheSizeRules) {
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message()
                      << row.requested.w << "x" << row.requested.h << " resize " << row.allowResize);
-        g_Options.AllowWindowResize = row.allowResize;
+        g_ConfigOptions.allowWindowResize = row.allowResize;
         test::resize(row.requested.w, row.requested.h);
         ASSERT_TRUE(pump());
         EXPECT_EQ(clientSize(g_hMainWnd), row.client);

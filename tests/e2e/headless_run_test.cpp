@@ -21,21 +21,19 @@ namespace {
 class HeadlessRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        // The build folder: VH_TEST_BINARY_DIR, else the one this test program was built in.
-        std::filesystem::path build;
-        if (const char* binDir = std::getenv("VH_TEST_BINARY_DIR")) {
-            build = binDir;
-        } else {
-            build = std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path();
-        }
+        const std::filesystem::path build = VH_BUILD_DIR;
         binary_ = (build / "src" / "varenholt").string();
         ASSERT_TRUE(std::filesystem::exists(binary_)) << binary_;
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         ns_ = std::string("e2e.") + info->name() + "." + std::to_string(getpid());
         // Our own look-ups of the client's named objects use the same namespace.
         setenv("VH_NS", ns_.c_str(), 1);
+        vhtest::registerInstall(dir_.path());
     }
-    void TearDown() override { unsetenv("VH_NS"); }
+    void TearDown() override {
+        unsetenv("VH_NS");
+        unsetenv("VH_REGISTRY");
+    }
 
     // Starts the client in the temporary folder with stderr to a file; -1 on failure.
     pid_t start(const std::string& name, const std::vector<std::string>& extraEnv = {}) {

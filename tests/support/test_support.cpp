@@ -1,5 +1,7 @@
 #include "support/test_support.h"
 
+#include "platform/registry.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -19,6 +21,18 @@ TempDir::TempDir() {
 TempDir::~TempDir() {
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
+}
+
+std::filesystem::path registerInstall(const std::filesystem::path& dir) {
+    const std::filesystem::path hd = dir / "hd";
+    std::filesystem::create_directories(hd);
+    setenv("VH_REGISTRY", (dir / "registry.cfg").c_str(), 1);
+    plat::RegKey key;
+    if (plat::RegKey::open(plat::RegRoot::LocalMachine, "SOFTWARE\\Tamberline\\Varenholt\\1.0", true, &key) !=
+            plat::ERROR_SUCCESS ||
+        key.setString("ExePath", (hd / "varenholt").string()) != plat::ERROR_SUCCESS)
+        std::abort();
+    return hd;
 }
 
 std::string readFile(const std::filesystem::path& p) {

@@ -20,6 +20,10 @@ private:
     std::filesystem::path path_;
 };
 
+// Points VH_REGISTRY at <dir>/registry.cfg and registers an install whose HD folder is <dir>/hd/,
+// as the client looks it up at start. Returns the HD folder.
+std::filesystem::path registerInstall(const std::filesystem::path& dir);
+
 std::string readFile(const std::filesystem::path& p);
 void writeFile(const std::filesystem::path& p, const std::string& bytes);
 
