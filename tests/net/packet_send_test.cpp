@@ -1,0 +1,197 @@
+#include "net/packet_send.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes Cat(std::initializer_list<Bytes> parts) {
+    Bytes all;
+    for (const Bytes& p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
+Bytes Zeros(size_t n) {
+    return Bytes(n, 0);
+}
+
+// The text's bytes, then zeros up to the field's width.
+Bytes Text(const std::string& text, size_t width) {
+    Bytes field(text.begin(), text.end());
+    field.resize(width, 0);
+    return field;
+}
+
+// A map block whose bytes all differ from their neighbours, so a shifted copy shows.
+std::array<uint8_t, kMapBlockBytes> MapBlock() {
+    std::array<uint8_t, kMapBlockBytes> block{};
+    for (size_t i = 0; i < block.size(); ++i) block[i] = static_cast<uint8_t>(i * 7 + 1);
+    return block;
+}
+
+CreationValues Creation(uint8_t flag) {
+    CreationValues v;
+    v.flag = flag;
+    v.attributes = {45, 35, 10};
+    v.skills = {{{0x19, 50}, {0x2B, 30}, {0x00, 20}}};
+    v.appearance = {0x1001, 0x2002, 0x3003, 0x4004, 0x5005, 0x6006, 0x7007};
+    v.serverIndex = 0x0102;
+    v.startLocation = 3;
+    v.slot = 2;
+    v.localAddress = 0xC0A80102; // 192.168.1.2
+    return v;
+}
+
+const LoginBlock kPlayerBlock = {0x0103, 0x00000107, false};
+const Bytes kPlayerBlockBytes = Cat({Zeros(5), {0x03, 0x01}, Zeros(3), {0x00, 0x00, 0x01, 0x07}, Zeros(16)});
+
+struct Row {
+    const char* what;
+    std::function<void(MessageBuffer&)> build;
+    Bytes wire;
+};
+
+TEST(PacketSend, EveryBuilderFillsItsMessage) {
+    const std::string thirty = "abcdefghijklmnopqrstuvwxyz0123";
+    const std::array<uint8_t, kMapBlockBytes> block = MapBlock();
+    const SystemInfoFields profile = {3,     450,    2,  "Display One", "", "Modem Maker", "Modem Model 56k",
+                                      0x200, 0x1F40, -60};
+
+    const Row rows[] = {
+        {"0x00 create character",
+         [](MessageBuffer& b) { PacketManager::SendCreateCharacter(b, "Alia", kPlayerBlock, Creation(0)); },
+         Cat({{0x00, 0xED, 0xED, 0xED, 0xED, 0xFF, 0xFF, 0xFF, 0xFF, 0x00},
+              Text("Alia", 30),
+              kPlayerBlockBytes,
+              {0x00, 45, 35, 10, 0x19, 50, 0x2B, 30, 0x00, 20},
+              {0x10, 0x01, 0x20, 0x02, 0x30, 0x03, 0x40, 0x04, 0x50, 0x05},
+              {0x02, 0x03},
+              {0x00, 0x00, 0x00, 0x02},
+              {0xC0, 0xA8, 0x01, 0x02},
+              {0x60, 0x06, 0x70, 0x07}})},
+        {"0x00 with flag F: appearance value 4 is zero, no start-location list",
+         [](MessageBuffer& b) {
+             CreationValues v = Creation(1);
+             v.startLocation = 0xFF;
+             v.serverIndex = 0;
+             PacketManager::SendCreateCharacter(b, "Alia", kPlayerBlock, v);
+         },
+         Cat({{0x00, 0xED, 0xED, 0xED, 0xED, 0xFF, 0xFF, 0xFF, 0xFF, 0x00},
+              Text("Alia", 30),
+              kPlayerBlockBytes,
+              {0x01, 45, 35, 10, 0x19, 50, 0x2B, 30, 0x00, 20},
+              {0x10, 0x01, 0x20, 0x02, 0x30, 0x03, 0x00, 0x00, 0x50, 0x05},
+              {0x00, 0xFF},
+              {0x00, 0x00, 0x00, 0x02},
+              {0xC0, 0xA8, 0x01, 0x02},
+              {0x60, 0x06, 0x70, 0x07}})},
+        {"0x01 log out",
+         [](MessageBuffer& b) { PacketManager::SendLogOut(b); },
+         {0x01, 0xFF, 0xFF, 0xFF, 0xFF}},
+        {"0x02 walk: running north-east",
+         [](MessageBuffer& b) { PacketManager::SendWalkRequest(b, 0x82, 7, 0xA1B2C3D4); },
+         {0x02, 0x82, 0x07, 0xA1, 0xB2, 0xC3, 0xD4}},
+        {"0x05 attack",
+         [](MessageBuffer& b) { PacketManager::SendAttack(b, 0x00001F2E); },
+         {0x05, 0x00, 0x00, 0x1F, 0x2E}},
+        {"0x06 use",
+         [](MessageBuffer& b) { PacketManager::SendDoubleClick(b, 0x40A0B0C0); },
+         {0x06, 0x40, 0xA0, 0xB0, 0xC0}},
+        {"0x07 pick up",
+         [](MessageBuffer& b) { PacketManager::SendPickUpItem(b, 0x40001234, 258); },
+         {0x07, 0x40, 0x00, 0x12, 0x34, 0x01, 0x02}},
+        {"0x08 drop on the ground below zero",
+         [](MessageBuffer& b) { PacketManager::SendDropItem(b, 0x40001234, 1500, 1600, -3, 0xFFFFFFFF); },
+         {0x08, 0x40, 0x00, 0x12, 0x34, 0x05, 0xDC, 0x06, 0x40, 0xFD, 0xFF, 0xFF, 0xFF, 0xFF}},
+        {"0x08 drop into a container",
+         [](MessageBuffer& b) { PacketManager::SendDropItem(b, 0x40001234, 0x30, 0x41, 0, 0x40005678); },
+         {0x08, 0x40, 0x00, 0x12, 0x34, 0x00, 0x30, 0x00, 0x41, 0x00, 0x40, 0x00, 0x56, 0x78}},
+        {"0x09 single click",
+         [](MessageBuffer& b) { PacketManager::SendSingleClick(b, 0x00000001); },
+         {0x09, 0x00, 0x00, 0x00, 0x01}},
+        {"0x13 equip",
+         [](MessageBuffer& b) { PacketManager::SendEquipItem(b, 0x40001234, 0x0B, 0x00000ABC); },
+         {0x13, 0x40, 0x00, 0x12, 0x34, 0x0B, 0x00, 0x00, 0x0A, 0xBC}},
+        {"0x22 resync", [](MessageBuffer& b) { PacketManager::SendResyncRequest(b); }, {0x22, 0x00, 0x00}},
+        {"0x2C death action", [](MessageBuffer& b) { PacketManager::SendDeathAction(b, 2); }, {0x2C, 0x02}},
+        {"0x34 mobile query",
+         [](MessageBuffer& b) { PacketManager::SendMobileQuery(b, 4, 0x00000ABC); },
+         {0x34, 0xED, 0xED, 0xED, 0xED, 0x04, 0x00, 0x00, 0x0A, 0xBC}},
+        {"0x5D play character",
+         [](MessageBuffer& b) {
+             PacketManager::SendPlayCharacter(b, "Brannoch", kPlayerBlock, 4, 0x7F000001);
+         },
+         Cat({{0x5D, 0xED, 0xED, 0xED, 0xED},
+              Text("Brannoch", 30),
+              kPlayerBlockBytes,
+              {0x00, 0x00, 0x00, 0x04},
+              {0x7F, 0x00, 0x00, 0x01}})},
+        {"0x5D automatic play of a shard: no log-in counter",
+         [](MessageBuffer& b) {
+             PacketManager::SendPlayCharacter(b, "Brannoch", {0xFFFF, 0x12345678, true}, 0, 0x0A000002);
+         },
+         Cat({{0x5D, 0xED, 0xED, 0xED, 0xED},
+              Text("Brannoch", 30),
+              Zeros(5),
+              {0xFF, 0xFF},
+              Zeros(3 + 4 + 16),
+              {0x00, 0x00, 0x00, 0x00},
+              {0x0A, 0x00, 0x00, 0x02}})},
+        {"0x72 war mode",
+         [](MessageBuffer& b) {
+             PacketManager::SendWarMode(b, true, {1, 2, 3});
+         },
+         {0x72, 0x01, 0x01, 0x02, 0x03}},
+        {"0x72 peace",
+         [](MessageBuffer& b) {
+             PacketManager::SendWarMode(b, false, {0, 0, 9});
+         },
+         {0x72, 0x00, 0x00, 0x00, 0x09}},
+        {"0x73 keep-alive", [](MessageBuffer& b) { PacketManager::SendPing(b, 0x00); }, {0x73, 0x00}},
+        {"0x80 account log-in: a full account field has no terminator",
+         [&](MessageBuffer& b) { PacketManager::SendAccountLogin(b, thirty, "sesame", 0x2A); },
+         Cat({{0x80}, Text(thirty, 30), Text("sesame", 30), {0x2A}})},
+        {"0x80 longer texts are cut at the field's end",
+         [&](MessageBuffer& b) { PacketManager::SendAccountLogin(b, thirty + "45", thirty + "!", 0); },
+         Cat({{0x80}, Text(thirty, 30), Text(thirty, 30), {0x00}})},
+        {"0x83 delete character",
+         [](MessageBuffer& b) { PacketManager::SendDeleteCharacter(b, 1, "sesame", 0x7F000001); },
+         Cat({{0x83}, Text("sesame", 30), {0x00, 0x00, 0x00, 0x01}, {0x7F, 0x00, 0x00, 0x01}})},
+        {"0x91 game server log-in",
+         [](MessageBuffer& b) { PacketManager::SendGameServerLogin(b, 0x0A0B0C0D, "tester", "sesame"); },
+         Cat({{0x91, 0x0A, 0x0B, 0x0C, 0x0D}, Text("tester", 30), Text("sesame", 30)})},
+        {"0xA0 select server",
+         [](MessageBuffer& b) { PacketManager::SendSelectServer(b, 0x0102); },
+         {0xA0, 0x01, 0x02}},
+        {"0xA4 system information", [&](MessageBuffer& b) { PacketManager::SendSystemInfo(b, profile); },
+         Cat({{0xA4, 0x03, 0x01, 0xC2, 0x02},
+              Text("Display One", 32),
+              Zeros(32),
+              Text("Modem Maker", 32),
+              Text("Modem Model 56k", 32),
+              {0x02, 0x00, 0x1F, 0x40},
+              {0xFF, 0xFF, 0xFF, 0xC4},
+              Zeros(8)})},
+        {"0xC5 map block report",
+         [&](MessageBuffer& b) { PacketManager::SendBlockChecksumMismatch(b, 0x00012345, 0, block); },
+         Cat({{0xC5, 0x00, 0x01, 0x23, 0x45, 0x00, 0x00}, Bytes(block.begin(), block.end())})},
+    };
+
+    // One buffer for every row: a message begun over a longer one must not show any of it.
+    auto buffer = std::make_unique<MessageBuffer>();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        row.build(*buffer);
+        EXPECT_FALSE(buffer->Failed());
+        EXPECT_TRUE(buffer->Complete()) << "not the length-table length: " << buffer->Bytes().size();
+        EXPECT_EQ(Bytes(buffer->Bytes().begin(), buffer->Bytes().end()), row.wire);
+    }
+}
+
+} // namespace
