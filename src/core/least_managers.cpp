@@ -202,11 +202,6 @@ bool IsFullScreenActive() {
 
 void PacketManager::startup() {}
 void PacketManager::shutdown() {}
-int PacketManager::SendPing(uint8_t* buffer, uint8_t sequence) {
-    buffer[0] = 0x73;
-    buffer[1] = sequence;
-    return 2;
-}
 void PacketManager::SendTargetCancel() {}
 
 bool g_bInWorld = false;

@@ -213,8 +213,6 @@ bool IsFullScreenActive();
 namespace PacketManager {
 void startup();
 void shutdown();
-// Builds the keep-alive 0x73 into buffer (at least 2 bytes) and returns its length.
-int SendPing(uint8_t* buffer, uint8_t sequence);
 void SendTargetCancel();
 } // namespace PacketManager
 

@@ -1,5 +1,8 @@
 #include "core/main_loop.h"
 
+#include "net/message_fields.h"
+#include "net/packet_send.h"
+
 #include "core/least_managers.h"
 #include "gump/gump.h"
 #include "gump/gump_manager.h"
@@ -82,10 +85,11 @@ void KeepAlive(uint32_t now) {
     }
     if (now - g_LastKeepAliveTime <= kKeepAliveIntervalMs) return;
     g_LastKeepAliveTime = now;
-    uint8_t message[2];
-    const int length = PacketManager::SendPing(message, 0);
-    if (g_pClientSock != nullptr && length > 0) {
-        g_pClientSock->Send(message, length);
+    MessageBuffer message;
+    PacketManager::SendPing(message, 0);
+    if (g_pClientSock != nullptr && message.Complete()) {
+        const auto bytes = message.Bytes();
+        g_pClientSock->Send(bytes.data(), static_cast<int>(bytes.size()));
         ++g_KeepAlives;
     }
 }
