@@ -1,0 +1,34 @@
+#include "shard/demo.h"
+
+namespace shard {
+
+Script DemoScenario() {
+    const ShardEntry demo{kDemoShardIndex, kDemoShardName, 0, 0, kLoopback};
+    const std::string character = kDemoCharacter;
+
+    Script script;
+    // What the client tells a server that this one has no use for.
+    for (const uint8_t id : {0x01, 0x34, 0xA4, 0xA7, 0xBB, 0xBD, 0xBF}) script.Ignore(id);
+    script.On(0x73, [](ClientMessage& m) { return std::vector<Message>{KeepAliveAnswer(m.U8(1))}; });
+    script.On(0x02, [](ClientMessage& m) { return std::vector<Message>{MoveAck(m.U8(2), kDemoNotoriety)}; });
+
+    script.AcceptLogin()
+        .Expect(0x80)
+        .Send(ServerList(kDemoLoginKey, std::span(&demo, 1)))
+        .Expect(0xA0, [](ClientMessage& m) { m.ExpectU16(1, kDemoShardIndex); })
+        .Relay(kDemoRelayKey)
+        .AcceptGame()
+        .Expect(0x91, [](ClientMessage& m) { m.ExpectU32(1, kDemoRelayKey); })
+        .Send(CharacterList(std::span(&character, 1), kDemoStarts))
+        .Expect(0x5D,
+                [](ClientMessage& m) {
+                    m.ExpectText(5, 30, kDemoCharacter);
+                    m.ExpectU32(65, 0);
+                })
+        .Send(LoginConfirm(kDemoPlayer))
+        .Send(LoginComplete())
+        .ServeUntilClosed();
+    return script;
+}
+
+} // namespace shard

@@ -1,0 +1,52 @@
+// One run of a script: the connections it accepted and the failures it found. Internal to the
+// shard; scripts reach it only through their steps.
+#pragma once
+
+#include "shard/shard.h"
+
+#include <memory>
+#include <optional>
+
+namespace shard {
+
+class Session {
+public:
+    Session(const Script& script, const ShardOptions& options, Listener& listener, int wakeFd)
+        : script_(script), options_(options), listener_(listener), wakeFd_(wakeFd) {}
+
+    std::vector<std::string> Run();
+
+    bool AcceptLogin();
+    bool AcceptGame();
+    bool GameMode();
+    bool Expect(uint8_t id, const Check& check);
+    bool Send(const Message& message);
+    bool Relay(uint32_t key, uint32_t address);
+    bool Wait(std::chrono::milliseconds duration);
+    bool Close();
+    bool ServeUntilClosed();
+
+private:
+    Deadline StepDeadline() const;
+    bool Accept(const char* kind);
+    // The next message of the current connection; false (with the failure recorded) when there is
+    // none, so the script ends. `waiting` says what the script was waiting for.
+    bool Next(const Deadline& deadline, const std::string& waiting, std::vector<uint8_t>& message,
+              bool& closed);
+    // A standing answer or an ignored id; false when the script has no word for this message.
+    bool Answer(ClientMessage& message);
+    bool Have(const char* step);
+    void Log(const std::string& line) const;
+    void Fail(std::string failure) { failures_.push_back(std::move(failure)); }
+
+    const Script& script_;
+    const ShardOptions& options_;
+    Listener& listener_;
+    int wakeFd_;
+    std::vector<std::unique_ptr<Connection>> connections_;
+    Connection* current_ = nullptr;
+    std::optional<uint32_t> relayKey_;
+    std::vector<std::string> failures_;
+};
+
+} // namespace shard

@@ -1,0 +1,114 @@
+// The scripted test shard: a login and game server on 127.0.0.1 that runs a script written in C++.
+// A script accepts the client's connections, expects its messages (by id, with checks of their
+// fields), answers with messages, waits and closes. Every unexpected or malformed client message
+// becomes a failure with the message's bytes in hex; the test asserts on the list of failures.
+//
+//   shard::Script script;
+//   script.AcceptLogin()
+//       .Expect(0x80, [](shard::ClientMessage& m) { m.ExpectText(1, 30, "tester"); })
+//       .Send(shard::ServerList(7, shards))
+//       .Expect(0xA0)
+//       .Relay(0x01020304)
+//       .AcceptGame()
+//       .Expect(0x91);
+#pragma once
+
+#include "net/protocol_profile.h"
+#include "shard/connection.h"
+#include "shard/messages.h"
+#include "shard/server_messages.h"
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace shard {
+
+class Session;
+
+// Runs on the shard's thread; its ClientMessage checks record failures.
+using Check = std::function<void(ClientMessage&)>;
+// A standing answer: the messages to send back, none at all, or a check's failure.
+using Reply = std::function<std::vector<Message>(ClientMessage&)>;
+
+class Script {
+public:
+    // Accepts a connection and reads its seed; the client's bytes then come under the login stream.
+    Script& AcceptLogin();
+    // Accepts the connection a relay sent the client to: its seed must be the relay's key. The
+    // client's bytes come under the game keystream, the shard's are compressed and enciphered.
+    Script& AcceptGame();
+    // The current connection carries on as a game connection under its own seed (the client was
+    // relayed to the address it already speaks to).
+    Script& GameMode();
+    // The next message must have this id; the check may look at its fields. A message with a
+    // standing answer or an ignored id may come first.
+    Script& Expect(uint8_t id, Check check = {});
+    Script& Send(Message message);
+    // 0x8C naming the address and this shard's port, with the key.
+    Script& Relay(uint32_t key, uint32_t address = kLoopback);
+    Script& Wait(std::chrono::milliseconds duration);
+    Script& Close();
+    // Answers messages with their standing answers until the client closes the connection; any
+    // other message is a failure, and serving goes on.
+    Script& ServeUntilClosed();
+
+    // For the whole script: messages of this id are answered so wherever they come.
+    Script& On(uint8_t id, Reply reply);
+    // For the whole script: messages of this id are passed over wherever they come.
+    Script& Ignore(uint8_t id);
+
+private:
+    friend class Session;
+    using Step = std::function<bool(Session&)>;
+
+    std::vector<Step> steps_;
+    std::array<Reply, 256> replies_;
+    std::array<bool, 256> ignored_{};
+};
+
+struct ShardOptions {
+    // The client's settings, which the shard must share.
+    ProtocolProfile profile;
+    // The longest wait for the client in an accept or an expectation; zero waits without end.
+    std::chrono::milliseconds timeout{10000};
+    // One line per connection and per message received and sent; none when empty.
+    std::function<void(std::string_view line)> log;
+};
+
+class TestShard {
+public:
+    explicit TestShard(ShardOptions options = {});
+    ~TestShard();
+    TestShard(const TestShard&) = delete;
+    TestShard& operator=(const TestShard&) = delete;
+
+    // Listens on 127.0.0.1; port 0 takes any free port. False when the port cannot be had.
+    bool Listen(uint16_t port);
+    uint16_t Port() const { return listener_.Port(); }
+
+    // Runs the script on the caller's thread and gives its failures.
+    std::vector<std::string> Run(const Script& script);
+    // Runs the script on the shard's own thread...
+    void Start(Script script);
+    // ...and waits for it to end, giving its failures.
+    std::vector<std::string> Finish();
+    // Ends the running script at its next wait, and every later one at once; safe from a signal
+    // handler. A stopped script counts no failure for being stopped.
+    void Stop() const { wake_.Signal(); }
+
+private:
+    ShardOptions options_;
+    WakePipe wake_;
+    bool wakeOpen_ = false;
+    Listener listener_;
+    std::thread thread_;
+    std::vector<std::string> failures_;
+};
+
+} // namespace shard

@@ -1,0 +1,365 @@
+// Whole log-ins against the hand-written client: the script API, the relay in both of its forms,
+// the ciphers in both directions, the demo scenario, and what malformed client input gives.
+#include "shard/demo.h"
+#include "shard/lengths.h"
+#include "shard/shard.h"
+#include "test_client.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using handclient::Bytes;
+using handclient::HandClient;
+using handclient::Writer;
+using ::testing::AllOf;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+constexpr uint32_t kClientAddress = 0xC0A80164; // the seed of the login connection
+constexpr uint32_t kRelayKey = 0x11223344;
+
+uint32_t U32At(const Bytes& b, size_t at) {
+    return static_cast<uint32_t>(b.at(at)) << 24 | b.at(at + 1) << 16 | b.at(at + 2) << 8 | b.at(at + 3);
+}
+uint16_t U16At(const Bytes& b, size_t at) {
+    return static_cast<uint16_t>(b.at(at) << 8 | b.at(at + 1));
+}
+std::string TextAt(const Bytes& b, size_t at, size_t width) {
+    std::string text;
+    for (size_t i = at; i < at + width && b.at(i) != 0; ++i) text += static_cast<char>(b[i]);
+    return text;
+}
+
+Bytes AccountLogin(const std::string& account, const std::string& password) {
+    return Writer().U8(0x80).Text(account, 30).Text(password, 30).U8(0).bytes;
+}
+Bytes SystemInfo() {
+    return Writer().U8(0xA4).Text("", 148).bytes;
+}
+Bytes SelectServer(uint16_t index) {
+    return Writer().U8(0xA0).U16(index).bytes;
+}
+Bytes GameLogin(uint32_t key, const std::string& account, const std::string& password) {
+    return Writer().U8(0x91).U32(key).Text(account, 30).Text(password, 30).bytes;
+}
+Bytes PlayCharacter(const std::string& name, uint32_t slot) {
+    return Writer().U8(0x5D).U32(0xEDEDEDED).Text(name, 30).Text("", 30).U32(slot).U32(kClientAddress).bytes;
+}
+Bytes ClientVersion(size_t size) {
+    Writer w;
+    w.U8(0xBD).U16(0);
+    for (size_t i = 3; i < size; ++i) w.U8(static_cast<uint8_t>(i));
+    return w.Length().bytes;
+}
+Bytes Walk(uint8_t direction, uint8_t sequence) {
+    return Writer().U8(0x02).U8(direction).U8(sequence).U32(0).bytes;
+}
+Bytes KeepAlive(uint8_t value) {
+    return Writer().U8(0x73).U8(value).bytes;
+}
+
+shard::Message KeepAliveReply(shard::ClientMessage& m) {
+    return shard::KeepAliveAnswer(m.U8(1));
+}
+
+class FullLogin : public ::testing::TestWithParam<bool> {};
+
+// The relay either names the shard itself, and the client comes back on a new connection, or the
+// address the client already speaks to, and the login connection goes on in game mode.
+TEST_P(FullLogin, ThroughTheRelayAndTheCiphers) {
+    const bool newConnection = GetParam();
+    const std::vector<shard::ShardEntry> shards = {{0, "Demo", 10, -5, shard::kLoopback},
+                                                   {1, "Second Shard", 90, 1, shard::kLoopback}};
+    const std::vector<std::string> characters = {"Wanderer"};
+    const std::vector<shard::StartLocation> starts = {{0, "Solmarch", "The Harbour Inn"}};
+    const shard::PlayerStart player{0x00000100, 0x0001, 1200, 1300, -5, 4, 0};
+
+    shard::Script script;
+    script.Ignore(0xA4).On(0x73, [](shard::ClientMessage& m) { return std::vector{KeepAliveReply(m)}; });
+    script.AcceptLogin()
+        .Expect(0x80,
+                [](shard::ClientMessage& m) {
+                    m.ExpectText(1, 30, "tester");
+                    m.ExpectText(31, 30, "secret");
+                    m.ExpectU8(61, 0);
+                })
+        .Send(shard::ServerList(5, shards))
+        .Expect(0xA0, [](shard::ClientMessage& m) { m.ExpectU16(1, 1); })
+        .Relay(kRelayKey, newConnection ? shard::kLoopback : kClientAddress);
+    if (newConnection) {
+        script.AcceptGame();
+    } else {
+        script.GameMode();
+    }
+    script
+        .Expect(0x91,
+                [](shard::ClientMessage& m) {
+                    m.ExpectU32(1, kRelayKey);
+                    m.ExpectText(5, 30, "tester");
+                    m.ExpectText(35, 30, "secret");
+                })
+        .Send(shard::CharacterList(characters, starts))
+        // Longer than a keystream block, so the client's keystream renews inside it.
+        .Expect(0xBD,
+                [](shard::ClientMessage& m) {
+                    m.ExpectU16(1, 300);
+                    for (size_t i = 3; i < 300; ++i) m.ExpectU8(i, static_cast<uint8_t>(i));
+                })
+        .Expect(0x5D,
+                [](shard::ClientMessage& m) {
+                    m.ExpectU32(1, 0xEDEDEDED);
+                    m.ExpectText(5, 30, "Wanderer");
+                    m.ExpectZeros(35, 30);
+                    m.ExpectU32(65, 0);
+                })
+        .Send(shard::LoginConfirm(player))
+        .Send(shard::LoginComplete())
+        .Expect(0x02, [](shard::ClientMessage& m) { m.ExpectU8(2, 1); })
+        .Send(shard::MoveAck(1, 1))
+        .Close();
+
+    shard::TestShard server;
+    ASSERT_TRUE(server.Listen(0));
+    server.Start(script);
+
+    HandClient login;
+    ASSERT_TRUE(login.Connect(server.Port(), kClientAddress));
+    ASSERT_TRUE(login.Send(AccountLogin("tester", "secret")));
+    const Bytes list = login.Receive();
+    ASSERT_EQ(list.size(), 6u + 2 * 40);
+    EXPECT_EQ(list[0], 0xA8);
+    EXPECT_EQ(U16At(list, 1), list.size());
+    EXPECT_EQ(list[3], 5);
+    EXPECT_EQ(U16At(list, 4), 2);
+    EXPECT_EQ(TextAt(list, 8, 32), "Demo");
+    EXPECT_EQ(list[41], 0xFB); // time zone -5
+    EXPECT_EQ(U16At(list, 46), 1);
+    EXPECT_EQ(TextAt(list, 48, 32), "Second Shard");
+    EXPECT_EQ(U32At(list, 82), shard::kLoopback);
+
+    ASSERT_TRUE(login.Send(SystemInfo()));
+    ASSERT_TRUE(login.Send(SelectServer(1)));
+    const Bytes relay = login.Receive();
+    ASSERT_EQ(relay.size(), 11u);
+    EXPECT_EQ(relay[0], 0x8C);
+    EXPECT_EQ(U32At(relay, 1), newConnection ? shard::kLoopback : kClientAddress);
+    EXPECT_EQ(U16At(relay, 5), server.Port());
+    EXPECT_EQ(U32At(relay, 7), kRelayKey);
+
+    HandClient relayed;
+    HandClient& game = newConnection ? relayed : login;
+    if (newConnection) {
+        login.Close();
+        ASSERT_TRUE(game.Connect(server.Port(), kRelayKey));
+    }
+    game.StartGame();
+    ASSERT_TRUE(game.Send(GameLogin(kRelayKey, "tester", "secret")));
+    const Bytes chars = game.Receive();
+    ASSERT_EQ(chars.size(), 305u + 63);
+    EXPECT_EQ(chars[0], 0xA9);
+    EXPECT_EQ(chars[3], 1);
+    EXPECT_EQ(TextAt(chars, 4, 30), "Wanderer");
+    EXPECT_EQ(TextAt(chars, 64, 30), "");
+    EXPECT_EQ(chars[304], 1);
+    EXPECT_EQ(TextAt(chars, 306, 31), "Solmarch");
+    EXPECT_EQ(TextAt(chars, 337, 31), "The Harbour Inn");
+
+    ASSERT_TRUE(game.Send(ClientVersion(300)));
+    ASSERT_TRUE(game.Send(PlayCharacter("Wanderer", 0)));
+    const Bytes confirm = game.Receive();
+    ASSERT_EQ(confirm.size(), 37u);
+    EXPECT_EQ(confirm[0], 0x1B);
+    EXPECT_EQ(U32At(confirm, 1), 0x100u);
+    EXPECT_EQ(U16At(confirm, 11), 1200);
+    EXPECT_EQ(U16At(confirm, 13), 1300);
+    EXPECT_EQ(confirm[16], 0xFB); // z -5 in the low byte
+    EXPECT_EQ(confirm[17], 4);
+    EXPECT_THAT(game.Receive(), ElementsAre(0x55));
+
+    // A standing answer comes whatever the script is waiting for.
+    ASSERT_TRUE(game.Send(KeepAlive(7)));
+    EXPECT_THAT(game.Receive(), ElementsAre(0x73, 7));
+    ASSERT_TRUE(game.Send(Walk(2, 1)));
+    EXPECT_THAT(game.Receive(), ElementsAre(0x22, 1, 1));
+    EXPECT_TRUE(game.ClosedByPeer());
+
+    EXPECT_THAT(server.Finish(), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Relay, FullLogin, ::testing::Values(true, false), [](const auto& info) {
+    return info.param ? "ToANewConnection" : "OnTheSameConnection";
+});
+
+TEST(DemoScenario, LogsInAndThenAnswersWalksAndKeepAlives) {
+    std::vector<std::string> lines;
+    shard::ShardOptions options;
+    options.log = [&lines](std::string_view line) { lines.emplace_back(line); };
+    shard::TestShard server(options);
+    ASSERT_TRUE(server.Listen(0));
+    server.Start(shard::DemoScenario());
+
+    HandClient login;
+    ASSERT_TRUE(login.Connect(server.Port(), kClientAddress));
+    ASSERT_TRUE(login.Send(AccountLogin("anyone", "anything")));
+    const Bytes list = login.Receive();
+    ASSERT_GE(list.size(), 46u);
+    EXPECT_EQ(U16At(list, 4), 1);
+    EXPECT_EQ(TextAt(list, 8, 32), shard::kDemoShardName);
+    ASSERT_TRUE(login.Send(SystemInfo()));
+    ASSERT_TRUE(login.Send(SelectServer(shard::kDemoShardIndex)));
+    const Bytes relay = login.Receive();
+    ASSERT_EQ(relay.size(), 11u);
+    EXPECT_EQ(U32At(relay, 1), shard::kLoopback);
+    EXPECT_EQ(U16At(relay, 5), server.Port());
+    login.Close();
+
+    HandClient game;
+    ASSERT_TRUE(game.Connect(server.Port(), U32At(relay, 7)));
+    game.StartGame();
+    ASSERT_TRUE(game.Send(GameLogin(U32At(relay, 7), "anyone", "anything")));
+    const Bytes chars = game.Receive();
+    ASSERT_EQ(chars.size(), 305u + 63 * shard::kDemoStarts.size());
+    EXPECT_EQ(chars[3], 1);
+    EXPECT_EQ(TextAt(chars, 4, 30), shard::kDemoCharacter);
+    EXPECT_EQ(chars[304], shard::kDemoStarts.size());
+    ASSERT_TRUE(game.Send(PlayCharacter(shard::kDemoCharacter, 0)));
+    const Bytes confirm = game.Receive();
+    ASSERT_EQ(confirm.size(), 37u);
+    EXPECT_EQ(U16At(confirm, 11), shard::kDemoPlayer.x);
+    EXPECT_EQ(U16At(confirm, 13), shard::kDemoPlayer.y);
+    EXPECT_THAT(game.Receive(), ElementsAre(0x55));
+
+    // What a client says after the confirmation is passed over; walks and keep-alives are answered.
+    ASSERT_TRUE(game.Send(ClientVersion(12)));
+    for (uint8_t sequence = 1; sequence <= 3; ++sequence) {
+        ASSERT_TRUE(game.Send(Walk(sequence % 8, sequence)));
+        EXPECT_THAT(game.Receive(), ElementsAre(0x22, sequence, shard::kDemoNotoriety));
+    }
+    ASSERT_TRUE(game.Send(KeepAlive(0)));
+    EXPECT_THAT(game.Receive(), ElementsAre(0x73, 0));
+    game.Close();
+
+    EXPECT_THAT(server.Finish(), IsEmpty());
+    EXPECT_THAT(lines, ::testing::Contains("recv 0x80 account log-in, 62 bytes"));
+    EXPECT_THAT(lines, ::testing::Contains("send 0x8C relay, 11 bytes"));
+    EXPECT_THAT(lines, ::testing::Contains("recv 0x02 walk request, 7 bytes"));
+}
+
+struct BadInput {
+    const char* name;
+    bool seed;                        // the client sends its seed first
+    Bytes bytes;                      // then these, under the login stream
+    shard::Message answer;            // what the script sends after the account log-in
+    std::vector<std::string> failure; // all in the one failure expected
+};
+
+TEST(ShardFailures, EveryBadMessageIsReportedWithItsBytes) {
+    const std::vector<BadInput> cases = {
+        {"no seed", false, {0x80, 0x74}, shard::LoginComplete(), {"the login connection sent no seed"}},
+        {"an id without a length",
+         true,
+         {0xF0, 0x01, 0x02},
+         shard::LoginComplete(),
+         {"malformed client stream", "an id without a length: F0 01 02"}},
+        {"a length word below 3",
+         true,
+         {0xBD, 0x00, 0x02, 0x00},
+         shard::LoginComplete(),
+         {"a length word below 3: BD 00 02 00"}},
+        {"the end inside a message",
+         true,
+         {0x80, 0x74, 0x65},
+         shard::LoginComplete(),
+         {"the connection closed inside a message: 80 74 65"}},
+        {"another message",
+         true,
+         {0x73, 0x00},
+         shard::LoginComplete(),
+         {"expected 0x80 account log-in, got 0x73 keep-alive: 73 00"}},
+        {"a field that does not hold",
+         true,
+         AccountLogin("intruder", "secret"),
+         shard::LoginComplete(),
+         {"0x80 account log-in at 1: text \"intruder\"", "the message: 80 69 6E 74 72 75 64 65 72 00"}},
+        {"a script's own bad message",
+         true,
+         AccountLogin("tester", "secret"),
+         shard::Message(0x1B),
+         {"script error: 0x1B log-in confirmation built with 1 bytes, its length is 37"}},
+    };
+    for (const BadInput& c : cases) {
+        SCOPED_TRACE(c.name);
+        shard::Script script;
+        script.AcceptLogin()
+            .Expect(0x80, [](shard::ClientMessage& m) { m.ExpectText(1, 30, "tester"); })
+            .Send(c.answer);
+        shard::TestShard server;
+        ASSERT_TRUE(server.Listen(0));
+        server.Start(script);
+
+        HandClient client;
+        ASSERT_TRUE(client.Connect(server.Port(), kClientAddress, c.seed));
+        ASSERT_TRUE(c.seed ? client.Send(c.bytes) : client.SendRaw(c.bytes));
+        client.Close();
+
+        const std::vector<std::string> failures = server.Finish();
+        ASSERT_FALSE(failures.empty());
+        for (const std::string& part : c.failure) EXPECT_THAT(failures.front(), HasSubstr(part));
+    }
+}
+
+// Random traffic under both modes: well-framed messages pass, and a tail that cannot be framed is
+// the one failure. Under the sanitizers this is the shard's fuzzing.
+TEST(ShardFailures, RandomClientTrafficIsFramedOrReported) {
+    std::mt19937 random(7);
+    for (int round = 0; round < 40; ++round) {
+        const bool game = round % 2;
+        const bool garbage = round % 4 >= 2;
+        Bytes stream;
+        for (int n = random() % 30; n > 0; --n) {
+            const uint8_t id = static_cast<uint8_t>(random() % 0xD5);
+            const shard::Length length = shard::LengthOf(id);
+            const size_t size = length.framing == shard::Framing::Fixed ? length.bytes : 3 + random() % 400;
+            Writer w;
+            w.U8(id);
+            if (length.framing == shard::Framing::Variable) w.U16(static_cast<uint16_t>(size));
+            while (w.bytes.size() < size) w.U8(static_cast<uint8_t>(random()));
+            stream.insert(stream.end(), w.bytes.begin(), w.bytes.end());
+        }
+        if (garbage) {
+            stream.push_back(static_cast<uint8_t>(0xD5 + random() % 43));
+            for (int n = random() % 50; n > 0; --n) stream.push_back(static_cast<uint8_t>(random()));
+        }
+
+        shard::Script script;
+        for (int id = 0; id < 256; ++id) script.Ignore(static_cast<uint8_t>(id));
+        script.AcceptLogin();
+        if (game) script.GameMode();
+        script.ServeUntilClosed();
+        shard::TestShard server;
+        ASSERT_TRUE(server.Listen(0));
+        server.Start(script);
+        HandClient client;
+        ASSERT_TRUE(client.Connect(server.Port(), static_cast<uint32_t>(random())));
+        if (game) client.StartGame();
+        ASSERT_TRUE(client.Send(stream));
+        client.Close();
+
+        const std::vector<std::string> failures = server.Finish();
+        if (garbage) {
+            ASSERT_EQ(failures.size(), 1u) << round;
+            EXPECT_THAT(failures[0], AllOf(HasSubstr("malformed"), HasSubstr("an id without a length")));
+        } else {
+            EXPECT_THAT(failures, IsEmpty()) << round;
+        }
+    }
+}
+
+} // namespace
