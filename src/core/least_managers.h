@@ -1,0 +1,272 @@
+// Managers whose own code is still to come, declared as their callers use them, and the option
+// values that start-up, the main loop and the main window read. Each group names the header it will
+// move to; the bodies are all in least_managers.cpp and do the least their callers rely on.
+#pragma once
+
+#include "platform/types.h"
+
+#include <cstdint>
+#include <string>
+
+// --- option tables (option_tables.h) -------------------------------------------------------------
+
+// The option values as the option tables will hold them, with their shipped defaults.
+struct Options {
+    bool AllowWindowResize = true;
+    std::string GamePlayWindowSize = "640x480";
+    std::string FullScreenRes = "640x480";
+    bool ShowIntroAnim = false;
+    bool ClientFirstLaunch = true;
+    bool FrameSkipping = false;
+    bool HoldTabForCombat = true;
+    bool UnicodeSpeech = false;
+    bool FullScreen = false;
+    bool MouseThread = true;
+    bool PageFlip = true;
+    bool ObscenityFilter = true;
+    bool Footsteps = true;
+    bool Music = true;
+    bool Sound = true;
+    int SpamLimit = 30;
+    std::string AcctID;
+    std::string AcctLastName;
+};
+extern Options g_Options;
+
+void SaveConfigOptions();
+
+// --- configuration file (config_file.h, being built beside this) ---------------------------------
+
+enum class ConfigDirective { ClientFirstLaunch };
+void saveConfigDirective(ConfigDirective directive, const char* value);
+
+// --- file manager (file_manager.h, being built beside this) --------------------------------------
+
+namespace FileManager {
+void startup();
+void shutdown();
+} // namespace FileManager
+
+// --- application state (app_state.h) -------------------------------------------------------------
+
+class CPlayerMobile;
+
+namespace CApp {
+void startup();
+void shutdown();
+void LoadPlayerFile();
+// 1 war, 0 peace, -1 toggle.
+void SetWarMode(int mode);
+void SendCommand43();
+
+// The pending war-mode request, -1 when none.
+extern int g_PendingWarMode;
+// A target cursor is up.
+extern bool g_bTargeting;
+} // namespace CApp
+
+// The player's own mobile, null before it is made and after the exit path deletes it.
+extern CPlayerMobile* g_pPlayerObject;
+
+// --- journal (journal.h) -------------------------------------------------------------------------
+
+namespace TextManager {
+void startup();
+void shutdown();
+void CloseJournalFile();
+} // namespace TextManager
+
+// --- speech filters and throttle (speech_filter.h) ------------------------------------------------
+
+void LoadSpeechFilterLists();
+void ServiceSpeechQueue();
+// Characters charged and not yet drained, and when the drain last ran (time source).
+extern int32_t g_SpamBudget;
+extern uint32_t g_SpamLastDecay;
+
+// --- data cache and version patches (data_cache.h, version_patch.h) -------------------------------
+
+namespace CDHDCache {
+void startup();
+void shutdown();
+void Init();
+} // namespace CDHDCache
+
+void LoadVersionFile();
+
+// --- version text (version_text.h) ----------------------------------------------------------------
+
+namespace CVersionManager {
+void startup();
+} // namespace CVersionManager
+
+// --- language manager and translation client (language_manager.h, translation_client.h) -----------
+
+namespace LanguageManager {
+void startup();
+void shutdown();
+} // namespace LanguageManager
+
+namespace LanguageTranslationServer {
+void poll();
+} // namespace LanguageTranslationServer
+
+// --- web browser (browser.h) ---------------------------------------------------------------------
+
+// 0 when no browser is registered, -1 when the start failed, else the started process.
+int LaunchBrowser(const char* url, const char* folder);
+// Set when the last start failed on an invalid working folder.
+extern bool g_bLaunchInvalidFolder;
+
+// --- world (world/*.h) ----------------------------------------------------------------------------
+
+// A remap table read from one of the nine .def files.
+class DefManager {
+public:
+    bool Load(const char* fileName);
+    void Free();
+};
+constexpr int kDefTableCount = 9;
+extern DefManager g_DefTables[kDefTableCount];
+extern const char* const kDefTableFiles[kDefTableCount];
+
+class CPlayerMobile {
+public:
+    explicit CPlayerMobile(uint32_t serial) : serial_(serial) {}
+    uint32_t GetSerial() const { return serial_; }
+    void SetSerial(uint32_t serial) { serial_ = serial; }
+    bool IsWarMode() const { return warMode_ != 0; }
+    void SetWarMode(uint8_t mode) { warMode_ = mode; }
+
+private:
+    uint32_t serial_ = 0;
+    uint8_t warMode_ = 0;
+};
+
+namespace CObjectManager {
+void startup();
+void shutdown();
+void UpdateMovement();
+} // namespace CObjectManager
+
+namespace BarkStash {
+void Age();
+} // namespace BarkStash
+
+namespace MapManager {
+void startup();
+} // namespace MapManager
+
+namespace PathManager {
+void startup();
+void shutdown();
+} // namespace PathManager
+
+namespace MarkedMobileList {
+void Init();
+} // namespace MarkedMobileList
+
+namespace MultiParts {
+void startup();
+} // namespace MultiParts
+
+namespace RegionManager {
+void startup();
+void shutdown();
+} // namespace RegionManager
+
+namespace WeatherManager {
+void startup();
+void shutdown();
+void Update();
+} // namespace WeatherManager
+
+namespace UpdateRange {
+void Update();
+} // namespace UpdateRange
+
+void UpdatePlayerWalk();
+void LoadAnimData();
+void InitBodyTypes();
+
+class PlacementPreview {};
+extern PlacementPreview* g_pPlacementPreview;
+
+// --- rendering (render/*.h) -----------------------------------------------------------------------
+
+namespace GraphicManager {
+void startup();
+void shutdown();
+int GetScreenWidth();
+int GetScreenHeight();
+void SetScreenSize(int width, int height);
+} // namespace GraphicManager
+
+namespace DrawManager {
+void ClearMap();
+void startup();
+void InvalidateAll();
+} // namespace DrawManager
+
+namespace SkipDrawHandler {
+void startup();
+} // namespace SkipDrawHandler
+
+namespace HueManager {
+class CHueManager {
+public:
+    CHueManager();
+};
+extern CHueManager* g_pHueManager;
+} // namespace HueManager
+
+namespace FontManager {
+void startup();
+void shutdown();
+} // namespace FontManager
+
+namespace thelightthingie {
+void startup();
+void shutdown();
+} // namespace thelightthingie
+
+void CreateInitialGumps();
+
+// The back buffer: W x H 5-5-5 pixels, the game area's size (or the full-screen mode's).
+void CreateBackBuffer();
+void DeleteBackBuffer();
+void PresentFrame();
+void RenderFrame();
+void EnterFullScreen();
+void LeaveFullScreen();
+bool IsFullScreenActive();
+
+// --- network (net/*.h) ----------------------------------------------------------------------------
+
+namespace PacketManager {
+void startup();
+void shutdown();
+// Builds the keep-alive 0x73 into buffer (at least 2 bytes) and returns its length.
+int SendPing(uint8_t* buffer, uint8_t sequence);
+void SendTargetCancel();
+} // namespace PacketManager
+
+// Set while the player is in the world; and the serial the log-in confirmation gave.
+extern bool g_bInWorld;
+extern uint32_t g_PlayerSerial;
+
+class CNetInfo {};
+
+class CClientSock {
+public:
+    void Send(const uint8_t* data, int length);
+    // Set on a game-server connection.
+    int32_t m_gameMode = 0;
+};
+extern CClientSock* g_pClientSock;
+
+class CGMSSock {
+public:
+    void SelectPoll();
+};
+extern CGMSSock* g_pGMSSock;

@@ -1,0 +1,327 @@
+#include "core/main_loop.h"
+
+#include "core/least_managers.h"
+#include "gump/gump.h"
+#include "gump/gump_manager.h"
+#include "gump/macros.h"
+#include "gump/mouse_manager.h"
+#include "media/music_manager.h"
+#include "media/sound_manager.h"
+#include "platform/display.h"
+#include "platform/input.h"
+#include "platform/sync.h"
+#include "platform/time.h"
+
+#include <algorithm>
+#include <mutex>
+#include <vector>
+
+TimeSourceFn g_TimeSource = SystemTickCount;
+uint32_t g_ClockOffset = 0;
+uint32_t g_LastClockReading = 0;
+uint32_t g_LastTickReading = 0;
+int g_DriftCheckCounter = 100;
+
+uint32_t g_FrameInterval = 50;
+uint32_t g_LastFrameTime = 0;
+
+uint32_t g_FrameTime = 0;
+int64_t g_FrameWallTime = 0;
+uint32_t g_Last33Tick = 0;
+uint32_t g_LastSecondTick = 0;
+uint32_t g_Last76Tick = 0;
+int g_GameSecondCounter = 0;
+int g_GameMinute = 0;
+int g_GameHour = 0;
+uint32_t g_LastKeepAliveTime = 0;
+
+std::atomic<uint32_t> g_CursorTimerId{0};
+
+namespace {
+
+constexpr int kDriftCheckPasses = 100;
+constexpr uint32_t kMaxDriftMs = 300;
+constexpr uint32_t kCursorTimerPeriodMs = 25;
+
+uint32_t g_KeepAlives = 0;
+uint32_t g_FramesRendered = 0;
+MainLoopHook g_MainLoopHook = nullptr;
+
+std::vector<PolledConnection*> g_Connections;
+PolledConnection* g_CurrentConnection = nullptr;
+size_t g_WalkIndex = 0;
+
+// Guards only the busy flag.
+plat::CriticalSection g_CursorTimerLock;
+int g_CursorTimerBusy = 0;
+plat::PeriodicTimer g_CursorTimer;
+uint32_t g_NextCursorTimerId = 0;
+
+void AdvanceGameClock() {
+    if (++g_GameSecondCounter < 20) return;
+    g_GameSecondCounter = 0;
+    if (++g_GameMinute < 60) return;
+    g_GameMinute = 0;
+    if (++g_GameHour < 24) return;
+    g_GameHour = 0;
+}
+
+void DrainSpeechBudget() {
+    const uint32_t t = g_TimeSource();
+    const uint32_t drained = (t - g_SpamLastDecay) * static_cast<uint32_t>(g_Options.SpamLimit) / 1000u;
+    const int64_t left = static_cast<int64_t>(g_SpamBudget) - static_cast<int64_t>(drained);
+    g_SpamBudget = left < 0 ? 0 : static_cast<int32_t>(left);
+    g_SpamLastDecay = t;
+}
+
+void KeepAlive(uint32_t now) {
+    const bool gameMode = g_pClientSock != nullptr && g_pClientSock->m_gameMode != 0;
+    if (!g_bInWorld && !gameMode) {
+        g_LastKeepAliveTime = now;
+        return;
+    }
+    if (now - g_LastKeepAliveTime <= kKeepAliveIntervalMs) return;
+    g_LastKeepAliveTime = now;
+    uint8_t message[2];
+    const int length = PacketManager::SendPing(message, 0);
+    if (g_pClientSock != nullptr && length > 0) {
+        g_pClientSock->Send(message, length);
+        ++g_KeepAlives;
+    }
+}
+
+} // namespace
+
+uint32_t SystemTickCount() {
+    return plat::tickCount();
+}
+
+uint32_t ClockTime() {
+    return plat::processClockMs() + g_ClockOffset;
+}
+
+void InitTimeSourceCheck() {
+    g_DriftCheckCounter = kDriftCheckPasses;
+    g_LastClockReading = plat::processClockMs();
+    g_LastTickReading = plat::tickCount();
+    g_ClockOffset = g_LastTickReading - g_LastClockReading;
+}
+
+void CheckTimeSourceDrift() {
+    if (--g_DriftCheckCounter > 0) return;
+    g_DriftCheckCounter = kDriftCheckPasses;
+    const uint32_t clockElapsed = plat::processClockMs() - g_LastClockReading;
+    const uint32_t tick = plat::tickCount();
+    const int32_t difference = static_cast<int32_t>(g_LastTickReading + clockElapsed - tick);
+    const uint32_t drift =
+        difference < 0 ? 0u - static_cast<uint32_t>(difference) : static_cast<uint32_t>(difference);
+    if (drift > kMaxDriftMs && g_TimeSource != ClockTime) {
+        // Continue from the tick count's last good value.
+        g_ClockOffset = g_LastTickReading - g_LastClockReading;
+        g_TimeSource = ClockTime;
+    } else if (drift <= kMaxDriftMs && g_TimeSource == ClockTime) {
+        g_TimeSource = SystemTickCount;
+    }
+    g_LastClockReading = plat::processClockMs();
+    g_LastTickReading = plat::tickCount();
+    if (g_pPlayerObject != nullptr && g_PlayerSerial != 0 && g_PlayerSerial != g_pPlayerObject->GetSerial())
+        g_pPlayerObject->SetSerial(g_PlayerSerial);
+}
+
+uint32_t RunFrameGate(uint32_t now, uint32_t lastFrameTime, uint32_t interval, bool frameSkipping,
+                      FrameUpdateFn update) {
+    const uint32_t elapsed = now - lastFrameTime;
+    if (elapsed < interval) return lastFrameTime;
+    if (elapsed - interval < interval) {
+        // One interval late: the schedule keeps its phase.
+        update(false);
+        return lastFrameTime + interval;
+    }
+    // Further behind: at most one frame is caught up, and the schedule restarts from now.
+    if (frameSkipping) update(true);
+    update(false);
+    return now;
+}
+
+void CApp::UpdateFrame(bool noDraw) {
+    const uint32_t now = g_TimeSource();
+    g_FrameTime = now;
+    g_FrameWallTime = plat::wallTime();
+    if (now - g_Last33Tick >= 33) {
+        g_Last33Tick = now;
+        bool secondTicked = false;
+        if (now - g_LastSecondTick >= 1000) {
+            g_LastSecondTick = now;
+            AdvanceGameClock();
+            secondTicked = true;
+        }
+        MouseManager::Update();
+        CGumpManager::Update();
+        if (secondTicked) BarkStash::Age();
+    }
+    if (now - g_Last76Tick >= 76) {
+        g_Last76Tick = now;
+        DrainSpeechBudget();
+        ServiceSpeechQueue();
+        CMapGump::WalkTowardCursor();
+        MusicManager::Update();
+        SoundManager::Update();
+        UpdatePlayerWalk();
+        CObjectManager::UpdateMovement();
+        WeatherManager::Update();
+        UpdateMacros();
+        UpdateRange::Update();
+        if (MacroActionDelay != 0) --MacroActionDelay;
+        if (!noDraw) {
+            RenderFrame();
+            ++g_FramesRendered;
+        }
+        KeepAlive(now);
+        if (g_bContainerReopenPending) ReopenNextContainer();
+    }
+}
+
+uint32_t KeepAlivesSent() {
+    return g_KeepAlives;
+}
+
+uint32_t FramesRendered() {
+    return g_FramesRendered;
+}
+
+void ResetFrameUpdate() {
+    g_FrameInterval = 50;
+    g_FrameTime = 0;
+    g_FrameWallTime = 0;
+    g_Last33Tick = 0;
+    g_LastSecondTick = 0;
+    g_Last76Tick = 0;
+    g_GameSecondCounter = 0;
+    g_GameMinute = 0;
+    g_GameHour = 0;
+    g_LastKeepAliveTime = 0;
+    g_KeepAlives = 0;
+    g_FramesRendered = 0;
+}
+
+void RegisterPolledConnection(PolledConnection* connection) {
+    if (connection == nullptr) return;
+    if (std::find(g_Connections.begin(), g_Connections.end(), connection) != g_Connections.end()) return;
+    g_Connections.push_back(connection);
+}
+
+void UnregisterPolledConnection(PolledConnection* connection) {
+    const auto it = std::find(g_Connections.begin(), g_Connections.end(), connection);
+    if (it == g_Connections.end()) return;
+    // Keep a walk in progress on the record it would visit next.
+    const size_t index = static_cast<size_t>(it - g_Connections.begin());
+    if (index < g_WalkIndex) --g_WalkIndex;
+    g_Connections.erase(it);
+    if (g_CurrentConnection == connection) g_CurrentConnection = nullptr;
+}
+
+PolledConnection* CurrentPolledConnection() {
+    return g_CurrentConnection;
+}
+
+void PollConnections() {
+    for (g_WalkIndex = 0; g_WalkIndex < g_Connections.size(); ++g_WalkIndex) {
+        PolledConnection* connection = g_Connections[g_WalkIndex];
+        g_CurrentConnection = connection;
+        if (connection->CloseRequested()) connection->CloseSocket();
+        if (g_CurrentConnection == nullptr) break;
+        connection->SelectPoll();
+        if (g_CurrentConnection == nullptr) break;
+    }
+    g_CurrentConnection = nullptr;
+    g_WalkIndex = 0;
+}
+
+void StartCursorTimer() {
+    if (g_CursorTimerId.load() != 0) return;
+    if (++g_NextCursorTimerId == 0) ++g_NextCursorTimerId;
+    const uint32_t id = g_NextCursorTimerId;
+    // Stored before the first tick can come, which compares it.
+    g_CursorTimerId.store(id);
+    if (!g_CursorTimer.start(kCursorTimerPeriodMs, [id] { CursorTimerProc(id, 0, 1, 0, 0); }))
+        g_CursorTimerId.store(0);
+}
+
+void KillCursorTimer() {
+    if (g_CursorTimerId.load() == 0) return;
+    g_CursorTimer.kill();
+    g_CursorTimerId.store(0);
+}
+
+void CursorTimerProc(uint32_t timerId, uint32_t, uintptr_t userData, uintptr_t, uintptr_t) {
+    {
+        std::lock_guard lock(g_CursorTimerLock);
+        if (g_CursorTimerBusy) return;
+        g_CursorTimerBusy = 1;
+    }
+    if (timerId == g_CursorTimerId.load() && userData == 1) {
+        // Only tried: a holder of the display lock may be waiting for this tick to end. A skipped
+        // tick leaves the stored position alone, so the next one draws.
+        std::unique_lock display(plat::displayLock(), std::try_to_lock);
+        if (display.owns_lock()) {
+            const plat::Point p = plat::screenToClient(plat::mainWindow(), plat::cursorPos());
+            int32_t x = 0, y = 0;
+            MouseManager::GetMousePos(&x, &y);
+            MouseManager::UpdateCursorShape();
+            if (p.x != x || p.y != y || MouseManager::IsCursorChanged()) {
+                MouseManager::SetMousePos(p.x, p.y);
+                MouseManager::DrawCursor(true);
+            }
+        }
+    }
+    std::lock_guard lock(g_CursorTimerLock);
+    g_CursorTimerBusy = 0;
+}
+
+void LockCursorTimer() {
+    for (;;) {
+        g_CursorTimerLock.enter();
+        if (g_CursorTimerBusy == 0) break;
+        g_CursorTimerLock.leave();
+        plat::sleepMs(1);
+    }
+    g_CursorTimerBusy = 1;
+    g_CursorTimerLock.leave();
+}
+
+void UnlockCursorTimer() {
+    std::lock_guard lock(g_CursorTimerLock);
+    g_CursorTimerBusy = 0;
+}
+
+void SetMainLoopHook(MainLoopHook hook) {
+    g_MainLoopHook = hook;
+}
+
+int RunMainLoop(plat::HWND mainWindow, std::span<const plat::Accelerator> accelerators) {
+    InitTimeSourceCheck();
+    plat::Msg msg;
+    msg.message = plat::WM_USER;
+    for (uint64_t pass = 0;; ++pass) {
+        if (g_MainLoopHook != nullptr) g_MainLoopHook(pass);
+        CheckTimeSourceDrift();
+        bool pumped = false;
+        while (plat::peek(msg, true)) {
+            if (msg.message == plat::WM_QUIT) return static_cast<int>(msg.wParam);
+            plat::translateAccelerator(mainWindow, accelerators, msg);
+            plat::translate(msg);
+            plat::dispatch(msg);
+            SoundManager::Update();
+            LanguageTranslationServer::poll();
+            pumped = true;
+        }
+        PollConnections();
+        if (g_pGMSSock != nullptr) g_pGMSSock->SelectPoll();
+        SoundManager::Update();
+        const uint32_t before = g_LastFrameTime;
+        g_LastFrameTime = RunFrameGate(g_TimeSource(), g_LastFrameTime, g_FrameInterval,
+                                       g_Options.FrameSkipping, CApp::UpdateFrame);
+        // An idle pass gives the processor back; the gate still runs within a millisecond of its time.
+        if (!pumped && g_LastFrameTime == before) plat::sleepMs(1);
+    }
+}

@@ -1,0 +1,32 @@
+// The mouse manager: pointer position, cursor shapes and button routing.
+#pragma once
+
+#include <cstdint>
+
+namespace MouseManager {
+
+constexpr int kNormalCursor = 17;
+constexpr int kTargetCursor = 19;
+
+void startup();
+void shutdown();
+void LoadCursors();
+void EnableSoftwareCursor(bool on);
+// Per 33 ms tick: hover, drag and tick handling.
+void Update();
+void SetCursor(int index);
+
+// The pointer position last stored, in client pixels. Safe from the cursor timer's thread.
+void GetMousePos(int32_t* x, int32_t* y);
+void SetMousePos(int32_t x, int32_t y);
+void UpdateCursorShape();
+int IsCursorChanged();
+// Draws the software cursor at the stored position; the caller holds the display lock.
+void DrawCursor(bool force);
+
+void OnLButtonDown(int16_t x, int16_t y);
+void OnLButtonUp(int16_t x, int16_t y);
+void OnRButtonDown(int16_t x, int16_t y);
+void OnRButtonUp(int16_t x, int16_t y);
+
+} // namespace MouseManager
