@@ -3,6 +3,7 @@
 // move to; the bodies are all in least_managers.cpp and do the least their callers rely on.
 #pragma once
 
+#include "net/socket_lib.h"
 #include "platform/types.h"
 
 #include <cstdint>
@@ -254,8 +255,6 @@ void SendTargetCancel();
 // Set while the player is in the world; and the serial the log-in confirmation gave.
 extern bool g_bInWorld;
 extern uint32_t g_PlayerSerial;
-
-class CNetInfo {};
 
 class CClientSock {
 public:
