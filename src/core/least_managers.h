@@ -3,6 +3,7 @@
 // move to; the bodies are all in least_managers.cpp and do the least their callers rely on.
 #pragma once
 
+#include "net/client_sock.h"
 #include "net/socket_lib.h"
 #include "platform/types.h"
 
@@ -255,14 +256,6 @@ void SendTargetCancel();
 // Set while the player is in the world; and the serial the log-in confirmation gave.
 extern bool g_bInWorld;
 extern uint32_t g_PlayerSerial;
-
-class CClientSock {
-public:
-    void Send(const uint8_t* data, int length);
-    // Set on a game-server connection.
-    int32_t m_gameMode = 0;
-};
-extern CClientSock* g_pClientSock;
 
 class CGMSSock {
 public:

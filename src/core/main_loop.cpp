@@ -75,7 +75,7 @@ void DrainSpeechBudget() {
 }
 
 void KeepAlive(uint32_t now) {
-    const bool gameMode = g_pClientSock != nullptr && g_pClientSock->m_gameMode != 0;
+    const bool gameMode = g_pClientSock != nullptr && g_pClientSock->GameMode();
     if (!g_bInWorld && !gameMode) {
         g_LastKeepAliveTime = now;
         return;
@@ -85,7 +85,7 @@ void KeepAlive(uint32_t now) {
     uint8_t message[2];
     const int length = PacketManager::SendPing(message, 0);
     if (g_pClientSock != nullptr && length > 0) {
-        g_pClientSock->Send(message, length);
+        g_pClientSock->Send(std::span<const uint8_t>(message, static_cast<size_t>(length)));
         ++g_KeepAlives;
     }
 }

@@ -1,5 +1,6 @@
 #include "net/socket_lib.h"
 
+#include "core/report_sandbox.h"
 #include "platform/msgbox.h"
 #include "platform/system_test_hooks.h"
 #include "socket_test_peer.h"
@@ -39,7 +40,10 @@ TEST(SocketErrorText, TextsByCodeAndTheReportForm) {
     }
 }
 
-TEST(CNetInfo, StartsForItsLifeOrShowsTheFailureAndGoesOn) {
+// The start-up object reports as it starts, so these run in the report log's sandbox.
+class SocketLib : public vhtest::ReportSandbox {};
+
+TEST_F(SocketLib, CNetInfoStartsForItsLifeOrShowsTheFailureAndGoesOn) {
     {
         CNetInfo info;
         EXPECT_TRUE(info.Started());
@@ -64,7 +68,7 @@ TEST(CNetInfo, StartsForItsLifeOrShowsTheFailureAndGoesOn) {
 }
 
 // backlog 0 queues one connection: while it waits unaccepted, a further connect stays pending.
-TEST(CTcpSocket, PendingConnectIsKeptThenCompletesAndCarriesBytes) {
+TEST_F(SocketLib, CTcpSocketPendingConnectIsKeptThenCompletesAndCarriesBytes) {
     CNetInfo info;
     TestListener listener(0);
     ASSERT_TRUE(listener.Valid());
@@ -125,7 +129,7 @@ TEST(CTcpSocket, PendingConnectIsKeptThenCompletesAndCarriesBytes) {
     EXPECT_FALSE(tcp.IsOpen());
 }
 
-TEST(CTcpSocket, RefusedConnectClosesTheSocket) {
+TEST_F(SocketLib, CTcpSocketRefusedConnectClosesTheSocket) {
     CNetInfo info;
     uint16_t port = 0;
     {
