@@ -298,23 +298,33 @@ void SetMainLoopHook(MainLoopHook hook) {
     g_MainLoopHook = hook;
 }
 
+bool PumpMessages(plat::HWND mainWindow, std::span<const plat::Accelerator> accelerators, int* exitCode,
+                  bool* pumped) {
+    plat::Msg msg;
+    while (plat::peek(msg, true)) {
+        if (msg.message == plat::WM_QUIT) {
+            if (exitCode != nullptr) *exitCode = static_cast<int>(msg.wParam);
+            return false;
+        }
+        // The accelerator's command goes first; the key itself is still translated and dispatched.
+        plat::translateAccelerator(mainWindow, accelerators, msg);
+        plat::translate(msg);
+        plat::dispatch(msg);
+        SoundManager::Update();
+        LanguageTranslationServer::poll();
+        if (pumped != nullptr) *pumped = true;
+    }
+    return true;
+}
+
 int RunMainLoop(plat::HWND mainWindow, std::span<const plat::Accelerator> accelerators) {
     InitTimeSourceCheck();
-    plat::Msg msg;
-    msg.message = plat::WM_USER;
     for (uint64_t pass = 0;; ++pass) {
         if (g_MainLoopHook != nullptr) g_MainLoopHook(pass);
         CheckTimeSourceDrift();
         bool pumped = false;
-        while (plat::peek(msg, true)) {
-            if (msg.message == plat::WM_QUIT) return static_cast<int>(msg.wParam);
-            plat::translateAccelerator(mainWindow, accelerators, msg);
-            plat::translate(msg);
-            plat::dispatch(msg);
-            SoundManager::Update();
-            LanguageTranslationServer::poll();
-            pumped = true;
-        }
+        int exitCode = 0;
+        if (!PumpMessages(mainWindow, accelerators, &exitCode, &pumped)) return exitCode;
         PollConnections();
         if (g_pGMSSock != nullptr) g_pGMSSock->SelectPoll();
         SoundManager::Update();

@@ -107,5 +107,10 @@ void UnlockCursorTimer();
 using MainLoopHook = void (*)(uint64_t pass);
 void SetMainLoopHook(MainLoopHook hook);
 
+// Retrieves and dispatches every queued message, each through the accelerators; false once WM_QUIT
+// is retrieved, with its wParam in exitCode.
+bool PumpMessages(plat::HWND mainWindow, std::span<const plat::Accelerator> accelerators, int* exitCode,
+                  bool* pumped);
+
 // Runs until WM_QUIT and returns its wParam.
 int RunMainLoop(plat::HWND mainWindow, std::span<const plat::Accelerator> accelerators);
