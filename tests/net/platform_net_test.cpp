@@ -130,6 +130,19 @@ TEST_F(PlatformNet, ConnectsToNoListenerAreRefused) {
     plat::close(s);
 }
 
+// A listener whose one queue place is taken lets a further connect hang, as an unreachable host does.
+TEST_F(PlatformNet, ABlockingConnectGivesUpAtItsBound) {
+    TestListener listener(0);
+    const plat::SOCKET first = plat::socket(plat::SocketType::Stream);
+    ASSERT_TRUE(plat::connectWithin(first, kLoopback, listener.Port(), 20000));
+    const plat::SOCKET s = plat::socket(plat::SocketType::Stream);
+    EXPECT_FALSE(plat::connectWithin(s, kLoopback, listener.Port(), 50));
+    EXPECT_EQ(plat::lastWsaError(), plat::WSAETIMEDOUT);
+    EXPECT_FALSE(::fcntl(s, F_GETFL) & O_NONBLOCK);
+    plat::close(s);
+    plat::close(first);
+}
+
 TEST_F(PlatformNet, DatagramsGoBothWays) {
     const plat::SOCKET a = plat::socket(plat::SocketType::Datagram);
     const plat::SOCKET b = plat::socket(plat::SocketType::Datagram);
