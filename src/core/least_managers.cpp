@@ -206,8 +206,6 @@ void PacketManager::SendTargetCancel() {}
 
 bool g_bInWorld = false;
 uint32_t g_PlayerSerial = 0;
-CClientSock* g_pClientSock = nullptr;
-void CClientSock::Send(const uint8_t*, int) {}
 CGMSSock* g_pGMSSock = nullptr;
 void CGMSSock::SelectPoll() {}
 

@@ -5,6 +5,8 @@
 
 #include "core/config_file.h"
 #include "core/file_manager.h"
+#include "net/client_sock.h"
+#include "net/socket_lib.h"
 #include "platform/types.h"
 
 #include <cstdint>
@@ -219,16 +221,6 @@ void SendTargetCancel();
 // Set while the player is in the world; and the serial the log-in confirmation gave.
 extern bool g_bInWorld;
 extern uint32_t g_PlayerSerial;
-
-class CNetInfo {};
-
-class CClientSock {
-public:
-    void Send(const uint8_t* data, int length);
-    // Set on a game-server connection.
-    int32_t m_gameMode = 0;
-};
-extern CClientSock* g_pClientSock;
 
 class CGMSSock {
 public:

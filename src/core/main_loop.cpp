@@ -78,7 +78,7 @@ void DrainSpeechBudget() {
 }
 
 void KeepAlive(uint32_t now) {
-    const bool gameMode = g_pClientSock != nullptr && g_pClientSock->m_gameMode != 0;
+    const bool gameMode = g_pClientSock != nullptr && g_pClientSock->GameMode();
     if (!g_bInWorld && !gameMode) {
         g_LastKeepAliveTime = now;
         return;
@@ -88,8 +88,7 @@ void KeepAlive(uint32_t now) {
     MessageBuffer message;
     PacketManager::SendPing(message, 0);
     if (g_pClientSock != nullptr && message.Complete()) {
-        const auto bytes = message.Bytes();
-        g_pClientSock->Send(bytes.data(), static_cast<int>(bytes.size()));
+        g_pClientSock->Send(message.Bytes());
         ++g_KeepAlives;
     }
 }

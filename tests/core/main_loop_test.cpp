@@ -168,7 +168,7 @@ TEST_F(FrameUpdate, KeepAlivesGoOnlyInTheWorldAndOnlyAfterMoreThanAMinute) {
 
     // The main connection in game mode is enough on its own.
     g_bInWorld = false;
-    g_pClientSock->m_gameMode = 1;
+    g_pClientSock->SetGameMode(true);
     updateAt(entered + 4 * 60076);
     EXPECT_EQ(KeepAlivesSent(), 4u);
 }

@@ -1,0 +1,62 @@
+// The connection list: one shard record per server connection, in creation order, each polled by the
+// main loop; and what happens to a record and its connection when the connection is lost.
+#pragma once
+
+#include "core/main_loop.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+class CClientSock;
+
+struct ShardRecord final : PolledConnection {
+    ~ShardRecord() override;
+
+    // Set by the close command: the next poll closes the connection, and the loss logic removes the
+    // record.
+    bool CloseRequested() const override { return closeFlag != 0; }
+    void CloseSocket() override;
+    // Makes this the current record while its connection is polled. The poll may free the record.
+    void SelectPoll() override;
+
+    // Empty for the record of a plain log-in until a later step names it.
+    std::string name;
+    // Owned.
+    CClientSock* connection = nullptr;
+    int32_t closeFlag = 0;
+};
+
+// The record being polled or whose message is being dispatched, so that handlers know which shard
+// spoke; null outside.
+extern ShardRecord* g_pCurrentRecord;
+
+// Appends a record that owns the connection and registers it with the main loop.
+ShardRecord* AddShardRecord(std::unique_ptr<CClientSock> connection, std::string_view name);
+std::span<ShardRecord* const> ConnectionList();
+// The first record whose connection this is; null when none.
+ShardRecord* FindShardRecord(const CClientSock* connection);
+// Frees every record and its connection, as a log-out does.
+void FreeConnectionList();
+
+// A connection that a relay or a loss replaced while its own code may still run. It is deleted by
+// the next log-in confirmation, or by a later retirement once none of its code runs and it is no
+// longer the main connection.
+void RetireConnection(std::unique_ptr<CClientSock> connection);
+void DeleteRetiredConnections();
+bool IsRetired(const CClientSock* connection);
+
+// The log-in flow's part of a loss that no other shard takes over: the "Connection lost" box and the
+// reconnect.
+using ConnectionLossHook = void (*)(CClientSock& connection, const char* reason);
+void SetConnectionLossHook(ConnectionLossHook hook);
+
+// The lost connection's record is removed and its connection retired; when it was the main
+// connection, the first remaining record's connection becomes the main one. Without a record to
+// take over, the hook runs.
+void OnConnectionLost(CClientSock& connection, const char* reason);
+
+// Called as a connection is destroyed: no record, retirement or main pointer is left naming it.
+void ForgetConnection(const CClientSock* connection);
