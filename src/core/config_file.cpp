@@ -1,6 +1,8 @@
 // Reading the configuration files, and rewriting or reading back one directive.
 #include "core/config_file.h"
 
+#include "net/protocol_profile.h"
+
 #include "core/file_manager.h"
 #include "core/report_log.h"
 #include "core/safe_path.h"
@@ -181,6 +183,7 @@ ConfigReplace replaceConfigFile(const std::string& path, std::string_view bytes)
 void resetConfigForTests() {
     g_ConfigOptions = ConfigOptions{};
     g_LoginServers = LoginServerLists{};
+    g_ProtocolProfile = ProtocolProfile{};
     g_firstLoginChecked = false;
 }
 
@@ -206,6 +209,11 @@ void readConfig(const char* path, bool perCharacter) {
     for (const Line& line : splitLines(text)) {
         std::string_view key, value;
         const Directive d = lineDirective(line.text, &key, &value);
+        // The protocol settings are global: a per-character file cannot change them.
+        if (d == Directive::None && !perCharacterFile && !value.empty()) {
+            SetProtocolSetting(g_ProtocolProfile, key, value);
+            continue;
+        }
         if (d == Directive::None || value.empty()) continue;
         if (perCharacterFile &&
             std::find(std::begin(kGlobalOnly), std::end(kGlobalOnly), d) != std::end(kGlobalOnly))

@@ -23,7 +23,6 @@ extern CClientSock* g_pClientSock;
 // The seed the next connect sends: the key of the last relay message, or 0 for this machine's address.
 extern uint32_t g_ConnectionSeed;
 // The ciphers' constants, from the configuration.
-extern ProtocolProfile g_ProtocolProfile;
 // Set when the configuration names an edit server: no seed is sent and no cipher runs.
 extern bool g_bEditServer;
 

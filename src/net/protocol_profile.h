@@ -30,3 +30,6 @@ constexpr std::string_view kGameKeySetting = "GameKey";
 // takes exactly 32 hex digits. False for an unknown key or a malformed value; the profile is then
 // unchanged.
 bool SetProtocolSetting(ProtocolProfile& profile, std::string_view key, std::string_view value);
+
+// The settings the connections use; the configuration reader fills it from its keys.
+extern ProtocolProfile g_ProtocolProfile;

@@ -1,4 +1,5 @@
 #include "core/config_file.h"
+#include "net/protocol_profile.h"
 
 #include "file_manager_sandbox.h"
 #include "fixtures/config_writer.h"
@@ -172,6 +173,23 @@ TEST_F(ConfigReader, LoginServerListsHoldEightEntriesEach) {
     ASSERT_EQ(lists.backup.size(), 1u);
     EXPECT_EQ(lists.backup[0].address, 0x0A090909u);
     EXPECT_EQ(lists.backup[0].port, 12000);
+}
+
+TEST_F(ConfigReader, ProtocolSettingsComeFromTheGlobalFileOnly) {
+    vhtest::writeConfig(hd() / "vh.cfg", {"ClientLogin=5", "LoginKey1=0x01020304",
+                                          "GameKey=00112233445566778899AABBCCDDEEFF", "LoginSeedA=bogus"});
+    vhtest::writeConfig(hd() / "Desktop" / "acct" / "Shard" / "Bob" / "vh.cfg", {"LoginKey2=7"});
+    g_ConfigOptions.acctId = "acct";
+    g_ConfigOptions.shardName = "Shard";
+    g_ConfigOptions.playerName = "Bob";
+    CApp::readConfig("vh.cfg", false);
+    CApp::readConfig("vh.cfg", true);
+    const ProtocolProfile defaults;
+    EXPECT_EQ(g_ProtocolProfile.loginKey1, 0x01020304u);
+    EXPECT_EQ(g_ProtocolProfile.gameKey[0], 0x00);
+    EXPECT_EQ(g_ProtocolProfile.gameKey[15], 0xFF);
+    EXPECT_EQ(g_ProtocolProfile.loginSeedA, defaults.loginSeedA); // malformed: unchanged
+    EXPECT_EQ(g_ProtocolProfile.loginKey2, defaults.loginKey2);   // per-character: ignored
 }
 
 TEST_F(ConfigReader, PerCharacterFileCannotChangeInstallationKeys) {
