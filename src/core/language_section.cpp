@@ -1,12 +1,10 @@
 #include "core/language_section.h"
 
+#include "core/file_manager.h"
 #include "core/iff_reader.h"
 #include "core/report_log.h"
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
-#include <memory>
 
 namespace {
 
@@ -24,20 +22,6 @@ constexpr IffTag kFont = iffTag("FONT");
 constexpr IffTag kColr = iffTag("COLR");
 constexpr IffTag kTkey = iffTag("TKEY");
 constexpr IffTag kTime = iffTag("TIME");
-
-// The one place section files come from disk: a plain whole-file read of a program file name (backslash
-// separators) relative to the working folder, until the file manager's search paths serve it.
-std::vector<uint8_t> readWholeFile(std::string name) {
-    std::replace(name.begin(), name.end(), '\\', '/');
-    std::vector<uint8_t> bytes;
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(name.c_str(), "rb"), &std::fclose);
-    if (!file) return bytes;
-    std::array<uint8_t, 4096> block;
-    size_t got = 0;
-    while ((got = std::fread(block.data(), 1, block.size(), file.get())) > 0)
-        bytes.insert(bytes.end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(got));
-    return bytes;
-}
 
 // Room for at most as many records as the chunk's bytes can hold, whatever count the file claims.
 size_t boundedReserve(Iff& reader, int32_t count, size_t recordBytes) {
@@ -98,8 +82,8 @@ bool LanguageSection::load(std::string_view file, std::string_view language,
     for (std::string_view code : {language, userLanguage, defaultLanguage}) {
         const std::string name = base + "." + std::string(code);
         for (const std::string& candidate : {name, "language\\" + name}) {
-            const std::vector<uint8_t> bytes = readWholeFile(candidate);
-            if (!bytes.empty()) return loadBytes(file, bytes);
+            std::vector<uint8_t> bytes;
+            if (FileManager::load(candidate.c_str(), &bytes) > 0) return loadBytes(file, bytes);
         }
     }
     VHReport::warning("LanguageSection::load: cannot load from file '%s'.", base.c_str());

@@ -20,7 +20,8 @@ public:
     LanguageSection& operator=(LanguageSection&&) = default;
 
     // Tries file.language, then file.userLanguage, then file.defaultLanguage, each first as is and then in
-    // the "language" folder. The section's own name and language are those its INFO chunk gives.
+    // the "language" folder, through the file manager's search paths. The section's own name and language are
+    // those its INFO chunk gives.
     bool load(std::string_view file, std::string_view language, std::string_view section,
               std::string_view userLanguage, std::string_view defaultLanguage);
     // The same walk over a file already in memory.

@@ -1,4 +1,5 @@
 #include "core/language_section.h"
+#include "file_manager_sandbox.h"
 #include "fixtures/iff_writer.h"
 #include "support/test_support.h"
 
@@ -167,28 +168,23 @@ TEST(LanguageSectionDeathTest, MalformedSectionsStop) {
         testing::ExitedWithCode(1), "TOO MUCH DATA! Check string count\\.");
 }
 
-// Section files are looked up relative to the working folder.
-class LanguageSectionFiles : public testing::Test {
+// Section files are found on the file manager's search paths, the install folder first.
+class LanguageSectionFiles : public vhtest::FileManagerSandbox {
 protected:
     void SetUp() override {
-        previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(dir_.path());
-        std::filesystem::create_directory("language");
+        FileManagerSandbox::SetUp();
+        std::filesystem::create_directory(hd() / "language");
     }
-    void TearDown() override { std::filesystem::current_path(previous_); }
 
     // The INFO language names the file it came from, so a test can tell which one was taken.
-    static void put(const std::string& path) {
+    void put(const std::string& path) const {
         SectionDescription d;
         d.language = path;
         d.name = "intro";
         d.strings = {u"x"};
         const std::vector<uint8_t> bytes = writeLanguageSection(d);
-        vhtest::writeFile(path, std::string(bytes.begin(), bytes.end()));
+        vhtest::writeFile(hd() / path, std::string(bytes.begin(), bytes.end()));
     }
-
-    vhtest::TempDir dir_;
-    std::filesystem::path previous_;
 };
 
 TEST_F(LanguageSectionFiles, SearchOrder) {
@@ -205,9 +201,10 @@ TEST_F(LanguageSectionFiles, SearchOrder) {
         {{"language/chat.enu", "intro.ita"}, ""},
     };
     for (const Row& row : rows) {
-        for (const auto& entry : std::filesystem::directory_iterator("language"))
+        FileManager::shutdown();
+        for (const auto& entry : std::filesystem::directory_iterator(hd() / "language"))
             std::filesystem::remove(entry);
-        for (const auto& entry : std::filesystem::directory_iterator("."))
+        for (const auto& entry : std::filesystem::directory_iterator(hd()))
             if (entry.is_regular_file()) std::filesystem::remove(entry);
         for (const std::string& f : row.files) put(f);
 

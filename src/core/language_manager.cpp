@@ -1,0 +1,298 @@
+#include "core/language_manager.h"
+
+#include "core/config_file.h"
+#include "core/file_manager.h"
+#include "core/iff_reader.h"
+#include "core/language_section.h"
+#include "core/report_log.h"
+#include "core/translation_client.h"
+#include "platform/process.h"
+
+#include <list>
+#include <string>
+#include <vector>
+
+namespace LanguageManager {
+namespace {
+
+constexpr IffTag kData = iffTag("DATA");
+constexpr IffTag kLang = iffTag("LANG");
+constexpr IffTag kWin3 = iffTag("WIN3");
+constexpr IffTag kCode = iffTag("CODE");
+constexpr uint32_t kLargestCodeChunk = 1024;
+constexpr std::string_view kCodesWhere = "LanguageManager::loadLanguageCodes:";
+
+constexpr const char* kPreloadedSections[] = {"intro",    "gt_0000", "gt_1010", "gt_2000",
+                                              "gt_2310",  "gt_2400", "gt_5000", "gt_5400",
+                                              "skilname", "chat",    "options"};
+
+struct State {
+    // Newest first; the default record, made first, stands last.
+    std::list<LanguageCode> codes;
+    const LanguageCode* defaultCode = nullptr;
+    const LanguageCode* userRecord = nullptr;
+    char userCode[4] = {};
+    // Newest first. A list, so that the sections handed out stay where they are.
+    std::list<LanguageSection> sections;
+    bool started = false;
+    bool popupHelpDefaultApplied = false;
+};
+
+// Never destroyed: the exit operations may still ask for texts.
+State& state() {
+    static auto* s = new State;
+    return *s;
+}
+
+char lowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool equalIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
+    return true;
+}
+
+std::string_view firstThree(std::string_view code) {
+    return code.substr(0, 3);
+}
+
+void copyCode(char (&destination)[4], std::string_view code) {
+    const std::string_view three = firstThree(code);
+    three.copy(destination, three.size());
+    destination[three.size()] = '\0';
+}
+
+const LanguageCode* findCode(std::string_view code) {
+    for (const LanguageCode& record : state().codes)
+        if (equalIgnoringCase(record.code, firstThree(code))) return &record;
+    return nullptr;
+}
+
+void logUserCode() {
+    VHReport::message("LanguageManager::setUserLanguageCodeString: userLanguageCodeString='%s'.",
+                      state().userCode);
+}
+
+void setLanguageDefaults() {
+    VHReport::message("LanguageManager::setLanguageDefaults: start...");
+    setUserLanguageCodeString();
+    VHReport::message("LanguageManager::setLanguageDefaults: stop...");
+}
+
+void readCode(Iff& iff) {
+    if (!iff.enterChunk(kCode)) return;
+    if (iff.charsLeft() > kLargestCodeChunk) {
+        iff.reportError(kCodesWhere, "Ignoring Unusually large CHUNK CODE.", false);
+    } else {
+        std::string code;
+        LanguageCode record;
+        iff.readString(code);
+        const auto letter = static_cast<uint8_t>(iff.readInt32(false) & 0xFF);
+        iff.readString(record.name);
+        iff.readString(record.country);
+        for (char& c : code) c = lowerAscii(c);
+        copyCode(record.code, code);
+        record.translationLetter = letter == '?' ? 0 : letter;
+        state().codes.push_front(std::move(record));
+    }
+    iff.exitChunk(kCode, false);
+}
+
+void skipBlock(Iff& iff, IffTag tag) {
+    iff.reportError(kCodesWhere, "Ignoring Unexpected FORM or CHUNK.", false);
+    if (iff.isForm(0)) {
+        if (iff.enterForm(0)) iff.exitForm(0);
+    } else if (iff.enterChunk(tag)) {
+        iff.exitChunk(tag, false);
+    }
+}
+
+} // namespace
+
+void startup() {
+    State& s = state();
+    if (s.started) return;
+    s.codes.push_front({"enu", 'e', "English", "United States"});
+    s.defaultCode = &s.codes.front();
+    loadLanguageCodes();
+    setLanguageDefaults();
+
+    std::string configured;
+    if (getVHCfgDirective(Directive::UserLanguageCodeString, &configured)) {
+        copyCode(s.userCode, configured);
+        logUserCode();
+        setLanguageDefaults();
+    }
+
+    LanguageTranslationServer::install();
+    LanguageTranslationServer::setUserLanguageCode(s.userCode);
+
+    VHReport::message("LanguageManager::findSupportedLanguages.");
+    preLoad();
+    VHReport::message("LanguageManager::startup: user language set to '%s'.", s.userCode);
+    s.started = true;
+}
+
+void shutdown() {
+    State& s = state();
+    s.popupHelpDefaultApplied = false;
+    if (!s.started) return;
+    LanguageTranslationServer::shutdown();
+    s.sections.clear();
+    s.userRecord = nullptr;
+    s.defaultCode = nullptr;
+    s.codes.clear();
+    s.userCode[0] = '\0';
+    s.started = false;
+}
+
+bool loadLanguageCodes() {
+    std::vector<uint8_t> bytes;
+    int32_t size = FileManager::load("language\\langcode.iff", &bytes);
+    if (size <= 0) size = FileManager::load("langcode.iff", &bytes);
+    if (size <= 0) {
+        VHReport::warning("LanguageManager::loadLanguageCodes: file 'langcode.iff'. no bytes read.");
+        return false;
+    }
+    VHReport::message("LanguageManager::loadLanguageCodes: loaded %d bytes from file 'langcode.iff'.", size);
+
+    Iff iff(bytes);
+    iff.setFileName("langcode.iff");
+    if (!iff.enterForm(kData) || !iff.enterForm(kLang) || !iff.enterForm(kWin3)) return false;
+    while (!iff.atEndOfBlock()) {
+        const IffTag tag = iff.getCurrentTag();
+        if (tag == 0) {
+            iff.reportError(kCodesWhere, "Very Strange Error. Maybe Premature EOF?", false);
+            break;
+        }
+        if (iff.isChunk(kCode))
+            readCode(iff);
+        else
+            skipBlock(iff, tag);
+    }
+    iff.exitForm(kWin3);
+    iff.exitForm(kLang);
+    iff.exitForm(kData);
+    VHReport::message("LanguageManager::loadLanguageCodes: loaded language codes.");
+    return true;
+}
+
+void setUserLanguageCodeString() {
+    State& s = state();
+    if (s.userCode[0] == '\0') {
+        // The system's language, "def" when the locale names none: no language of the list.
+        const std::string system = plat::systemInfo().language;
+        copyCode(s.userCode, system.empty() ? std::string_view(getDefaultFileExtension()) : system);
+        logUserCode();
+    }
+    s.userRecord = findCode(s.userCode);
+    if (s.userRecord == nullptr) {
+        VHReport::warning(
+            "LanguageManager::setLanguageDefaults: Your O.S. is currently running in a language not "
+            "supported by the Translation Server. Text may not be translated for you.");
+        copyCode(s.userCode, getDefaultFileExtension());
+        logUserCode();
+        s.userRecord = findCode(s.userCode);
+    }
+}
+
+void preLoad() {
+    const State& s = state();
+    VHReport::message("LanguageManager::preLoad.");
+    VHReport::message("LanguageManager::preLoad: user language set to '%s'.", s.userCode);
+    for (const char* name : kPreloadedSections) loadSection(name, s.userCode, name, false, false, false);
+}
+
+const LanguageSection* findSection(std::string_view file, std::string_view language, std::string_view section,
+                                   bool exact) {
+    const State& s = state();
+    auto walk = [&](std::string_view code) -> const LanguageSection* {
+        for (const LanguageSection& loaded : s.sections) {
+            if (equalIgnoringCase(loaded.getFileName(), file) &&
+                equalIgnoringCase(firstThree(loaded.getLanguageCode()), firstThree(code)) &&
+                equalIgnoringCase(loaded.getSectionName(), section))
+                return &loaded;
+        }
+        return nullptr;
+    };
+    if (const LanguageSection* found = walk(language)) return found;
+    if (exact) return nullptr;
+    if (const LanguageSection* found = walk(s.userCode)) return found;
+    return s.defaultCode ? walk(s.defaultCode->code) : nullptr;
+}
+
+const LanguageSection* loadSection(std::string_view file, std::string_view language, std::string_view section,
+                                   bool force, bool report, bool exact) {
+    State& s = state();
+    if (force) {
+        VHReport::warning("LanguageManager::loadSection: forcing load of section '%.*s' from file '%.*s'",
+                          static_cast<int>(section.size()), section.data(), static_cast<int>(file.size()),
+                          file.data());
+        if (const LanguageSection* old = findSection(file, language, section, false))
+            s.sections.remove_if([old](const LanguageSection& loaded) { return &loaded == old; });
+    }
+    if (const LanguageSection* found = findSection(file, language, section, exact)) return found;
+
+    LanguageSection fresh;
+    bool loaded = fresh.load(file, language, section, s.userCode, getDefaultFileExtension());
+    // The file search falls back to other languages; an exact request must not keep such a section,
+    // which no exact lookup would find again, so that each request would add another copy.
+    if (loaded && exact && !equalIgnoringCase(firstThree(fresh.getLanguageCode()), firstThree(language)))
+        loaded = false;
+    if (!loaded) {
+        if (report) {
+            const std::string what = "no section <" + std::string(section) + "> found for language <" +
+                                     s.userCode + "> in file <" + std::string(file) + ">.";
+            VHReport::fatal("LanguageManager::loadSection: %s", what.c_str());
+        }
+        return nullptr;
+    }
+    s.sections.push_front(std::move(fresh));
+    return &s.sections.front();
+}
+
+const char* getUserLanguageCodeString() {
+    return state().userCode;
+}
+
+const LanguageCode* getUserLanguageCode() {
+    return state().userRecord;
+}
+
+const char* getDefaultFileExtension() {
+    const State& s = state();
+    if (s.defaultCode == nullptr)
+        VHReport::fatal("LanguageManager::getDefaultFileExtension: shouldn't really be here. perhaps "
+                        "'defaultLanguageCode' was not set?");
+    return s.defaultCode->code;
+}
+
+const char* getLanguageName() {
+    const State& s = state();
+    if (s.userRecord != nullptr) return s.userRecord->name.c_str();
+    if (s.defaultCode != nullptr) return s.defaultCode->name.c_str();
+    VHReport::fatal("LanguageManager::getLanguageName: cannot get language name. would be returning NULL.");
+}
+
+uint8_t getTranslationLetter(const char* code) {
+    const State& s = state();
+    if (code == nullptr) return s.userRecord ? s.userRecord->translationLetter : 0;
+    if (const LanguageCode* record = findCode(code)) return record->translationLetter;
+    return s.defaultCode ? s.defaultCode->translationLetter : 'e';
+}
+
+} // namespace LanguageManager
+
+void SetPopupHelpDefaultForLanguage() {
+    bool& applied = LanguageManager::state().popupHelpDefaultApplied;
+    if (applied) return;
+    applied = true;
+    LanguageManager::startup();
+    if (g_ConfigOptions.popupHelpEnabledGiven) return;
+    const bool on = !LanguageManager::equalIgnoringCase(LanguageManager::getLanguageName(), "english");
+    g_ConfigOptions.popupHelpEnabled = on;
+    g_ConfigOptions.popupHelpStateEnabled = on;
+}
