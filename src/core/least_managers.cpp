@@ -62,17 +62,6 @@ void CDHDCache::shutdown() {}
 void CDHDCache::Init() {}
 void LoadVersionFile() {}
 
-void CVersionManager::startup() {}
-
-void LanguageManager::startup() {}
-void LanguageManager::shutdown() {}
-void LanguageTranslationServer::poll() {}
-
-bool g_bLaunchInvalidFolder = false;
-int LaunchBrowser(const char*, const char*) {
-    return 0;
-}
-
 // --- world ---------------------------------------------------------------------------------------
 
 DefManager g_DefTables[kDefTableCount];

@@ -3,8 +3,12 @@
 // move to; the bodies are all in least_managers.cpp and do the least their callers rely on.
 #pragma once
 
+#include "core/browser.h"
 #include "core/config_file.h"
 #include "core/file_manager.h"
+#include "core/language_manager.h"
+#include "core/translation_client.h"
+#include "core/version_text.h"
 #include "net/client_sock.h"
 #include "net/socket_lib.h"
 #include "platform/types.h"
@@ -62,30 +66,6 @@ void Init();
 } // namespace CDHDCache
 
 void LoadVersionFile();
-
-// --- version text (version_text.h) ----------------------------------------------------------------
-
-namespace CVersionManager {
-void startup();
-} // namespace CVersionManager
-
-// --- language manager and translation client (language_manager.h, translation_client.h) -----------
-
-namespace LanguageManager {
-void startup();
-void shutdown();
-} // namespace LanguageManager
-
-namespace LanguageTranslationServer {
-void poll();
-} // namespace LanguageTranslationServer
-
-// --- web browser (browser.h) ---------------------------------------------------------------------
-
-// 0 when no browser is registered, -1 when the start failed, else the started process.
-int LaunchBrowser(const char* url, const char* folder);
-// Set when the last start failed on an invalid working folder.
-extern bool g_bLaunchInvalidFolder;
 
 // --- world (world/*.h) ----------------------------------------------------------------------------
 

@@ -560,7 +560,8 @@ void ErrorBox(const char* text, const char* caption, int exitAfter) {
 bool OpenURL(const char* url) {
     const int result = LaunchBrowser(url, "");
     if (result != 0 && result != -1) return true;
-    if (!g_bLaunchInvalidFolder) CGumpManager::CreateWaitingGump("Web browser not found!", nullptr, 0, 0, 0);
+    if (!LaunchFailedForInvalidFolder())
+        CGumpManager::CreateWaitingGump("Web browser not found!", nullptr, 0, 0, 0);
     return false;
 }
 
