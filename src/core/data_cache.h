@@ -1,0 +1,81 @@
+// The one way the game's large data files are read. A record comes from a replacement in the version
+// patch file, else straight from the data file mapped from the hard disk, else (for files only on
+// the CD) from a disk cache file with least-recently-used replacement. Pointers handed out stay valid
+// until the next request that has to load a block into the cache, or until a server record re-maps
+// the file; readers use the bytes at once or copy them.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+// A row of the data-file table, 0 to 22.
+using DataFileId = uint32_t;
+
+namespace CDHDCache {
+
+constexpr uint32_t kNumDataFiles = 23;
+// "None" in the cache file's links.
+constexpr uint32_t kNone = 0xFFFFFFFF;
+constexpr uint32_t kIndexEntrySize = 12;
+
+constexpr uint32_t kCacheFileHeaderSize = 24;
+constexpr uint32_t kBlockHeaderSize = 24;
+constexpr uint32_t kBytesPerMegabyte = 1000000;
+constexpr uint32_t kBlockHeadersPerMegabyte = 4000;
+// The largest CacheSize whose byte count and offsets fit the file's 32-bit fields.
+constexpr int32_t kMaxCacheSize = 4294;
+
+constexpr uint32_t kLookupBucketsPerFile = 4096;
+constexpr uint32_t kVersionBucketsPerFile = 1024;
+
+struct DataFileInfo {
+    uint32_t id;
+    uint32_t recordsPerBlock;
+    // -1: items of varying size, read through the index file with the id before it.
+    int32_t recordSize;
+    const char* name;
+    // 1: part of the installation, must be found on the hard disk or the CD; 0: optional.
+    uint32_t onCD;
+};
+
+std::span<const DataFileInfo, kNumDataFiles> DataFileTable();
+
+// Reads the difference lists and names the cache file by instance.
+void startup();
+// Maps every data file; creates the cache file unless this is a maximum install. Once.
+void Init();
+// Deletes the cache file.
+void shutdown();
+
+// The item's bytes, or null with length 0 when it is absent or does not lie within its data file.
+const uint8_t* GetCacheItem(DataFileId indexFile, DataFileId dataFile, uint32_t id, uint32_t* length,
+                            uint32_t* extra);
+// A fixed-size record (map blocks, index entries), or null when it does not lie within its file.
+const uint8_t* GetRecord(DataFileId file, uint32_t n);
+
+// The position in the facet's difference list (the last entry equal to block), or -1.
+int32_t FindMapDiff(uint32_t block, uint32_t facet);
+int32_t FindStaticsDiff(uint32_t block, uint32_t facet);
+// How much of each list the server enables, in the order it sends them.
+void SetDiffEnabledCounts(uint32_t statics0, uint32_t statics1, uint32_t map0, uint32_t map1);
+
+// Loads the block of fixed-size records that holds record n; the record within it, or null.
+const uint8_t* CacheIn(DataFileId file, uint32_t n);
+// A newly used block of exactly bytes at the most recently used end; kNone without a cache file.
+uint32_t GetCacheSpace(DataFileId file, uint32_t id, uint32_t bytes);
+// Frees the cached block that holds record n, if any.
+void RemoveCachedBlock(DataFileId file, uint32_t n);
+// Returns the header of the free block that now holds the space.
+uint32_t InsertFreeBlock(uint32_t header);
+void TouchBlock(uint32_t header);
+
+// The application's shutdown-started flag; once it is non-zero every request returns null.
+void WatchShutdownFlag(const volatile uint8_t* flag);
+
+// Test hooks: the cache file as mapped (empty without one), its name, and a data file's mapping.
+std::span<const uint8_t> CacheFileBytes();
+const char* CacheFileName();
+std::span<const uint8_t> DataFileBytes(DataFileId file);
+bool IsFromHardDisk(DataFileId file);
+
+} // namespace CDHDCache
