@@ -32,6 +32,12 @@ PointerRegistry* g_pPointerRegistry = nullptr;
 
 namespace {
 
+// The cache stops serving records once shut-down has begun.
+void StartDataCache() {
+    CDHDCache::WatchShutdownFlag(&g_ShutdownStarted);
+    CDHDCache::startup();
+}
+
 // One start-up step and the exit operation registered right after it. A null exit name registers
 // none; a named exit without a function registers one that does nothing. A row without a step
 // function only registers.
@@ -279,7 +285,7 @@ constexpr StartStep kStartSteps[] = {
     {"CGumpManager::startup", CGumpManager::startup, "CGumpManager::shutdown", CGumpManager::shutdown},
     {"PacketManager::startup", PacketManager::startup, "PacketManager::shutdown", PacketManager::shutdown},
     {"CoInitialize", windowApplicationState, "CoUninitialize", coUninitialize},
-    {"CDHDCache::startup", CDHDCache::startup, "CDHDCache::shutdown", CDHDCache::shutdown},
+    {"CDHDCache::startup", StartDataCache, "CDHDCache::shutdown", CDHDCache::shutdown},
     {"CApp::startup", CApp::startup, "CApp::shutdown", CApp::shutdown},
     {"MusicManager::CMusicManager", createMusicManager, "MusicManager::~CMusicManager", destroyMusicManager},
     {"SoundManager::CSoundManager", createSoundManager, "SoundManager::~CSoundManager", destroySoundManager},

@@ -57,11 +57,6 @@ uint32_t g_SpamLastDecay = 0;
 void LoadSpeechFilterLists() {}
 void ServiceSpeechQueue() {}
 
-void CDHDCache::startup() {}
-void CDHDCache::shutdown() {}
-void CDHDCache::Init() {}
-void LoadVersionFile() {}
-
 // --- world ---------------------------------------------------------------------------------------
 
 DefManager g_DefTables[kDefTableCount];

@@ -5,9 +5,11 @@
 
 #include "core/browser.h"
 #include "core/config_file.h"
+#include "core/data_cache.h"
 #include "core/file_manager.h"
 #include "core/language_manager.h"
 #include "core/translation_client.h"
+#include "core/version_patch.h"
 #include "core/version_text.h"
 #include "net/client_sock.h"
 #include "net/socket_lib.h"
@@ -56,16 +58,6 @@ void ServiceSpeechQueue();
 // Characters charged and not yet drained, and when the drain last ran (time source).
 extern int32_t g_SpamBudget;
 extern uint32_t g_SpamLastDecay;
-
-// --- data cache and version patches (data_cache.h, version_patch.h) -------------------------------
-
-namespace CDHDCache {
-void startup();
-void shutdown();
-void Init();
-} // namespace CDHDCache
-
-void LoadVersionFile();
 
 // --- world (world/*.h) ----------------------------------------------------------------------------
 

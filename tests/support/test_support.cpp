@@ -1,5 +1,6 @@
 #include "support/test_support.h"
 
+#include "fixtures/minimal_install.h"
 #include "platform/registry.h"
 
 #include <cstdlib>
@@ -30,7 +31,8 @@ std::filesystem::path registerInstall(const std::filesystem::path& dir) {
     plat::RegKey key;
     if (plat::RegKey::open(plat::RegRoot::LocalMachine, "SOFTWARE\\Tamberline\\Varenholt\\1.0", true, &key) !=
             plat::ERROR_SUCCESS ||
-        key.setString("ExePath", (hd / "varenholt").string()) != plat::ERROR_SUCCESS)
+        key.setString("ExePath", (hd / "varenholt").string()) != plat::ERROR_SUCCESS ||
+        !fixtures::writeMinimalInstall(hd))
         std::abort();
     return hd;
 }

@@ -21,7 +21,8 @@ private:
 };
 
 // Points VH_REGISTRY at <dir>/registry.cfg and registers an install whose HD folder is <dir>/hd/,
-// as the client looks it up at start. Returns the HD folder.
+// as the client looks it up at start, with the least data files start-up needs. Returns the HD
+// folder.
 std::filesystem::path registerInstall(const std::filesystem::path& dir);
 
 std::string readFile(const std::filesystem::path& p);
