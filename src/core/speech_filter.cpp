@@ -24,19 +24,7 @@ constexpr size_t kMaxPattern = 99;
 constexpr char kMasks[] = "!@#$%&*";
 constexpr size_t kMaskCount = sizeof kMasks - 1;
 
-// The word list file keeps every unit, line ends included, through this reversible substitution,
-// so the words do not stand in it as plain text.
 constexpr char16_t kObsceneKey = 0xA5C3;
-
-char16_t encodeUnit(char16_t unit) {
-    const auto rotated = static_cast<uint16_t>((unit << 3) | (unit >> 13));
-    return static_cast<char16_t>(rotated ^ kObsceneKey);
-}
-
-char16_t decodeUnit(char16_t unit) {
-    const auto mixed = static_cast<uint16_t>(unit ^ kObsceneKey);
-    return static_cast<char16_t>((mixed >> 3) | (mixed << 13));
-}
 
 bool isLineEnd(char16_t unit) {
     return unit == u'\r' || unit == u'\n';
@@ -63,14 +51,14 @@ void loadObsceneWords() {
     std::u16string line;
     size_t lines = 0;
     while (reader.Remaining() >= 2) {
-        const char16_t unit = decodeUnit(reader.ReadU16LE());
+        const char16_t unit = DecodeObsceneUnit(reader.ReadU16LE());
         if (!isLineEnd(unit)) {
             line += unit;
             if (reader.Remaining() >= 2) continue;
         } else if (reader.Remaining() >= 2) {
             // CR LF and LF CR are one line end; any other unit belongs to the next line.
             const size_t next = reader.Position();
-            const char16_t following = decodeUnit(reader.ReadU16LE());
+            const char16_t following = DecodeObsceneUnit(reader.ReadU16LE());
             if (!isLineEnd(following) || following == unit) reader.Seek(next);
         }
         if (!line.empty()) {
@@ -138,9 +126,9 @@ void saveObsceneWords() {
     for (size_t i = 0; i < g_ObsceneWords.count && i < kMaxObsceneWords; ++i) {
         const auto& word = g_ObsceneWords.words[i];
         for (size_t u = 0; u < kMaxObsceneWordUnits && word[u] != 0; ++u)
-            appendU16(bytes, encodeUnit(word[u]));
-        appendU16(bytes, encodeUnit(u'\r'));
-        appendU16(bytes, encodeUnit(u'\n'));
+            appendU16(bytes, EncodeObsceneUnit(word[u]));
+        appendU16(bytes, EncodeObsceneUnit(u'\r'));
+        appendU16(bytes, EncodeObsceneUnit(u'\n'));
     }
     writeFile(kObsceneFileName, bytes);
 }
@@ -170,6 +158,16 @@ void maskWord(std::span<char16_t> text, std::u16string_view word) {
 }
 
 } // namespace
+
+char16_t EncodeObsceneUnit(char16_t unit) {
+    const auto rotated = static_cast<uint16_t>((unit << 3) | (unit >> 13));
+    return static_cast<char16_t>(rotated ^ kObsceneKey);
+}
+
+char16_t DecodeObsceneUnit(char16_t unit) {
+    const auto mixed = static_cast<uint16_t>(unit ^ kObsceneKey);
+    return static_cast<char16_t>((mixed >> 3) | (mixed << 13));
+}
 
 void LoadSpeechFilterLists() {
     loadObsceneWords();

@@ -40,6 +40,11 @@ constexpr int kIgnoreFile = 1;
 // Writes "ignore.lst" (1) or "vhbscene.lst" (0).
 void SaveSpeechFilterList(int which);
 
+// The word list file keeps every unit, line ends included, through this reversible substitution, so
+// that the words do not stand in it as plain text.
+char16_t EncodeObsceneUnit(char16_t unit);
+char16_t DecodeObsceneUnit(char16_t unit);
+
 bool IsSerialIgnored(uint32_t serial);
 
 // Masks every occurrence of every listed word, ignoring case: each unit of a match becomes one of
