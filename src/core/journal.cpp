@@ -82,13 +82,11 @@ std::FILE* journalFile() {
 void writeUnits(std::FILE* f, std::u16string_view units) {
     FileManager::write(units.data(), sizeof(char16_t), units.size(), f);
     FileManager::write(kUnicodeLineEnd, sizeof(char16_t), std::size(kUnicodeLineEnd), f);
-    std::fflush(f);
 }
 
 void writeText(std::FILE* f, std::string_view text) {
     FileManager::write(text.data(), 1, text.size(), f);
     FileManager::write("\n", 1, 1, f);
-    std::fflush(f);
 }
 
 } // namespace
