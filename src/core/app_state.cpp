@@ -64,6 +64,7 @@ constexpr int32_t kInitialFont = 3;
 
 bool g_bStarted = false;
 std::string g_InstallPath;
+bool g_bNewHandlerInstalled = false;
 std::new_handler g_PreviousNewHandler = nullptr;
 
 void resetState() {
@@ -108,7 +109,8 @@ void probeMapFiles() {
 
 void startup() {
     if (g_bStarted) return;
-    g_PreviousNewHandler = std::set_new_handler(OutOfMemoryHandler);
+    if (!g_bNewHandlerInstalled) g_PreviousNewHandler = std::set_new_handler(OutOfMemoryHandler);
+    g_bNewHandlerInstalled = true;
     resetState();
 
     if (!readInstallPath(&g_InstallPath)) {
@@ -138,8 +140,8 @@ void shutdown() {
         g_SpeechKeywords.clear();
     }
     FreeMacros();
-    std::set_new_handler(g_PreviousNewHandler);
-    g_PreviousNewHandler = nullptr;
+    if (g_bNewHandlerInstalled) std::set_new_handler(g_PreviousNewHandler);
+    g_bNewHandlerInstalled = false;
 }
 
 bool IsStarted() {

@@ -52,7 +52,9 @@ void dropOldest() {
     if (!s.lines.empty()) s.lines.front()->older = nullptr;
 }
 
-void append(std::unique_ptr<JournalLine> line) {
+void append(std::unique_ptr<JournalLine> line, uint16_t hue, int32_t font) {
+    line->hue = hue;
+    line->font = font;
     State& s = state();
     if (static_cast<int32_t>(s.lines.size()) >= kMaxJournalLines) dropOldest();
     if (!s.lines.empty()) {
@@ -123,29 +125,23 @@ void AddUnicodeJournalText(const char16_t* text, uint16_t hue) {
 void AddLine(const char* text, uint16_t hue, int32_t font) {
     if (text == nullptr) return;
     auto line = std::make_unique<JournalLine>();
-    int width = 0, height = 0, baseline = 0;
-    if (FontManager::CalcInfo(kJournalFont, text, &width, &height, &baseline)) {
-        line->height = height;
-        line->baseline = baseline;
+    int width = 0;
+    if (!FontManager::CalcInfo(kJournalFont, text, &width, &line->height, &line->baseline)) {
+        line->height = 0;
+        line->baseline = 0;
     }
     line->text = text;
-    line->hue = hue;
-    line->font = font;
-    append(std::move(line));
+    append(std::move(line), hue, font);
 }
 
 void AddUnicodeLine(const char16_t* text, uint16_t hue, int32_t font) {
     if (text == nullptr) return;
     auto line = std::make_unique<JournalLine>();
-    int width = 0, height = 0, baseline = 0;
-    UnicodeCalcInfo(text, &width, &height, &baseline);
-    line->height = height;
-    line->baseline = baseline;
+    int width = 0;
+    UnicodeCalcInfo(text, &width, &line->height, &line->baseline);
     line->unicodeText = text;
     line->unicode = true;
-    line->hue = hue;
-    line->font = font;
-    append(std::move(line));
+    append(std::move(line), hue, font);
 }
 
 void SaveJournalLine(const char* text) {

@@ -71,6 +71,16 @@ template <class Row> bool isRow(const Row* row, std::string_view rowName) {
     return row != nullptr && rowName == row->name;
 }
 
+int32_t numberValue(std::span<const NumberRow> rows, const char16_t* name) {
+    const NumberRow* row = findRow(rows, name);
+    return row != nullptr ? g_ConfigOptions.*(row->field) : 0;
+}
+
+int32_t numberDefault(std::span<const NumberRow> rows, const char16_t* name) {
+    const NumberRow* row = findRow(rows, name);
+    return row != nullptr ? row->defaultValue : 0;
+}
+
 } // namespace
 
 bool IsSavedCheckboxConfigOption(const char16_t* name) {
@@ -156,13 +166,11 @@ void SetSavedColorConfigOption(const char16_t* name, uint32_t value) {
 }
 
 int32_t GetSavedSliderConfigOption(const char16_t* name) {
-    const NumberRow* row = findRow<NumberRow>(kNumberRows, name);
-    return row != nullptr ? g_ConfigOptions.*(row->field) : 0;
+    return numberValue(kNumberRows, name);
 }
 
 int32_t GetSavedSliderConfigOptionDefault(const char16_t* name) {
-    const NumberRow* row = findRow<NumberRow>(kNumberRows, name);
-    return row != nullptr ? row->defaultValue : 0;
+    return numberDefault(kNumberRows, name);
 }
 
 void SetSavedSliderConfigOption(const char16_t* name, int32_t value) {
@@ -178,13 +186,11 @@ void SetSavedSliderConfigOption(const char16_t* name, int32_t value) {
 }
 
 int32_t GetSavedUnifontConfigOption(const char16_t* name) {
-    const NumberRow* row = findRow<NumberRow>(kFontRows, name);
-    return row != nullptr ? g_ConfigOptions.*(row->field) : 0;
+    return numberValue(kFontRows, name);
 }
 
 int32_t GetSavedUnifontConfigOptionDefault(const char16_t* name) {
-    const NumberRow* row = findRow<NumberRow>(kFontRows, name);
-    return row != nullptr ? row->defaultValue : 0;
+    return numberDefault(kFontRows, name);
 }
 
 void SetSavedUnifontConfigOption(const char16_t* name, int32_t value) {

@@ -30,12 +30,6 @@ struct QueuedSpeech {
 
 std::list<QueuedSpeech> g_SpeechQueue;
 
-size_t unitCount(const char16_t* text) {
-    size_t n = 0;
-    while (text[n] != 0) ++n;
-    return n;
-}
-
 // length + 1 units, as the speech line's length says, filled from the text up to its terminator.
 std::u16string widened(const char* text, int32_t length) {
     const size_t size = static_cast<size_t>(std::max(length, 0));
@@ -43,6 +37,35 @@ std::u16string widened(const char* text, int32_t length) {
     const size_t n = std::min(size, std::strlen(text));
     for (size_t i = 0; i < n; ++i) wide[i] = static_cast<char16_t>(static_cast<unsigned char>(text[i]));
     return wide;
+}
+
+void queue(const char* text, int32_t length, int32_t mode) {
+    QueueAsciiSpeech(text, length, mode);
+}
+
+void queue(const char16_t* text, int32_t length, int32_t mode) {
+    QueueUnicodeSpeech(text, length, mode);
+}
+
+void send(const char* text, int32_t length, int32_t mode) {
+    SendAsciiSpeech(text, length, mode);
+}
+
+void send(const char16_t* text, int32_t length, int32_t mode) {
+    SendUnicodeSpeech(text, length, mode);
+}
+
+// Sent and charged by its length up to the terminator while the budget allows, else reported and
+// queued.
+template <class Unit> void sendThrottled(const Unit* text, int32_t length, int32_t mode) {
+    if (text == nullptr) return;
+    if (!SpamCanSpeak()) {
+        ReportSpamQueued();
+        queue(text, length, mode);
+        return;
+    }
+    send(text, length, mode);
+    SpamCharge(static_cast<int32_t>(std::char_traits<Unit>::length(text)));
 }
 
 } // namespace
@@ -77,20 +100,11 @@ void ReportSpamQueued() {
 }
 
 void QueueAsciiSpeech(const char* text, int32_t length, int32_t mode) {
-    if (text == nullptr) return;
-    QueuedSpeech& entry = g_SpeechQueue.emplace_back();
-    entry.text = text;
-    entry.length = length;
-    entry.mode = mode;
+    if (text != nullptr) g_SpeechQueue.push_back({false, {}, text, length, mode});
 }
 
 void QueueUnicodeSpeech(const char16_t* text, int32_t length, int32_t mode) {
-    if (text == nullptr) return;
-    QueuedSpeech& entry = g_SpeechQueue.emplace_back();
-    entry.unicode = true;
-    entry.unicodeText = text;
-    entry.length = length;
-    entry.mode = mode;
+    if (text != nullptr) g_SpeechQueue.push_back({true, text, {}, length, mode});
 }
 
 void ServiceSpeechQueue() {
@@ -120,23 +134,9 @@ void SendAsciiSpeech(const char* text, int32_t length, int32_t mode) {
 }
 
 void SendAsciiSpeechThrottled(const char* text, int32_t length, int32_t mode) {
-    if (text == nullptr) return;
-    if (!SpamCanSpeak()) {
-        ReportSpamQueued();
-        QueueAsciiSpeech(text, length, mode);
-        return;
-    }
-    SendAsciiSpeech(text, length, mode);
-    SpamCharge(static_cast<int32_t>(std::strlen(text)));
+    sendThrottled(text, length, mode);
 }
 
 void SendUnicodeSpeechThrottled(const char16_t* text, int32_t length, int32_t mode) {
-    if (text == nullptr) return;
-    if (!SpamCanSpeak()) {
-        ReportSpamQueued();
-        QueueUnicodeSpeech(text, length, mode);
-        return;
-    }
-    SendUnicodeSpeech(text, length, mode);
-    SpamCharge(static_cast<int32_t>(unitCount(text)));
+    sendThrottled(text, length, mode);
 }
