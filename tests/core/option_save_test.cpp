@@ -4,9 +4,11 @@
 #include "fixtures/config_writer.h"
 #include "support/test_support.h"
 
+#include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -180,6 +182,27 @@ TEST_F(OptionSave, AccountLinesFollowThePasswordRule) {
     o.doNotStorePasswords = true;
     SaveConfigOptions();
     EXPECT_EQ(vhtest::readFile(hd() / "vh.cfg"), withoutAccount);
+}
+
+TEST_F(OptionSave, AFailedRewriteLeavesTheOldFileWhole) {
+    const std::string old = crlf({"; keep me", "LoginServer=10.0.0.1,2593", "Sound=off"});
+    vhtest::writeFile(hd() / "vh.cfg", old);
+
+    // As a full disk would: every file write past a few bytes fails.
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 64;
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    SaveConfigOptions();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_EQ(vhtest::readFile(hd() / "vh.cfg"), old);
+    for (const fs::directory_entry& entry : fs::directory_iterator(hd()))
+        EXPECT_NE(entry.path().filename().string().rfind("vh.cfg.tmp", 0), 0u)
+            << "left behind: " << entry.path();
 }
 
 TEST_F(OptionSave, MissingFilesAreNotCreated) {
