@@ -2,6 +2,9 @@
 // or keeps just the state its callers read back; its own code replaces it here, one block at a time.
 #include "core/least_managers.h"
 
+#include "core/outgoing.h"
+#include "core/unicode_speech.h"
+
 #include "core/main_loop.h"
 #include "core/main_window.h"
 #include "gump/gump.h"
@@ -21,41 +24,6 @@
 #include <atomic>
 #include <cstdio>
 #include <mutex>
-
-void SaveConfigOptions() {}
-
-// --- application state ---------------------------------------------------------------------------
-
-int CApp::g_PendingWarMode = -1;
-bool CApp::g_bTargeting = false;
-CPlayerMobile* g_pPlayerObject = nullptr;
-
-void CApp::startup() {
-    ResetFrameUpdate();
-    g_SpamBudget = 0;
-    g_SpamLastDecay = g_TimeSource();
-}
-void CApp::shutdown() {}
-void CApp::LoadPlayerFile() {
-    delete g_pPlayerObject;
-    g_pPlayerObject = new CPlayerMobile(g_PlayerSerial);
-}
-void CApp::SetWarMode(int mode) {
-    if (mode == -1) mode = g_pPlayerObject != nullptr && g_pPlayerObject->IsWarMode() ? 0 : 1;
-    g_PendingWarMode = mode;
-}
-void CApp::SendCommand43() {}
-
-// --- journal, speech filters, data cache, version, language --------------------------------------
-
-void TextManager::startup() {}
-void TextManager::shutdown() {}
-void TextManager::CloseJournalFile() {}
-
-int32_t g_SpamBudget = 0;
-uint32_t g_SpamLastDecay = 0;
-void LoadSpeechFilterLists() {}
-void ServiceSpeechQueue() {}
 
 // --- world ---------------------------------------------------------------------------------------
 
@@ -86,7 +54,6 @@ void UpdateRange::Update() {}
 void UpdatePlayerWalk() {}
 void LoadAnimData() {}
 void InitBodyTypes() {}
-PlacementPreview* g_pPlacementPreview = nullptr;
 
 // --- rendering -----------------------------------------------------------------------------------
 
@@ -189,7 +156,6 @@ void PacketManager::shutdown() {}
 void PacketManager::SendTargetCancel() {}
 
 bool g_bInWorld = false;
-uint32_t g_PlayerSerial = 0;
 CGMSSock* g_pGMSSock = nullptr;
 void CGMSSock::SelectPoll() {}
 
@@ -287,6 +253,7 @@ MusicManager::CMusicManager::~CMusicManager() = default;
 void MusicManager::Enable(uint8_t on) {
     g_ConfigOptions.music = on != 0;
 }
+void MusicManager::SetVolume(uint8_t) {}
 void MusicManager::OnMciNotify() {}
 bool MusicManager::PlaySong(uint16_t, bool, bool) {
     return false;
@@ -300,7 +267,17 @@ void SoundManager::Init(plat::HWND) {}
 void SoundManager::Enable(uint8_t on) {
     g_ConfigOptions.sound = on != 0;
 }
+void SoundManager::SetVolume(uint8_t) {}
 void SoundManager::Update() {}
 
 bool g_bIntroPlaying = false;
 void PlayIntroMovie() {}
+
+// --- unicode speech ------------------------------------------------------------------------------
+
+void SendUnicodeSpeech(const char16_t* text, int32_t length, int32_t mode) {
+    if (text == nullptr) return;
+    int32_t units = 0;
+    while (units < length && text[units] != 0) ++units;
+    Outgoing().UnicodeSpeech(mode, std::u16string_view(text, static_cast<size_t>(units)));
+}

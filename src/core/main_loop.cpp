@@ -69,14 +69,6 @@ void AdvanceGameClock() {
     g_GameHour = 0;
 }
 
-void DrainSpeechBudget() {
-    const uint32_t t = g_TimeSource();
-    const uint32_t drained = (t - g_SpamLastDecay) * static_cast<uint32_t>(g_ConfigOptions.spamLimit) / 1000u;
-    const int64_t left = static_cast<int64_t>(g_SpamBudget) - static_cast<int64_t>(drained);
-    g_SpamBudget = left < 0 ? 0 : static_cast<int32_t>(left);
-    g_SpamLastDecay = t;
-}
-
 void KeepAlive(uint32_t now) {
     const bool gameMode = g_pClientSock != nullptr && g_pClientSock->GameMode();
     if (!g_bInWorld && !gameMode) {
@@ -164,7 +156,7 @@ void CApp::UpdateFrame(bool noDraw) {
     }
     if (now - g_Last76Tick >= 76) {
         g_Last76Tick = now;
-        DrainSpeechBudget();
+        SpamDecay(g_TimeSource());
         ServiceSpeechQueue();
         CMapGump::WalkTowardCursor();
         MusicManager::Update();

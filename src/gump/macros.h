@@ -19,3 +19,9 @@ extern int MacroActionDelay;
 void StartMacro(int index);
 // Per 76 ms tick: steps the running macro.
 void UpdateMacros();
+
+namespace CApp {
+// Reads and frees the per-character macro table.
+void LoadMacros();
+} // namespace CApp
+void FreeMacros();

@@ -16,6 +16,7 @@ public:
 extern CMusicManager* g_pMusicManager;
 
 void Enable(uint8_t on);
+void SetVolume(uint8_t volume);
 void OnMciNotify();
 bool PlaySong(uint16_t song, bool replaceNow, bool force);
 // Per 76 ms tick.

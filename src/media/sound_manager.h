@@ -19,6 +19,7 @@ extern CSoundManager* g_pSoundManager;
 
 void Init(plat::HWND mainWindow);
 void Enable(uint8_t on);
+void SetVolume(uint8_t volume);
 // Services the stream buffers: after every window message, every connection poll and per 76 ms tick.
 void Update();
 

@@ -1,3 +1,4 @@
+#include "core/file_manager.h"
 #include "core/least_managers.h"
 #include "core/main_loop.h"
 #include "core/main_window.h"
@@ -9,6 +10,8 @@
 #include "platform/input.h"
 #include "platform/test_hooks.h"
 #include "platform/window.h"
+#include "report_sandbox.h"
+#include "support/test_support.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -127,9 +130,13 @@ public:
     std::string chars;
 };
 
-class MainWindow : public ::testing::Test {
+// Commands save options, so the window runs over an install of its own.
+class MainWindow : public vhtest::ReportSandbox {
 protected:
     void SetUp() override {
+        ReportSandbox::SetUp();
+        vhtest::registerInstall(dir().path());
+        FileManager::startup();
         g_ConfigOptions = ConfigOptions{};
         g_ConfigOptions.mouseThread = false;
         ASSERT_TRUE(init(Backend::Headless));
@@ -143,14 +150,16 @@ protected:
         MacroList = nullptr;
         g_bInWorld = false;
         CApp::g_PendingWarMode = -1;
-        delete g_pPlayerObject;
-        g_pPlayerObject = nullptr;
+        g_pPlayerObject.reset();
         if (IsFullScreenActive()) LeaveFullScreen();
         DeleteBackBuffer();
         plat::shutdown();
         g_hMainWnd = nullptr;
         g_Quitting = 0;
         g_ConfigOptions = ConfigOptions{};
+        FileManager::shutdown();
+        unsetenv("VH_REGISTRY");
+        ReportSandbox::TearDown();
     }
     // As the main loop does; false once WM_QUIT came.
     bool pump(int* exitCode = nullptr) {
@@ -283,7 +292,7 @@ TEST_F(MainWindow, TheWindowAndTheGameAreaFollowTheSizeRules) {
 
 TEST_F(MainWindow, HoldingTabIsWarAndReleasingItPeaceWhileTabAndEscapeNeverReachTheSpeechLine) {
     g_bInWorld = true;
-    g_pPlayerObject = new CPlayerMobile(1);
+    g_pPlayerObject = std::make_unique<CPlayerMobile>(1);
     press(hid::Tab, 0);
     ASSERT_TRUE(pump());
     EXPECT_EQ(CApp::g_PendingWarMode, 1);
