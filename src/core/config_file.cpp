@@ -160,17 +160,9 @@ std::vector<ConfigFileLine> splitConfigFileLines(std::string_view text) {
 }
 
 ConfigReplace replaceConfigFile(const std::string& path, std::string_view bytes) {
-    const std::string target = plat::hostPath(path);
-    const std::string temp = target + ".tmp." + std::to_string(getpid());
-    std::FILE* f = plat::openFile(temp, "wb");
-    if (f == nullptr) return ConfigReplace::CannotCreate;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = std::fflush(f) == 0 && ok;
-    ok = ok && fsync(fileno(f)) == 0;
-    ok = std::fclose(f) == 0 && ok;
-    ok = ok && std::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok) plat::removeFile(temp);
-    return ok ? ConfigReplace::Done : ConfigReplace::CannotWrite;
+    bool created = false;
+    if (plat::replaceFileAtomically(plat::hostPath(path), bytes, &created) == 0) return ConfigReplace::Done;
+    return created ? ConfigReplace::CannotWrite : ConfigReplace::CannotCreate;
 }
 
 void resetConfigForTests() {

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <dirent.h>
+#include <string>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/sysinfo.h>
@@ -185,6 +187,22 @@ uint16_t largestFixedDiskMB() {
     }
     std::fclose(mounts);
     return clampMB(largest);
+}
+
+int replaceFileAtomically(const std::string& path, std::string_view bytes, bool* created) {
+    const std::string temp = path + ".tmp." + std::to_string(getpid());
+    std::FILE* file = std::fopen(temp.c_str(), "wbe");
+    if (created != nullptr) *created = file != nullptr;
+    if (file == nullptr) return errno;
+    int err = 0;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size() || std::fflush(file) != 0 ||
+        fsync(fileno(file)) != 0) {
+        err = errno != 0 ? errno : EIO;
+    }
+    if (std::fclose(file) != 0 && err == 0) err = errno;
+    if (err == 0 && std::rename(temp.c_str(), path.c_str()) != 0) err = errno;
+    if (err != 0) unlink(temp.c_str());
+    return err;
 }
 
 } // namespace plat

@@ -36,6 +36,10 @@ int64_t fileSize(std::string_view path);
 // Creates one folder; false when it cannot be made or already exists.
 bool makeDir(std::string_view path);
 bool removeFile(std::string_view path);
+// Writes bytes to a temporary file beside path, syncs it and renames it over path, so a reader (or a
+// crash) sees the old file or the new one, never a part. 0 or the errno of the failed step; created
+// tells whether the temporary file could be made at all. path is a host path.
+int replaceFileAtomically(const std::string& path, std::string_view bytes, bool* created = nullptr);
 // The names in a folder ("." and ".." left out), sorted; empty when it cannot be read.
 std::vector<std::string> listDir(std::string_view folder);
 

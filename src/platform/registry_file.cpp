@@ -262,19 +262,7 @@ int makeParents(const std::string& path) {
 
 int writeFile(const std::string& path, const std::vector<Section>& sections) {
     if (int err = makeParents(path)) return err;
-    const std::string temp = path + ".tmp." + std::to_string(getpid());
-    std::FILE* file = std::fopen(temp.c_str(), "wbe");
-    if (file == nullptr) return errno;
-    const std::string text = format(sections);
-    int err = 0;
-    if (std::fwrite(text.data(), 1, text.size(), file) != text.size() || std::fflush(file) != 0 ||
-        fsync(fileno(file)) != 0) {
-        err = errno != 0 ? errno : EIO;
-    }
-    if (std::fclose(file) != 0 && err == 0) err = errno;
-    if (err == 0 && std::rename(temp.c_str(), path.c_str()) != 0) err = errno;
-    if (err != 0) unlink(temp.c_str());
-    return err;
+    return replaceFileAtomically(path, format(sections));
 }
 
 } // namespace plat::reg
