@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
-#include <unistd.h>
 
 namespace {
 
