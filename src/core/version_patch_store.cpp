@@ -11,7 +11,6 @@
 #include <climits>
 #include <cstdio>
 #include <string>
-#include <unistd.h>
 
 namespace CDHDCache {
 namespace {
@@ -75,7 +74,7 @@ bool writeAt(std::FILE* f, int64_t offset, std::span<const uint8_t> bytes) {
 }
 
 bool flushToDisk(std::FILE* f) {
-    return std::fflush(f) == 0 && fsync(fileno(f)) == 0;
+    return plat::syncFile(f);
 }
 
 // Where the data went: the old place when it fits there, else the end of the file; -1 on failure.

@@ -189,6 +189,10 @@ uint16_t largestFixedDiskMB() {
     return clampMB(largest);
 }
 
+bool syncFile(std::FILE* file) {
+    return file != nullptr && std::fflush(file) == 0 && fsync(fileno(file)) == 0;
+}
+
 int replaceFileAtomically(const std::string& path, std::string_view bytes, bool* created) {
     const std::string temp = path + ".tmp." + std::to_string(getpid());
     std::FILE* file = std::fopen(temp.c_str(), "wbe");

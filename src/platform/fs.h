@@ -39,6 +39,8 @@ bool removeFile(std::string_view path);
 // Writes bytes to a temporary file beside path, syncs it and renames it over path, so a reader (or a
 // crash) sees the old file or the new one, never a part. 0 or the errno of the failed step; created
 // tells whether the temporary file could be made at all. path is a host path.
+// Flushes the stream and waits until its bytes are on the disk.
+bool syncFile(std::FILE* file);
 int replaceFileAtomically(const std::string& path, std::string_view bytes, bool* created = nullptr);
 // The names in a folder ("." and ".." left out), sorted; empty when it cannot be read.
 std::vector<std::string> listDir(std::string_view folder);
