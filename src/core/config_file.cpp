@@ -37,28 +37,6 @@ constexpr Directive kGlobalOnly[] = {
 
 bool g_firstLoginChecked = false;
 
-struct Line {
-    std::string_view text; // without its end
-    size_t begin = 0;
-    size_t end = 0; // past the CR, LF or CR LF that ends it
-};
-
-// Lines end at CR, LF or CR LF.
-std::vector<Line> splitLines(std::string_view text) {
-    std::vector<Line> lines;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        size_t stop = text.find_first_of("\r\n", pos);
-        if (stop == std::string_view::npos) stop = text.size();
-        size_t next = stop;
-        if (next < text.size())
-            next += (text[next] == '\r' && next + 1 < text.size() && text[next + 1] == '\n') ? 2 : 1;
-        lines.push_back({text.substr(pos, stop - pos), pos, next});
-        pos = next;
-    }
-    return lines;
-}
-
 std::string readAll(std::FILE* f) {
     std::string text;
     char buffer[4096];
@@ -136,7 +114,7 @@ void saveDirective(const char* function, Directive directive, const char* value,
 
     std::string text;
     bool found = false;
-    for (const Line& line : splitLines(old)) {
+    for (const ConfigFileLine& line : splitConfigFileLines(old)) {
         std::string_view key, lineValue;
         if (lineDirective(line.text, &key, &lineValue) != directive) continue;
         text.assign(old, 0, line.begin);
@@ -165,6 +143,21 @@ void saveDirective(const char* function, Directive directive, const char* value,
 }
 
 } // namespace
+
+std::vector<ConfigFileLine> splitConfigFileLines(std::string_view text) {
+    std::vector<ConfigFileLine> lines;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t stop = text.find_first_of("\r\n", pos);
+        if (stop == std::string_view::npos) stop = text.size();
+        size_t next = stop;
+        if (next < text.size())
+            next += (text[next] == '\r' && next + 1 < text.size() && text[next + 1] == '\n') ? 2 : 1;
+        lines.push_back({text.substr(pos, stop - pos), pos, next});
+        pos = next;
+    }
+    return lines;
+}
 
 ConfigReplace replaceConfigFile(const std::string& path, std::string_view bytes) {
     const std::string target = plat::hostPath(path);
@@ -206,7 +199,7 @@ void readConfig(const char* path, bool perCharacter) {
     const std::string text = readAll(f);
     FileManager::close(f);
 
-    for (const Line& line : splitLines(text)) {
+    for (const ConfigFileLine& line : splitConfigFileLines(text)) {
         std::string_view key, value;
         const Directive d = lineDirective(line.text, &key, &value);
         // The protocol settings are global: a per-character file cannot change them.
@@ -257,7 +250,7 @@ bool getVHCfgDirective(Directive directive, std::string* out) {
     FileManager::close(f);
 
     std::optional<std::string_view> last;
-    for (const Line& line : splitLines(text)) {
+    for (const ConfigFileLine& line : splitConfigFileLines(text)) {
         std::string_view key, value;
         if (!splitConfigLine(line.text, &key, &value)) continue;
         VHReport::print("getVHCfgDirective: found '%.*s'.\n", static_cast<int>(key.size()), key.data());

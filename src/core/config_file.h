@@ -65,6 +65,15 @@ bool isPasswordDirective(Directive directive);
 // the value may be empty.
 bool splitConfigLine(std::string_view line, std::string_view* key, std::string_view* value);
 
+// The lines of a configuration file's text; a line ends at CR, LF or CR LF. Each holds its text
+// without its end, where it begins, and where the next one begins.
+struct ConfigFileLine {
+    std::string_view text;
+    size_t begin = 0;
+    size_t end = 0;
+};
+std::vector<ConfigFileLine> splitConfigFileLines(std::string_view text);
+
 // A configured colour: "#rrggbb" or a decimal 0xRRGGBB, as 5-5-5; a text starting with '-' is
 // its (negative) number unchanged.
 int32_t ParseConfigColor(const char* text);
@@ -111,6 +120,8 @@ struct ConfigOptions {
     // The character, account and password texts hold at most 31 characters.
     std::string playerName = "VH Player", password, filterPassword, acctId, acctLastName, acctPassword;
     std::string cdRomDataPath, fullScreenRes = "640x480", gamePlayWindowSize = "640x480", journalSaveFile;
+    // The options window's language choice; no key reads it back.
+    std::string language = "English";
     std::optional<std::string> loginServerFile;
     int32_t screenWidth = 640, screenHeight = 480;
     std::string translatorName, parlexNFWMarker, parlexTopicalGlossaries, parlexDocumentType;
@@ -126,7 +137,7 @@ struct ConfigOptions {
     int32_t circleTransX = 0, circleTransY = 0;
 
     // The live popup-help and tool-tip state that some keys set besides their option.
-    bool popupHelpStateEnabled = true, popupHelpStatePersistent = true;
+    bool popupHelpStateEnabled = true, popupHelpStatePersistent = true, popupHelpStateSticky = false;
     int32_t popupHelpStateDelay = 1000, popupHelpStateFont = 1, popupHelpStateColor = 0x7FFF;
     int32_t toolTipStateFont = 1;
     uint16_t partyHue = 368;

@@ -350,7 +350,7 @@ void runExitPath() {
         KillCursorTimer();
     }
     trace(EntryTraceEntry::Kind::ExitPath, "delete player object");
-    deleteAndClear(g_pPlayerObject);
+    g_pPlayerObject.reset();
     trace(EntryTraceEntry::Kind::ExitPath, "delete CInputWindow");
     deleteAndClear(g_pInputWindow);
     trace(EntryTraceEntry::Kind::ExitPath, "delete CClientSock");

@@ -22,41 +22,6 @@
 #include <cstdio>
 #include <mutex>
 
-void SaveConfigOptions() {}
-
-// --- application state ---------------------------------------------------------------------------
-
-int CApp::g_PendingWarMode = -1;
-bool CApp::g_bTargeting = false;
-CPlayerMobile* g_pPlayerObject = nullptr;
-
-void CApp::startup() {
-    ResetFrameUpdate();
-    g_SpamBudget = 0;
-    g_SpamLastDecay = g_TimeSource();
-}
-void CApp::shutdown() {}
-void CApp::LoadPlayerFile() {
-    delete g_pPlayerObject;
-    g_pPlayerObject = new CPlayerMobile(g_PlayerSerial);
-}
-void CApp::SetWarMode(int mode) {
-    if (mode == -1) mode = g_pPlayerObject != nullptr && g_pPlayerObject->IsWarMode() ? 0 : 1;
-    g_PendingWarMode = mode;
-}
-void CApp::SendCommand43() {}
-
-// --- journal, speech filters, data cache, version, language --------------------------------------
-
-void TextManager::startup() {}
-void TextManager::shutdown() {}
-void TextManager::CloseJournalFile() {}
-
-int32_t g_SpamBudget = 0;
-uint32_t g_SpamLastDecay = 0;
-void LoadSpeechFilterLists() {}
-void ServiceSpeechQueue() {}
-
 void CDHDCache::startup() {}
 void CDHDCache::shutdown() {}
 void CDHDCache::Init() {}
@@ -91,7 +56,6 @@ void UpdateRange::Update() {}
 void UpdatePlayerWalk() {}
 void LoadAnimData() {}
 void InitBodyTypes() {}
-PlacementPreview* g_pPlacementPreview = nullptr;
 
 // --- rendering -----------------------------------------------------------------------------------
 
@@ -194,7 +158,6 @@ void PacketManager::shutdown() {}
 void PacketManager::SendTargetCancel() {}
 
 bool g_bInWorld = false;
-uint32_t g_PlayerSerial = 0;
 CGMSSock* g_pGMSSock = nullptr;
 void CGMSSock::SelectPoll() {}
 
@@ -246,7 +209,6 @@ void MouseManager::shutdown() {}
 void MouseManager::LoadCursors() {}
 void MouseManager::EnableSoftwareCursor(bool) {}
 void MouseManager::Update() {}
-void MouseManager::SetCursor(int) {}
 void MouseManager::GetMousePos(int32_t* x, int32_t* y) {
     if (x != nullptr) *x = g_MouseX.load();
     if (y != nullptr) *y = g_MouseY.load();

@@ -3,59 +3,26 @@
 // move to; the bodies are all in least_managers.cpp and do the least their callers rely on.
 #pragma once
 
+#include "core/app_state.h"
 #include "core/browser.h"
 #include "core/config_file.h"
 #include "core/file_manager.h"
+#include "core/journal.h"
 #include "core/language_manager.h"
+#include "core/option_tables.h"
+#include "core/speech_filter.h"
+#include "core/speech_throttle.h"
 #include "core/translation_client.h"
 #include "core/version_text.h"
 #include "net/client_sock.h"
 #include "net/socket_lib.h"
 #include "platform/types.h"
+#include "render/display_surfaces.h"
+#include "world/object_manager.h"
+#include "world/placement_preview.h"
 
 #include <cstdint>
 #include <string>
-
-// --- option tables (option_tables.h) -------------------------------------------------------------
-
-void SaveConfigOptions();
-
-// --- application state (app_state.h) -------------------------------------------------------------
-
-class CPlayerMobile;
-
-namespace CApp {
-void startup();
-void shutdown();
-void LoadPlayerFile();
-// 1 war, 0 peace, -1 toggle.
-void SetWarMode(int mode);
-void SendCommand43();
-
-// The pending war-mode request, -1 when none.
-extern int g_PendingWarMode;
-// A target cursor is up.
-extern bool g_bTargeting;
-} // namespace CApp
-
-// The player's own mobile, null before it is made and after the exit path deletes it.
-extern CPlayerMobile* g_pPlayerObject;
-
-// --- journal (journal.h) -------------------------------------------------------------------------
-
-namespace TextManager {
-void startup();
-void shutdown();
-void CloseJournalFile();
-} // namespace TextManager
-
-// --- speech filters and throttle (speech_filter.h) ------------------------------------------------
-
-void LoadSpeechFilterLists();
-void ServiceSpeechQueue();
-// Characters charged and not yet drained, and when the drain last ran (time source).
-extern int32_t g_SpamBudget;
-extern uint32_t g_SpamLastDecay;
 
 // --- data cache and version patches (data_cache.h, version_patch.h) -------------------------------
 
@@ -78,19 +45,6 @@ public:
 constexpr int kDefTableCount = 9;
 extern DefManager g_DefTables[kDefTableCount];
 extern const char* const kDefTableFiles[kDefTableCount];
-
-class CPlayerMobile {
-public:
-    explicit CPlayerMobile(uint32_t serial) : serial_(serial) {}
-    uint32_t GetSerial() const { return serial_; }
-    void SetSerial(uint32_t serial) { serial_ = serial; }
-    bool IsWarMode() const { return warMode_ != 0; }
-    void SetWarMode(uint8_t mode) { warMode_ = mode; }
-
-private:
-    uint32_t serial_ = 0;
-    uint8_t warMode_ = 0;
-};
 
 namespace CObjectManager {
 void startup();
@@ -137,9 +91,6 @@ void Update();
 void UpdatePlayerWalk();
 void LoadAnimData();
 void InitBodyTypes();
-
-class PlacementPreview {};
-extern PlacementPreview* g_pPlacementPreview;
 
 // --- rendering (render/*.h) -----------------------------------------------------------------------
 
@@ -188,7 +139,6 @@ void PresentFrame();
 void RenderFrame();
 void EnterFullScreen();
 void LeaveFullScreen();
-bool IsFullScreenActive();
 
 // --- network (net/*.h) ----------------------------------------------------------------------------
 
@@ -198,9 +148,8 @@ void shutdown();
 void SendTargetCancel();
 } // namespace PacketManager
 
-// Set while the player is in the world; and the serial the log-in confirmation gave.
+// Set while the player is in the world.
 extern bool g_bInWorld;
-extern uint32_t g_PlayerSerial;
 
 class CGMSSock {
 public:

@@ -19,3 +19,10 @@ extern int MacroActionDelay;
 void StartMacro(int index);
 // Per 76 ms tick: steps the running macro.
 void UpdateMacros();
+
+namespace CApp {
+// Reads "keynames.txt" and "macros.txt" (per-character folder, else global) into the macro list.
+void LoadMacros();
+} // namespace CApp
+
+void FreeMacros();

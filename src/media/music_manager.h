@@ -20,5 +20,6 @@ void OnMciNotify();
 bool PlaySong(uint16_t song, bool replaceNow, bool force);
 // Per 76 ms tick.
 void Update();
+void SetVolume(uint8_t volume);
 
 } // namespace MusicManager

@@ -21,5 +21,6 @@ void Init(plat::HWND mainWindow);
 void Enable(uint8_t on);
 // Services the stream buffers: after every window message, every connection poll and per 76 ms tick.
 void Update();
+void SetVolume(uint8_t volume);
 
 } // namespace SoundManager

@@ -1,6 +1,7 @@
 #include "core/least_managers.h"
 #include "core/main_loop.h"
 #include "core/main_window.h"
+#include "file_manager_sandbox.h"
 #include "gump/gump.h"
 #include "gump/gump_manager.h"
 #include "gump/input_window.h"
@@ -127,9 +128,12 @@ public:
     std::string chars;
 };
 
-class MainWindow : public ::testing::Test {
+// A folder of its own: the full-screen command saves the options.
+class MainWindow : public vhtest::FileManagerSandbox {
 protected:
     void SetUp() override {
+        FileManagerSandbox::SetUp();
+        FileManager::startup();
         g_ConfigOptions = ConfigOptions{};
         g_ConfigOptions.mouseThread = false;
         ASSERT_TRUE(init(Backend::Headless));
@@ -143,14 +147,14 @@ protected:
         MacroList = nullptr;
         g_bInWorld = false;
         CApp::g_PendingWarMode = -1;
-        delete g_pPlayerObject;
-        g_pPlayerObject = nullptr;
+        g_pPlayerObject.reset();
         if (IsFullScreenActive()) LeaveFullScreen();
         DeleteBackBuffer();
         plat::shutdown();
         g_hMainWnd = nullptr;
         g_Quitting = 0;
         g_ConfigOptions = ConfigOptions{};
+        FileManagerSandbox::TearDown();
     }
     // As the main loop does; false once WM_QUIT came.
     bool pump(int* exitCode = nullptr) {
@@ -283,7 +287,7 @@ TEST_F(MainWindow, TheWindowAndTheGameAreaFollowTheSizeRules) {
 
 TEST_F(MainWindow, HoldingTabIsWarAndReleasingItPeaceWhileTabAndEscapeNeverReachTheSpeechLine) {
     g_bInWorld = true;
-    g_pPlayerObject = new CPlayerMobile(1);
+    g_pPlayerObject = std::make_unique<CPlayerMobile>(1);
     press(hid::Tab, 0);
     ASSERT_TRUE(pump());
     EXPECT_EQ(CApp::g_PendingWarMode, 1);

@@ -1,0 +1,26 @@
+// The messages the application state and the speech services send to the game server, as calls.
+// The main connection implements them once it exists; until then they go to a sink that drops them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+class OutgoingMessages {
+public:
+    virtual ~OutgoingMessages() = default;
+
+    // 0x2C: 0 when war mode changes while dead.
+    virtual void DeathAction(uint8_t action) = 0;
+    // 0x72 with the three style bytes that follow the mode.
+    virtual void WarMode(uint8_t mode, std::array<uint8_t, 3> style) = 0;
+    // 0x12: a typed command or a target answer.
+    virtual void TextCommand(uint8_t type, std::string_view text) = 0;
+    // 0xAD in its plain form: the text's units without a terminator, in the speech mode.
+    virtual void UnicodeSpeech(int32_t mode, std::u16string_view text) = 0;
+};
+
+// The receiver in use: the one given to SetOutgoing, else the dropping sink.
+OutgoingMessages& Outgoing();
+// Null goes back to the dropping sink. The receiver must outlive its installation.
+void SetOutgoing(OutgoingMessages* messages);

@@ -1,0 +1,8 @@
+// The light levels the light messages set: 0 is full daylight, larger is darker; the personal
+// light is subtracted.
+#pragma once
+
+#include <cstdint>
+
+extern int32_t g_GlobalLightLevel;
+extern int32_t g_PersonalLightLevel;

@@ -1,0 +1,11 @@
+// Overhead text windows, as far as the system texts use them.
+#pragma once
+
+#include <cstdint>
+
+class CObj;
+class CBarkGump;
+
+// Makes an overhead text over the owner (none: a system text) and hands it to the gump list, which
+// owns it. The window journals its text from the current speaker state, which it then resets.
+CBarkGump* CreateBarkGump(CObj* owner, const char* text, uint16_t hue, int font, uint16_t type, int pin);

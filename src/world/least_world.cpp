@@ -1,0 +1,24 @@
+// The least forms of the world's managers that the application state calls. Each does nothing, or
+// keeps just the state its callers read back; the managers' own code replaces them here.
+#include "world/map_manager.h"
+#include "world/object_manager.h"
+#include "world/placement_preview.h"
+#include "world/seasons.h"
+#include "world/update_range.h"
+#include "world/walk_queue.h"
+
+std::unique_ptr<CPlayerMobile> g_pPlayerObject;
+uint8_t g_CurrentFacet = 0;
+int32_t g_Season = 1;
+PlacementPreview* g_pPlacementPreview = nullptr;
+
+void CObjectManager::ClearWorld() {}
+void MapManager::ResetBlocks() {}
+void ResetWalkQueue() {}
+void UpdateRange::Reset() {}
+
+bool PlacementPreview::Cancel() {
+    return false;
+}
+void PlacementPreview::DeleteObjects() {}
+void MarkedMobileList::Clear() {}

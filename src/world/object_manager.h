@@ -1,0 +1,16 @@
+// The object manager, as far as the application state uses it.
+#pragma once
+
+#include "world/player_mobile.h"
+
+#include <memory>
+
+// The player's own mobile: made by CApp::LoadPlayerFile, never in the object list.
+extern std::unique_ptr<CPlayerMobile> g_pPlayerObject;
+
+namespace CObjectManager {
+
+// Releases every object of the world except the player.
+void ClearWorld();
+
+} // namespace CObjectManager
