@@ -15,6 +15,8 @@
 #include "core/translation_client.h"
 #include "core/version_text.h"
 #include "net/client_sock.h"
+#include "net/incoming_catalogue.h"
+#include "net/login_confirm.h"
 #include "net/socket_lib.h"
 #include "platform/types.h"
 #include "render/display_surfaces.h"
@@ -143,13 +145,8 @@ void LeaveFullScreen();
 // --- network (net/*.h) ----------------------------------------------------------------------------
 
 namespace PacketManager {
-void startup();
-void shutdown();
 void SendTargetCancel();
 } // namespace PacketManager
-
-// Set while the player is in the world.
-extern bool g_bInWorld;
 
 class CGMSSock {
 public:
