@@ -9,6 +9,7 @@
 #include "net/login_confirm.h"
 #include "net/login_flow.h"
 #include "net/shard_record.h"
+#include "platform/net.h"
 #include "windows/login_screens.h"
 #include "world/object_manager.h"
 
@@ -23,6 +24,9 @@ protected:
     void SetUp() override {
         FileManagerSandbox::SetUp();
         FileManager::startup();
+        ASSERT_EQ(plat::wsaStartup(), 0);
+        g_ConnectionSeed = 0;
+        g_ProtocolProfile = ProtocolProfile{};
         Login::Reset();
         PacketManager::startup();
         g_bInWorld = false;
@@ -34,6 +38,7 @@ protected:
         g_pPlayerObject.reset();
         g_bInWorld = false;
         g_bInGame = false;
+        while (plat::wsaStartupCount() > 0) plat::wsaCleanup();
         FileManagerSandbox::TearDown();
     }
 
