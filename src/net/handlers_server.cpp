@@ -1,5 +1,6 @@
-// Handlers of light, sound, weather, time and the server's version requests. Each is named in the catalogue;
-// until its own code comes, each but the version request consumes its message without effect.
+// Handlers of light, sound, weather, time and the server's version requests. Each is named in the
+// catalogue; until its own code comes, each but the version request consumes its message without
+// effect.
 #include "net/client_sock.h"
 #include "net/incoming_catalogue.h"
 #include "net/login_confirm.h"

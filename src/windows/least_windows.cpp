@@ -1,7 +1,7 @@
 // The least forms of the game windows that the application state, the journal and the log-in flow
-// call. An overhead
-// text is journalled as its window would journal it, and no window is made; the rest does nothing.
-// The windows' own code replaces them here.
+// call. An overhead text is journalled as its window would journal it, and no window is made; the
+// log-in screens keep what they were asked to show; the rest does nothing. The windows' own code
+// replaces them here.
 #include "core/journal.h"
 #include "windows/bark_gump.h"
 #include "windows/login_screens.h"
