@@ -151,11 +151,8 @@ bool IsFullScreenActive() {
 
 // --- network -------------------------------------------------------------------------------------
 
-void PacketManager::startup() {}
-void PacketManager::shutdown() {}
 void PacketManager::SendTargetCancel() {}
 
-bool g_bInWorld = false;
 CGMSSock* g_pGMSSock = nullptr;
 void CGMSSock::SelectPoll() {}
 

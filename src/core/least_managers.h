@@ -17,6 +17,8 @@
 #include "core/version_patch.h"
 #include "core/version_text.h"
 #include "net/client_sock.h"
+#include "net/incoming_catalogue.h"
+#include "net/login_confirm.h"
 #include "net/socket_lib.h"
 #include "platform/types.h"
 #include "render/display_surfaces.h"
@@ -137,14 +139,8 @@ void LeaveFullScreen();
 // --- network (net/*.h) ----------------------------------------------------------------------------
 
 namespace PacketManager {
-void startup();
-void shutdown();
 void SendTargetCancel();
 } // namespace PacketManager
-
-// Set while the player is in the world; and the serial the log-in confirmation gave.
-extern bool g_bInWorld;
-extern uint32_t g_PlayerSerial;
 
 class CGMSSock {
 public:

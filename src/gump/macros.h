@@ -21,7 +21,7 @@ void StartMacro(int index);
 void UpdateMacros();
 
 namespace CApp {
-// Reads and frees the per-character macro table.
+// Reads "keynames.txt" and "macros.txt" (per-character folder, else global) into the macro list.
 void LoadMacros();
 } // namespace CApp
 void FreeMacros();

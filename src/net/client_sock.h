@@ -73,6 +73,8 @@ public:
     void SetLoginCipherSuppressed(bool on) { loginCipherSuppressed_ = on; }
     // This machine's first IPv4 address (host order), 0 when it has none.
     uint32_t LocalAddress() const { return localAddress_; }
+    // For a machine whose name does not resolve to the address it speaks from.
+    void SetLocalAddress(uint32_t address) { localAddress_ = address; }
 
     uint32_t SendCount() const { return sendCount_; }
     uint32_t EncipheredCount() const { return enciphered_; }

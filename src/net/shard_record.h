@@ -27,6 +27,18 @@ struct ShardRecord final : PolledConnection {
     // Owned.
     CClientSock* connection = nullptr;
     int32_t closeFlag = 0;
+
+    // What the log-in confirmation on this connection gave; a secondary connection keeps its
+    // player only here.
+    uint32_t serial = 0;
+    uint16_t x = 0;
+    uint16_t y = 0;
+    int8_t z = 0;
+    uint8_t direction = 0;
+    uint32_t loginValueA = 0;
+    uint8_t loginValueB = 0;
+    // A switch to this shard waiting for its confirmation; -1 when none.
+    int32_t switchRequest = -1;
 };
 
 // The record being polled or whose message is being dispatched, so that handlers know which shard

@@ -3,7 +3,6 @@
 // renderer's own code replaces them here.
 #include "render/circle_trans.h"
 #include "render/dirty_rect.h"
-#include "render/display_surfaces.h"
 #include "render/font_manager.h"
 #include "render/lighting.h"
 #include "render/unicode_font.h"

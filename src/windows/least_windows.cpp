@@ -1,11 +1,15 @@
-// The least forms of the game windows that the application state and the journal call. An overhead
-// text is journalled as its window would journal it, and no window is made; the rest does nothing.
-// The windows' own code replaces them here.
+// The least forms of the game windows that the application state, the journal and the log-in flow
+// call. An overhead text is journalled as its window would journal it, and no window is made; the
+// log-in screens keep what they were asked to show; the rest does nothing. The windows' own code
+// replaces them here.
 #include "core/journal.h"
 #include "windows/bark_gump.h"
+#include "windows/login_screens.h"
 #include "windows/player_windows.h"
 
+#include <optional>
 #include <string>
+#include <vector>
 
 CBarkGump* CreateBarkGump(CObj*, const char* text, uint16_t hue, int, uint16_t, int) {
     if (text == nullptr) return nullptr;
@@ -21,3 +25,81 @@ CBarkGump* CreateBarkGump(CObj*, const char* text, uint16_t hue, int, uint16_t, 
 
 void RedrawPlayerStatusGumps(const CPlayerMobile*) {}
 void SetPlayerPaperdollWarButtons(const CPlayerMobile*, std::array<uint16_t, 3>) {}
+
+namespace {
+
+struct LoginScreenState {
+    std::optional<WaitingBox> box;
+    std::vector<WaitingBox> boxes;
+    LoginScreen shown = LoginScreen::MainMenu;
+    std::vector<ShardChoice> shards;
+    bool characterSelection = false;
+    std::vector<std::string> characters = std::vector<std::string>(5);
+    int selected = 0;
+};
+
+LoginScreenState g_loginScreens;
+
+} // namespace
+
+void LoginScreens::ShowBox(std::string_view text, LoginScreen owner, bool button, bool logOut) {
+    WaitingBox box{std::string(text), owner, button, logOut};
+    g_loginScreens.boxes.push_back(box);
+    g_loginScreens.box = std::move(box);
+}
+void LoginScreens::DeleteBox() {
+    g_loginScreens.box.reset();
+}
+const WaitingBox* LoginScreens::CurrentBox() {
+    return g_loginScreens.box ? &*g_loginScreens.box : nullptr;
+}
+const std::vector<WaitingBox>& LoginScreens::BoxesShown() {
+    return g_loginScreens.boxes;
+}
+void LoginScreens::Show(LoginScreen screen) {
+    g_loginScreens.shown = screen;
+}
+LoginScreen LoginScreens::Shown() {
+    return g_loginScreens.shown;
+}
+void LoginScreens::OfferShards(std::vector<ShardChoice> choices) {
+    g_loginScreens.shards = std::move(choices);
+}
+const std::vector<ShardChoice>& LoginScreens::OfferedShards() {
+    return g_loginScreens.shards;
+}
+void LoginScreens::OpenCharacterSelection() {
+    g_loginScreens.characterSelection = true;
+    RemoveCharacters();
+    g_loginScreens.selected = 0;
+}
+void LoginScreens::CloseCharacterSelection() {
+    g_loginScreens.characterSelection = false;
+    RemoveCharacters();
+}
+bool LoginScreens::CharacterSelectionOpen() {
+    return g_loginScreens.characterSelection;
+}
+void LoginScreens::AddCharacter(int slot, std::string_view name) {
+    if (slot >= 0 && slot < static_cast<int>(g_loginScreens.characters.size()))
+        g_loginScreens.characters[static_cast<size_t>(slot)] = name;
+}
+void LoginScreens::RemoveCharacters() {
+    for (std::string& name : g_loginScreens.characters) name.clear();
+}
+void LoginScreens::RemoveCharacter(int slot) {
+    AddCharacter(slot, "");
+    if (g_loginScreens.selected > 0) --g_loginScreens.selected;
+}
+const std::vector<std::string>& LoginScreens::CharactersShown() {
+    return g_loginScreens.characters;
+}
+int LoginScreens::SelectedSlot() {
+    return g_loginScreens.selected;
+}
+void LoginScreens::SelectSlot(int slot) {
+    g_loginScreens.selected = slot;
+}
+void LoginScreens::Reset() {
+    g_loginScreens = LoginScreenState{};
+}

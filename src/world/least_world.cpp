@@ -14,7 +14,29 @@ PlacementPreview* g_pPlacementPreview = nullptr;
 
 void CObjectManager::ClearWorld() {}
 void MapManager::ResetBlocks() {}
+
+namespace {
+MapManager::PlayerPosition g_mapPosition;
+} // namespace
+
+void MapManager::SetPlayerPosition(int32_t x, int32_t y, int32_t z) {
+    if (x == -1 && y == -1 && z == -1) {
+        ++g_mapPosition.redraws;
+        return;
+    }
+    g_mapPosition.x = x;
+    g_mapPosition.y = y;
+    g_mapPosition.z = z;
+}
+void MapManager::EnableBlockCheck() {
+    g_mapPosition.blockCheck = true;
+}
+const MapManager::PlayerPosition& MapManager::GetPlayerPosition() {
+    return g_mapPosition;
+}
 void ResetWalkQueue() {}
+void HandleWalkReject(int32_t, int32_t, int32_t, int32_t) {}
+void HandleWalkAck(int32_t) {}
 void UpdateRange::Reset() {}
 
 bool PlacementPreview::Cancel() {

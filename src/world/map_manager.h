@@ -10,5 +10,17 @@ namespace MapManager {
 
 // Forgets the statics window and clears the draw map.
 void ResetBlocks();
+// Centres the map on the player; (-1, -1, -1) redraws the whole view and keeps the position.
+void SetPlayerPosition(int32_t x, int32_t y, int32_t z);
+// Turns on the check that reports map blocks whose digest disagrees with the table.
+void EnableBlockCheck();
+
+struct PlayerPosition {
+    int32_t x = 0, y = 0, z = 0;
+    // Whole-view redraws asked for.
+    int32_t redraws = 0;
+    bool blockCheck = false;
+};
+const PlayerPosition& GetPlayerPosition();
 
 } // namespace MapManager

@@ -4,6 +4,7 @@
 
 #include "core/validated_object.h"
 
+#include <array>
 #include <cstdint>
 
 class CPlayerMobile : public CValidatedObject {
@@ -24,9 +25,37 @@ public:
     int32_t GetPersonalLight() const { return personalLight_; }
     void SetPersonalLight(int32_t level) { personalLight_ = level; }
 
+    // The graphic drawn, after the art remap table.
+    uint16_t GetDisplayBody() const { return displayBody_; }
+    void SetDisplayBody(uint16_t body) { displayBody_ = body; }
+    uint8_t GetDirection() const { return direction_; }
+    void SetDirection(uint8_t direction) { direction_ = direction; }
+    int8_t GetZ() const { return z_; }
+    void SetZ(int8_t z) { z_ = z; }
+    uint16_t GetX() const { return x_; }
+    uint16_t GetY() const { return y_; }
+    // Puts the player on the map at (x, y, z).
+    void PlaceInWorld(uint16_t x, uint16_t y, int8_t z) {
+        x_ = x;
+        y_ = y;
+        z_ = z;
+    }
+    uint8_t GetNotoriety() const { return notoriety_; }
+    void SetNotoriety(uint8_t notoriety) { notoriety_ = notoriety; }
+    // Last known strength, dexterity and intelligence; -1 while unknown.
+    void ForgetAttributes() { attributes_ = {-1, -1, -1}; }
+    const std::array<int32_t, 3>& Attributes() const { return attributes_; }
+
 private:
     uint32_t serial_ = 0;
     uint16_t body_ = 0;
     uint8_t warMode_ = 0;
     int32_t personalLight_ = 0;
+    uint16_t displayBody_ = 0;
+    uint8_t direction_ = 0;
+    int8_t z_ = 0;
+    uint16_t x_ = 0;
+    uint16_t y_ = 0;
+    uint8_t notoriety_ = 0;
+    std::array<int32_t, 3> attributes_{-1, -1, -1};
 };

@@ -1,5 +1,11 @@
-// The player's walk queue, as far as the application state uses it.
+// The player's walk queue, as far as the application state and the position handlers use it.
 #pragma once
+
+#include <cstdint>
 
 // Clears the walk state and the count of unacknowledged requests.
 void ResetWalkQueue();
+// The server refused the walk request with this sequence; -1 everywhere empties the queue at the
+// player's new position.
+void HandleWalkReject(int32_t sequence, int32_t x, int32_t y, int32_t z);
+void HandleWalkAck(int32_t sequence);

@@ -1,0 +1,30 @@
+// Handlers of light, sound, weather, time and the server's version requests. Each is named in the
+// catalogue; until its own code comes, each but the version request consumes its message without
+// effect.
+#include "net/client_sock.h"
+#include "net/incoming_catalogue.h"
+#include "net/login_confirm.h"
+#include "net/shard_record.h"
+
+void PacketManager::HandlePersonalLight(std::span<const uint8_t>) {}
+void PacketManager::HandleGlobalLight(std::span<const uint8_t>) {}
+void PacketManager::HandleSound(std::span<const uint8_t>) {}
+void PacketManager::HandleTime(std::span<const uint8_t>) {}
+void PacketManager::HandleWeather(std::span<const uint8_t>) {}
+void PacketManager::HandleMusic(std::span<const uint8_t>) {}
+void PacketManager::HandleEffect(std::span<const uint8_t>) {}
+void PacketManager::HandleSequence(std::span<const uint8_t>) {}
+void PacketManager::HandleFeatureFlag(std::span<const uint8_t>) {}
+void PacketManager::HandleBB(std::span<const uint8_t>) {}
+void PacketManager::HandleSeason(std::span<const uint8_t>) {}
+void PacketManager::HandleAssistVersion(std::span<const uint8_t>) {}
+void PacketManager::HandleHuedEffect(std::span<const uint8_t>) {}
+void PacketManager::HandleParticleEffect(std::span<const uint8_t>) {}
+void PacketManager::HandleUpdateRange(std::span<const uint8_t>) {}
+void PacketManager::HandleC9(std::span<const uint8_t>) {}
+
+// Answered on the connection that asked: a secondary shard has its own server to answer.
+void PacketManager::HandleVersionRequest(std::span<const uint8_t>) {
+    CClientSock* asker = g_pCurrentRecord != nullptr ? g_pCurrentRecord->connection : g_pClientSock;
+    if (asker != nullptr) SendClientVersion(*asker);
+}

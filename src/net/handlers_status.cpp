@@ -1,0 +1,18 @@
+// Handlers of status, combat and attributes. Each is named in the catalogue and, until its own code comes,
+// consumes its message without effect.
+#include "net/incoming_catalogue.h"
+
+void PacketManager::HandleMobileStatus(std::span<const uint8_t>) {}
+void PacketManager::HandleDeathScreen(std::span<const uint8_t>) {}
+void PacketManager::HandleMobileAttributes(std::span<const uint8_t>) {}
+void PacketManager::HandleOpponent(std::span<const uint8_t>) {}
+void PacketManager::HandleCombatant(std::span<const uint8_t>) {}
+void PacketManager::HandleCombatantClear(std::span<const uint8_t>) {}
+void PacketManager::HandleSkills(std::span<const uint8_t>) {}
+void PacketManager::HandleAnimation(std::span<const uint8_t>) {}
+void PacketManager::HandleWarMode(std::span<const uint8_t>) {}
+void PacketManager::HandleHits(std::span<const uint8_t>) {}
+void PacketManager::HandleMana(std::span<const uint8_t>) {}
+void PacketManager::HandleStamina(std::span<const uint8_t>) {}
+void PacketManager::HandleAttackTarget(std::span<const uint8_t>) {}
+void PacketManager::HandleDeathAnimation(std::span<const uint8_t>) {}

@@ -1,0 +1,268 @@
+#include "net/login_confirm.h"
+
+#include "core/app_state.h"
+#include "core/config_file.h"
+#include "core/journal.h"
+#include "core/language_manager.h"
+#include "core/main_window.h"
+#include "core/version_text.h"
+#include "gump/macros.h"
+#include "net/client_sock.h"
+#include "net/login_flow.h"
+#include "net/packet_send.h"
+#include "net/shard_record.h"
+#include "world/map_manager.h"
+#include "world/object_manager.h"
+#include "world/walk_queue.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+bool g_bInWorld = false;
+bool g_bInGame = false;
+
+namespace {
+
+constexpr uint16_t kBodyMask = 0x3FFF;
+constexpr uint8_t kSubScreenSize = 5;
+constexpr uint8_t kSubLanguage = 11;
+constexpr uint8_t kStatusQuerySkills = 5;
+constexpr const char* kCouldNotAttach =
+    "The client could not attach to the game server. It must have been taken "
+    "down, please wait a few minutes and try again.";
+
+void Send(CClientSock* connection, const MessageBuffer& message) {
+    if (connection != nullptr) connection->Send(message);
+}
+
+void SendExtended(uint16_t subCommand, std::span<const uint8_t> data) {
+    MessageBuffer message;
+    Packet::Begin(message, 0xBF);
+    Packet::WriteShort(message, subCommand);
+    Packet::WriteBytes(message, data);
+    Send(g_pClientSock, message);
+}
+
+// The log-in screens a confirmation or a game error leaves behind.
+void CloseLoginScreens() {
+    LoginScreens::DeleteBox();
+    LoginScreens::CloseCharacterSelection();
+    if (LoginScreens::Shown() != LoginScreen::MainMenu) LoginScreens::Show(LoginScreen::None);
+}
+
+} // namespace
+
+bool ParseWindowSize(const char* text, uint32_t* width, uint32_t* height) {
+    unsigned w = 0, h = 0;
+    char tail = 0;
+    if (text == nullptr || std::sscanf(text, "%ux%u%c", &w, &h, &tail) != 2) return false;
+    *width = w;
+    *height = h;
+    return true;
+}
+
+void PacketManager::SendClientVersion(CClientSock& connection) {
+    const char* version = CVersionManager::GetVersionString();
+    MessageBuffer message;
+    Packet::Begin(message, 0xBD);
+    Packet::WriteBytes(message, {reinterpret_cast<const uint8_t*>(version), std::strlen(version) + 1});
+    connection.Send(message);
+}
+
+void PacketManager::SendLoginAnswers(uint32_t serial) {
+    if (g_ConfigOptions.showTips) {
+        MessageBuffer tip;
+        Packet::Begin(tip, 0xA7);
+        Packet::WriteShort(tip, static_cast<uint16_t>(g_ConfigOptions.lastTip));
+        Packet::WriteByte(tip, 1);
+        Send(g_pClientSock, tip);
+    }
+    if (g_ConfigOptions.enableMessenger) {
+        MessageBuffer messenger;
+        Packet::Begin(messenger, 0xBB);
+        Packet::WriteLong(messenger, serial);
+        Packet::WriteLong(messenger, serial);
+        Send(g_pClientSock, messenger);
+    }
+    MessageBuffer query;
+    SendMobileQuery(query, kStatusQuerySkills, serial);
+    Send(g_pClientSock, query);
+    if (g_pClientSock != nullptr) SendClientVersion(*g_pClientSock);
+
+    uint32_t width = 640, height = 480;
+    ParseWindowSize(g_ConfigOptions.gamePlayWindowSize.c_str(), &width, &height);
+    const uint8_t size[8] = {static_cast<uint8_t>(width >> 24),  static_cast<uint8_t>(width >> 16),
+                             static_cast<uint8_t>(width >> 8),   static_cast<uint8_t>(width),
+                             static_cast<uint8_t>(height >> 24), static_cast<uint8_t>(height >> 16),
+                             static_cast<uint8_t>(height >> 8),  static_cast<uint8_t>(height)};
+    SendExtended(kSubScreenSize, size);
+
+    uint8_t language[4] = {};
+    const char* code = LanguageManager::getUserLanguageCodeString();
+    if (code != nullptr) std::memcpy(language, code, std::min<size_t>(std::strlen(code), 3));
+    SendExtended(kSubLanguage, language);
+}
+
+void PacketManager::HandleLoginConfirm(std::span<const uint8_t> message) {
+    DeleteRetiredConnections();
+    const std::string title = g_Login.chosenName + " (" + g_ConfigOptions.shardName + ")";
+    SetWindowTitle(title.c_str());
+
+    ByteReader fields = Packet::Fields(message);
+    const uint32_t serial = fields.ReadU32BE();
+    fields.Skip(4);
+    const uint16_t body = fields.ReadU16BE();
+    const uint16_t x = fields.ReadU16BE();
+    const uint16_t y = fields.ReadU16BE();
+    const uint16_t z = fields.ReadU16BE();
+    const uint8_t direction = fields.ReadU8();
+    const uint8_t facet = fields.ReadU8();
+    if (!fields.Ok()) return;
+
+    ShardRecord* record = g_pCurrentRecord;
+    const std::string confirmText = "Login confirm on " + (record != nullptr ? record->name : std::string());
+    ShowSystemText(0x37, 3, confirmText.c_str());
+    CClientSock* connection = record != nullptr ? record->connection : g_pClientSock;
+    if (record != nullptr) {
+        record->serial = serial;
+        record->x = x;
+        record->y = y;
+        record->z = static_cast<int8_t>(z & 0xFF);
+        record->direction = direction;
+        record->loginValueA = z;
+        record->loginValueB = facet;
+        if (record->switchRequest != -1) {
+            record->switchRequest = -1;
+            g_pClientSock = record->connection;
+        }
+    }
+    if (connection != nullptr) connection->m_loginConfirmed = 1;
+    if (connection != g_pClientSock) return;
+
+    g_PlayerSerial = serial;
+    if (!g_pPlayerObject) g_pPlayerObject = std::make_unique<CPlayerMobile>(serial);
+    g_pPlayerObject->SetSerial(serial);
+    g_pPlayerObject->ForgetAttributes();
+    g_pPlayerObject->SetBody(body & kBodyMask);
+    g_pPlayerObject->SetDisplayBody(body & kBodyMask);
+    CApp::ResetWorldState();
+    const int8_t worldZ = static_cast<int8_t>(z & 0xFF);
+    g_pPlayerObject->SetDirection(direction);
+    g_pPlayerObject->PlaceInWorld(x, y, worldZ);
+    MapManager::SetPlayerPosition(x, y, worldZ);
+    CloseLoginScreens();
+    ShowSystemText(0, 3, "Welcome to Varenholt!");
+    g_bInWorld = true;
+    SendLoginAnswers(serial);
+}
+
+void PacketManager::HandleLoginComplete(std::span<const uint8_t>) {
+    EnterWorld();
+}
+
+void PacketManager::EnterWorld() {
+    CApp::LoadMacros();
+    g_bInGame = true;
+}
+
+void PacketManager::HandleServerChange(std::span<const uint8_t>) {
+    MapManager::SetPlayerPosition(-1, -1, -1);
+    g_bInWorld = true;
+}
+
+void PacketManager::HandlePlayerUpdate(std::span<const uint8_t> message) {
+    ByteReader f = Packet::Fields(message);
+    const uint32_t serial = f.ReadU32BE();
+    const uint16_t body = f.ReadU16BE();
+    const uint8_t unused = f.ReadU8();
+    const uint16_t hue = f.ReadU16BE();
+    const uint8_t flags = f.ReadU8();
+    const uint16_t x = f.ReadU16BE();
+    const uint16_t y = f.ReadU16BE();
+    const uint16_t facet = f.ReadU16BE();
+    const uint8_t direction = f.ReadU8();
+    const int8_t z = static_cast<int8_t>(f.ReadU8());
+    if (f.Ok()) UpdatePlayer(serial, body, unused, hue, flags, x, y, facet, direction, z);
+}
+
+void PacketManager::UpdatePlayer(uint32_t serial, uint16_t body, uint8_t, uint16_t, uint8_t, uint16_t x,
+                                 uint16_t y, uint16_t, uint8_t direction, int8_t z) {
+    if (serial != g_PlayerSerial || !g_pPlayerObject) return;
+    MapManager::SetPlayerPosition(x, y, z);
+    g_pPlayerObject->PlaceInWorld(x, y, z);
+    g_pPlayerObject->SetBody(body & kBodyMask);
+    g_pPlayerObject->SetDisplayBody(body & kBodyMask);
+    g_pPlayerObject->SetDirection(direction);
+    HandleWalkReject(-1, -1, -1, -1);
+}
+
+void PacketManager::HandleMoveReject(std::span<const uint8_t> message) {
+    ByteReader f = Packet::Fields(message);
+    const uint8_t sequence = f.ReadU8();
+    const uint16_t x = f.ReadU16BE();
+    const uint16_t y = f.ReadU16BE();
+    const uint8_t direction = f.ReadU8();
+    const int8_t z = static_cast<int8_t>(f.ReadU8());
+    if (!f.Ok()) return;
+    HandleWalkReject(sequence, x, y, z);
+    if (g_pPlayerObject) g_pPlayerObject->SetDirection(direction);
+}
+
+void PacketManager::HandleMoveAck(std::span<const uint8_t> message) {
+    ByteReader f = Packet::Fields(message);
+    const uint8_t sequence = f.ReadU8();
+    const uint8_t notoriety = f.ReadU8();
+    if (!f.Ok()) return;
+    if (g_pPlayerObject) g_pPlayerObject->SetNotoriety(notoriety);
+    HandleWalkAck(sequence);
+}
+
+void PacketManager::HandleGameError(std::span<const uint8_t> message) {
+    ByteReader f = Packet::Fields(message);
+    const uint8_t code = f.ReadU8();
+    if (!f.Ok()) return;
+    const bool selection = LoginScreens::CharacterSelectionOpen();
+    LoginScreens::DeleteBox();
+    if (LoginScreens::Shown() != LoginScreen::MainMenu && !selection) LoginScreens::Show(LoginScreen::None);
+    LoginScreen owner = selection ? LoginScreen::CharacterSelection : LoginScreen::None;
+    bool logOut = false;
+    const char* text = kCouldNotAttach;
+    switch (code) {
+    case 0:
+        logOut = !selection;
+        text = selection ? "Incorrect password." : "You entered an incorrect password.  Closing...";
+        break;
+    case 1:
+        if (selection) {
+            text = "This character does not exist anymore.  You will have to recreate it.";
+            LoginScreens::RemoveCharacter(LoginScreens::SelectedSlot());
+        } else {
+            // A server cannot end the client: the way back is the main menu, with the text shown there.
+            Login::LogOut();
+            LoginScreens::ShowBox("Character does not exist.\n Closing...", LoginScreen::MainMenu, true,
+                                  false);
+            return;
+        }
+        break;
+    case 2:
+        text = "This character already exists.\nPlaying...";
+        break;
+    case 5:
+        text = "Another character from this account is currently online in this world.  You must either log "
+               "in as that character or wait for it to time out.";
+        break;
+    case 6:
+        text = "An error has occurred in the synchronization between the login servers and this world.  "
+               "Please close your client and try again.";
+        break;
+    case 7:
+        text = "You have been idle for too long.  If you do not do anything in the next minute, you will be "
+               "logged out.";
+        break;
+    default:
+        if (!selection) owner = LoginScreen::AccountLogin;
+        break;
+    }
+    LoginScreens::ShowBox(text, owner, true, logOut);
+}

@@ -1,0 +1,105 @@
+// The log-in flow: from the main menu to a game server and back. The screens call the Login
+// callbacks; the incoming log-in messages are handled in handlers_login.cpp and relay.cpp.
+#pragma once
+
+#include "windows/login_screens.h"
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CClientSock;
+
+constexpr int kMaxCharacters = 5;
+// Shard names are shown with at most this many characters.
+constexpr size_t kShardNameChars = 15;
+// A time zone that sorts behind every other shard.
+constexpr int8_t kUnknownTimeZone = 50;
+
+struct ShardListEntry {
+    // Empty for an entry whose name was empty: its slot stays without a name.
+    std::string name;
+    uint16_t index = 0;
+    uint8_t percentFull = 0;
+    int8_t timeZone = 0;
+    uint8_t distance = 0;
+    uint32_t address = 0;
+};
+
+struct CharacterSlot {
+    std::string name;
+    std::string password;
+};
+
+struct StartLocationEntry {
+    // "city: building"; empty for an entry without a city.
+    std::string text;
+    uint8_t index = 0;
+};
+
+struct LoginState {
+    // The password goes to whichever game server a relay names, as the protocol needs; it is never
+    // written to any log.
+    std::string account;
+    std::string password;
+    std::vector<ShardListEntry> shards;
+    std::array<CharacterSlot, kMaxCharacters> slots;
+    uint8_t characterCount = 0;
+    std::vector<StartLocationEntry> starts;
+    std::string chosenName;
+    std::string chosenPassword;
+    int32_t chosenSlot = 0;
+    // The shard chosen last; the create request carries its low byte.
+    uint16_t shardIndex = 0;
+    uint32_t loginServerAddress = 0;
+    uint16_t loginServerPort = 0;
+    bool active = false;
+    bool inGameServer = false;
+};
+
+extern LoginState g_Login;
+
+namespace Login {
+
+// --- callbacks of the screens -------------------------------------------------------------------
+
+// The account log-in screen's button; remember is its check box.
+void AccountLogin(std::string_view account, std::string_view password, bool remember);
+void CancelAccountLogin();
+// The shard choice screen: index is the chosen line's id.
+void ChooseShard(uint16_t index, std::string_view name);
+void PlayCharacterAsk();
+void PlayCharacter(std::string_view password);
+void CancelToMainMenu();
+void NewCharacter();
+// Closes every connection and returns to the main menu.
+void LogOut();
+// The waiting box's button.
+void CancelWaiting();
+
+// --- inner steps --------------------------------------------------------------------------------
+
+// Picks the login server's address into g_Login; false when none can be chosen.
+bool ChooseServer(bool backup);
+bool ConnectToLoginServer();
+void SendAccountLogin();
+void RequestPlayCharacter();
+
+// Makes a fresh unconnected object the main connection. Every record goes; connections whose poll
+// is still running are retired and deleted once it has returned.
+void ResetMainConnection();
+// What a loss of the last connection shows: the "Connection lost" box.
+void OnLastConnectionLost(CClientSock& connection, const char* reason);
+
+// The distance between a shard's time zone and the local one, and the order the choice screen
+// shows: nearest first, the first of equals first, unknown zones last.
+uint8_t TimeZoneDistance(int8_t zone, int localZone);
+std::vector<size_t> ShardOrder(std::span<const ShardListEntry> shards);
+
+// The flow back to its start: no connection, no list, the main menu.
+void Reset();
+
+} // namespace Login

@@ -1,0 +1,297 @@
+// The way to the login server and back: choosing and connecting to it, the account log-in, the
+// character's play request, and every way back to the main menu.
+#include "chat/least_chat.h"
+#include "core/app_state.h"
+#include "core/config_file.h"
+#include "core/main_window.h"
+#include "core/report_log.h"
+#include "net/client_sock.h"
+#include "net/login_confirm.h"
+#include "net/login_flow.h"
+#include "net/packet_send.h"
+#include "net/shard_record.h"
+#include "platform/time.h"
+#include "world/object_manager.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <utility>
+
+LoginState g_Login;
+
+namespace {
+
+constexpr const char* kCouldNotConnect = "Couldn't connect to Varenholt.  Please try again in a few moments.";
+// A log-out waits this long at most for each connection's last bytes to leave.
+constexpr uint32_t kLogOutFlushMs = 500;
+constexpr uint32_t kFlushPollMs = 5;
+
+void SaveNumber(Directive directive, int32_t value, bool global) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", value);
+    if (global)
+        saveGlobalConfigDirective(directive, text);
+    else
+        saveConfigDirective(directive, text);
+}
+
+// Sends what the buffer holds now, waiting at most kLogOutFlushMs for a slow peer.
+void FlushWithin(CClientSock& connection) {
+    const uint32_t start = plat::tickCount();
+    while (connection.IsOpen() && connection.FlushSend()) {
+        if (plat::tickCount() - start >= kLogOutFlushMs) break;
+        plat::sleepMs(kFlushPollMs);
+    }
+}
+
+void SendLogOutOn(CClientSock& connection) {
+    if (!connection.IsOpen()) return;
+    MessageBuffer message;
+    PacketManager::SendLogOut(message);
+    connection.Send(message);
+    FlushWithin(connection);
+}
+
+void BackToMainMenu() {
+    LoginScreens::CloseCharacterSelection();
+    LoginScreens::Show(LoginScreen::MainMenu);
+    g_Login.active = false;
+    g_Login.inGameServer = false;
+    if (g_pClientSock != nullptr) g_pClientSock->Close();
+    SetWindowTitle("");
+}
+
+// Every record and the main connection go. A main connection outside the list owns itself; one whose
+// poll is still running is retired, so that it is deleted only once that poll has returned.
+void DropConnections() {
+    CClientSock* old = g_pClientSock;
+    const bool selfOwned = old != nullptr && FindShardRecord(old) == nullptr && !IsRetired(old);
+    FreeConnectionList();
+    g_pClientSock = nullptr;
+    if (selfOwned) {
+        std::unique_ptr<CClientSock> connection(old);
+        connection->Close();
+        if (connection->Polling()) RetireConnection(std::move(connection));
+    }
+    DeleteRetiredConnections();
+}
+
+} // namespace
+
+bool Login::ChooseServer(bool backup) {
+    VHReport::print("File:%s, Function:ChooseServer: begin.\n", "login_servers.cpp");
+    if (g_pClientSock != nullptr) {
+        g_pClientSock->SetGameMode(false);
+        g_pClientSock->SetLoginCipherSuppressed(false);
+    }
+    if (g_ConfigOptions.editServerAddress != 0) {
+        g_Login.loginServerAddress = g_ConfigOptions.editServerAddress;
+        g_Login.loginServerPort = g_ConfigOptions.editServerPort;
+        return true;
+    }
+    std::vector<LoginServerEntry>& list = backup ? g_LoginServers.backup : g_LoginServers.main;
+    const int index = g_LoginServers.currentIndex;
+    if (index < 0 || static_cast<size_t>(index) >= list.size()) return false;
+    LoginServerEntry& entry = list[static_cast<size_t>(index)];
+    if (entry.address == 0 && entry.host) {
+        int a = 0, b = 0, c = 0, d = 0, port = entry.port;
+        const std::string text = *entry.host + "," + std::to_string(entry.port);
+        ResolveHostPort(text.c_str(), &a, &b, &c, &d, &port);
+        g_Login.loginServerAddress =
+            static_cast<uint32_t>((a & 0xFF) << 24 | (b & 0xFF) << 16 | (c & 0xFF) << 8 | (d & 0xFF));
+        g_Login.loginServerPort = static_cast<uint16_t>(port);
+        return g_Login.loginServerAddress != 0;
+    }
+    g_Login.loginServerAddress = entry.address;
+    g_Login.loginServerPort = entry.port;
+    return true;
+}
+
+bool Login::ConnectToLoginServer() {
+    g_Login.active = true;
+    if (g_pClientSock != nullptr && g_pClientSock->IsOpen()) return true;
+    const int count = static_cast<int>(g_LoginServers.main.size());
+    g_LoginServers.currentIndex = count > 0 ? GetRandom(count) : 0;
+    auto connection = std::make_unique<CClientSock>();
+    bool connected =
+        ChooseServer(false) && connection->Connect(g_Login.loginServerAddress, g_Login.loginServerPort);
+    for (int tries = 0; !connected && tries < count; ++tries) {
+        g_LoginServers.currentIndex = (g_LoginServers.currentIndex + 1) % count;
+        connected =
+            ChooseServer(false) && connection->Connect(g_Login.loginServerAddress, g_Login.loginServerPort);
+    }
+    if (!connected) return false;
+    connection->m_shardConnection = 0;
+    connection->SetGameMode(false);
+    DropConnections();
+    g_pClientSock = connection.get();
+    g_pCurrentRecord = AddShardRecord(std::move(connection), "");
+    return true;
+}
+
+void Login::AccountLogin(std::string_view account, std::string_view password, bool remember) {
+    g_ConfigOptions.acctLastName.clear();
+    g_Login.account = std::string(account.substr(0, kNameFieldWidth));
+    g_Login.password = std::string(password.substr(0, kNameFieldWidth));
+    const bool rememberPassword = remember && !g_ConfigOptions.doNotStorePasswords;
+    g_ConfigOptions.rememberAcctPW = rememberPassword;
+    g_ConfigOptions.doNotStorePasswords = !rememberPassword;
+    g_ConfigOptions.globalQueue = false;
+    saveConfigDirective(Directive::GlobalQueue, "off");
+    if (g_pClientSock == nullptr || !g_pClientSock->IsOpen()) {
+        LoginScreens::Show(LoginScreen::None);
+        LoginScreens::ShowBox("Connecting... ", LoginScreen::MainMenu, true, false);
+        if (!ConnectToLoginServer()) {
+            LoginScreens::DeleteBox();
+            LoginScreens::ShowBox(kCouldNotConnect, LoginScreen::MainMenu, true, false);
+            g_Login.active = false;
+            return;
+        }
+        LoginScreens::DeleteBox();
+    }
+    SendAccountLogin();
+    g_ConfigOptions.acctId = g_Login.account;
+    saveConfigDirective(Directive::AcctID, g_Login.account.c_str());
+    saveConfigDirective(Directive::RememberAcctPW, rememberPassword ? "yes" : "no");
+    saveConfigDirective(Directive::AcctPassword, rememberPassword ? g_Login.password.c_str() : "");
+    g_ConfigOptions.rememberAcctPW = remember;
+}
+
+void Login::SendAccountLogin() {
+    LoginScreens::DeleteBox();
+    LoginScreens::ShowBox("Verifying Account... ", LoginScreen::AccountLogin, true, false);
+    if (g_pClientSock == nullptr) return;
+    MessageBuffer message;
+    PacketManager::SendAccountLogin(message, g_Login.account, g_Login.password, g_ConfigOptions.nextLoginKey);
+    g_pClientSock->Send(message);
+}
+
+void Login::ChooseShard(uint16_t index, std::string_view name) {
+    g_ConfigOptions.shardName = std::string(name);
+    g_Login.shardIndex = index;
+    if (g_pClientSock == nullptr) return;
+    MessageBuffer message;
+    PacketManager::SendSelectServer(message, index);
+    g_pClientSock->Send(message);
+}
+
+void Login::PlayCharacterAsk() {
+    const int slot = LoginScreens::SelectedSlot();
+    if (slot < 0 || slot >= kMaxCharacters || g_Login.slots[static_cast<size_t>(slot)].name.empty()) {
+        LoginScreens::ShowBox("No character to login with.", LoginScreen::CharacterSelection, true, false);
+        return;
+    }
+    const CharacterSlot& chosen = g_Login.slots[static_cast<size_t>(slot)];
+    if (!chosen.password.empty()) {
+        // The password question comes with the character screens; until then the stored one is asked.
+        LoginScreens::Show(LoginScreen::None);
+        return;
+    }
+    PlayCharacter("");
+}
+
+void Login::PlayCharacter(std::string_view password) {
+    const int slot = std::clamp(LoginScreens::SelectedSlot(), 0, kMaxCharacters - 1);
+    g_Login.chosenName = g_Login.slots[static_cast<size_t>(slot)].name;
+    g_Login.chosenPassword = std::string(password);
+    g_Login.chosenSlot = slot;
+    g_ConfigOptions.playerName = g_Login.chosenName;
+    g_ConfigOptions.defaultChar = slot;
+    saveConfigDirective(Directive::PlayerName, g_Login.chosenName.c_str());
+    saveGlobalConfigDirective(Directive::PlayerName, g_Login.chosenName.c_str());
+    SaveNumber(Directive::DefaultChar, slot, false);
+    SaveNumber(Directive::DefaultChar, slot, true);
+    RequestPlayCharacter();
+    LoginScreens::Show(LoginScreen::None);
+}
+
+void Login::RequestPlayCharacter() {
+    LoginScreens::DeleteBox();
+    LoginScreens::ShowBox("Entering Solmarch...", LoginScreen::CharacterSelection, true, false);
+    ++g_ConfigOptions.clientLogin;
+    SaveNumber(Directive::ClientLogin, g_ConfigOptions.clientLogin, true);
+    if (g_pClientSock == nullptr) return;
+    LoginBlock block;
+    block.installedMaps = static_cast<uint16_t>(CApp::g_MapFilesMask);
+    block.clientLogin = static_cast<uint32_t>(g_ConfigOptions.clientLogin);
+    MessageBuffer message;
+    PacketManager::SendPlayCharacter(message, g_Login.chosenName, block,
+                                     static_cast<uint32_t>(g_Login.chosenSlot),
+                                     g_pClientSock->LocalAddress());
+    g_pClientSock->Send(message);
+    g_ConfigOptions.allowWindowResize = true;
+}
+
+void Login::NewCharacter() {
+    int characters = 0;
+    for (const CharacterSlot& slot : g_Login.slots) characters += slot.name.empty() ? 0 : 1;
+    if (characters >= kMaxCharacters) {
+        LoginScreens::ShowBox("You already have 5 characters.", LoginScreen::CharacterSelection, true, false);
+        return;
+    }
+    LoginScreens::Show(LoginScreen::Profession);
+}
+
+void Login::CancelAccountLogin() {
+    BackToMainMenu();
+}
+
+void Login::CancelToMainMenu() {
+    if (g_pClientSock != nullptr) SendLogOutOn(*g_pClientSock);
+    BackToMainMenu();
+}
+
+void Login::LogOut() {
+    // Each connection says goodbye on its own socket before it goes.
+    for (ShardRecord* record : ConnectionList()) {
+        if (record->connection != nullptr) SendLogOutOn(*record->connection);
+    }
+    if (g_pClientSock != nullptr && FindShardRecord(g_pClientSock) == nullptr && !IsRetired(g_pClientSock))
+        SendLogOutOn(*g_pClientSock);
+    ResetMainConnection();
+    g_bInWorld = false;
+    g_Login.active = false;
+    g_Login.inGameServer = false;
+    if (g_pPlayerObject) g_pPlayerObject->ForgetAttributes();
+    CApp::ResetWorldState();
+    SetWindowTitle("");
+    g_ConfigOptions.shardName.clear();
+    g_Login.chosenName.clear();
+    Messenger::ResetConnection();
+    Messenger::FreeMessages();
+    LoginScreens::DeleteBox();
+    LoginScreens::CloseCharacterSelection();
+    LoginScreens::Show(LoginScreen::MainMenu);
+    PartyList::Clear();
+}
+
+void Login::CancelWaiting() {
+    const WaitingBox* box = LoginScreens::CurrentBox();
+    if (box == nullptr) return;
+    const bool logOut = box->logOut;
+    LoginScreens::Show(box->owner);
+    LoginScreens::DeleteBox();
+    if (logOut) LogOut();
+}
+
+void Login::ResetMainConnection() {
+    DropConnections();
+    g_pClientSock = new CClientSock();
+}
+
+void Login::OnLastConnectionLost(CClientSock&, const char*) {
+    if (LoginScreens::CurrentBox() != nullptr && LoginScreens::CurrentBox()->text == "Connection lost")
+        return;
+    LoginScreens::DeleteBox();
+    LoginScreens::ShowBox("Connection lost", LoginScreen::None, false, true);
+    g_Login.active = false;
+    if (!g_bInWorld) ResetMainConnection();
+}
+
+void Login::Reset() {
+    DropConnections();
+    g_Login = LoginState{};
+    LoginScreens::Reset();
+}

@@ -1,0 +1,69 @@
+// The log-in screens and the waiting box, as far as the log-in flow calls them. The screens
+// themselves come later; until then these keep what they were asked to show, so that the flow's
+// steps can be followed and its callbacks run without a window.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum class LoginScreen : uint8_t {
+    None,
+    MainMenu,
+    AccountLogin,
+    ShardChoice,
+    CharacterSelection,
+    Profession,
+    Creation,
+};
+
+// A waiting gump or message box: its owner is shown again when it goes.
+struct WaitingBox {
+    std::string text;
+    LoginScreen owner = LoginScreen::None;
+    bool button = false;
+    // Dismissing it logs out.
+    bool logOut = false;
+};
+
+// One line of the shard choice screen; the id is what choosing it sends.
+struct ShardChoice {
+    std::string text;
+    uint16_t id = 0;
+    uint16_t hue = 0;
+};
+
+namespace LoginScreens {
+
+// CGumpManager::CreateWaitingGump: the one box of the log-in flow; it replaces any earlier one.
+void ShowBox(std::string_view text, LoginScreen owner, bool button, bool logOut);
+void DeleteBox();
+// Null when no box is up.
+const WaitingBox* CurrentBox();
+// Every box shown since the last Reset, oldest first.
+const std::vector<WaitingBox>& BoxesShown();
+
+// The screen on view; a box may stand in front of it.
+void Show(LoginScreen screen);
+LoginScreen Shown();
+
+void OfferShards(std::vector<ShardChoice> choices);
+const std::vector<ShardChoice>& OfferedShards();
+
+// The character selection screen: created by a character list, forgotten by the way back.
+void OpenCharacterSelection();
+void CloseCharacterSelection();
+bool CharacterSelectionOpen();
+void AddCharacter(int slot, std::string_view name);
+void RemoveCharacters();
+// Removes one character; the selection moves one up, not below 0.
+void RemoveCharacter(int slot);
+const std::vector<std::string>& CharactersShown();
+int SelectedSlot();
+void SelectSlot(int slot);
+
+// Everything back to the main menu with nothing shown.
+void Reset();
+
+} // namespace LoginScreens

@@ -1,0 +1,67 @@
+// A log-in test in its own folder: the configuration files go there, the flow and its screens start
+// clean and are put back afterwards, and the catalogue's handlers are installed.
+#pragma once
+
+#include "core/file_manager.h"
+#include "core/file_manager_sandbox.h"
+#include "net/client_sock.h"
+#include "net/incoming_catalogue.h"
+#include "net/login_confirm.h"
+#include "net/login_flow.h"
+#include "net/shard_record.h"
+#include "platform/net.h"
+#include "windows/login_screens.h"
+#include "world/object_manager.h"
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace vhtest {
+
+class LoginSandbox : public FileManagerSandbox {
+protected:
+    void SetUp() override {
+        FileManagerSandbox::SetUp();
+        FileManager::startup();
+        ASSERT_EQ(plat::wsaStartup(), 0);
+        g_ConnectionSeed = 0;
+        g_ProtocolProfile = ProtocolProfile{};
+        Login::Reset();
+        PacketManager::startup();
+        g_bInWorld = false;
+        g_bInGame = false;
+    }
+    void TearDown() override {
+        PacketManager::shutdown();
+        Login::Reset();
+        g_pPlayerObject.reset();
+        g_bInWorld = false;
+        g_bInGame = false;
+        while (plat::wsaStartupCount() > 0) plat::wsaCleanup();
+        FileManagerSandbox::TearDown();
+    }
+
+    // Runs the id's installed handler on exactly these bytes.
+    static void dispatch(const std::vector<uint8_t>& message) { GetPacketHandler(message[0])(message); }
+
+    static std::string boxText() {
+        const WaitingBox* box = LoginScreens::CurrentBox();
+        return box != nullptr ? box->text : std::string();
+    }
+};
+
+// A message of the given id whose length word (for a variable id) is its size.
+inline std::vector<uint8_t> withLength(std::vector<uint8_t> bytes) {
+    if (bytes.size() >= 3) {
+        bytes[1] = uint8_t(bytes.size() >> 8);
+        bytes[2] = uint8_t(bytes.size());
+    }
+    return bytes;
+}
+
+inline void putText(std::vector<uint8_t>& bytes, size_t offset, std::string_view text) {
+    for (size_t i = 0; i < text.size(); ++i) bytes[offset + i] = uint8_t(text[i]);
+}
+
+} // namespace vhtest
