@@ -43,7 +43,8 @@
     X(TranslationServerParlexDocumentType) X(LoginServer) X(BackupLoginServer)                           \
     X(TranslationServerIPAddress) X(EditServer) X(UserCentral) X(CircleTransPos) X(ObsceneWord)          \
     X(SavePassword) X(UserLanguageCodeString) X(SaveJournal) X(GMHelpQueueLinesPerRequest)               \
-    X(GMHelpQueueMaxCharactersPerLine) X(SaveDesktop) X(CancelGumpOpen) X(Season) X(NumPassTries)
+    X(GMHelpQueueMaxCharactersPerLine) X(SaveDesktop) X(CancelGumpOpen) X(Season) X(NumPassTries)            \
+    X(AccountWebPage)
 // clang-format on
 
 enum class Directive : uint8_t {
@@ -120,6 +121,8 @@ struct ConfigOptions {
     // The character, account and password texts hold at most 31 characters.
     std::string playerName = "VH Player", password, filterPassword, acctId, acctLastName, acctPassword;
     std::string cdRomDataPath, fullScreenRes = "640x480", gamePlayWindowSize = "640x480", journalSaveFile;
+    // Where a blocked account is sent to read why; each shard family has its own.
+    std::string accountWebPage = "https://example.net/account";
     // The options window's language choice; no key reads it back.
     std::string language = "English";
     std::optional<std::string> loginServerFile;

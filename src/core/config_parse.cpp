@@ -131,6 +131,7 @@ constexpr TextRow kTexts[] = {
     {Directive::FullScreenRes, &Options::fullScreenRes, kMaxLongTextLength},
     {Directive::GamePlayWindowSize, &Options::gamePlayWindowSize, kMaxLongTextLength},
     {Directive::JournalSaveFile, &Options::journalSaveFile, std::string::npos},
+    {Directive::AccountWebPage, &Options::accountWebPage, kMaxLongTextLength},
     {Directive::TranslationServerTranslatorName, &Options::translatorName, std::string::npos},
     {Directive::TranslationServerParlexNFWMarker, &Options::parlexNFWMarker, std::string::npos},
     {Directive::TranslationServerParlexTopicalGlossaries, &Options::parlexTopicalGlossaries,

@@ -382,7 +382,7 @@ void PacketManager::HandleLoginDenied(std::span<const uint8_t> message) {
         LoginScreens::Show(LoginScreen::AccountLogin);
         return;
     }
-    const char* text =
+    std::string text =
         "There is some problem communicating with Calvenor. Please restart Varenholt and try again.";
     bool logOut = true;
     switch (reason) {
@@ -396,8 +396,8 @@ void PacketManager::HandleLoginDenied(std::span<const uint8_t> message) {
         logOut = false;
         break;
     case 2:
-        text = "Your account has been blocked.  Please visit https://accounts.varenholt.net for more "
-               "information.";
+        text = "Your account has been blocked.  Please visit " + g_ConfigOptions.accountWebPage +
+               " for more information.";
         logOut = false;
         break;
     case 3:
@@ -407,7 +407,7 @@ void PacketManager::HandleLoginDenied(std::span<const uint8_t> message) {
     default:
         break;
     }
-    LoginScreens::ShowBox(text, LoginScreen::AccountLogin, true, logOut);
+    LoginScreens::ShowBox(text.c_str(), LoginScreen::AccountLogin, true, logOut);
     LoginScreens::Show(LoginScreen::AccountLogin);
 }
 

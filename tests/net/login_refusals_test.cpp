@@ -1,5 +1,6 @@
 // Every refusal the servers can give: the text the waiting box shows, whether dismissing it logs out,
 // and the screen the flow returns to.
+#include "core/config_file.h"
 #include "login_sandbox.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +39,12 @@ TEST_F(LoginRefusals, EachCodeShowsItsTextAndReturnsToItsScreen) {
          {0x82, 1},
          false,
          "Someone is already using this account.",
+         false,
+         LoginScreen::AccountLogin},
+        {"0x82 2 (the configured account page)",
+         {0x82, 2},
+         false,
+         "Your account has been blocked.  Please visit https://shard.test/acct for more information.",
          false,
          LoginScreen::AccountLogin},
         {"0x82 3",
@@ -103,6 +110,7 @@ TEST_F(LoginRefusals, EachCodeShowsItsTextAndReturnsToItsScreen) {
          "The Varenholt servers are currently down.  Please try again in a few moments.", false,
          LoginScreen::None},
     };
+    g_ConfigOptions.accountWebPage = "https://shard.test/acct";
     for (const Refusal& row : rows) {
         SCOPED_TRACE(row.what);
         Login::Reset();
