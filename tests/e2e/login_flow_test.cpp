@@ -1,10 +1,13 @@
-// The whole log-in against the scripted shard, with the main loop's poll driving the real
+// The whole log-in against the scripted shard, with the real main loop polling the real
 // connections: account log-in, server list, shard choice, relay (to a new connection, or the same
 // one in game mode), character list, play, log-in confirmation and completion, then log-out.
 #include "core/app_state.h"
 #include "core/config_file.h"
+#include "core/main_loop.h"
 #include "net/login_sandbox.h"
+#include "platform/app.h"
 #include "platform/time.h"
+#include "platform/window.h"
 #include "shard/shard.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +29,7 @@ class LoginFlowE2E : public vhtest::LoginSandbox, public ::testing::WithParamInt
 protected:
     void SetUp() override {
         LoginSandbox::SetUp();
+        ASSERT_TRUE(plat::init(plat::Backend::Headless));
         ASSERT_TRUE(shard_.Listen(0));
         g_LoginServers.main = {LoginServerEntry{std::nullopt, shard::kLoopback, shard_.Port()}};
         g_ConfigOptions.showTips = false;
@@ -33,13 +37,22 @@ protected:
         g_ConfigOptions.gamePlayWindowSize = "800x600";
     }
 
-    // Polls as the main loop does until the condition holds; bounded, so a stuck flow fails.
+    void TearDown() override {
+        SetMainLoopHook(nullptr);
+        plat::shutdown();
+        LoginSandbox::TearDown();
+    }
+
+    // Runs the real main loop, whose passes poll the connections, until the condition holds;
+    // bounded, so a stuck flow fails.
     static bool pollUntil(const std::function<bool()>& condition) {
-        for (int pass = 0; pass < 4000; ++pass) {
-            if (condition()) return true;
-            PollConnections();
-            plat::sleepMs(1);
-        }
+        static const std::function<bool()>* until = nullptr;
+        until = &condition;
+        SetMainLoopHook([](uint64_t pass) {
+            if ((*until)() || pass > 20000) plat::postQuit(0);
+        });
+        RunMainLoop(nullptr, {});
+        SetMainLoopHook(nullptr);
         return condition();
     }
 
