@@ -3,10 +3,9 @@
 
 #include "core/config_text.h"
 #include "core/report_log.h"
+#include "platform/net.h"
 
 #include <algorithm>
-#include <arpa/inet.h>
-#include <netdb.h>
 #include <string>
 #include <vector>
 
@@ -28,21 +27,12 @@ bool digitGroup(std::string_view text, size_t* pos, size_t min, size_t max, uint
     return true;
 }
 
+// Each lookup brings the socket layer up and down around itself, as it may run before the
+// program's own start of it.
 std::vector<uint32_t> resolveIPv4(const std::string& host) {
-    std::vector<uint32_t> addresses;
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    if (getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0) return addresses;
-    for (const addrinfo* ai = found; ai != nullptr; ai = ai->ai_next) {
-        if (ai->ai_family != AF_INET || ai->ai_addrlen < sizeof(sockaddr_in)) continue;
-        sockaddr_in in{};
-        std::copy_n(reinterpret_cast<const uint8_t*>(ai->ai_addr), sizeof in,
-                    reinterpret_cast<uint8_t*>(&in));
-        addresses.push_back(ntohl(in.sin_addr.s_addr));
-    }
-    freeaddrinfo(found);
+    if (plat::wsaStartup() != 0) return {};
+    std::vector<uint32_t> addresses = plat::resolveIPv4(host);
+    plat::wsaCleanup();
     return addresses;
 }
 

@@ -70,7 +70,8 @@ std::FILE* openForWriting(const char* path) {
 }
 
 bool writeAt(std::FILE* f, int64_t offset, std::span<const uint8_t> bytes) {
-    return fseeko(f, offset, SEEK_SET) == 0 && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return std::fseek(f, static_cast<long>(offset), SEEK_SET) == 0 &&
+           std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
 }
 
 bool flushToDisk(std::FILE* f) {
@@ -88,7 +89,7 @@ int64_t writeData(DataFile& file, const Entry& old, std::span<const uint8_t> dat
     std::FILE* f = openForWriting(path.c_str());
     int64_t offset = old.offset;
     if (data.size() > oldLength || !oldPlaceValid) {
-        offset = fseeko(f, 0, SEEK_END) == 0 ? ftello(f) : -1;
+        offset = std::fseek(f, 0, SEEK_END) == 0 ? std::ftell(f) : -1;
         if (offset < 0 || offset > INT32_MAX - static_cast<int64_t>(data.size())) {
             VHReport::error("CDHDCache::AddVersionedItem: '%s' cannot grow by %zu bytes; not stored.",
                             path.c_str(), data.size());
