@@ -173,8 +173,10 @@ void PlayOnShardConnection(ShardRecord& record) {
     PacketManager::SendPlayCharacter(message, g_Login.account, block,
                                      static_cast<uint32_t>(g_Login.chosenSlot),
                                      record.connection->LocalAddress());
-    record.connection->Send(message);
-    if (g_pClientSock == nullptr || !g_pClientSock->IsOpen()) g_pClientSock = record.connection;
+    CClientSock& connection = *record.connection;
+    if (g_pClientSock == nullptr || !g_pClientSock->IsOpen()) g_pClientSock = &connection;
+    // Last use of the record: a send that fails runs the loss logic, which frees it.
+    connection.Send(message);
     const std::string text = "Connected to " + g_ConfigOptions.shardName + " with " + first->name;
     ShowSystemText(0, 3, text.c_str());
 }

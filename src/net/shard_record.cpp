@@ -74,8 +74,12 @@ void FreeConnectionList() {
     for (ShardRecord* record : records) {
         UnregisterPolledConnection(record);
         std::unique_ptr<CClientSock> connection(std::exchange(record->connection, nullptr));
-        // A connection whose handler asked for this is still on the stack.
-        if (connection != nullptr && connection->Polling()) RetireConnection(std::move(connection));
+        // A connection whose handler asked for this is still on the stack. Closed, so that its
+        // stream ends with that handler instead of dispatching what followed in the same receive.
+        if (connection != nullptr && connection->Polling()) {
+            connection->Close();
+            RetireConnection(std::move(connection));
+        }
         delete record;
     }
 }

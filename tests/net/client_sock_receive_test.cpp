@@ -186,6 +186,42 @@ TEST_F(ClientSockReceive, ReconnectStartsEveryStreamAfresh) {
     EXPECT_EQ(handledMessages(), std::vector<Bytes>{status});
 }
 
+// A handler that ends its own connection, by closing it or by a log-out that frees every record,
+// ends its stream there: the messages behind it in the same receive reach no one.
+TEST_F(ClientSockReceive, AHandlerThatEndsItsConnectionEndsItsStream) {
+    struct Row {
+        const char* what;
+        PacketHandler handler;
+    };
+    const Row rows[] = {
+        {"closes it",
+         [](std::span<const uint8_t> m) {
+             recordMessage(m);
+             g_pClientSock->Close();
+         }},
+        {"frees the connection list",
+         [](std::span<const uint8_t> m) {
+             recordMessage(m);
+             FreeConnectionList();
+         }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        handledMessages().clear();
+        lostReasons().clear();
+        SetPacketHandler(0x82, r.handler);
+        TestListener listener;
+        TestPeer peer;
+        CClientSock& c = Connected(listener, peer, 0x01010101);
+        Play(c, peer, {Bytes{0x82, 0x03, 0x55}});
+        EXPECT_EQ(handledMessages(), (std::vector<Bytes>{Bytes{0x82, 0x03}}));
+        EXPECT_FALSE(c.IsOpen());
+        FreeConnectionList();
+        g_pClientSock = nullptr;
+        DeleteRetiredConnections();
+    }
+}
+
 TEST_F(ClientSockReceive, TheLeastRelayHandlerKeepsTheNextSeed) {
     ResetPacketHandlers();
     TestListener listener;

@@ -129,6 +129,44 @@ TEST_F(LoginMalformedLists, OlderLoginReplyClampsItsCountsAndDropsStartsPlacedOu
     EXPECT_TRUE(g_Login.starts.empty());
 }
 
+// A later shard's character list plays its first character at once. The play request may not fit
+// the connection's send buffer: the loss logic then frees the record, and the handler must not
+// touch it afterwards.
+TEST_F(LoginMalformedLists, ACharacterListOnAShardConnectionSurvivesALostPlayRequest) {
+    struct Row {
+        const char* what;
+        size_t queued; // bytes already in the send buffer
+        bool lost;
+    };
+    const Row rows[] = {
+        {"the request queued", 0, false},
+        {"the send buffer full", CClientSock::kBufferSize - 8, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Login::Reset();
+        auto connection = std::make_unique<CClientSock>();
+        CClientSock* shard = connection.get();
+        shard->m_shardConnection = 1;
+        g_pClientSock = shard;
+        if (row.queued > 0) shard->QueueSend(std::vector<uint8_t>(row.queued, 0));
+        g_pCurrentRecord = AddShardRecord(std::move(connection), "Far shard");
+        dispatch(characterList({"Ayla"}, 0, 0));
+        g_pCurrentRecord = nullptr;
+        ASSERT_NE(g_pClientSock, nullptr);
+        if (row.lost) {
+            EXPECT_TRUE(ConnectionList().empty());
+            EXPECT_EQ(boxText(), "Connection lost");
+            EXPECT_FALSE(g_pClientSock->IsOpen());
+        } else {
+            ASSERT_EQ(ConnectionList().size(), 1u);
+            EXPECT_EQ(ConnectionList()[0]->name, "Ayla");
+            EXPECT_EQ(g_pClientSock, shard);
+            EXPECT_EQ(shard->SendCount(), 73u);
+        }
+    }
+}
+
 TEST(LoginShardOrder, NearestZoneFirstAndUnknownZonesLast) {
     std::vector<ShardListEntry> shards(3);
     shards[0].timeZone = -5;
