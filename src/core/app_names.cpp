@@ -1,6 +1,7 @@
 // The rule for a new character's name: letters and single punctuation marks, no staff title, and no
 // word of the reserved, staff or offensive lists.
 #include "core/app_state.h"
+#include "platform/ascii.h"
 
 #include <algorithm>
 #include <cstring>
@@ -47,13 +48,9 @@ bool isAsciiLetter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
-char foldAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 std::string folded(std::string_view text) {
     std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), foldAscii);
+    std::transform(out.begin(), out.end(), out.begin(), plat::lowerAscii);
     return out;
 }
 

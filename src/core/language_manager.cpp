@@ -6,6 +6,7 @@
 #include "core/language_section.h"
 #include "core/report_log.h"
 #include "core/translation_client.h"
+#include "platform/ascii.h"
 #include "platform/process.h"
 
 #include <list>
@@ -44,14 +45,10 @@ State& state() {
     return *s;
 }
 
-char lowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 bool equalIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
+        if (plat::lowerAscii(a[i]) != plat::lowerAscii(b[i])) return false;
     return true;
 }
 
@@ -93,7 +90,7 @@ void readCode(Iff& iff) {
         const auto letter = static_cast<uint8_t>(iff.readInt32(false) & 0xFF);
         iff.readString(record.name);
         iff.readString(record.country);
-        for (char& c : code) c = lowerAscii(c);
+        for (char& c : code) c = plat::lowerAscii(c);
         copyCode(record.code, code);
         record.translationLetter = letter == '?' ? 0 : letter;
         state().codes.push_front(std::move(record));

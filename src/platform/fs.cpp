@@ -1,4 +1,5 @@
 #include "platform/fs.h"
+#include "platform/ascii.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -13,10 +14,6 @@
 
 namespace plat {
 namespace {
-
-char lowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 bool entryExists(const std::string& path) {
     struct stat st {};
