@@ -2,6 +2,7 @@
 // word of the reserved, staff or offensive lists.
 #include "core/app_state.h"
 #include "platform/ascii.h"
+#include "platform/fs.h"
 
 #include <algorithm>
 #include <cstring>
@@ -54,10 +55,6 @@ std::string folded(std::string_view text) {
     return out;
 }
 
-bool beginsWithIgnoringCase(std::string_view name, std::string_view prefix) {
-    return name.size() >= prefix.size() && folded(name.substr(0, prefix.size())) == folded(prefix);
-}
-
 // Every occurrence counts, so a word cannot hide behind an earlier one inside a longer word.
 bool containsAsWord(std::string_view name, std::string_view word) {
     if (word.empty() || word.size() > kMaxPattern) return false;
@@ -100,7 +97,7 @@ bool IsCharacterNameRejected(const char* name) {
         if (IsNamePunctuation(text[i]) && i + 1 < text.size() && IsNamePunctuation(text[i + 1])) return true;
     }
     if (std::any_of(std::begin(kStaffTitles), std::end(kStaffTitles),
-                    [text](std::string_view title) { return beginsWithIgnoringCase(text, title); }))
+                    [text](std::string_view title) { return plat::startsWithIgnoringCase(text, title); }))
         return true;
     return containsListWord(text, kReservedWords) || containsListWord(text, kStaffWords) ||
            containsListWord(text, kOffensiveWords) || containsListWord(text, kOffensiveTerms);

@@ -1,6 +1,7 @@
 #include "core/browser.h"
 
 #include "core/report_log.h"
+#include "platform/fs.h"
 #include "platform/process.h"
 #include "platform/registry.h"
 
@@ -24,21 +25,12 @@ bool isUrlCharacter(char c) {
            (c != '\0' && std::strchr("-._~:/?#[]@!$&'()*+,;=", c) != nullptr);
 }
 
-bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i) {
-        const char c = text[i] >= 'A' && text[i] <= 'Z' ? static_cast<char>(text[i] - 'A' + 'a') : text[i];
-        if (c != prefix[i]) return false;
-    }
-    return true;
-}
-
 // "http://" or "https://", a host, and then only URL characters and complete percent escapes.
 bool isWebUrl(std::string_view url) {
     size_t start = 0;
-    if (startsWithIgnoringCase(url, "http://"))
+    if (plat::startsWithIgnoringCase(url, "http://"))
         start = 7;
-    else if (startsWithIgnoringCase(url, "https://"))
+    else if (plat::startsWithIgnoringCase(url, "https://"))
         start = 8;
     else
         return false;

@@ -149,10 +149,7 @@ void setValue(Section& section, std::string_view name, Value value) {
 
 bool keyExists(const std::vector<Section>& sections, std::string_view key) {
     for (const Section& s : sections) {
-        if (s.key.size() < key.size() ||
-            !equalsIgnoringCase(std::string_view(s.key).substr(0, key.size()), key)) {
-            continue;
-        }
+        if (!startsWithIgnoringCase(s.key, key)) continue;
         if (s.key.size() == key.size() || s.key[key.size()] == '\\') return true;
     }
     return false;
