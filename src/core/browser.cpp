@@ -1,6 +1,7 @@
 #include "core/browser.h"
 
 #include "core/report_log.h"
+#include "platform/ascii.h"
 #include "platform/fs.h"
 #include "platform/process.h"
 #include "platform/registry.h"
@@ -13,10 +14,6 @@
 namespace {
 
 bool g_invalidFolder = false;
-
-bool isHexDigit(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
 
 // The characters a URL may hold unencoded. None of them is a quote, a backslash, a blank or a
 // control character, so the URL stays one argument inside the quotes we put around it.
@@ -41,7 +38,8 @@ bool isWebUrl(std::string_view url) {
     if (host.empty() || host.front() == ':') return false;
     for (size_t i = 0; i < url.size(); ++i) {
         if (url[i] == '%') {
-            if (i + 2 >= url.size() || !isHexDigit(url[i + 1]) || !isHexDigit(url[i + 2])) return false;
+            if (i + 2 >= url.size() || plat::hexDigit(url[i + 1]) < 0 || plat::hexDigit(url[i + 2]) < 0)
+                return false;
             i += 2;
         } else if (!isUrlCharacter(url[i])) {
             return false;
