@@ -1,6 +1,8 @@
 // The rule for a new character's name: letters and single punctuation marks, no staff title, and no
 // word of the reserved, staff or offensive lists.
 #include "core/app_state.h"
+#include "platform/ascii.h"
+#include "platform/fs.h"
 
 #include <algorithm>
 #include <cstring>
@@ -47,18 +49,10 @@ bool isAsciiLetter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
-char foldAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 std::string folded(std::string_view text) {
     std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), foldAscii);
+    std::transform(out.begin(), out.end(), out.begin(), plat::lowerAscii);
     return out;
-}
-
-bool beginsWithIgnoringCase(std::string_view name, std::string_view prefix) {
-    return name.size() >= prefix.size() && folded(name.substr(0, prefix.size())) == folded(prefix);
 }
 
 // Every occurrence counts, so a word cannot hide behind an earlier one inside a longer word.
@@ -103,7 +97,7 @@ bool IsCharacterNameRejected(const char* name) {
         if (IsNamePunctuation(text[i]) && i + 1 < text.size() && IsNamePunctuation(text[i + 1])) return true;
     }
     if (std::any_of(std::begin(kStaffTitles), std::end(kStaffTitles),
-                    [text](std::string_view title) { return beginsWithIgnoringCase(text, title); }))
+                    [text](std::string_view title) { return plat::startsWithIgnoringCase(text, title); }))
         return true;
     return containsListWord(text, kReservedWords) || containsListWord(text, kStaffWords) ||
            containsListWord(text, kOffensiveWords) || containsListWord(text, kOffensiveTerms);

@@ -43,10 +43,7 @@ void readHueArray(ByteReader& reader, std::array<uint16_t, kCharacterSlots>* hue
 }
 
 void appendHues(std::vector<uint8_t>& out, const std::array<uint16_t, kCharacterSlots>& hues) {
-    for (uint16_t hue : hues) {
-        out.push_back(static_cast<uint8_t>(hue & 0xFF));
-        out.push_back(static_cast<uint8_t>(hue >> 8));
-    }
+    for (uint16_t hue : hues) AppendU16LE(out, hue);
 }
 
 } // namespace

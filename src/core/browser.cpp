@@ -1,6 +1,8 @@
 #include "core/browser.h"
 
 #include "core/report_log.h"
+#include "platform/ascii.h"
+#include "platform/fs.h"
 #include "platform/process.h"
 #include "platform/registry.h"
 
@@ -13,10 +15,6 @@ namespace {
 
 bool g_invalidFolder = false;
 
-bool isHexDigit(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
 // The characters a URL may hold unencoded. None of them is a quote, a backslash, a blank or a
 // control character, so the URL stays one argument inside the quotes we put around it.
 bool isUrlCharacter(char c) {
@@ -24,21 +22,12 @@ bool isUrlCharacter(char c) {
            (c != '\0' && std::strchr("-._~:/?#[]@!$&'()*+,;=", c) != nullptr);
 }
 
-bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i) {
-        const char c = text[i] >= 'A' && text[i] <= 'Z' ? static_cast<char>(text[i] - 'A' + 'a') : text[i];
-        if (c != prefix[i]) return false;
-    }
-    return true;
-}
-
 // "http://" or "https://", a host, and then only URL characters and complete percent escapes.
 bool isWebUrl(std::string_view url) {
     size_t start = 0;
-    if (startsWithIgnoringCase(url, "http://"))
+    if (plat::startsWithIgnoringCase(url, "http://"))
         start = 7;
-    else if (startsWithIgnoringCase(url, "https://"))
+    else if (plat::startsWithIgnoringCase(url, "https://"))
         start = 8;
     else
         return false;
@@ -49,7 +38,8 @@ bool isWebUrl(std::string_view url) {
     if (host.empty() || host.front() == ':') return false;
     for (size_t i = 0; i < url.size(); ++i) {
         if (url[i] == '%') {
-            if (i + 2 >= url.size() || !isHexDigit(url[i + 1]) || !isHexDigit(url[i + 2])) return false;
+            if (i + 2 >= url.size() || plat::hexDigit(url[i + 1]) < 0 || plat::hexDigit(url[i + 2]) < 0)
+                return false;
             i += 2;
         } else if (!isUrlCharacter(url[i])) {
             return false;

@@ -4,6 +4,7 @@
 #include "core/config_text.h"
 #include "core/file_manager.h"
 #include "core/secret_store.h"
+#include "platform/ascii.h"
 
 #include <algorithm>
 #include <string>
@@ -422,10 +423,8 @@ int32_t ParseConfigColor(const char* text) {
     if (!v.empty() && v.front() == '#') {
         int32_t digits[6] = {};
         for (size_t i = 0; i < 6 && i + 1 < v.size(); ++i) {
-            const char c = v[i + 1];
-            if (c >= '0' && c <= '9') digits[i] = c - '0';
-            if (c >= 'a' && c <= 'f') digits[i] = c - 'a' + 10;
-            if (c >= 'A' && c <= 'F') digits[i] = c - 'A' + 10;
+            // A character that is no hex digit counts as 0.
+            digits[i] = std::max(plat::hexDigit(v[i + 1]), 0);
         }
         red = digits[0] * 16 + digits[1];
         green = digits[2] * 16 + digits[3];

@@ -6,6 +6,8 @@
 #include "core/language_section.h"
 #include "core/report_log.h"
 #include "core/translation_client.h"
+#include "platform/ascii.h"
+#include "platform/fs.h"
 #include "platform/process.h"
 
 #include <list>
@@ -44,17 +46,6 @@ State& state() {
     return *s;
 }
 
-char lowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool equalIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
-    return true;
-}
-
 std::string_view firstThree(std::string_view code) {
     return code.substr(0, 3);
 }
@@ -67,7 +58,7 @@ void copyCode(char (&destination)[4], std::string_view code) {
 
 const LanguageCode* findCode(std::string_view code) {
     for (const LanguageCode& record : state().codes)
-        if (equalIgnoringCase(record.code, firstThree(code))) return &record;
+        if (plat::equalsIgnoringCase(record.code, firstThree(code))) return &record;
     return nullptr;
 }
 
@@ -93,7 +84,7 @@ void readCode(Iff& iff) {
         const auto letter = static_cast<uint8_t>(iff.readInt32(false) & 0xFF);
         iff.readString(record.name);
         iff.readString(record.country);
-        for (char& c : code) c = lowerAscii(c);
+        for (char& c : code) c = plat::lowerAscii(c);
         copyCode(record.code, code);
         record.translationLetter = letter == '?' ? 0 : letter;
         state().codes.push_front(std::move(record));
@@ -211,9 +202,9 @@ const LanguageSection* findSection(std::string_view file, std::string_view langu
     const State& s = state();
     auto walk = [&](std::string_view code) -> const LanguageSection* {
         for (const LanguageSection& loaded : s.sections) {
-            if (equalIgnoringCase(loaded.getFileName(), file) &&
-                equalIgnoringCase(firstThree(loaded.getLanguageCode()), firstThree(code)) &&
-                equalIgnoringCase(loaded.getSectionName(), section))
+            if (plat::equalsIgnoringCase(loaded.getFileName(), file) &&
+                plat::equalsIgnoringCase(firstThree(loaded.getLanguageCode()), firstThree(code)) &&
+                plat::equalsIgnoringCase(loaded.getSectionName(), section))
                 return &loaded;
         }
         return nullptr;
@@ -240,7 +231,8 @@ const LanguageSection* loadSection(std::string_view file, std::string_view langu
     bool loaded = fresh.load(file, language, section, s.userCode, getDefaultFileExtension());
     // The file search falls back to other languages; an exact request must not keep such a section,
     // which no exact lookup would find again, so that each request would add another copy.
-    if (loaded && exact && !equalIgnoringCase(firstThree(fresh.getLanguageCode()), firstThree(language)))
+    if (loaded && exact &&
+        !plat::equalsIgnoringCase(firstThree(fresh.getLanguageCode()), firstThree(language)))
         loaded = false;
     if (!loaded) {
         if (report) {
@@ -292,7 +284,7 @@ void SetPopupHelpDefaultForLanguage() {
     applied = true;
     LanguageManager::startup();
     if (g_ConfigOptions.popupHelpEnabledGiven) return;
-    const bool on = !LanguageManager::equalIgnoringCase(LanguageManager::getLanguageName(), "english");
+    const bool on = !plat::equalsIgnoringCase(LanguageManager::getLanguageName(), "english");
     g_ConfigOptions.popupHelpEnabled = on;
     g_ConfigOptions.popupHelpStateEnabled = on;
 }

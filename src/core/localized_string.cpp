@@ -3,6 +3,7 @@
 
 #include "core/language_section.h"
 #include "core/wide_string.h"
+#include "platform/fs.h"
 
 #include <cstdio>
 #include <limits>
@@ -19,12 +20,7 @@ constexpr int32_t kLowestTextId = 500000;
 constexpr int32_t kHighestTextId = 1999999;
 
 bool isDefaultLanguage(std::string_view code) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    const std::string_view defaultCode = getDefaultFileExtension();
-    if (code.size() != defaultCode.size()) return false;
-    for (size_t i = 0; i < code.size(); ++i)
-        if (lower(code[i]) != lower(defaultCode[i])) return false;
-    return true;
+    return plat::equalsIgnoringCase(code, getDefaultFileExtension());
 }
 
 // The decimal digits from pos, which moves past them. Digits beyond the range of the type saturate:

@@ -105,18 +105,13 @@ void writeFile(const char* name, std::span<const uint8_t> bytes) {
     FileManager::close(f);
 }
 
-void appendU16(std::vector<uint8_t>& out, uint16_t value) {
-    out.push_back(static_cast<uint8_t>(value & 0xFF));
-    out.push_back(static_cast<uint8_t>(value >> 8));
-}
-
 void saveIgnoreList() {
     std::vector<uint8_t> bytes;
     for (size_t i = 0; i < g_IgnoreList.count && i < kMaxIgnoreEntries; ++i) {
         const IgnoreEntry& entry = g_IgnoreList.entries[i];
         bytes.insert(bytes.end(), entry.name.begin(), entry.name.begin() + kIgnoreNameBytes);
-        appendU16(bytes, static_cast<uint16_t>(entry.serial & 0xFFFF));
-        appendU16(bytes, static_cast<uint16_t>(entry.serial >> 16));
+        AppendU16LE(bytes, static_cast<uint16_t>(entry.serial & 0xFFFF));
+        AppendU16LE(bytes, static_cast<uint16_t>(entry.serial >> 16));
     }
     writeFile(kIgnoreFileName, bytes);
 }
@@ -126,9 +121,9 @@ void saveObsceneWords() {
     for (size_t i = 0; i < g_ObsceneWords.count && i < kMaxObsceneWords; ++i) {
         const auto& word = g_ObsceneWords.words[i];
         for (size_t u = 0; u < kMaxObsceneWordUnits && word[u] != 0; ++u)
-            appendU16(bytes, EncodeObsceneUnit(word[u]));
-        appendU16(bytes, EncodeObsceneUnit(u'\r'));
-        appendU16(bytes, EncodeObsceneUnit(u'\n'));
+            AppendU16LE(bytes, EncodeObsceneUnit(word[u]));
+        AppendU16LE(bytes, EncodeObsceneUnit(u'\r'));
+        AppendU16LE(bytes, EncodeObsceneUnit(u'\n'));
     }
     writeFile(kObsceneFileName, bytes);
 }

@@ -55,3 +55,8 @@ void ByteReader::Seek(size_t offset) {
     }
     pos_ = offset;
 }
+
+void AppendU16LE(std::vector<uint8_t>& out, uint16_t value) {
+    out.push_back(static_cast<uint8_t>(value & 0xFF));
+    out.push_back(static_cast<uint8_t>(value >> 8));
+}

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 class ByteReader {
 public:
@@ -37,3 +38,6 @@ private:
     size_t pos_ = 0;
     bool failed_ = false;
 };
+
+// The writing side of a little-endian u16 field, for the files the program saves and reads back.
+void AppendU16LE(std::vector<uint8_t>& out, uint16_t value);

@@ -129,14 +129,13 @@ bool CClientSock::Connect(uint32_t address, uint16_t port) {
         const uint32_t seed = g_ConnectionSeed;
         loginCipher_.Init(seed, g_ProtocolProfile);
         SetBlocking();
-        const uint8_t seedBytes[4] = {static_cast<uint8_t>(seed >> 24), static_cast<uint8_t>(seed >> 16),
-                                      static_cast<uint8_t>(seed >> 8), static_cast<uint8_t>(seed)};
-        if (plat::send(m_sock, seedBytes) != static_cast<int>(sizeof seedBytes)) {
+        const std::array<uint8_t, 4> seedBytes = Packet::BigEndianBytes(seed);
+        if (plat::send(m_sock, seedBytes) != static_cast<int>(seedBytes.size())) {
             Close();
             OnConnectionLost("socket error in send");
             return false;
         }
-        m_sent.bytes.Add(sizeof seedBytes);
+        m_sent.bytes.Add(seedBytes.size());
         gameCipher_.Init(seed, g_ProtocolProfile);
         receiveKey_.Init(gameCipher_.Keystream());
         gameCipherReady_ = true;

@@ -1,10 +1,10 @@
 #include "net/game_cipher.h"
+#include "net/message_fields.h"
 
 #include <nettle/md5.h>
 
 void GameCipher::Init(uint32_t seed, const ProtocolProfile& profile) {
-    const uint8_t seedBytes[4] = {static_cast<uint8_t>(seed >> 24), static_cast<uint8_t>(seed >> 16),
-                                  static_cast<uint8_t>(seed >> 8), static_cast<uint8_t>(seed)};
+    const std::array<uint8_t, 4> seedBytes = Packet::BigEndianBytes(seed);
     uint8_t key[TWOFISH128_KEY_SIZE];
     for (size_t i = 0; i < sizeof key; ++i) key[i] = seedBytes[i % 4] ^ profile.gameKey[i];
     twofish128_set_key(&twofish_, key);

@@ -11,6 +11,7 @@
 #include "net/login_flow.h"
 #include "net/packet_send.h"
 #include "net/shard_record.h"
+#include "platform/fs.h"
 #include "world/map_manager.h"
 
 #include <algorithm>
@@ -18,7 +19,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <strings.h>
 
 namespace {
 
@@ -236,7 +236,7 @@ void PacketManager::HandleServerList(std::span<const uint8_t> message) {
     if (OnShardConnection()) {
         ShardRecord& record = *g_pCurrentRecord;
         for (const ShardListEntry& entry : g_Login.shards) {
-            if (!entry.name.empty() && strcasecmp(entry.name.c_str(), record.name.c_str()) == 0) {
+            if (!entry.name.empty() && plat::equalsIgnoringCase(entry.name, record.name)) {
                 MessageBuffer select;
                 SendSelectServer(select, entry.index);
                 record.connection->Send(select);

@@ -92,10 +92,8 @@ void PacketManager::SendLoginAnswers(uint32_t serial) {
 
     uint32_t width = 640, height = 480;
     ParseWindowSize(g_ConfigOptions.gamePlayWindowSize.c_str(), &width, &height);
-    const uint8_t size[8] = {static_cast<uint8_t>(width >> 24),  static_cast<uint8_t>(width >> 16),
-                             static_cast<uint8_t>(width >> 8),   static_cast<uint8_t>(width),
-                             static_cast<uint8_t>(height >> 24), static_cast<uint8_t>(height >> 16),
-                             static_cast<uint8_t>(height >> 8),  static_cast<uint8_t>(height)};
+    const std::array<uint8_t, 4> w = Packet::BigEndianBytes(width), h = Packet::BigEndianBytes(height);
+    const uint8_t size[8] = {w[0], w[1], w[2], w[3], h[0], h[1], h[2], h[3]};
     SendExtended(kSubScreenSize, size);
 
     uint8_t language[4] = {};

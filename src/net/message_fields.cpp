@@ -77,11 +77,14 @@ void WriteShort(MessageBuffer& buffer, uint16_t value) {
 
 void WriteLong(MessageBuffer& buffer, uint32_t value) {
     if (uint8_t* p = PacketAccess::Reserve(buffer, 4)) {
-        p[0] = static_cast<uint8_t>(value >> 24);
-        p[1] = static_cast<uint8_t>(value >> 16);
-        p[2] = static_cast<uint8_t>(value >> 8);
-        p[3] = static_cast<uint8_t>(value);
+        const std::array<uint8_t, 4> bytes = BigEndianBytes(value);
+        std::memcpy(p, bytes.data(), bytes.size());
     }
+}
+
+std::array<uint8_t, 4> BigEndianBytes(uint32_t value) {
+    return {static_cast<uint8_t>(value >> 24), static_cast<uint8_t>(value >> 16),
+            static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value)};
 }
 
 void WriteBytes(MessageBuffer& buffer, std::span<const uint8_t> bytes) {

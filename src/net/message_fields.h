@@ -45,6 +45,8 @@ void Begin(MessageBuffer& buffer, uint8_t id);
 void WriteByte(MessageBuffer& buffer, uint8_t value);
 void WriteShort(MessageBuffer& buffer, uint16_t value);
 void WriteLong(MessageBuffer& buffer, uint32_t value);
+// A 32-bit value in network order, for the fields that are sent or used outside a message buffer.
+std::array<uint8_t, 4> BigEndianBytes(uint32_t value);
 void WriteBytes(MessageBuffer& buffer, std::span<const uint8_t> bytes);
 void WriteWide(MessageBuffer& buffer, std::u16string_view text);
 // The length so far, id and length word included.

@@ -1,15 +1,9 @@
 #include "net/protocol_profile.h"
+#include "platform/ascii.h"
 
 #include <charconv>
 
 namespace {
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 bool ParseU32(std::string_view text, uint32_t& out) {
     int base = 10;
@@ -29,8 +23,8 @@ bool ParseKey(std::string_view text, std::array<uint8_t, 16>& out) {
     if (text.size() != 32) return false;
     std::array<uint8_t, 16> key{};
     for (size_t i = 0; i < key.size(); ++i) {
-        const int hi = HexDigit(text[2 * i]);
-        const int lo = HexDigit(text[2 * i + 1]);
+        const int hi = plat::hexDigit(text[2 * i]);
+        const int lo = plat::hexDigit(text[2 * i + 1]);
         if (hi < 0 || lo < 0) return false;
         key[i] = static_cast<uint8_t>(hi << 4 | lo);
     }

@@ -1,4 +1,5 @@
 #include "platform/fs.h"
+#include "platform/ascii.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -13,10 +14,6 @@
 
 namespace plat {
 namespace {
-
-char lowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 bool entryExists(const std::string& path) {
     struct stat st {};
@@ -70,6 +67,10 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
         if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
     }
     return true;
+}
+
+bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() && equalsIgnoringCase(text.substr(0, prefix.size()), prefix);
 }
 
 DWORD win32ErrorFromErrno(int err) {

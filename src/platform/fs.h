@@ -19,6 +19,8 @@ DWORD win32ErrorFromErrno(int err);
 
 // Equal when they differ at most in the case of ASCII letters, as file and key names match.
 bool equalsIgnoringCase(std::string_view a, std::string_view b);
+// Whether text begins with prefix, by the rule of equalsIgnoringCase.
+bool startsWithIgnoringCase(std::string_view text, std::string_view prefix);
 
 // Backslashes become slashes. When that path does not exist, each component is looked up in its
 // folder ignoring ASCII case, as names match on Win32; a component that is not

@@ -1,4 +1,6 @@
 // Machine facts for the hardware profile and the user's language.
+#include "platform/app.h"
+#include "platform/ascii.h"
 #include "platform/fs.h"
 #include "platform/process.h"
 
@@ -39,8 +41,7 @@ constexpr LanguageName kLanguages[] = {
 // The locale that names the user's language: LC_ALL, then LC_MESSAGES, then LANG.
 std::string localeName() {
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* value = std::getenv(name);
-        if (value != nullptr && *value != '\0') return value;
+        if (std::string value = envOr(name, ""); !value.empty()) return value;
     }
     return "";
 }
@@ -52,7 +53,7 @@ std::string languageAbbreviation() {
     const size_t sep = locale.find_first_of("_-");
     std::string language = locale.substr(0, sep);
     std::string territory = sep == std::string::npos ? "" : locale.substr(sep + 1);
-    for (char& c : language) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : language) c = lowerAscii(c);
     for (char& c : territory) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     for (const LanguageName& row : kLanguages) {
         if (language == row.language && (*row.territory == '\0' || territory == row.territory)) {

@@ -1,5 +1,6 @@
 #include "platform/registry_file.h"
 #include "platform/app.h"
+#include "platform/ascii.h"
 #include "platform/fs.h"
 
 #include <cerrno>
@@ -11,13 +12,6 @@ namespace plat::reg {
 namespace {
 
 constexpr char kHex[] = "0123456789abcdef";
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 void appendHexByte(std::string& out, uint8_t b) {
     out += kHex[b >> 4];
@@ -149,10 +143,7 @@ void setValue(Section& section, std::string_view name, Value value) {
 
 bool keyExists(const std::vector<Section>& sections, std::string_view key) {
     for (const Section& s : sections) {
-        if (s.key.size() < key.size() ||
-            !equalsIgnoringCase(std::string_view(s.key).substr(0, key.size()), key)) {
-            continue;
-        }
+        if (!startsWithIgnoringCase(s.key, key)) continue;
         if (s.key.size() == key.size() || s.key[key.size()] == '\\') return true;
     }
     return false;

@@ -23,6 +23,24 @@ private:
     std::unique_ptr<uint8_t[]> data_;
 };
 
+// The writer's fields byte for byte: the reader tests below stand on them.
+TEST(IffWriterFields, IntegersAndUnitsInTheirByteOrder) {
+    struct Row {
+        const char* name;
+        std::vector<uint8_t> (*write)();
+        std::vector<uint8_t> bytes;
+    } rows[] = {
+        {"little-endian int32", [] { return IffWriter().putInt32(0x01020304).bytes(); }, {4, 3, 2, 1}},
+        {"big-endian int32", [] { return IffWriter().putInt32(0x01020304, true).bytes(); }, {1, 2, 3, 4}},
+        {"negative int32", [] { return IffWriter().putInt32(-2).bytes(); }, {0xFE, 0xFF, 0xFF, 0xFF}},
+        {"units and terminator",
+         [] { return IffWriter().putUnits(u"\u0102A").bytes(); },
+         {2, 1, 'A', 0, 0, 0}},
+        {"empty units", [] { return IffWriter().putUnits(u"").bytes(); }, {0, 0}},
+    };
+    for (const Row& r : rows) EXPECT_EQ(r.write(), r.bytes) << r.name;
+}
+
 TEST(IffReader, OddChunkIsPaddedAndFormHeaderIsSkipped) {
     IffWriter w;
     w.beginForm("DATA");

@@ -32,6 +32,22 @@ std::vector<uint64_t> RunScript(ByteReader& r, const std::vector<std::string>& o
     return got;
 }
 
+TEST(ByteReader, AppendedU16ReadsBackLittleEndian) {
+    struct Row {
+        uint16_t value;
+        std::vector<uint8_t> bytes;
+    } rows[] = {
+        {0x0000, {0x00, 0x00}}, {0x1234, {0x34, 0x12}}, {0x00FF, {0xFF, 0x00}}, {0xFF00, {0x00, 0xFF}}};
+    for (const Row& r : rows) {
+        std::vector<uint8_t> out = {0xAA};
+        AppendU16LE(out, r.value);
+        EXPECT_EQ(std::vector<uint8_t>(out.begin() + 1, out.end()), r.bytes) << r.value;
+        ByteReader reader(std::span<const uint8_t>(out).subspan(1));
+        EXPECT_EQ(reader.ReadU16LE(), r.value);
+        EXPECT_TRUE(reader.Ok());
+    }
+}
+
 TEST(ByteReader, ReadsAndPastTheEndRows) {
     const std::vector<uint8_t> data = {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC};
     struct Row {

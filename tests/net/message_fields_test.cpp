@@ -14,6 +14,18 @@ Bytes Wire(const MessageBuffer& b) {
     return Bytes(b.Bytes().begin(), b.Bytes().end());
 }
 
+TEST(MessageFields, BigEndianBytes) {
+    struct Row {
+        uint32_t value;
+        std::array<uint8_t, 4> bytes;
+    } rows[] = {{0, {0, 0, 0, 0}},
+                {0x0A0B0C0D, {0x0A, 0x0B, 0x0C, 0x0D}},
+                {0xDEADBEEF, {0xDE, 0xAD, 0xBE, 0xEF}},
+                {0x7F000001, {0x7F, 0x00, 0x00, 0x01}},
+                {0xFFFFFFFF, {0xFF, 0xFF, 0xFF, 0xFF}}};
+    for (const Row& r : rows) EXPECT_EQ(Packet::BigEndianBytes(r.value), r.bytes) << std::hex << r.value;
+}
+
 TEST(MessageFields, GoldenFixedAndVariableMessages) {
     auto fixed = std::make_unique<MessageBuffer>();
     Packet::Begin(*fixed, 0x02); // fixed, 7 bytes

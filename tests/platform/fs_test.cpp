@@ -14,6 +14,28 @@ std::string readAll(std::FILE* f) {
     return out;
 }
 
+TEST(IgnoringCase, EqualsAndStartsWithFoldOnlyAsciiLetters) {
+    struct Row {
+        std::string_view text;
+        std::string_view other;
+        bool equal;
+        bool startsWith;
+    } rows[] = {
+        {"Map0.MUL", "map0.mul", true, true},
+        {"HTTPS://host", "https://", false, true},
+        {"http", "https://", false, false},
+        {"", "", true, true},
+        {"abc", "", false, true},
+        {"\xC9t\xE9", "\xE9t\xE9", false, false}, // no folding beyond ASCII
+        {"a[", "A{", false, false},               // '[' and '{' are 0x20 apart, not letters
+        {"Software\\Key", "SOFTWARE\\key", true, true},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(plat::equalsIgnoringCase(r.text, r.other), r.equal) << r.text << " / " << r.other;
+        EXPECT_EQ(plat::startsWithIgnoringCase(r.text, r.other), r.startsWith) << r.text << " / " << r.other;
+    }
+}
+
 TEST(TextMode, WritesTranslateLfToCrLf) {
     vhtest::TempDir dir;
     const std::string path = (dir / "out.txt").string();

@@ -154,6 +154,9 @@ TEST(SystemInfo, LanguageFromTheLocale) {
         {nullptr, nullptr, "def"},
         {nullptr, "xx_YY", "def"},
         {"de_DE.UTF-8", "en_US.UTF-8", "deu"},
+        {"", "de_DE.UTF-8", "deu"}, // an empty variable is not set
+        {nullptr, "DE_at", "dea"},
+        {nullptr, "Pt_br.UTF-8", "ptb"},
     };
     unsetenv("LC_MESSAGES");
     for (const Row& row : rows) {
