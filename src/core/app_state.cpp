@@ -155,19 +155,16 @@ const std::string& GetInstallPath() {
 }
 
 std::string get_HDpath(std::string_view fileName) {
-    // The file manager's folder already ends in a separator.
-    std::string path = FileManager::getHDPath();
-    if (path.empty()) path = "./";
-    return path.append(fileName);
+    const std::string folder = FileManager::getHDPath();
+    return FileManager::inFolder(folder.empty() ? "./" : folder, fileName);
 }
 
 std::string get_CDpath(std::string_view fileName) {
-    std::string folder = FileManager::getCDPath();
+    const std::string folder = FileManager::getCDPath();
     if (folder.empty())
         VHReport::fatal(
             "CApp::get_CDpath: currently no code support for this hardware version of the client.\n");
-    if (folder.back() != '\\') folder += '\\';
-    return folder.append(fileName);
+    return FileManager::inFolder(folder, fileName);
 }
 
 void ResetWorldState() {

@@ -18,10 +18,8 @@ State& state() {
 }
 
 std::string hdPath(const char* name) {
-    std::string path = FileManager::getHDPath();
-    if (path.empty()) return std::string("./") + name;
-    if (path.back() != '\\' && path.back() != '/') path += '\\';
-    return path + name;
+    const std::string folder = FileManager::getHDPath();
+    return FileManager::inFolder(folder.empty() ? "./" : folder, name);
 }
 
 } // namespace detail
@@ -84,10 +82,8 @@ bool opens(const std::string& path) {
 
 // The CD path and the name; empty when there is no CD path.
 std::string cdPath(const char* name) {
-    std::string path = FileManager::getCDPath();
-    if (path.empty()) return path;
-    if (path.back() != '\\') path += '\\';
-    return path + name;
+    // An empty CD path means there is no CD.
+    return FileManager::inFolder(FileManager::getCDPath(), name);
 }
 
 void mapFile(DataFile& file, const std::string& path, bool reportErrors, bool fromHD) {

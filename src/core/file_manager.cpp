@@ -251,6 +251,12 @@ const char* getHDPath() {
     return state().hdPath.c_str();
 }
 
+std::string inFolder(std::string folder, std::string_view name) {
+    if (folder.empty()) return folder;
+    if (folder.back() != '\\' && folder.back() != '/') folder += '\\';
+    return folder.append(name);
+}
+
 const char* getCDPath() {
     ensureStarted("getCDPath");
     if (!state().hdSet)

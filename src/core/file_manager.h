@@ -27,6 +27,8 @@ void addSearchPath(const char* folder);
 const char* getHDPath();
 // Empty when the install registration names no CD folder.
 const char* getCDPath();
+// name inside folder, with a separator between them when folder lacks one; folder as it is when empty.
+std::string inFolder(std::string folder, std::string_view name);
 
 // Each successful open is a stream of its own, also when the name is open already; a name is first
 // looked for as given on every search path, then ignoring case.

@@ -172,3 +172,14 @@ TEST_F(FileManagerTest, MissingInstallRegistrationIsFatal) {
 }
 
 } // namespace
+
+TEST(FileManagerPaths, InFolderAddsOneSeparatorOnlyWhenMissing) {
+    struct Row {
+        const char* folder;
+        const char* expected;
+    } rows[] = {{"C:\\vh\\", "C:\\vh\\map0.mul"},
+                {"/opt/vh/", "/opt/vh/map0.mul"},
+                {"/opt/vh", "/opt/vh\\map0.mul"},
+                {"", ""}};
+    for (const Row& r : rows) EXPECT_EQ(FileManager::inFolder(r.folder, "map0.mul"), r.expected) << r.folder;
+}
