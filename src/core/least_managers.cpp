@@ -83,8 +83,6 @@ void DrawManager::InvalidateAll() {}
 void SkipDrawHandler::startup() {}
 HueManager::CHueManager* HueManager::g_pHueManager = nullptr;
 HueManager::CHueManager::CHueManager() = default;
-void FontManager::startup() {}
-void FontManager::shutdown() {}
 void thelightthingie::startup() {}
 void thelightthingie::shutdown() {}
 void CreateInitialGumps() {}

@@ -116,11 +116,6 @@ public:
 extern CHueManager* g_pHueManager;
 } // namespace HueManager
 
-namespace FontManager {
-void startup();
-void shutdown();
-} // namespace FontManager
-
 namespace thelightthingie {
 void startup();
 void shutdown();
