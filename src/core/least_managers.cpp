@@ -80,9 +80,6 @@ void GraphicManager::SetScreenSize(int width, int height) {
 void DrawManager::ClearMap() {}
 void DrawManager::startup() {}
 void DrawManager::InvalidateAll() {}
-void SkipDrawHandler::startup() {}
-HueManager::CHueManager* HueManager::g_pHueManager = nullptr;
-HueManager::CHueManager::CHueManager() = default;
 void thelightthingie::startup() {}
 void thelightthingie::shutdown() {}
 void CreateInitialGumps() {}

@@ -22,6 +22,8 @@
 #include "net/socket_lib.h"
 #include "platform/types.h"
 #include "render/display_surfaces.h"
+#include "render/render_hues.h"
+#include "render/render_sprites.h"
 #include "world/map_manager.h"
 #include "world/object_manager.h"
 #include "world/placement_preview.h"
@@ -104,17 +106,6 @@ void startup();
 void InvalidateAll();
 } // namespace DrawManager
 
-namespace SkipDrawHandler {
-void startup();
-} // namespace SkipDrawHandler
-
-namespace HueManager {
-class CHueManager {
-public:
-    CHueManager();
-};
-extern CHueManager* g_pHueManager;
-} // namespace HueManager
 
 namespace thelightthingie {
 void startup();
