@@ -106,7 +106,6 @@ void startup();
 void InvalidateAll();
 } // namespace DrawManager
 
-
 namespace thelightthingie {
 void startup();
 void shutdown();
