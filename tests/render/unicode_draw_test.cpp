@@ -151,6 +151,22 @@ TEST_F(UnicodeDraw, GlyphPixelRules) {
     for (int k = 0; k < 9; ++k) EXPECT_EQ(italic.at(lean[k], k), kWhite) << k;
     UnicodeRestoreFont();
 
+    // Compact text softens the first lit pixel of each row to half of each channel, in the pixel
+    // format the buffer holds.
+    UnicodeSetCompact(1);
+    const struct {
+        bool use565;
+        uint16_t colour, softened;
+    } soft[] = {{false, 0x7FFF, 0x3DEF}, {true, 0xFFFF, 0x7BEF}};
+    for (const auto& c : soft) {
+        g_ConfigOptions.use565 = c.use565;
+        vhtest::Canvas compact(8, 9);
+        UnicodeDrawString(compact.data(), compact.pitch(), u"i", 0, 0, c.colour, compact.all());
+        EXPECT_EQ(compact.at(0, 0), c.softened) << c.use565;
+    }
+    g_ConfigOptions.use565 = false;
+    UnicodeSetCompact(0);
+
     // A space draws nothing but, underlined, a line of the space width on row y + 14.
     UnicodeSetFontByStyle(kUnicodeStyleU);
     UnicodeSetSpaceWidth(5);
