@@ -127,11 +127,30 @@ inline void spanRow(uint16_t* target, const uint16_t* source, int32_t count, Op 
 
 namespace spans {
 
+// The plain hue lookups, which the processor can do sixteen pixels at a time where it has byte
+// shuffles. A lookup does a whole run of at least sixteen pixels and returns its count, or returns 0
+// (no such instructions, a shorter run, or a source overlapping its target) and leaves it to the caller.
+enum class HueLookup : uint8_t { ByRed, ByGreen, GreyByRed };
+int32_t hueLookupBulk(uint16_t* target, const uint16_t* source, int32_t count, const uint16_t* colours,
+                      HueLookup lookup, bool skipZero);
+constexpr int32_t kHueBulkMinimum = 16;
+
+template <class Op> constexpr int kBulkLookup = -1;
+template <> constexpr int kBulkLookup<span_op::Hue> = static_cast<int>(HueLookup::ByRed);
+template <> constexpr int kBulkLookup<span_op::HueByGreen> = static_cast<int>(HueLookup::ByGreen);
+template <> constexpr int kBulkLookup<span_op::PartialHue> = static_cast<int>(HueLookup::GreyByRed);
+
 // A span as a row functor: what the blitter templates take.
 template <bool kSkipZero, class Op> struct Span {
     Op op;
     void operator()(uint16_t* target, const uint16_t* source, int32_t count) const {
-        spanRow<kSkipZero>(target, source, count, op);
+        int32_t done = 0;
+        if constexpr (kBulkLookup<Op> >= 0) {
+            if (count >= kHueBulkMinimum)
+                done = hueLookupBulk(target, source, count, op.colours,
+                                     static_cast<HueLookup>(kBulkLookup<Op>), kSkipZero);
+        }
+        spanRow<kSkipZero>(target + done, source + done, count - done, op);
     }
 };
 
