@@ -16,7 +16,6 @@
 // outside the table is row 0 (HueManager::HueRow).
 #pragma once
 
-#include "core/config_file.h"
 #include "render/render_blend.h"
 #include "render/render_hues.h"
 #include "render/render_pixels.h"
@@ -171,9 +170,8 @@ struct ByFunction {
 inline const uint16_t* currentHue() {
     return HueManager::HueRow(g_CurrentHueRow);
 }
-inline uint16_t censorColour() {
-    return static_cast<uint16_t>(g_ConfigOptions.censoredBloodColor & 0x7FFF);
-}
+// The configured CensoredBloodColor.
+uint16_t censorColour();
 
 inline Copy copy() {
     return {};

@@ -1,5 +1,6 @@
 // Every span against its reference form, over rows with the pixels that matter: 0, greys, colours,
 // pixels with bit 15 set, the last hue row and rows past the table.
+#include "core/config_file.h"
 #include "render/render_blend.h"
 #include "render/render_hues.h"
 #include "render/render_spans.h"
