@@ -25,7 +25,8 @@ struct Canvas {
     bool borderUntouched() const {
         for (int y = 0; y < kPitch; ++y)
             for (int x = 0; x < kPitch; ++x) {
-                const bool border = x < kBorder || y < kBorder || x >= kBorder + kInside || y >= kBorder + kInside;
+                const bool border =
+                    x < kBorder || y < kBorder || x >= kBorder + kInside || y >= kBorder + kInside;
                 if (border && pixels[static_cast<size_t>(y * kPitch + x)] != kUntouched) return false;
             }
         return true;
@@ -57,8 +58,8 @@ void gumpArt(std::span<const uint8_t> record, uint32_t extra, int x, int y) {
     // kInside x kInside pixels with a guard of kBorder rows before and after.
     std::vector<uint16_t> pixels(static_cast<size_t>(kInside * (kInside + 2 * kBorder)), kUntouched);
     uint16_t* target = pixels.data() + kBorder * kInside;
-    GumpArt::drawImage(SpanCopy, GumpArt::Decode(record, extra), {-100, -100, 1000, 1000}, x, y, target, kInside,
-                       kInside);
+    GumpArt::drawImage(SpanCopy, GumpArt::Decode(record, extra), {-100, -100, 1000, 1000}, x, y, target,
+                       kInside, kInside);
     for (size_t i = 0; i < static_cast<size_t>(kBorder * kInside); ++i) {
         FUZZ_CHECK(pixels[i] == kUntouched);
         FUZZ_CHECK(pixels[pixels.size() - 1 - i] == kUntouched);
@@ -87,9 +88,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Exactly the record's bytes, so that a read past them is caught.
     const std::vector<uint8_t> record(data + 7, data + size);
     switch (data[0] % 3) {
-    case 0: staticArt(record, x, y); break;
-    case 1: gumpArt(record, extra, x, y); break;
-    default: animation(record); break;
+    case 0:
+        staticArt(record, x, y);
+        break;
+    case 1:
+        gumpArt(record, extra, x, y);
+        break;
+    default:
+        animation(record);
+        break;
     }
     return 0;
 }
