@@ -16,7 +16,7 @@
 #include "platform/registry.h"
 #include "platform/time.h"
 #include "render/dirty_rect.h"
-#include "render/display_surfaces.h"
+#include "render/render_display.h"
 #include "render/lighting.h"
 #include "world/map_manager.h"
 #include "world/object_manager.h"
