@@ -57,9 +57,6 @@ void InitBodyTypes() {}
 
 // --- rendering -----------------------------------------------------------------------------------
 
-void SkipDrawHandler::startup() {}
-HueManager::CHueManager* HueManager::g_pHueManager = nullptr;
-HueManager::CHueManager::CHueManager() = default;
 void FontManager::startup() {}
 void FontManager::shutdown() {}
 void thelightthingie::startup() {}

@@ -25,6 +25,8 @@
 #include "render/render_display.h"
 #include "render/render_draw_manager.h"
 #include "render/render_graphic_manager.h"
+#include "render/render_hues.h"
+#include "render/render_sprites.h"
 #include "world/map_manager.h"
 #include "world/object_manager.h"
 #include "world/placement_preview.h"
@@ -92,18 +94,6 @@ void LoadAnimData();
 void InitBodyTypes();
 
 // --- rendering (render/*.h) -----------------------------------------------------------------------
-
-namespace SkipDrawHandler {
-void startup();
-} // namespace SkipDrawHandler
-
-namespace HueManager {
-class CHueManager {
-public:
-    CHueManager();
-};
-extern CHueManager* g_pHueManager;
-} // namespace HueManager
 
 namespace FontManager {
 void startup();

@@ -202,7 +202,8 @@ Presented lastPresented() {
 }
 
 bool writePpm(const Presented& frame, const std::string& path) {
-    if (frame.w <= 0 || frame.h <= 0 || frame.pixels.size() != static_cast<size_t>(frame.w) * frame.h) return false;
+    if (frame.w <= 0 || frame.h <= 0 || frame.pixels.size() != static_cast<size_t>(frame.w) * frame.h)
+        return false;
     std::string out = "P6\n" + std::to_string(frame.w) + " " + std::to_string(frame.h) + "\n255\n";
     const size_t header = out.size();
     out.resize(header + frame.pixels.size() * 3);

@@ -38,7 +38,8 @@ void LoadAnimInfo() {
         }
         g_AnimInfo[i] = AnimInfo{atLeastOne(walk), atLeastOne(run)};
     }
-    if (damaged) plat::messageBox(nullptr, kCorruptText, "File Error", plat::MB_OK | plat::MB_ICONEXCLAMATION);
+    if (damaged)
+        plat::messageBox(nullptr, kCorruptText, "File Error", plat::MB_OK | plat::MB_ICONEXCLAMATION);
     FileManager::close(file);
 }
 

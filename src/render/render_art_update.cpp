@@ -41,9 +41,10 @@ void GraphicManager::UpdateArt(const uint8_t* data, int32_t id, uint32_t length,
                                 : land          ? (length >= kLandRecordBytes ? kLandRecordBytes : 0)
                                                 : staticImageLength(data, length);
         if (stored == 0) {
-            VHReport::warning("GraphicManager::UpdateArt: art %d: the image needs more than the %u bytes sent; "
-                              "not stored.\n",
-                              id, data == nullptr ? 0u : length);
+            VHReport::warning(
+                "GraphicManager::UpdateArt: art %d: the image needs more than the %u bytes sent; "
+                "not stored.\n",
+                id, data == nullptr ? 0u : length);
             return;
         }
         record = std::span<const uint8_t>(data, stored);

@@ -31,7 +31,8 @@ void CreateBackBuffer() {
     g_BackBuffer = CreateDIB16(g_GameAreaWidth, g_GameAreaHeight);
     // The window shows the buffer's own format, so a frame reaches it without conversion.
     if (g_BackBuffer.valid()) plat::setWindowFormat(plat::mainWindow(), g_BackBuffer.surface().format);
-    const size_t needed = static_cast<size_t>(BackBufferWidth()) * static_cast<size_t>(BackBufferHeight()) * 2;
+    const size_t needed =
+        static_cast<size_t>(BackBufferWidth()) * static_cast<size_t>(BackBufferHeight()) * 2;
     if (!g_SaveBuffer || g_SaveBufferSize < needed) {
         g_SaveBuffer.reset();
         g_SaveBuffer = std::make_unique<uint8_t[]>(needed);

@@ -42,10 +42,10 @@ int32_t RingWindowStart(int32_t ringOffset, int32_t offX, int32_t offY, int32_t 
 // target index targetStart of a W-wide surface with its own pitch, in runs that never cross a
 // target row; the 565 form converts 5-5-5 pixels on the way. The caller keeps both ranges inside
 // their buffers.
-void CopyRingToSurface(uint16_t* surface, const uint16_t* backBuffer, int32_t targetStart, int32_t sourceStart,
-                       int32_t width, int32_t pitch, int32_t count);
-void CopyRingToSurface565(uint16_t* surface, const uint16_t* backBuffer, int32_t targetStart, int32_t sourceStart,
-                          int32_t width, int32_t pitch, int32_t count);
+void CopyRingToSurface(uint16_t* surface, const uint16_t* backBuffer, int32_t targetStart,
+                       int32_t sourceStart, int32_t width, int32_t pitch, int32_t count);
+void CopyRingToSurface565(uint16_t* surface, const uint16_t* backBuffer, int32_t targetStart,
+                          int32_t sourceStart, int32_t width, int32_t pitch, int32_t count);
 
 // One piece of the window's picture: a rectangle of the back buffer and where it goes.
 struct RingPiece {

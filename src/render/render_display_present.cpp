@@ -38,7 +38,8 @@ void blitPieces(const plat::Surface16& target, const plat::Surface16& frame, int
     const int n = RingPieces(b, frame.w, frame.h, pieces);
     for (int i = 0; i < n; ++i) {
         const RingPiece& p = pieces[i];
-        plat::blit(target, p.toX, p.toY, frame, plat::Rect{p.fromX, p.fromY, p.fromX + p.width, p.fromY + p.height});
+        plat::blit(target, p.toX, p.toY, frame,
+                   plat::Rect{p.fromX, p.fromY, p.fromX + p.width, p.fromY + p.height});
     }
 }
 
@@ -51,7 +52,8 @@ void presentWindowed(const plat::Surface16& frame, int32_t b) {
         }
         blitPieces(dc.surface(), frame, b);
     }
-    if (!plat::presentWindow(g_hMainWnd)) reportOnce(Failure::WindowShow, "the window could not show the frame");
+    if (!plat::presentWindow(g_hMainWnd))
+        reportOnce(Failure::WindowShow, "the window could not show the frame");
 }
 
 // The ring in two runs, or, through GDIFullScreen or a surface of another size, in the window's pieces.
@@ -60,7 +62,8 @@ void copyToSurface(const plat::Surface16& surface, const plat::Surface16& frame,
         blitPieces(surface, frame, b);
         return;
     }
-    const bool convert = surface.format == plat::PixelFormat::Rgb565 && frame.format == plat::PixelFormat::Rgb555;
+    const bool convert =
+        surface.format == plat::PixelFormat::Rgb565 && frame.format == plat::PixelFormat::Rgb555;
     const auto copy = convert ? CopyRingToSurface565 : CopyRingToSurface;
     const int32_t total = frame.w * frame.h;
     copy(surface.pixels, frame.pixels, 0, b, frame.w, surface.pitchPx, total - b);
@@ -84,7 +87,8 @@ void presentFullScreen(const plat::Surface16& frame, int32_t b) {
     copyToSurface(surface, frame, b);
     plat::FsResult shown = fs.unlock();
     if (shown == plat::FsResult::Ok && fs.pageFlipping()) shown = fs.flip();
-    if (shown != plat::FsResult::Ok) reportOnce(Failure::SurfaceShow, "the full-screen surface could not be shown");
+    if (shown != plat::FsResult::Ok)
+        reportOnce(Failure::SurfaceShow, "the full-screen surface could not be shown");
 }
 
 } // namespace

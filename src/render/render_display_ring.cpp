@@ -31,20 +31,21 @@ int32_t RingWindowStart(int32_t ringOffset, int32_t offX, int32_t offY, int32_t 
     return static_cast<int32_t>(b < 0 ? b + size : b);
 }
 
-void CopyRingToSurface(uint16_t* surface, const uint16_t* backBuffer, int32_t targetStart, int32_t sourceStart,
-                       int32_t width, int32_t pitch, int32_t count) {
+void CopyRingToSurface(uint16_t* surface, const uint16_t* backBuffer, int32_t targetStart,
+                       int32_t sourceStart, int32_t width, int32_t pitch, int32_t count) {
     copyRuns(surface, backBuffer, targetStart, sourceStart, width, pitch, count,
              [](uint16_t* to, const uint16_t* from, int32_t n) {
                  std::memcpy(to, from, static_cast<size_t>(n) * sizeof(uint16_t));
              });
 }
 
-void CopyRingToSurface565(uint16_t* surface, const uint16_t* backBuffer, int32_t targetStart, int32_t sourceStart,
-                          int32_t width, int32_t pitch, int32_t count) {
+void CopyRingToSurface565(uint16_t* surface, const uint16_t* backBuffer, int32_t targetStart,
+                          int32_t sourceStart, int32_t width, int32_t pitch, int32_t count) {
     copyRuns(surface, backBuffer, targetStart, sourceStart, width, pitch, count,
              [](uint16_t* to, const uint16_t* from, int32_t n) {
                  // Red and green move up a bit; green's lowest bit becomes 0.
-                 for (int32_t i = 0; i < n; ++i) to[i] = static_cast<uint16_t>(((from[i] & 0x7FE0) << 1) | (from[i] & 0x001F));
+                 for (int32_t i = 0; i < n; ++i)
+                     to[i] = static_cast<uint16_t>(((from[i] & 0x7FE0) << 1) | (from[i] & 0x001F));
              });
 }
 

@@ -98,7 +98,8 @@ std::span<const uint8_t, GraphicManager::kPaletteBytes> GraphicManager::Palette(
 }
 
 void TileToScreen(int32_t tileX, int32_t tileY, int32_t* screenX, int32_t* screenY) {
-    if (screenX != nullptr) *screenX = 22 * (tileX - tileY + MapManager::GetMapWidth()) - DrawManager::GetScrollX();
+    if (screenX != nullptr)
+        *screenX = 22 * (tileX - tileY + MapManager::GetMapWidth()) - DrawManager::GetScrollX();
     if (screenY != nullptr) *screenY = 22 * (tileX + tileY) - DrawManager::GetScrollY() + 20;
 }
 

@@ -295,7 +295,8 @@ public:
         if (SDL_SetWindowFullscreen(n->window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return false;
         SDL_DisplayMode mode;
         const int display = std::max(0, SDL_GetWindowDisplayIndex(n->window));
-        const bool fits = SDL_GetDesktopDisplayMode(display, &mode) == 0 && mode.w >= width && mode.h >= height;
+        const bool fits =
+            SDL_GetDesktopDisplayMode(display, &mode) == 0 && mode.w >= width && mode.h >= height;
         SDL_RenderSetIntegerScale(n->renderer, fits ? SDL_TRUE : SDL_FALSE);
         return SDL_RenderSetLogicalSize(n->renderer, width, height) == 0;
     }
