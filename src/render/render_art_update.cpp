@@ -1,18 +1,18 @@
-// Art images the server replaces: stored through the version-patch store, then redrawn where they show.
+// The land art of the land blitters, and the art images the server replaces: stored through the
+// version-patch store, then redrawn where they show.
 #include "core/report_log.h"
 #include "core/version_patch.h"
 #include "platform/msgbox.h"
+#include "render/render_art.h"
 #include "render/render_draw_manager.h"
 #include "render/render_graphic_manager.h"
+#include "render/render_le.h"
 
 #include <span>
 
 namespace {
 
-constexpr DataFileId kArtIndex = 3;
-constexpr DataFileId kArtData = 4;
 constexpr uint32_t kNoData = 0xFFFFFFFF;
-constexpr int32_t kFirstStatic = 0x4000;
 constexpr uint32_t kLandRecordBytes = 2048;
 constexpr uint32_t kStaticHeaderBytes = 8;
 
@@ -20,9 +20,7 @@ constexpr uint32_t kStaticHeaderBytes = 8;
 // itself says; 0 when the bytes given cannot hold them.
 uint32_t staticImageLength(const uint8_t* data, uint32_t length) {
     if (length < kStaticHeaderBytes) return 0;
-    const uint64_t runBytes = data[0] | data[1] << 8 | data[2] << 16 | static_cast<uint64_t>(data[3]) << 24;
-    const uint64_t height = data[6] | data[7] << 8;
-    const uint64_t stored = runBytes + 2 * height + kStaticHeaderBytes;
+    const uint64_t stored = uint64_t{readLe32(data)} + 2 * uint64_t{readLe16(data + 6)} + kStaticHeaderBytes;
     return stored <= length ? static_cast<uint32_t>(stored) : 0;
 }
 
@@ -34,7 +32,7 @@ void GraphicManager::UpdateArt(const uint8_t* data, int32_t id, uint32_t length,
                          plat::MB_OK);
         return;
     }
-    const bool land = id < kFirstStatic;
+    const bool land = id < static_cast<int32_t>(kStaticArtBase);
     std::span<const uint8_t> record;
     if (length != kNoData) {
         const uint32_t stored = data == nullptr ? 0
@@ -49,10 +47,16 @@ void GraphicManager::UpdateArt(const uint8_t* data, int32_t id, uint32_t length,
         }
         record = std::span<const uint8_t>(data, stored);
     }
-    if (!CDHDCache::AddVersionedItem(kArtIndex, kArtData, static_cast<uint32_t>(id), extra, record)) return;
+    if (!CDHDCache::AddVersionedItem(kArtIndexFile, kArtDataFile, static_cast<uint32_t>(id), extra, record))
+        return;
     if (land) {
         DrawManager::DirtyLandByArt(static_cast<uint16_t>(id));
     } else {
-        DrawManager::ReAddByGraphic(static_cast<uint16_t>(id - kFirstStatic));
+        DrawManager::ReAddByGraphic(static_cast<uint16_t>(id - static_cast<int32_t>(kStaticArtBase)));
     }
+}
+
+ArtRecord GetLandArt(uint16_t landId) {
+    const ArtRecord art = GetArtGraphic(landId & 0x7FFF);
+    return art.empty() ? GetArtGraphic(0) : art;
 }

@@ -1,6 +1,7 @@
 // The ring arithmetic of the back buffer: where the window starts in it, the pieces that tile the
 // window, the runs into a locked surface, and the fade's darkening step.
 #include "render/render_display.h"
+#include "render/render_pixels.h"
 
 #include <algorithm>
 #include <cstring>
@@ -43,9 +44,7 @@ void CopyRingToSurface565(uint16_t* surface, const uint16_t* backBuffer, int32_t
                           int32_t sourceStart, int32_t width, int32_t pitch, int32_t count) {
     copyRuns(surface, backBuffer, targetStart, sourceStart, width, pitch, count,
              [](uint16_t* to, const uint16_t* from, int32_t n) {
-                 // Red and green move up a bit; green's lowest bit becomes 0.
-                 for (int32_t i = 0; i < n; ++i)
-                     to[i] = static_cast<uint16_t>(((from[i] & 0x7FE0) << 1) | (from[i] & 0x001F));
+                 for (int32_t i = 0; i < n; ++i) to[i] = pixel::to565(from[i]);
              });
 }
 

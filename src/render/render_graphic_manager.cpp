@@ -5,6 +5,7 @@
 #include "gump/gump.h"
 #include "gump/gump_manager.h"
 #include "render/render_draw_manager.h"
+#include "render/render_pixels.h"
 #include "windows/main_menu_gump.h"
 #include "world/map_manager.h"
 
@@ -26,9 +27,10 @@ CMainMenuGump* g_pMainMenuGump = nullptr;
 
 uint16_t greyEntry(uint32_t c) {
     if (c == 0) return 0;
-    const uint32_t r = c >> 10, g = (c >> 5) & 31, b = c & 31;
+    const uint32_t r = pixel::red(static_cast<uint16_t>(c)), g = pixel::green(static_cast<uint16_t>(c)),
+                   b = pixel::blue(static_cast<uint16_t>(c));
     const uint32_t grey = (536 * r + 104 * g + 160 * b) / 100 / 8;
-    return static_cast<uint16_t>(grey << 10 | grey << 5 | grey);
+    return pixel::rgb(grey, grey, grey);
 }
 
 void readPalette() {

@@ -3,6 +3,8 @@
 // screen, the land art the land blitters ask for, and the art images a server replaces.
 #pragma once
 
+#include "render/render_art.h"
+
 #include <array>
 #include <cstdint>
 #include <span>
@@ -42,6 +44,9 @@ std::span<const uint8_t, kPaletteBytes> Palette();
 void UpdateArt(const uint8_t* data, int32_t id, uint32_t length, uint32_t extra);
 
 } // namespace GraphicManager
+
+// The art of a land tile for the land blitters: its id's record, or land art 0 when that is missing.
+ArtRecord GetLandArt(uint16_t landId);
 
 // The screen pixel of a map tile's top corner at height 0.
 void TileToScreen(int32_t tileX, int32_t tileY, int32_t* screenX, int32_t* screenY);
