@@ -21,7 +21,10 @@
 #include "net/login_confirm.h"
 #include "net/socket_lib.h"
 #include "platform/types.h"
-#include "render/display_surfaces.h"
+#include "render/dirty_rect.h"
+#include "render/render_display.h"
+#include "render/render_draw_manager.h"
+#include "render/render_graphic_manager.h"
 #include "render/render_hues.h"
 #include "render/render_sprites.h"
 #include "world/map_manager.h"
@@ -92,34 +95,11 @@ void InitBodyTypes();
 
 // --- rendering (render/*.h) -----------------------------------------------------------------------
 
-namespace GraphicManager {
-void startup();
-void shutdown();
-int GetScreenWidth();
-int GetScreenHeight();
-void SetScreenSize(int width, int height);
-} // namespace GraphicManager
-
-namespace DrawManager {
-void ClearMap();
-void startup();
-void InvalidateAll();
-} // namespace DrawManager
 
 namespace thelightthingie {
 void startup();
 void shutdown();
 } // namespace thelightthingie
-
-void CreateInitialGumps();
-
-// The back buffer: W x H 5-5-5 pixels, the game area's size (or the full-screen mode's).
-void CreateBackBuffer();
-void DeleteBackBuffer();
-void PresentFrame();
-void RenderFrame();
-void EnterFullScreen();
-void LeaveFullScreen();
 
 // --- network (net/*.h) ----------------------------------------------------------------------------
 
