@@ -27,17 +27,6 @@
 
 // --- world ---------------------------------------------------------------------------------------
 
-DefManager g_DefTables[kDefTableCount];
-const char* const kDefTableFiles[kDefTableCount] = {"sound.def", "music.def", "anim1.def",
-                                                    "anim2.def", "anim3.def", "anim4.def",
-                                                    "art.def",   "body.def",  "corpse.def"};
-bool DefManager::Load(const char*) {
-    return false;
-}
-void DefManager::Free() {}
-
-void CObjectManager::startup() {}
-void CObjectManager::shutdown() {}
 void CObjectManager::UpdateMovement() {}
 void BarkStash::Age() {}
 void MapManager::startup() {}
@@ -45,15 +34,11 @@ void PathManager::startup() {}
 void PathManager::shutdown() {}
 void MarkedMobileList::Init() {}
 void MultiParts::startup() {}
-void RegionManager::startup() {}
-void RegionManager::shutdown() {}
 void WeatherManager::startup() {}
 void WeatherManager::shutdown() {}
 void WeatherManager::Update() {}
 void UpdateRange::Update() {}
 void UpdatePlayerWalk() {}
-void LoadAnimData() {}
-void InitBodyTypes() {}
 
 // --- rendering -----------------------------------------------------------------------------------
 
@@ -80,6 +65,9 @@ void GraphicManager::SetScreenSize(int width, int height) {
 void DrawManager::ClearMap() {}
 void DrawManager::startup() {}
 void DrawManager::InvalidateAll() {}
+void DrawManager::ReAddByGraphic(uint16_t) {}
+void DrawManager::DirtyLandByArt(uint16_t) {}
+void DirtyLightArea(const CObj*) {}
 void SkipDrawHandler::startup() {}
 HueManager::CHueManager* HueManager::g_pHueManager = nullptr;
 HueManager::CHueManager::CHueManager() = default;

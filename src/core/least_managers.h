@@ -26,27 +26,15 @@
 #include "world/object_manager.h"
 #include "world/placement_preview.h"
 #include "world/player_mobile.h"
+#include "world/world_anim_data.h"
+#include "world/world_body_types.h"
+#include "world/world_defs.h"
+#include "world/world_regions.h"
 
 #include <cstdint>
 #include <string>
 
 // --- world (world/*.h) ----------------------------------------------------------------------------
-
-// A remap table read from one of the nine .def files.
-class DefManager {
-public:
-    bool Load(const char* fileName);
-    void Free();
-};
-constexpr int kDefTableCount = 9;
-extern DefManager g_DefTables[kDefTableCount];
-extern const char* const kDefTableFiles[kDefTableCount];
-
-namespace CObjectManager {
-void startup();
-void shutdown();
-void UpdateMovement();
-} // namespace CObjectManager
 
 namespace BarkStash {
 void Age();
@@ -69,11 +57,6 @@ namespace MultiParts {
 void startup();
 } // namespace MultiParts
 
-namespace RegionManager {
-void startup();
-void shutdown();
-} // namespace RegionManager
-
 namespace WeatherManager {
 void startup();
 void shutdown();
@@ -85,8 +68,6 @@ void Update();
 } // namespace UpdateRange
 
 void UpdatePlayerWalk();
-void LoadAnimData();
-void InitBodyTypes();
 
 // --- rendering (render/*.h) -----------------------------------------------------------------------
 
@@ -102,7 +83,14 @@ namespace DrawManager {
 void ClearMap();
 void startup();
 void InvalidateAll();
+// Re-files every linked object (not a mobile) whose graphic plus increment is this one.
+void ReAddByGraphic(uint16_t graphic);
+// Dirties every land tile of the draw map with this land id.
+void DirtyLandByArt(uint16_t landId);
 } // namespace DrawManager
+
+// The screen area a light source's mask covers is drawn again (render/lighting.h).
+void DirtyLightArea(const CObj* source);
 
 namespace SkipDrawHandler {
 void startup();
