@@ -27,7 +27,10 @@
 
 // --- world ---------------------------------------------------------------------------------------
 
-void CObjectManager::UpdateMovement() {}
+// Of the movement tick only its last step exists yet: the animated items.
+void CObjectManager::UpdateMovement() {
+    animCrap::Update();
+}
 void BarkStash::Age() {}
 void MapManager::startup() {}
 void PathManager::startup() {}

@@ -5,6 +5,7 @@
 #include "platform/app.h"
 #include "platform/fs.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <memory>
@@ -41,14 +42,6 @@ bool readNumber(std::string_view line, size_t* pos, bool allowSign, int64_t* val
     return true;
 }
 
-std::string readWholeFile(std::FILE* f) {
-    std::string text;
-    std::array<char, 4096> chunk;
-    size_t got = 0;
-    while ((got = std::fread(chunk.data(), 1, chunk.size(), f)) > 0) text.append(chunk.data(), got);
-    return text;
-}
-
 struct Tables {
     std::array<std::unique_ptr<DefTable>, kDefTableCount> tables;
 };
@@ -64,7 +57,7 @@ DefTable::DefTable(const std::string& path) : fileName_(path) {
     std::FILE* f = plat::openFile(path, "r");
     // Without its remap tables the data cannot be drawn as intended: say which file is missing.
     if (f == nullptr) VHReport::fatal("DefTable::DefTable: cannot open '%s'.\n", path.c_str());
-    const std::string text = readWholeFile(f);
+    const std::string text = plat::readAll(f);
     std::fclose(f);
 
     std::string_view rest = text;

@@ -33,15 +33,16 @@ std::string storePath() {
     return CApp::get_HDpath(kTileDataUpdateFile);
 }
 
-std::vector<uint8_t> readStore(const std::string& path) {
-    std::vector<uint8_t> bytes;
+std::string readStore(const std::string& path) {
     std::FILE* f = plat::openFile(path, "rb");
-    if (f == nullptr) return bytes;
-    uint8_t chunk[4096];
-    size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
+    if (f == nullptr) return {};
+    std::string bytes = plat::readAll(f);
     std::fclose(f);
     return bytes;
+}
+
+std::span<const uint8_t> asBytes(std::string_view text) {
+    return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
 }
 
 struct StoredGroup {
@@ -111,8 +112,8 @@ bool ReadLandGroup(std::span<const uint8_t> bytes, LandGroup* out) {
 
 void ApplyStoredGroups() {
     const std::string path = storePath();
-    const std::vector<uint8_t> file = readStore(path);
-    for (const StoredGroup& stored : parseStore(file, path, "CObjectManager::LoadTileData")) {
+    const std::string file = readStore(path);
+    for (const StoredGroup& stored : parseStore(asBytes(file), path, "CObjectManager::LoadTileData")) {
         if (stored.messageGroup < kFirstItemMessageGroup) {
             LandGroup records;
             if (ReadLandGroup(stored.bytes, &records)) StoreLandGroup(stored.messageGroup, records);
@@ -126,10 +127,10 @@ void ApplyStoredGroups() {
 
 bool KeepChangedGroup(uint32_t messageGroup, std::span<const uint8_t> groupBytes, const char* caller) {
     const std::string path = storePath();
-    const std::vector<uint8_t> old = readStore(path);
+    const std::string old = readStore(path);
     std::vector<uint8_t> updated;
     bool replaced = false;
-    for (const StoredGroup& stored : parseStore(old, path, caller)) {
+    for (const StoredGroup& stored : parseStore(asBytes(old), path, caller)) {
         const bool same = stored.messageGroup == messageGroup;
         appendGroup(updated, stored.messageGroup, same ? groupBytes : stored.bytes);
         replaced = replaced || same;
