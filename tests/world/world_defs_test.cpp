@@ -69,11 +69,13 @@ class DefTables : public vhtest::WorldSandbox {};
 TEST_F(DefTables, TheFirstDefinitionWinsAndCommentsAddNothing) {
     loadDefs({{{"art.def",
                 {"# art stand-ins", "", fixtures::defLine({100, {200, 201, 202}, 38}), "101 {300} 7 # pine",
-                 "100 {999} 1", "102 {400} 5 word", fixtures::defLine({103, {}, 9})}}},
+                 "100 {999} 1", "102 {400} 5 word", fixtures::defLine({103, {}, 9}),
+                 // A line is read 254 characters at a time: the word after them is a line of its own.
+                 "104 {5} 6" + std::string(245, ' ') + "word"}}},
               {}});
     const DefTable* art = DefManager::Table(kDefArt);
     ASSERT_NE(art, nullptr);
-    EXPECT_EQ(art->AcceptedLines(), 4);
+    EXPECT_EQ(art->AcceptedLines(), 5);
     EXPECT_EQ(art->Lookup(100, 0), 202);
     EXPECT_EQ(art->GetValue(100), 38);
     EXPECT_EQ(art->Lookup(101, 0), 300);
@@ -85,6 +87,7 @@ TEST_F(DefTables, TheFirstDefinitionWinsAndCommentsAddNothing) {
     EXPECT_TRUE(art->Contains(103));
     EXPECT_EQ(art->Lookup(103, 0), 103);
     EXPECT_EQ(art->GetValue(103), 9);
+    EXPECT_EQ(art->Lookup(104, 0), 5);
 }
 
 TEST_F(DefTables, NineTablesInTheirOrderEachFromItsOwnFile) {

@@ -190,6 +190,10 @@ TEST_F(TileData, AServerGroupChangesTheTablesAndLastsWithoutTouchingTheInstall) 
         {{0, {0x200, 3, 4, 5, 6, 7, 8, 9, "new first"}}, {31, {0x400, 0, 0, 0, 0, 0, 0, 0, "new last"}}},
         0xAB);
     CObjectManager::SetItemTileData(600, group600);
+    EXPECT_STREQ(GetItemTileData(2816).name, "new first");
+    EXPECT_EQ(GetItemTileData(2816).misc, 5u);
+    EXPECT_EQ(GetItemTileData(2816).height, 9);
+    EXPECT_STREQ(GetItemTileData(2847).name, "new last");
     const std::vector<uint8_t> land1 = fixtures::buildLandTileGroup({{1, {0x40, 77, "new land"}}});
     CObjectManager::SetLandTileData(1, land1);
     const std::vector<uint8_t> group600Again =
