@@ -38,8 +38,6 @@ constexpr FixedLength kFixedLengths[] = {
     {"skills.idx", 49 * 12},          {"tiledata.mul", 1036288},
     {"animdata.mul", 1122304},        {"hues.mul", 265500},
     {"animinfo.mul", 2000},           {"palette.mul", 768},
-    {"lightidx.mul", 1200},           {"unifont.mul", 262144},
-    {"unifont1.mul", 262144},         {"unifont2.mul", 262144},
 };
 
 // Index and data pairs: each entry is absent (offset -1) or lies within its data file, which is
@@ -52,9 +50,9 @@ constexpr std::pair<const char*, const char*> kPairs[] = {
 
 // Files whose content (and so length) is the demo's choice; they must be there.
 constexpr const char* kOtherFiles[] = {
-    "vh.cfg",      "login.cfg", "langcode.iff", "fonts.mul", "light.mul",
-    "regions.mul", "sound.def", "music.def",    "anim1.def", "anim2.def",
-    "anim3.def",   "anim4.def", "art.def",      "body.def",  "corpse.def",
+    "vh.cfg",       "login.cfg",    "langcode.iff", "fonts.mul", "lightidx.mul", "light.mul", "unifont.mul",
+    "unifont1.mul", "unifont2.mul", "regions.mul",  "sound.def", "music.def",    "anim1.def", "anim2.def",
+    "anim3.def",    "anim4.def",    "art.def",      "body.def",  "corpse.def",
 };
 
 uint32_t u32At(const std::string& bytes, size_t at) {
