@@ -250,7 +250,7 @@ void createInputWindow() {
 }
 
 void createClientSock() {
-    g_pClientSock = new CClientSock;
+    SetMainConnection(new CClientSock);
 }
 
 void rememberLastFrameTime() {

@@ -20,6 +20,9 @@ class CClientSock;
 // The main connection: every message goes out through it, and its loss starts the reconnect logic.
 // Between connections it may be an unconnected object.
 extern CClientSock* g_pClientSock;
+// Makes the connection the main one (null: none). While there is one, it receives what the
+// application state sends (core/outgoing.h).
+void SetMainConnection(CClientSock* connection);
 // The seed the next connect sends: the key of the last relay message, or 0 for this machine's address.
 extern uint32_t g_ConnectionSeed;
 // The ciphers' constants, from the configuration.

@@ -174,7 +174,7 @@ void PlayOnShardConnection(ShardRecord& record) {
                                      static_cast<uint32_t>(g_Login.chosenSlot),
                                      record.connection->LocalAddress());
     CClientSock& connection = *record.connection;
-    if (g_pClientSock == nullptr || !g_pClientSock->IsOpen()) g_pClientSock = &connection;
+    if (g_pClientSock == nullptr || !g_pClientSock->IsOpen()) SetMainConnection(&connection);
     // Last use of the record: a send that fails runs the loss logic, which frees it.
     connection.Send(message);
     const std::string text = "Connected to " + g_ConfigOptions.shardName + " with " + first->name;

@@ -132,7 +132,7 @@ void PacketManager::HandleLoginConfirm(std::span<const uint8_t> message) {
         record->loginValueB = facet;
         if (record->switchRequest != -1) {
             record->switchRequest = -1;
-            g_pClientSock = record->connection;
+            SetMainConnection(record->connection);
         }
     }
     if (connection != nullptr) connection->m_loginConfirmed = 1;

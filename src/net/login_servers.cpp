@@ -69,7 +69,7 @@ void DropConnections() {
     CClientSock* old = g_pClientSock;
     const bool selfOwned = old != nullptr && FindShardRecord(old) == nullptr && !IsRetired(old);
     FreeConnectionList();
-    g_pClientSock = nullptr;
+    SetMainConnection(nullptr);
     if (selfOwned) {
         std::unique_ptr<CClientSock> connection(old);
         connection->Close();
@@ -126,7 +126,7 @@ bool Login::ConnectToLoginServer() {
     connection->m_shardConnection = 0;
     connection->SetGameMode(false);
     DropConnections();
-    g_pClientSock = connection.get();
+    SetMainConnection(connection.get());
     g_pCurrentRecord = AddShardRecord(std::move(connection), "");
     return true;
 }
@@ -278,7 +278,7 @@ void Login::CancelWaiting() {
 
 void Login::ResetMainConnection() {
     DropConnections();
-    g_pClientSock = new CClientSock();
+    SetMainConnection(new CClientSock());
 }
 
 void Login::OnLastConnectionLost(CClientSock&, const char*) {

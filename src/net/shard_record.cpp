@@ -27,7 +27,7 @@ void RemoveRecord(ShardRecord* record) {
 // commands.
 void ActivateShardRecord(ShardRecord* record) {
     plat::debugOutput("Switching Server!\n");
-    g_pClientSock = record->connection;
+    SetMainConnection(record->connection);
 }
 
 } // namespace
@@ -136,5 +136,5 @@ void ForgetConnection(const CClientSock* connection) {
         if (retired.get() == connection) static_cast<void>(retired.release());
     }
     std::erase(g_retired, nullptr);
-    if (g_pClientSock == connection) g_pClientSock = nullptr;
+    if (g_pClientSock == connection) SetMainConnection(nullptr);
 }
