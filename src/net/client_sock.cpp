@@ -62,13 +62,14 @@ void Report(int line, const char* format, unsigned a, unsigned b = 0) {
     DebugTrace(kFile, line, text);
 }
 
-// Counts the polls of a connection in progress, so that it is never deleted under its own handlers.
-class PollDepth {
+// Counts the polls and sends of a connection in progress, so that the loss logic they may run never
+// deletes the connection under them.
+class UseDepth {
 public:
-    explicit PollDepth(int32_t& depth) : depth_(depth) { ++depth_; }
-    ~PollDepth() { --depth_; }
-    PollDepth(const PollDepth&) = delete;
-    PollDepth& operator=(const PollDepth&) = delete;
+    explicit UseDepth(int32_t& depth) : depth_(depth) { ++depth_; }
+    ~UseDepth() { --depth_; }
+    UseDepth(const UseDepth&) = delete;
+    UseDepth& operator=(const UseDepth&) = delete;
 
 private:
     int32_t& depth_;
@@ -103,6 +104,7 @@ CClientSock::~CClientSock() {
 }
 
 bool CClientSock::Connect(uint32_t address, uint16_t port) {
+    const UseDepth depth(useDepth_);
     // A second connect on the same object must start in step with the new server.
     Close();
     rawCount_ = 0;
@@ -161,6 +163,7 @@ void CClientSock::Send(const MessageBuffer& message) {
 }
 
 void CClientSock::QueueSend(std::span<const uint8_t> bytes) {
+    const UseDepth depth(useDepth_);
     const unsigned n = static_cast<unsigned>(bytes.size());
     if (g_pClientSock == nullptr) {
         Report(__LINE__, "%u bytes not sent: there is no main connection", n);
@@ -205,10 +208,12 @@ CClientSock::FlushOutcome CClientSock::Flush() {
 }
 
 bool CClientSock::FlushSend() {
+    const UseDepth depth(useDepth_);
     return Flush().remain;
 }
 
 void CClientSock::FlushAll() {
+    const UseDepth depth(useDepth_);
     for (;;) {
         const FlushOutcome outcome = Flush();
         if (!outcome.remain || !outcome.progressed) return;
@@ -247,7 +252,7 @@ bool CClientSock::ReadAvailable(bool& peerClosed) {
 }
 
 void CClientSock::SelectPoll() {
-    const PollDepth depth(pollDepth_);
+    const UseDepth depth(useDepth_);
     if (!IsOpen()) {
         if (!g_Quitting) OnConnectionLost("dunno, select with invalid socket");
         return;

@@ -82,8 +82,9 @@ public:
     uint32_t SendCount() const { return sendCount_; }
     uint32_t EncipheredCount() const { return enciphered_; }
     bool Paused() const { return framer_.Paused(); }
-    // A poll of this connection is in progress (its handlers may be running).
-    bool Polling() const { return pollDepth_ > 0; }
+    // A poll or a send of this connection is in progress: its own code is still on the stack, so a
+    // loss that happens meanwhile retires it instead of deleting it.
+    bool InUse() const { return useDepth_ > 0; }
 
 private:
     struct FlushOutcome {
@@ -106,7 +107,7 @@ private:
     // The game cipher and the receive key are set up (not with an edit server).
     bool gameCipherReady_ = false;
     uint32_t localAddress_ = 0;
-    int32_t pollDepth_ = 0;
+    int32_t useDepth_ = 0;
 
     GameCipher gameCipher_;
     ReceiveKey receiveKey_;

@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 LoginState g_Login;
 
@@ -51,6 +52,8 @@ void SendLogOutOn(CClientSock& connection) {
     MessageBuffer message;
     PacketManager::SendLogOut(message);
     connection.Send(message);
+    // A goodbye that did not fit was a loss: the connection is closed and retired, nothing to flush.
+    if (LiveConnection(&connection) == nullptr) return;
     FlushWithin(connection);
 }
 
@@ -64,7 +67,7 @@ void BackToMainMenu() {
 }
 
 // Every record and the main connection go. A main connection outside the list owns itself; one whose
-// poll is still running is retired, so that it is deleted only once that poll has returned.
+// poll or send is still running is retired, so that it is deleted only once that call has returned.
 void DropConnections() {
     CClientSock* old = g_pClientSock;
     const bool selfOwned = old != nullptr && FindShardRecord(old) == nullptr && !IsRetired(old);
@@ -73,7 +76,7 @@ void DropConnections() {
     if (selfOwned) {
         std::unique_ptr<CClientSock> connection(old);
         connection->Close();
-        if (connection->Polling()) RetireConnection(std::move(connection));
+        if (connection->InUse()) RetireConnection(std::move(connection));
     }
     DeleteRetiredConnections();
 }
@@ -244,12 +247,17 @@ void Login::CancelToMainMenu() {
 }
 
 void Login::LogOut() {
-    // Each connection says goodbye on its own socket before it goes.
-    for (ShardRecord* record : ConnectionList()) {
-        if (record->connection != nullptr) SendLogOutOn(*record->connection);
+    // Each connection says goodbye on its own socket before it goes. A goodbye that is lost changes
+    // the list (and may free other records), so each one is looked up again before it is used.
+    std::vector<const CClientSock*> connections;
+    for (const ShardRecord* record : ConnectionList()) {
+        if (record->connection != nullptr) connections.push_back(record->connection);
     }
-    if (g_pClientSock != nullptr && FindShardRecord(g_pClientSock) == nullptr && !IsRetired(g_pClientSock))
-        SendLogOutOn(*g_pClientSock);
+    if (std::find(connections.begin(), connections.end(), g_pClientSock) == connections.end())
+        connections.push_back(g_pClientSock);
+    for (const CClientSock* connection : connections) {
+        if (CClientSock* live = LiveConnection(connection)) SendLogOutOn(*live);
+    }
     ResetMainConnection();
     g_bInWorld = false;
     g_Login.active = false;
