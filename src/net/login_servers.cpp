@@ -298,6 +298,14 @@ void Login::OnLastConnectionLost(CClientSock&, const char*) {
     if (!g_bInWorld) ResetMainConnection();
 }
 
+void Login::FreeLists() {
+    // Swapped out, so that the memory goes too and not only the entries.
+    std::vector<ShardListEntry>().swap(g_Login.shards);
+    g_Login.slots = {};
+    g_Login.characterCount = 0;
+    std::vector<StartLocationEntry>().swap(g_Login.starts);
+}
+
 void Login::Reset() {
     DropConnections();
     g_Login = LoginState{};

@@ -6,24 +6,12 @@
 
 namespace {
 
+using vhtest::characterList;
 using vhtest::putText;
+using vhtest::serverList;
 using vhtest::withLength;
 
 class LoginMalformedLists : public vhtest::LoginSandbox {};
-
-std::vector<uint8_t> serverList(uint16_t count, size_t entries) {
-    std::vector<uint8_t> m(6 + 40 * entries);
-    m[0] = 0xA8;
-    m[3] = 0x05;
-    m[4] = uint8_t(count >> 8);
-    m[5] = uint8_t(count);
-    for (size_t i = 0; i < entries; ++i) {
-        m[6 + 40 * i + 1] = uint8_t(i);
-        putText(m, 8 + 40 * i, "Shard number twenty" + std::to_string(i));
-        m[6 + 40 * i + 35] = uint8_t(i); // time zone
-    }
-    return withLength(m);
-}
 
 TEST_F(LoginMalformedLists, ServerListsAreClampedToTheirEntries) {
     struct Row {
@@ -60,22 +48,6 @@ TEST_F(LoginMalformedLists, ServerListsAreClampedToTheirEntries) {
             EXPECT_EQ(g_Login.shards.size(), row.shards);
         }
     }
-}
-
-std::vector<uint8_t> characterList(std::vector<std::string> names, uint8_t startCount, size_t starts,
-                                   size_t size = 0) {
-    std::vector<uint8_t> m(305 + 63 * starts);
-    m[0] = 0xA9;
-    m[3] = uint8_t(names.size());
-    for (size_t i = 0; i < names.size(); ++i) putText(m, 4 + 60 * i, names[i]);
-    m[304] = startCount;
-    for (size_t j = 0; j < starts; ++j) {
-        m[305 + 63 * j] = uint8_t(j);
-        putText(m, 306 + 63 * j, "Solmarch");
-        putText(m, 337 + 63 * j, "Gate " + std::to_string(j));
-    }
-    if (size != 0) m.resize(size);
-    return withLength(m);
 }
 
 TEST_F(LoginMalformedLists, CharacterListsAreClampedToTheirSlotsAndStarts) {

@@ -1,6 +1,8 @@
 // The ways back to the main menu when a connection's send buffer is full: the goodbye does not fit,
 // the loss logic takes the connection, and nothing may use it afterwards (the sanitizer build sees
 // any use of a freed connection).
+#include "chat/least_chat.h"
+#include "core/app_state.h"
 #include "login_sandbox.h"
 #include "socket_test_peer.h"
 
@@ -64,6 +66,31 @@ TEST_F(LoginWayBack, AGoodbyeThatDoesNotFitLosesTheConnectionAndTheWayBackGoesOn
         ASSERT_NE(g_pClientSock, nullptr);
         EXPECT_FALSE(g_pClientSock->IsOpen());
     }
+}
+
+// The lists the log-in filled are freed at shut-down, with the messenger's pages.
+TEST_F(LoginWayBack, ShutDownFreesTheServerAndCharacterListsAndTheMessengerPages) {
+    CApp::startup();
+    ASSERT_TRUE(CApp::IsStarted());
+    SetMainConnection(new CClientSock());
+    dispatch(vhtest::serverList(3, 3));
+    dispatch(vhtest::characterList({"Ayla", "Bren"}, 2, 2));
+    ASSERT_EQ(g_Login.shards.size(), 3u);
+    ASSERT_EQ(g_Login.slots[1].name, "Bren");
+    ASSERT_EQ(g_Login.starts.size(), 2u);
+    Messenger::g_MessengerPages.pages = {"first page", "second page"};
+    Messenger::g_MessengerPages.current = 1;
+
+    CApp::shutdown();
+    EXPECT_EQ(g_Login.shards.capacity(), 0u);
+    for (const CharacterSlot& slot : g_Login.slots) {
+        EXPECT_TRUE(slot.name.empty());
+        EXPECT_TRUE(slot.password.empty());
+    }
+    EXPECT_EQ(g_Login.characterCount, 0);
+    EXPECT_EQ(g_Login.starts.capacity(), 0u);
+    EXPECT_TRUE(Messenger::g_MessengerPages.pages.empty());
+    EXPECT_EQ(Messenger::g_MessengerPages.current, -1);
 }
 
 } // namespace
