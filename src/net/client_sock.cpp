@@ -11,6 +11,7 @@
 
 CClientSock* g_pClientSock = nullptr;
 uint32_t g_ConnectionSeed = 0;
+uint8_t g_LastMessageId = 0;
 ProtocolProfile g_ProtocolProfile;
 bool g_bEditServer = false;
 
@@ -87,6 +88,10 @@ PacketHandler GetPacketHandler(uint8_t id) {
 
 void ResetPacketHandlers() {
     g_handlers = InitialHandlers();
+}
+
+GroupedPackets::GroupedPackets() {
+    VHReport::message("GroupedPackets::GroupedPackets(): begin.\n");
 }
 
 CClientSock::CClientSock() {
@@ -320,6 +325,7 @@ bool CClientSock::HandlePacket(std::span<const uint8_t> message) {
     m_received.packets.Add(id, length);
     m_received.messages.Add(length);
     g_handlers[id](message);
+    g_LastMessageId = id;
     // A handler that closed this connection ends its stream: what follows belongs to no one.
     return IsOpen();
 }

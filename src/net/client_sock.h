@@ -38,7 +38,22 @@ PacketHandler GetPacketHandler(uint8_t id);
 // The table as at start: the least handlers of the log-in ids, the default for every other id.
 void ResetPacketHandlers();
 
-class CClientSock : public CSocket {
+// The id of the last message dispatched, on any connection, whether or not a handler acted on it.
+extern uint8_t g_LastMessageId;
+
+// Between the socket and the connection: what holds messages back during a pause (the framer keeps
+// the pause queue in place in its buffer) and the game cipher.
+class GroupedPackets : public CSocket {
+public:
+    GroupedPackets();
+
+protected:
+    GameCipher gameCipher_;
+    // The active receive buffer in both modes.
+    Framer framer_;
+};
+
+class CClientSock : public GroupedPackets {
 public:
     static constexpr uint32_t kBufferSize = 65536;
     // A blocking connect gives up after this long, instead of the system's two minutes per try.
@@ -109,16 +124,14 @@ private:
     uint32_t localAddress_ = 0;
     int32_t useDepth_ = 0;
 
-    GameCipher gameCipher_;
     ReceiveKey receiveKey_;
     LoginCipher loginCipher_;
     HuffmanDecoder decoder_;
 
     // Game mode: bytes as received (deciphered), waiting for the decoder. Otherwise the bytes go
-    // straight into the framer, which is the active buffer in both modes.
+    // straight into the framer.
     std::array<uint8_t, kBufferSize> raw_;
     uint32_t rawCount_ = 0;
-    Framer framer_;
 
     std::array<uint8_t, kBufferSize> send_;
     uint32_t sendCount_ = 0;
