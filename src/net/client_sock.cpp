@@ -225,11 +225,24 @@ void CClientSock::FlushAll() {
     }
 }
 
+std::span<uint8_t> CClientSock::ReceiveSpace() {
+    return gameMode_ ? std::span<uint8_t>(raw_.data() + rawCount_, kBufferSize - rawCount_)
+                     : framer_.FreeSpace();
+}
+
+void CClientSock::Accept(size_t n) {
+    if (gameMode_) {
+        if (gameCipherReady_) receiveKey_.Apply(ReceiveSpace().first(n));
+        rawCount_ += static_cast<uint32_t>(n);
+    } else {
+        framer_.Commit(n);
+    }
+    m_received.bytes.Add(static_cast<uint32_t>(n));
+}
+
 bool CClientSock::ReadAvailable(bool& peerClosed) {
     for (;;) {
-        const std::span<uint8_t> free =
-            gameMode_ ? std::span<uint8_t>(raw_.data() + rawCount_, kBufferSize - rawCount_)
-                      : framer_.FreeSpace();
+        const std::span<uint8_t> free = ReceiveSpace();
         if (free.empty()) return true;
         const int received = plat::recv(m_sock, free);
         if (received == plat::SOCKET_ERROR) {
@@ -245,13 +258,7 @@ bool CClientSock::ReadAvailable(bool& peerClosed) {
             return true;
         }
         const size_t n = static_cast<size_t>(received);
-        if (gameMode_) {
-            if (gameCipherReady_) receiveKey_.Apply(free.first(n));
-            rawCount_ += static_cast<uint32_t>(n);
-        } else {
-            framer_.Commit(n);
-        }
-        m_received.bytes.Add(static_cast<uint32_t>(n));
+        Accept(n);
         if (n < free.size()) return true;
     }
 }
@@ -283,7 +290,21 @@ void CClientSock::SelectPoll() {
     }
 }
 
-void CClientSock::ProcessReceived() {
+void CClientSock::Receive(std::span<const uint8_t> bytes) {
+    const UseDepth depth(useDepth_);
+    while (!bytes.empty()) {
+        std::span<uint8_t> space = ReceiveSpace();
+        // Held or undecoded bytes may fill the buffer: framing them first makes room.
+        if (space.empty() && (!ProcessReceived() || (space = ReceiveSpace()).empty())) return;
+        const size_t n = std::min(space.size(), bytes.size());
+        std::copy_n(bytes.begin(), n, space.begin());
+        Accept(n);
+        bytes = bytes.subspan(n);
+        if (!ProcessReceived()) return;
+    }
+}
+
+bool CClientSock::ProcessReceived() {
     auto sink = [this](std::span<const uint8_t> message) { return HandlePacket(message); };
     for (;;) {
         // Decoding stops when the framer has no more room; framing then makes room for the rest.
@@ -301,7 +322,7 @@ void CClientSock::ProcessReceived() {
         case FrameStatus::Ok:
             break;
         case FrameStatus::Stopped:
-            return;
+            return false;
         case FrameStatus::UnknownId:
         case FrameStatus::BadLength:
             if (result.status == FrameStatus::UnknownId)
@@ -311,9 +332,9 @@ void CClientSock::ProcessReceived() {
                        result.length);
             Close();
             OnConnectionLost("protocol error");
-            return;
+            return false;
         }
-        if (!outputFull || framer_.FreeSpace().empty()) return;
+        if (!outputFull || framer_.FreeSpace().empty()) return true;
     }
 }
 
@@ -324,10 +345,13 @@ bool CClientSock::HandlePacket(std::span<const uint8_t> message) {
     const uint32_t length = static_cast<uint32_t>(message.size());
     m_received.packets.Add(id, length);
     m_received.messages.Add(length);
+    const bool wasOpen = IsOpen();
     g_handlers[id](message);
     g_LastMessageId = id;
-    // A handler that closed this connection ends its stream: what follows belongs to no one.
-    return IsOpen();
+    // A handler that closed, lost or replaced this connection ends its stream: what follows belongs
+    // to no one. (A loss or a replacement always closes an open connection; only one that never had
+    // a socket needs the second test.)
+    return IsOpen() == wasOpen && !IsRetired(this);
 }
 
 void CClientSock::OnConnectionLost(const char* reason) {

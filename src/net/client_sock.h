@@ -77,6 +77,10 @@ public:
     void FlushAll();
     // One poll: exception, read, write, then the receive path.
     void SelectPoll();
+    // Runs the receive path on bytes as if the socket had received them, as many at a time as
+    // there is room for; stops when the stream ends (a handler closed or lost the connection, or a
+    // protocol error). For fuzzing: a connection without a socket hears what it is given.
+    void Receive(std::span<const uint8_t> bytes);
     // The loss logic of the shard connections; the reason is neither shown nor stored.
     void OnConnectionLost(const char* reason);
 
@@ -110,8 +114,13 @@ private:
     FlushOutcome Flush();
     // Reads what the socket holds; false when the connection was lost meanwhile.
     bool ReadAvailable(bool& peerClosed);
+    // Where received bytes go: the raw buffer in game mode, else the framer.
+    std::span<uint8_t> ReceiveSpace();
+    // The first n bytes of ReceiveSpace() have arrived: deciphered in game mode, then counted.
+    void Accept(size_t n);
     // Decodes (game mode), frames and dispatches every complete message; keeps incomplete tails.
-    void ProcessReceived();
+    // False when the stream ended.
+    bool ProcessReceived();
     // The dispatch guard, the statistics and the id's handler. False ends the stream: the
     // connection was closed by what the message caused.
     bool HandlePacket(std::span<const uint8_t> message);
