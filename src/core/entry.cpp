@@ -251,7 +251,7 @@ void createInputWindow() {
 }
 
 void createClientSock() {
-    g_pClientSock = new CClientSock;
+    SetMainConnection(new CClientSock);
 }
 
 void rememberLastFrameTime() {
