@@ -19,6 +19,7 @@
 #include "platform/msgbox.h"
 #include "platform/named_object.h"
 #include "platform/window.h"
+#include "render/font_manager.h"
 #include "windows/skill_gump.h"
 
 #include <array>

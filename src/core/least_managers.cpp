@@ -71,8 +71,6 @@ void DrawManager::InvalidateAll() {}
 void DrawManager::ReAddByGraphic(uint16_t) {}
 void DrawManager::DirtyLandByArt(uint16_t) {}
 void DirtyLightArea(const CObj*) {}
-void FontManager::startup() {}
-void FontManager::shutdown() {}
 void thelightthingie::startup() {}
 void thelightthingie::shutdown() {}
 void CreateInitialGumps() {}

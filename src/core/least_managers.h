@@ -94,11 +94,6 @@ void DirtyLandByArt(uint16_t landId);
 // The screen area a light source's mask covers is drawn again (render/lighting.h).
 void DirtyLightArea(const CObj* source);
 
-namespace FontManager {
-void startup();
-void shutdown();
-} // namespace FontManager
-
 namespace thelightthingie {
 void startup();
 void shutdown();
