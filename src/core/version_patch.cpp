@@ -29,8 +29,10 @@ struct Hooks {
     FontTableHook fonts;
 };
 
+// Never destroyed: a manager held by a global takes its registration back from its destructor,
+// which runs at exit after a local static would already be gone.
 Hooks& hooks() {
-    static Hooks h;
+    static Hooks& h = *new Hooks;
     return h;
 }
 
