@@ -296,6 +296,26 @@ TEST_F(Display, FullScreenTakesItsModeByTheRules) {
     }
 }
 
+TEST_F(Display, ABackBufferOfAnotherSizeThanTheSurfaceIsCopiedClipped) {
+    // The window's size rule rounds the game area up to a multiple of 4: 1366 becomes 1368, wider
+    // than the full-screen surface.
+    g_bInWorld = true;
+    g_ConfigOptions.fullScreenRes = "1366x768";
+    EnterFullScreen();
+    pump();
+    ASSERT_TRUE(IsFullScreenActive());
+    ASSERT_EQ(BackBufferWidth(), 1368);
+    fillBuffer(0x7FFF);
+    BackBufferPixels()[1365] = 0x001F;
+    const uint64_t before = presented();
+    PresentFrame();
+    const plat::test::Presented p = plat::test::lastPresented();
+    ASSERT_EQ(p.count, before + 1);
+    EXPECT_EQ(p.w, 1366);
+    EXPECT_EQ(p.pixels[1365], 0x001F) << "row 0 stays row 0";
+    EXPECT_EQ(p.pixels[1366], 0xFFDF);
+}
+
 TEST_F(Display, ALostSurfaceSkipsOneFrameAndIsReportedOnce) {
     EnterFullScreen();
     ASSERT_TRUE(IsFullScreenActive());
