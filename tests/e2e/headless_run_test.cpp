@@ -65,6 +65,17 @@ TEST_F(HeadlessRun, RunsItsFramesAndEndsWhenTheWindowCloses) {
     EXPECT_TRUE(std::filesystem::exists(dir_ / "VHReport0.log"));
 }
 
+TEST_F(HeadlessRun, TheLastPresentedFrameIsWrittenWhereAsked) {
+    const std::string dump = (dir_ / "frame.ppm").string();
+    const pid_t pid = start("client", {"VH_EXIT_AFTER_FRAMES=3", "VH_FRAME_DUMP=" + dump});
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(vhtest::waitExit(pid), 0) << errText("client");
+    const std::string frame = vhtest::readFile(dump);
+    const std::string header = "P6\n640 480\n255\n";
+    ASSERT_EQ(frame.size(), header.size() + 640u * 480 * 3);
+    EXPECT_EQ(frame.substr(0, header.size()), header);
+}
+
 TEST_F(HeadlessRun, ASignalEndsTheClientThroughItsWindowAndASecondCopyIsRefused) {
     const int signals[] = {SIGTERM, SIGINT};
     for (int sig : signals) {
