@@ -36,14 +36,6 @@ constexpr Directive kGlobalOnly[] = {
 
 bool g_firstLoginChecked = false;
 
-std::string readAll(std::FILE* f) {
-    std::string text;
-    char buffer[4096];
-    size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
-    return text;
-}
-
 // The per-character file when a character is known and every name makes a safe folder.
 std::optional<std::string> perCharacterFile() {
     const ConfigOptions& o = g_ConfigOptions;
@@ -93,7 +85,7 @@ void saveDirective(const char* function, Directive directive, const char* value,
 
     std::string old;
     if (f != nullptr) {
-        old = readAll(f);
+        old = plat::readAll(f);
     } else if (!dropped) {
         // A new file goes where the file manager creates it.
         f = FileManager::open(kGlobalFile, "ab");
@@ -187,7 +179,7 @@ void readConfig(const char* path, bool perCharacter) {
                         path != nullptr ? path : kGlobalFile);
         return;
     }
-    const std::string text = readAll(f);
+    const std::string text = plat::readAll(f);
     FileManager::close(f);
 
     for (const ConfigFileLine& line : splitConfigFileLines(text)) {
@@ -237,7 +229,7 @@ bool getVHCfgDirective(Directive directive, std::string* out) {
         FileManager::close(f);
         return false;
     }
-    const std::string text = readAll(f);
+    const std::string text = plat::readAll(f);
     FileManager::close(f);
 
     std::optional<std::string_view> last;

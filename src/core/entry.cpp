@@ -128,8 +128,9 @@ void createPointerRegistry() {
     g_pPointerRegistry = new PointerRegistry;
 }
 
+// Start-up goes on whatever it answers: a table that cannot be read has ended the program already.
 void loadDefTables() {
-    for (int i = 0; i < kDefTableCount; ++i) g_DefTables[i].Load(kDefTableFiles[i]);
+    DefManager::Load();
 }
 
 void startMonitor() {
@@ -252,7 +253,7 @@ void createInputWindow() {
 }
 
 void createClientSock() {
-    g_pClientSock = new CClientSock;
+    SetMainConnection(new CClientSock);
 }
 
 void rememberLastFrameTime() {
@@ -402,7 +403,7 @@ void DestroyPointerRegistry() {
 }
 
 void FreeDefTables() {
-    for (DefManager& table : g_DefTables) table.Free();
+    DefManager::Free();
 }
 
 std::span<const EntryTraceEntry> EntryTrace() {

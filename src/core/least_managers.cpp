@@ -27,36 +27,25 @@
 
 // --- world ---------------------------------------------------------------------------------------
 
-DefManager g_DefTables[kDefTableCount];
-const char* const kDefTableFiles[kDefTableCount] = {"sound.def", "music.def", "anim1.def",
-                                                    "anim2.def", "anim3.def", "anim4.def",
-                                                    "art.def",   "body.def",  "corpse.def"};
-bool DefManager::Load(const char*) {
-    return false;
+// Of the movement tick only its last step exists yet: the animated items.
+void CObjectManager::UpdateMovement() {
+    animCrap::Update();
 }
-void DefManager::Free() {}
-
-void CObjectManager::startup() {}
-void CObjectManager::shutdown() {}
-void CObjectManager::UpdateMovement() {}
 void BarkStash::Age() {}
 void MapManager::startup() {}
 void PathManager::startup() {}
 void PathManager::shutdown() {}
 void MarkedMobileList::Init() {}
 void MultiParts::startup() {}
-void RegionManager::startup() {}
-void RegionManager::shutdown() {}
 void WeatherManager::startup() {}
 void WeatherManager::shutdown() {}
 void WeatherManager::Update() {}
 void UpdateRange::Update() {}
 void UpdatePlayerWalk() {}
-void LoadAnimData() {}
-void InitBodyTypes() {}
 
 // --- rendering -----------------------------------------------------------------------------------
 
+void DirtyLightArea(const CObj*) {}
 void thelightthingie::startup() {}
 void thelightthingie::shutdown() {}
 

@@ -31,27 +31,15 @@
 #include "world/object_manager.h"
 #include "world/placement_preview.h"
 #include "world/player_mobile.h"
+#include "world/world_anim_data.h"
+#include "world/world_body_types.h"
+#include "world/world_defs.h"
+#include "world/world_regions.h"
 
 #include <cstdint>
 #include <string>
 
 // --- world (world/*.h) ----------------------------------------------------------------------------
-
-// A remap table read from one of the nine .def files.
-class DefManager {
-public:
-    bool Load(const char* fileName);
-    void Free();
-};
-constexpr int kDefTableCount = 9;
-extern DefManager g_DefTables[kDefTableCount];
-extern const char* const kDefTableFiles[kDefTableCount];
-
-namespace CObjectManager {
-void startup();
-void shutdown();
-void UpdateMovement();
-} // namespace CObjectManager
 
 namespace BarkStash {
 void Age();
@@ -74,11 +62,6 @@ namespace MultiParts {
 void startup();
 } // namespace MultiParts
 
-namespace RegionManager {
-void startup();
-void shutdown();
-} // namespace RegionManager
-
 namespace WeatherManager {
 void startup();
 void shutdown();
@@ -90,11 +73,11 @@ void Update();
 } // namespace UpdateRange
 
 void UpdatePlayerWalk();
-void LoadAnimData();
-void InitBodyTypes();
 
 // --- rendering (render/*.h) -----------------------------------------------------------------------
 
+// The screen area a light source's mask covers is drawn again (render/lighting.h).
+void DirtyLightArea(const CObj* source);
 
 namespace thelightthingie {
 void startup();

@@ -31,6 +31,8 @@ std::string hostPath(std::string_view path);
 // (also a byte inside a UTF-16 unit), reads turn CR LF back into LF and end at a 0x1A byte. Text
 // streams are unbuffered, so ftell and fseek see file positions. Null with errno on failure.
 std::FILE* openFile(std::string_view path, const char* mode);
+// What the stream holds from its position to its end.
+std::string readAll(std::FILE* file);
 
 bool exists(std::string_view path);
 // -1 when the file cannot be found.

@@ -118,4 +118,12 @@ std::FILE* openFile(std::string_view path, const char* mode) {
     return text;
 }
 
+std::string readAll(std::FILE* file) {
+    std::string bytes;
+    char chunk[4096];
+    size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.append(chunk, got);
+    return bytes;
+}
+
 } // namespace plat

@@ -3,16 +3,22 @@
 #include "world/map_manager.h"
 #include "world/object_manager.h"
 #include "world/placement_preview.h"
-#include "world/seasons.h"
 #include "world/update_range.h"
 #include "world/walk_queue.h"
+#include "world/world_object.h"
 
 std::unique_ptr<CPlayerMobile> g_pPlayerObject;
 uint8_t g_CurrentFacet = 0;
-int32_t g_Season = 1;
 PlacementPreview* g_pPlacementPreview = nullptr;
 
 void CObjectManager::ClearWorld() {}
+
+// Nothing is drawn yet: objects are never hidden and have no place in a draw map.
+bool CObj::IsHidden() const {
+    return false;
+}
+void CObj::AddToDrawList() {}
+void CObj::RemoveFromDrawList() {}
 void MapManager::ResetBlocks() {}
 
 namespace {

@@ -1,7 +1,7 @@
 #include "support/test_support.h"
 
+#include "fixtures/install_settings_writer.h"
 #include "fixtures/minimal_install.h"
-#include "platform/registry.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -27,12 +27,7 @@ TempDir::~TempDir() {
 std::filesystem::path registerInstall(const std::filesystem::path& dir) {
     const std::filesystem::path hd = dir / "hd";
     std::filesystem::create_directories(hd);
-    setenv("VH_REGISTRY", (dir / "registry.cfg").c_str(), 1);
-    plat::RegKey key;
-    if (plat::RegKey::open(plat::RegRoot::LocalMachine, "SOFTWARE\\Tamberline\\Varenholt\\1.0", true, &key) !=
-            plat::ERROR_SUCCESS ||
-        key.setString("ExePath", (hd / "varenholt").string()) != plat::ERROR_SUCCESS ||
-        !fixtures::writeMinimalInstall(hd))
+    if (!fixtures::registerInstallFolder(dir / "registry.cfg", hd) || !fixtures::writeMinimalInstall(hd))
         std::abort();
     return hd;
 }
