@@ -15,7 +15,6 @@
 #include "platform/display.h"
 #include "platform/input.h"
 #include "platform/msgbox.h"
-#include "windows/options_gump.h"
 
 #include <algorithm>
 #include <mutex>
@@ -77,13 +76,9 @@ bool isNavigationKey(UINT vk) {
     }
 }
 
-OptionsGump* optionsParentOf(CGump* gump) {
-    return gump != nullptr ? dynamic_cast<OptionsGump*>(gump->GetParent()) : nullptr;
-}
-
 FocusKind focusKindOf(CGump* focus) {
     if (focus == nullptr) return FocusKind::None;
-    return optionsParentOf(focus) != nullptr ? FocusKind::OptionsKeyCapture : FocusKind::Gump;
+    return CGumpManager::GetKeyCaptureParent() != nullptr ? FocusKind::OptionsKeyCapture : FocusKind::Gump;
 }
 
 bool effectiveWarMode() {
@@ -139,18 +134,14 @@ LRESULT onKeyDown(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     applyWarModeChange(route.war);
     switch (route.destination) {
     case KeyDestination::OptionsKeyCapture:
-        if (OptionsGump* options = optionsParentOf(focus)) {
-            options->m_capturedKey = vk;
-            options->m_capturedLParam = lParam;
-            options->OnChildKey(focus);
-        }
+        CGumpManager::DeliverCapturedKey(vk, lParam);
         return 0;
     case KeyDestination::Macro:
         StartMacro(route.macroIndex);
         if (key.alt) dropCharacterOfKey(hwnd, lParam);
         return 0;
     case KeyDestination::FocusGump:
-        if (focus != nullptr) focus->OnCharacter(route.gumpCode);
+        if (focus != nullptr) focus->OnChar(route.gumpCode);
         return 0;
     case KeyDestination::SpeechLine:
         if (g_pInputWindow != nullptr &&
@@ -360,7 +351,7 @@ void CApp::OnCharacter(int character) {
         PacketManager::SendTargetCancel();
         break;
     case CharDestination::FocusGump:
-        focus->OnCharacter(character);
+        focus->OnChar(character);
         break;
     case CharDestination::SpeechLine:
         if (g_pInputWindow != nullptr) g_pInputWindow->OnChar(character);
@@ -372,9 +363,7 @@ void CApp::OnCharacter(int character) {
 
 PasteLimit PasteLimitFor(const CGump* focus) {
     if (focus == nullptr) return {240, true};
-    if (dynamic_cast<const CInputControlGump*>(focus) != nullptr ||
-        dynamic_cast<const CUnicodeInputControlGump*>(focus) != nullptr)
-        return {80, true};
+    if (focus->IsInputControlGump() || focus->IsUnicodeInputControlGump()) return {80, true};
     return {1000, false};
 }
 

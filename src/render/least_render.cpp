@@ -23,6 +23,7 @@ int32_t DrawManager::GetScrollY() {
 }
 void DrawManager::DirtyLandByArt(uint16_t) {}
 void DrawManager::ReAddByGraphic(uint16_t) {}
+void DrawManager::ClearBackground() {}
 void DrawManager::RedrawDirty() {}
 void DrawManager::InvalidateAll() {}
 void DrawManager::ResetView() {}

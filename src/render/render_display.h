@@ -65,8 +65,11 @@ void DarkenPixels(uint16_t* pixels, int32_t count, plat::PixelFormat format);
 void PresentFrame();
 // Any thread: the pointer moved or changed shape since the last frame.
 void RequestCursorRefresh();
-// Main loop, between frames: presents the same frame again when the cursor asked for it.
+// Main loop, between frames: presents the gumps and the cursor over the world again when the cursor
+// asked for it.
 void PresentCursorRefresh();
+// Whether a cursor refresh waits.
+bool CursorRefreshPending();
 
 // Exclusive full screen: 640 x 480 before the player is in the world, FullScreenRes after, with
 // 640 x 480 as the fallback; windowed when both fail.

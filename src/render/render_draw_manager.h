@@ -1,4 +1,5 @@
-// The draw manager, as far as start-up, the display and the graphic manager use it.
+// The draw manager, as far as start-up, the display, the graphic manager and the gump manager use
+// it.
 #pragma once
 
 #include <cstdint>
@@ -15,5 +16,7 @@ void DirtyLandByArt(uint16_t artId);
 // Takes every item whose graphic is graphic out of the draw lists and puts it back, so that its
 // sort key and rectangle follow new art.
 void ReAddByGraphic(uint16_t graphic);
+// Drops the background image and clears the back buffer.
+void ClearBackground();
 
 } // namespace DrawManager

@@ -1,5 +1,6 @@
 // The least forms of the world's managers that the application state calls. Each does nothing, or
 // keeps just the state its callers read back; the managers' own code replaces them here.
+#include "render/render_draw_manager.h"
 #include "world/map_manager.h"
 #include "world/object_manager.h"
 #include "world/placement_preview.h"
@@ -19,6 +20,40 @@ bool CObj::IsHidden() const {
 }
 void CObj::AddToDrawList() {}
 void CObj::RemoveFromDrawList() {}
+bool CObj::IsMobile() const {
+    return false;
+}
+bool CObj::IsContainer() const {
+    return false;
+}
+bool CObj::IsCorpse() const {
+    return false;
+}
+bool CObj::IsDynamic() const {
+    return false;
+}
+
+void UpdateAnimatedObjects() {}
+
+CObj* CObjectManager::FindObject(uint32_t serial) {
+    if (g_pPlayerObject != nullptr && g_pPlayerObject->GetSerial() == serial) return g_pPlayerObject.get();
+    for (CObj* obj = GroundListOldest(); obj != nullptr; obj = obj->ground.next) {
+        if (obj->GetSerial() == serial) return obj;
+    }
+    return nullptr;
+}
+
+// By the screen rectangles alone: the newest placed object whose rectangle holds the point.
+CObj* CObjectManager::GetObjAtScreenLoc(int32_t x, int32_t y) {
+    const int32_t wx = x + DrawManager::GetScrollX();
+    const int32_t wy = y + DrawManager::GetScrollY();
+    CObj* hit = nullptr;
+    for (CObj* obj = GroundListOldest(); obj != nullptr; obj = obj->ground.next) {
+        const plat::Rect& r = obj->drawRect;
+        if (wx >= r.left && wx < r.right && wy >= r.top && wy < r.bottom) hit = obj;
+    }
+    return hit;
+}
 void MapManager::ResetBlocks() {}
 
 namespace {

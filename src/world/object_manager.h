@@ -21,6 +21,11 @@ void UpdateMovement();
 // Releases every object of the world except the player.
 void ClearWorld();
 
+// The player first, then the objects placed in the world; null when none has the serial.
+CObj* FindObject(uint32_t serial);
+// The topmost placed object whose picture covers a point of the game view, or null.
+CObj* GetObjAtScreenLoc(int32_t x, int32_t y);
+
 // The ground list holds every object placed in the world, oldest first; the light and animated
 // lists are newest first.
 CObj* GroundListOldest();
@@ -41,3 +46,6 @@ bool IsLightSource(const CObj& obj);
 void RebuildLightAndAnimatedLists();
 
 } // namespace CObjectManager
+
+// Once before each presentation: the animated objects and the moving effects advance.
+void UpdateAnimatedObjects();

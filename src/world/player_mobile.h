@@ -2,17 +2,17 @@
 // rest of the class.
 #pragma once
 
-#include "core/validated_object.h"
+#include "world/world_object.h"
 
 #include <array>
 #include <cstdint>
 
-class CPlayerMobile : public CValidatedObject {
+class CPlayerMobile : public CObj {
 public:
-    explicit CPlayerMobile(uint32_t serial) : serial_(serial) {}
+    explicit CPlayerMobile(uint32_t serial) : CObj(0) { SetSerial(serial); }
 
-    uint32_t GetSerial() const { return serial_; }
-    void SetSerial(uint32_t serial) { serial_ = serial; }
+    bool IsMobile() const override { return true; }
+    bool IsDynamic() const override { return true; }
 
     uint16_t GetBody() const { return body_; }
     void SetBody(uint16_t body) { body_ = body; }
@@ -47,7 +47,6 @@ public:
     const std::array<int32_t, 3>& Attributes() const { return attributes_; }
 
 private:
-    uint32_t serial_ = 0;
     uint16_t body_ = 0;
     uint8_t warMode_ = 0;
     int32_t personalLight_ = 0;
