@@ -117,31 +117,23 @@ void CButtonGump::Draw(const plat::Rect& clip) {
                             sy + shift.dy, target, BackBufferWidth(), BackBufferHeight());
         return;
     }
-    const auto up = static_cast<uint32_t>(artId);
-    uint32_t art = 0;
-    bool hued = false;
-    if (currentFrame == 0) {
-        if (hover && artOver != 0 && !disabled) {
-            art = artOver;
-        } else if (up == 0) {
-            return;
-        } else if (flashShown && artFlash != 0) {
-            art = artFlash;
-        } else {
-            art = up;
-            hued = disabled;
-        }
-    } else {
-        if (artDown == 0) return;
-        art = artDown;
-        hued = disabled;
-    }
-    if (hued) {
+    const ShownArt shown = ArtToShow();
+    if (shown.art == 0) return;
+    if (shown.hued) {
         const HueScope scope(kDisabledHue);
-        DrawGumpArtOnScreen(SpanHueTrans, art, sx, sy, part);
+        DrawGumpArtOnScreen(SpanHueTrans, shown.art, sx, sy, part);
     } else {
-        DrawGumpArtOnScreen(SpanCopyTrans, art, sx, sy, part);
+        DrawGumpArtOnScreen(SpanCopyTrans, shown.art, sx, sy, part);
     }
+}
+
+CButtonGump::ShownArt CButtonGump::ArtToShow() const {
+    const auto up = static_cast<uint32_t>(artId);
+    if (currentFrame != 0) return {artDown, disabled};
+    if (hover && artOver != 0 && !disabled) return {artOver, false};
+    if (up == 0) return {};
+    if (flashShown && artFlash != 0) return {artFlash, false};
+    return {up, disabled};
 }
 
 bool CButtonGump::IsPointInGump(int32_t px, int32_t py) {

@@ -49,6 +49,13 @@ public:
     void Update() override;
     bool IsButtonGump() const override { return true; }
 
+    // The art Draw shows for the state, 0 for none, and whether it goes through the disabled hue.
+    struct ShownArt {
+        uint32_t art = 0;
+        bool hued = false;
+    };
+    ShownArt ArtToShow() const;
+
     int32_t kind = kPush;
     int32_t repeatCountdown = 0;
     // Stored into the window's last pressed button before each firing when reportsId is set.

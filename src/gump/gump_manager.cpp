@@ -7,6 +7,7 @@
 #include "core/main_window.h"
 #include "core/report_log.h"
 #include "gump/gump.h"
+#include "gump/gump_helpers.h"
 #include "gump/gump_state.h"
 #include "gump/macros.h"
 #include "gump/mouse_manager.h"
@@ -349,6 +350,7 @@ void ResetGump() {
     ResetMinimizeSlots();
     gumpstate::clearFactories();
     gumpstate::clearCommitHooks();
+    SetResizeFrameFactory(nullptr);
     MouseManager::startup();
     MacroList = nullptr;
     MacroActionDelay = 0;
