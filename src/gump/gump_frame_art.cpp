@@ -41,21 +41,24 @@ bool usable(const BitmapBuf& bitmap) {
            bitmap.pixels.size() >= size_t{bitmap.width} * bitmap.height;
 }
 
-// Piece repeated along x from `from` while x < limit, the last one cut at the limit.
-void repeatAcross(uint32_t art, int32_t from, int32_t limit, int32_t y, const BitmapBuf& bitmap) {
-    const int32_t w = artSize(art).w;
-    if (w <= 0) return;
-    const plat::Rect clip{std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::min(), limit,
-                          kFar};
-    for (int32_t x = from; x < limit; x += w) drawArtClipped(art, clip, x, y, bitmap);
-}
+enum class Axis { Across, Down };
 
-void repeatDown(uint32_t art, int32_t from, int32_t limit, int32_t x, const BitmapBuf& bitmap) {
-    const int32_t h = artSize(art).h;
-    if (h <= 0) return;
-    const plat::Rect clip{std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::min(), kFar,
-                          limit};
-    for (int32_t y = from; y < limit; y += h) drawArtClipped(art, clip, x, y, bitmap);
+// An edge piece repeated along the axis from `from` while below limit, the last one cut at the
+// limit; `at` is the edge's place on the other axis.
+void repeatAlong(Axis axis, uint32_t art, int32_t from, int32_t limit, int32_t at, const BitmapBuf& bitmap) {
+    const Size s = artSize(art);
+    const int32_t step = axis == Axis::Across ? s.w : s.h;
+    if (step <= 0) return;
+    constexpr int32_t kNear = std::numeric_limits<int32_t>::min();
+    const plat::Rect clip =
+        axis == Axis::Across ? plat::Rect{kNear, kNear, limit, kFar} : plat::Rect{kNear, kNear, kFar, limit};
+    for (int32_t p = from; p < limit; p += step) {
+        if (axis == Axis::Across) {
+            drawArtClipped(art, clip, p, at, bitmap);
+        } else {
+            drawArtClipped(art, clip, at, p, bitmap);
+        }
+    }
 }
 
 // The offsets of a decoration pair along an edge of length L. A's offset is drawn from its whole
@@ -168,14 +171,15 @@ void DrawGumpArtBoxInFrame(int32_t x, int32_t y, int32_t width, int32_t height, 
 
     drawArt(SpanCopyTrans, piece(kPieceTopLeft), x, y, bitmap);
     if (top.w <= 0) return;
-    repeatAcross(piece(kPieceTop), x + topLeft.w, x2 - topRight.w, y, bitmap);
+    repeatAlong(Axis::Across, piece(kPieceTop), x + topLeft.w, x2 - topRight.w, y, bitmap);
     drawArt(SpanCopyTrans, piece(kPieceTopRight), x2 - topRight.w, y, bitmap);
 
-    repeatDown(piece(kPieceLeft), y + topLeft.h, y2 - bottomLeft.h, x, bitmap);
+    repeatAlong(Axis::Down, piece(kPieceLeft), y + topLeft.h, y2 - bottomLeft.h, x, bitmap);
     drawArt(SpanCopyTrans, piece(kPieceBottomLeft), x, y2 - bottomLeft.h, bitmap);
-    repeatDown(piece(kPieceRight), y + topRight.h, y2 - bottomRight.h, x2 - right.w, bitmap);
+    repeatAlong(Axis::Down, piece(kPieceRight), y + topRight.h, y2 - bottomRight.h, x2 - right.w, bitmap);
     drawArt(SpanCopyTrans, piece(kPieceBottomRight), x2 - bottomRight.w, y2 - bottomRight.h, bitmap);
-    repeatAcross(piece(kPieceBottom), x + bottomLeft.w, x2 - bottomRight.w, y2 - bottom.h, bitmap);
+    repeatAlong(Axis::Across, piece(kPieceBottom), x + bottomLeft.w, x2 - bottomRight.w, y2 - bottom.h,
+                bitmap);
 
     const Size centre = artSize(piece(kPieceCentre));
     if (centre.w > 0 && centre.h > 0) {

@@ -128,10 +128,15 @@ protected:
 
     // Writes the arts, the fonts and the hues, then starts the data cache, the fonts and the hues.
     void startWith(const std::map<uint32_t, Art>& arts) {
+        std::vector<fixtures::IndexedItem> items;
+        for (const auto& [id, art] : arts)
+            items.push_back(fixtures::gumpArtItem(id, art.width, art.height, art.pixels));
+        startWith(std::move(items));
+    }
+    void startWith(std::vector<fixtures::IndexedItem> arts) {
         installRequired(Where::HD);
         fixtures::IndexDataDescription gumps;
-        for (const auto& [id, art] : arts)
-            gumps.items.push_back(fixtures::gumpArtItem(id, art.width, art.height, art.pixels));
+        gumps.items = std::move(arts);
         ASSERT_TRUE(fixtures::writeGumpArtFiles(hd(), gumps));
         fixtures::FontsDescription fonts;
         fonts.slots.assign(4, font);

@@ -3,11 +3,14 @@
 // the world share one implementation of each format.
 #pragma once
 
+#include "fixtures/index_data_writer.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace mkworld {
 
@@ -60,5 +63,8 @@ void writeLoginServers(WorldWriter& out, const WorldOptions& options);
 void writeDataCacheFiles(WorldWriter& out, const WorldOptions& options);
 void writeTables(WorldWriter& out, const WorldOptions& options);
 void writePlaceholders(WorldWriter& out);
+
+// The gump arts of the log-in screens' controls, as records of the gump-art file.
+std::vector<fixtures::IndexedItem> controlGumpArts(uint32_t seed);
 
 } // namespace mkworld

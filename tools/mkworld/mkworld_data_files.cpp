@@ -1,11 +1,13 @@
 // The files of the data cache's table that must be on the hard disk, at the lengths the demo's
-// ids need. No record has content yet: each part of the world fills its records as its reader
-// lands (land and statics, art, animations, sounds, textures, gump art, the shed, the skills).
+// ids need. Each part of the world fills its records as its reader lands (land and statics, art,
+// animations, sounds, textures, gump art, the shed, the skills); so far only the gump art has
+// records: the controls of the log-in screens.
 #include "mkworld.h"
 
 #include "fixtures/fixed_record_writer.h"
 #include "fixtures/index_data_writer.h"
 
+#include <string_view>
 #include <vector>
 
 namespace mkworld {
@@ -41,7 +43,7 @@ constexpr uint32_t kFillerBytes = 4;
 
 } // namespace
 
-void writeDataCacheFiles(WorldWriter& out, const WorldOptions&) {
+void writeDataCacheFiles(WorldWriter& out, const WorldOptions& options) {
     // Every block is land 0 at z 0 until the terrain is written.
     const std::vector<WorldWriter::Piece> blocks;
     out.writeSparse("map0.mul", uint64_t{kMapBlocks} * fixtures::kMapBlockSize, blocks);
@@ -50,6 +52,7 @@ void writeDataCacheFiles(WorldWriter& out, const WorldOptions&) {
         fixtures::IndexDataDescription description;
         description.entryCount = file.entries;
         description.leadingBytes = kFillerBytes;
+        if (std::string_view(file.index) == "gumpidx.mul") description.items = controlGumpArts(options.seed);
         out.check(fixtures::writeIndexData(out.folder(), file.index, file.data, description), file.index);
     }
 }
