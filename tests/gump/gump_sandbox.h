@@ -10,6 +10,7 @@
 #include "gump/gump.h"
 #include "gump/gump_manager.h"
 #include "gump/mouse_manager.h"
+#include "platform/test_hooks.h"
 #include "render/dirty_rect.h"
 #include "render/render_display.h"
 #include "support/window_sandbox.h"
@@ -85,15 +86,21 @@ protected:
     }
 
     // Gump art and static art written into the install, then the data cache started on them.
-    void startData(const fixtures::IndexDataDescription& gumpArt, const fixtures::IndexDataDescription& art) {
+    void startData(fixtures::IndexDataDescription gumpArt, fixtures::IndexDataDescription art) {
         const std::filesystem::path hd = dir().path() / "hd";
+        // An empty file cannot be mapped.
+        for (fixtures::IndexDataDescription* d : {&gumpArt, &art}) d->leadingBytes = 4;
         ASSERT_TRUE(fixtures::writeGumpArtFiles(hd, gumpArt));
         ASSERT_TRUE(fixtures::writeArtFiles(hd, art));
         CDHDCache::startup();
         CDHDCache::Init();
     }
 
-    static void pressLeft(int16_t x, int16_t y) { MouseManager::OnLButtonDown(x, y); }
+    // The system pointer and the manager's both, as a move of the mouse leaves them.
+    static void pointAt(int32_t x, int32_t y) {
+        plat::test::mouseMove(x, y);
+        MouseManager::SetMousePos(x, y);
+    }
 };
 
 } // namespace vhtest
