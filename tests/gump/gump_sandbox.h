@@ -89,7 +89,10 @@ protected:
     void startData(fixtures::IndexDataDescription gumpArt, fixtures::IndexDataDescription art) {
         const std::filesystem::path hd = dir().path() / "hd";
         // An empty file cannot be mapped.
-        for (fixtures::IndexDataDescription* d : {&gumpArt, &art}) d->leadingBytes = 4;
+        for (fixtures::IndexDataDescription* d : {&gumpArt, &art}) {
+            d->leadingBytes = 4;
+            d->entryCount = std::max<uint32_t>(d->entryCount, 1);
+        }
         ASSERT_TRUE(fixtures::writeGumpArtFiles(hd, gumpArt));
         ASSERT_TRUE(fixtures::writeArtFiles(hd, art));
         CDHDCache::startup();

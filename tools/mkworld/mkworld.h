@@ -3,11 +3,14 @@
 // the world share one implementation of each format.
 #pragma once
 
+#include "fixtures/index_data_writer.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace mkworld {
 
@@ -53,6 +56,9 @@ private:
     std::filesystem::path folder_;
     std::string error_;
 };
+
+// The cursor arts, static art 24659-24697, as art items.
+std::vector<fixtures::IndexedItem> cursorArt();
 
 // The parts of the world, each writing its own files.
 void writeConfiguration(WorldWriter& out, const WorldOptions& options);

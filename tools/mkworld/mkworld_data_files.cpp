@@ -1,11 +1,13 @@
 // The files of the data cache's table that must be on the hard disk, at the lengths the demo's
-// ids need. No record has content yet: each part of the world fills its records as its reader
-// lands (land and statics, art, animations, sounds, textures, gump art, the shed, the skills).
+// ids need. Of the records only the cursors have content yet: each part of the world fills its
+// records as its reader lands (land and statics, art, animations, sounds, textures, gump art, the
+// shed, the skills).
 #include "mkworld.h"
 
 #include "fixtures/fixed_record_writer.h"
 #include "fixtures/index_data_writer.h"
 
+#include <string_view>
 #include <vector>
 
 namespace mkworld {
@@ -50,6 +52,7 @@ void writeDataCacheFiles(WorldWriter& out, const WorldOptions&) {
         fixtures::IndexDataDescription description;
         description.entryCount = file.entries;
         description.leadingBytes = kFillerBytes;
+        if (std::string_view(file.index) == "artidx.mul") description.items = cursorArt();
         out.check(fixtures::writeIndexData(out.folder(), file.index, file.data, description), file.index);
     }
 }
