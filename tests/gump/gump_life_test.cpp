@@ -24,10 +24,10 @@ public:
     }
     void Update() override {
         g_Updated.push_back(name_);
-        if (deleteOnUpdate != nullptr) {
-            delete deleteOnUpdate;
-            deleteOnUpdate = nullptr;
-        }
+        // Perhaps this gump itself: nothing of it is touched after.
+        CGump* going = deleteOnUpdate;
+        deleteOnUpdate = nullptr;
+        delete going;
     }
     // Deleted with this gump.
     CGump* victim = nullptr;
