@@ -7,7 +7,7 @@
 #include "core/memory_manager.h"
 #include "core/report_log.h"
 #include "core/safe_path.h"
-#include "net/byte_reader.h"
+#include "core/byte_reader.h"
 #include "world/object_manager.h"
 
 #include <optional>

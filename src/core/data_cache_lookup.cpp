@@ -4,7 +4,7 @@
 #include "core/config_file.h"
 #include "core/data_cache_state.h"
 #include "core/report_log.h"
-#include "net/byte_reader.h"
+#include "core/byte_reader.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #include "core/file_manager.h"
 #include "core/report_log.h"
 #include "core/unicode_str.h"
-#include "net/byte_reader.h"
+#include "core/byte_reader.h"
 
 #include <algorithm>
 #include <cstring>

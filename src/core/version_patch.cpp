@@ -6,7 +6,7 @@
 #include "core/data_cache_state.h"
 #include "core/file_manager.h"
 #include "core/report_log.h"
-#include "net/byte_reader.h"
+#include "core/byte_reader.h"
 
 #include <algorithm>
 #include <memory>

@@ -3,7 +3,7 @@
 
 #include "core/data_cache_state.h"
 #include "core/report_log.h"
-#include "net/byte_reader.h"
+#include "core/byte_reader.h"
 #include "platform/fs.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "net/byte_reader.h"
+#include "core/byte_reader.h"
 
 const uint8_t* ByteReader::Take(size_t n) {
     if (failed_ || n > bytes_.size() - pos_) {
