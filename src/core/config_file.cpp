@@ -1,7 +1,7 @@
 // Reading the configuration files, and rewriting or reading back one directive.
 #include "core/config_file.h"
 
-#include "net/protocol_profile.h"
+#include "core/protocol_profile.h"
 
 #include "core/file_manager.h"
 #include "core/report_log.h"

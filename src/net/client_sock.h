@@ -8,7 +8,7 @@
 #include "net/huffman.h"
 #include "net/login_cipher.h"
 #include "net/message_fields.h"
-#include "net/protocol_profile.h"
+#include "core/protocol_profile.h"
 #include "net/socket_lib.h"
 
 #include <array>

@@ -1,5 +1,5 @@
 #include "core/config_file.h"
-#include "net/protocol_profile.h"
+#include "core/protocol_profile.h"
 
 #include "file_manager_sandbox.h"
 #include "fixtures/config_writer.h"

@@ -1,4 +1,4 @@
-#include "net/protocol_profile.h"
+#include "core/protocol_profile.h"
 #include "platform/ascii.h"
 
 #include <charconv>
