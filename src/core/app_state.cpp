@@ -194,8 +194,3 @@ void OutOfMemoryHandler() {
     plat::messageBox(nullptr, kOutOfMemory, "Out of memory", plat::MB_OK);
     plat::exitRuntime(1);
 }
-
-int GetRandom(int n) {
-    if (n < 1) return 0;
-    return plat::crtRand() % n;
-}

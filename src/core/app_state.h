@@ -120,6 +120,3 @@ bool IsCharacterNameRejected(const char* name);
 bool IsNamePunctuation(char c);
 // Neither an ASCII letter nor name punctuation.
 bool IsInvalidNameChar(char c);
-
-// 0 to n - 1 from the program's generator; 0 for n below 1.
-int GetRandom(int n);

@@ -4,6 +4,7 @@
 #include "core/app_state.h"
 #include "core/main_window.h"
 #include "core/option_rows.h"
+#include "core/random.h"
 #include "core/report_log.h"
 #include "core/unicode_str.h"
 #include "core/wide_string.h"

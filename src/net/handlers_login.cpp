@@ -5,6 +5,7 @@
 #include "core/config_file.h"
 #include "core/journal.h"
 #include "core/main_window.h"
+#include "core/random.h"
 #include "core/system_profile.h"
 #include "net/client_sock.h"
 #include "net/incoming_catalogue.h"

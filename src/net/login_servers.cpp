@@ -4,6 +4,7 @@
 #include "core/app_state.h"
 #include "core/config_file.h"
 #include "core/main_window.h"
+#include "core/random.h"
 #include "core/report_log.h"
 #include "net/client_sock.h"
 #include "net/login_confirm.h"
