@@ -8,6 +8,7 @@
 #include "core/main_window.h"
 #include "core/report_log.h"
 #include "core/speech_throttle.h"
+#include "core/time_source.h"
 #include "gump/input_gump.h"
 #include "gump/macros.h"
 #include "platform/app.h"

@@ -2,6 +2,7 @@
 
 #include "core/least_managers.h"
 #include "core/main_loop.h"
+#include "core/time_source.h"
 #include "core/main_window.h"
 #include "core/memory_manager.h"
 #include "core/mono_monitor.h"

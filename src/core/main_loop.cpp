@@ -1,5 +1,7 @@
 #include "core/main_loop.h"
 
+#include "core/time_source.h"
+
 #include "net/message_fields.h"
 #include "net/packet_send.h"
 
@@ -19,12 +21,6 @@
 #include <mutex>
 #include <vector>
 
-TimeSourceFn g_TimeSource = SystemTickCount;
-uint32_t g_ClockOffset = 0;
-uint32_t g_LastClockReading = 0;
-uint32_t g_LastTickReading = 0;
-int g_DriftCheckCounter = 100;
-
 uint32_t g_FrameInterval = 50;
 uint32_t g_LastFrameTime = 0;
 
@@ -42,8 +38,6 @@ std::atomic<uint32_t> g_CursorTimerId{0};
 
 namespace {
 
-constexpr int kDriftCheckPasses = 100;
-constexpr uint32_t kMaxDriftMs = 300;
 constexpr uint32_t kCursorTimerPeriodMs = 25;
 
 uint32_t g_KeepAlives = 0;
@@ -69,6 +63,12 @@ void AdvanceGameClock() {
     g_GameHour = 0;
 }
 
+// The drift check's passes also give the player's object the serial of the log-in confirmation.
+void SyncPlayerSerial() {
+    if (g_pPlayerObject != nullptr && g_PlayerSerial != 0 && g_PlayerSerial != g_pPlayerObject->GetSerial())
+        g_pPlayerObject->SetSerial(g_PlayerSerial);
+}
+
 void KeepAlive(uint32_t now) {
     const bool gameMode = g_pClientSock != nullptr && g_pClientSock->GameMode();
     if (!g_bInWorld && !gameMode) {
@@ -86,42 +86,6 @@ void KeepAlive(uint32_t now) {
 }
 
 } // namespace
-
-uint32_t SystemTickCount() {
-    return plat::tickCount();
-}
-
-uint32_t ClockTime() {
-    return plat::processClockMs() + g_ClockOffset;
-}
-
-void InitTimeSourceCheck() {
-    g_DriftCheckCounter = kDriftCheckPasses;
-    g_LastClockReading = plat::processClockMs();
-    g_LastTickReading = plat::tickCount();
-    g_ClockOffset = g_LastTickReading - g_LastClockReading;
-}
-
-void CheckTimeSourceDrift() {
-    if (--g_DriftCheckCounter > 0) return;
-    g_DriftCheckCounter = kDriftCheckPasses;
-    const uint32_t clockElapsed = plat::processClockMs() - g_LastClockReading;
-    const uint32_t tick = plat::tickCount();
-    const int32_t difference = static_cast<int32_t>(g_LastTickReading + clockElapsed - tick);
-    const uint32_t drift =
-        difference < 0 ? 0u - static_cast<uint32_t>(difference) : static_cast<uint32_t>(difference);
-    if (drift > kMaxDriftMs && g_TimeSource != ClockTime) {
-        // Continue from the tick count's last good value.
-        g_ClockOffset = g_LastTickReading - g_LastClockReading;
-        g_TimeSource = ClockTime;
-    } else if (drift <= kMaxDriftMs && g_TimeSource == ClockTime) {
-        g_TimeSource = SystemTickCount;
-    }
-    g_LastClockReading = plat::processClockMs();
-    g_LastTickReading = plat::tickCount();
-    if (g_pPlayerObject != nullptr && g_PlayerSerial != 0 && g_PlayerSerial != g_pPlayerObject->GetSerial())
-        g_pPlayerObject->SetSerial(g_PlayerSerial);
-}
 
 uint32_t RunFrameGate(uint32_t now, uint32_t lastFrameTime, uint32_t interval, bool frameSkipping,
                       FrameUpdateFn update) {
@@ -316,7 +280,7 @@ int RunMainLoop(plat::HWND mainWindow, std::span<const plat::Accelerator> accele
     InitTimeSourceCheck();
     for (uint64_t pass = 0;; ++pass) {
         if (g_MainLoopHook != nullptr) g_MainLoopHook(pass);
-        CheckTimeSourceDrift();
+        if (CheckTimeSourceDrift()) SyncPlayerSerial();
         bool pumped = false;
         int exitCode = 0;
         if (!PumpMessages(mainWindow, accelerators, &exitCode, &pumped)) return exitCode;

@@ -1,5 +1,4 @@
-// The heartbeat: the time source, the main loop, the frame gate, the per-frame update and the 25 ms
-// cursor timer.
+// The heartbeat: the main loop, the frame gate, the per-frame update and the 25 ms cursor timer.
 #pragma once
 
 #include "platform/window.h"
@@ -7,27 +6,6 @@
 #include <atomic>
 #include <cstdint>
 #include <span>
-
-// --- time source ---------------------------------------------------------------------------------
-
-// Every part of the program reads "now" through this pointer; the drift check may switch it.
-using TimeSourceFn = uint32_t (*)();
-extern TimeSourceFn g_TimeSource;
-
-// The system tick count, the time source at start.
-uint32_t SystemTickCount();
-// The process clock plus the clock offset: the fallback while the tick count jumps.
-uint32_t ClockTime();
-
-extern uint32_t g_ClockOffset;
-extern uint32_t g_LastClockReading;
-extern uint32_t g_LastTickReading;
-extern int g_DriftCheckCounter;
-
-// Before the first pass of the main loop.
-void InitTimeSourceCheck();
-// Once per pass; every 100th call compares the tick count with the process clock.
-void CheckTimeSourceDrift();
 
 // --- frame gate ----------------------------------------------------------------------------------
 

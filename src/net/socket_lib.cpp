@@ -1,7 +1,7 @@
 #include "net/socket_lib.h"
 
 #include "core/debug_util.h"
-#include "core/main_loop.h"
+#include "core/time_source.h"
 #include "core/report_log.h"
 #include "platform/msgbox.h"
 
