@@ -46,25 +46,6 @@ uint32_t FramesRendered();
 // The state the per-frame update starts from: timers and game clock at 0, interval 50 ms.
 void ResetFrameUpdate();
 
-// --- connections polled on every pass ------------------------------------------------------------
-
-// A connection the main loop polls once per pass with a zero time-out, in registration order.
-class PolledConnection {
-public:
-    virtual ~PolledConnection() = default;
-    virtual bool CloseRequested() const = 0;
-    // Closes the socket; the record stays listed until it is unregistered.
-    virtual void CloseSocket() = 0;
-    virtual void SelectPoll() = 0;
-};
-
-void RegisterPolledConnection(PolledConnection* connection);
-// Safe during a poll: unregistering the connection being polled ends that pass's walk.
-void UnregisterPolledConnection(PolledConnection* connection);
-// The connection being polled, null outside the walk.
-PolledConnection* CurrentPolledConnection();
-void PollConnections();
-
 // --- cursor timer --------------------------------------------------------------------------------
 
 // Non-zero while the 25 ms cursor timer runs.

@@ -122,46 +122,6 @@ TEST_F(FrameUpdate, KeepAlivesGoOnlyInTheWorldAndOnlyAfterMoreThanAMinute) {
     EXPECT_EQ(KeepAlivesSent(), 4u);
 }
 
-struct FakeConnection : PolledConnection {
-    explicit FakeConnection(std::string name, std::vector<std::string>& log)
-        : name(std::move(name)), log(log) {}
-    bool CloseRequested() const override { return closeRequested; }
-    void CloseSocket() override { log.push_back(name + " closed"); }
-    void SelectPoll() override {
-        log.push_back(name + " polled");
-        if (CurrentPolledConnection() != this) log.push_back(name + " was not current");
-        if (removeSelf) UnregisterPolledConnection(this);
-    }
-    std::string name;
-    std::vector<std::string>& log;
-    bool closeRequested = false;
-    bool removeSelf = false;
-};
-
-TEST(ConnectionPoll, EveryConnectionInOrderAndARemovedOneEndsTheWalk) {
-    std::vector<std::string> log;
-    FakeConnection a("a", log), b("b", log), c("c", log);
-    b.closeRequested = true;
-    b.removeSelf = true;
-    RegisterPolledConnection(&a);
-    RegisterPolledConnection(&b);
-    RegisterPolledConnection(&c);
-
-    PollConnections();
-    EXPECT_EQ(log, (std::vector<std::string>{"a polled", "b closed", "b polled"}));
-    EXPECT_EQ(CurrentPolledConnection(), nullptr);
-
-    log.clear();
-    PollConnections();
-    EXPECT_EQ(log, (std::vector<std::string>{"a polled", "c polled"}));
-
-    UnregisterPolledConnection(&a);
-    UnregisterPolledConnection(&c);
-    log.clear();
-    PollConnections();
-    EXPECT_TRUE(log.empty());
-}
-
 plat::LRESULT plainProc(plat::HWND hwnd, plat::UINT message, plat::WPARAM wParam, plat::LPARAM lParam) {
     return plat::defWindowProc(hwnd, message, wParam, lParam);
 }
