@@ -3,7 +3,7 @@
 #include "core/app_state.h"
 
 #include "core/main_window.h"
-#include "core/outgoing.h"
+#include "net/outgoing.h"
 #include "gump/game_view.h"
 #include "gump/mouse_manager.h"
 #include "windows/player_windows.h"

@@ -2,7 +2,7 @@
 // or keeps just the state its callers read back; its own code replaces it here, one block at a time.
 #include "core/least_managers.h"
 
-#include "core/outgoing.h"
+#include "net/outgoing.h"
 #include "core/unicode_speech.h"
 
 #include "core/main_loop.h"

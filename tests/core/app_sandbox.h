@@ -6,7 +6,7 @@
 #include "core/app_state.h"
 #include "core/journal.h"
 #include "core/option_tables.h"
-#include "core/outgoing.h"
+#include "net/outgoing.h"
 #include "core/speech_filter.h"
 #include "core/speech_throttle.h"
 #include "file_manager_sandbox.h"

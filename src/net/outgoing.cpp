@@ -1,4 +1,4 @@
-#include "core/outgoing.h"
+#include "net/outgoing.h"
 
 namespace {
 
