@@ -3,10 +3,10 @@
 #include "core/least_managers.h"
 
 #include "net/outgoing.h"
-#include "core/unicode_speech.h"
+#include "app/unicode_speech.h"
 
-#include "core/main_loop.h"
-#include "core/main_window.h"
+#include "app/main_loop.h"
+#include "app/main_window.h"
 #include "gump/gump.h"
 #include "gump/gump_manager.h"
 #include "gump/input_window.h"

@@ -3,16 +3,16 @@
 // move to; the bodies are all in least_managers.cpp and do the least their callers rely on.
 #pragma once
 
-#include "core/app_state.h"
+#include "app/app_state.h"
 #include "core/browser.h"
 #include "core/config_file.h"
 #include "core/data_cache.h"
 #include "core/file_manager.h"
 #include "core/journal.h"
 #include "core/language_manager.h"
-#include "core/option_tables.h"
-#include "core/speech_filter.h"
-#include "core/speech_throttle.h"
+#include "app/option_tables.h"
+#include "app/speech_filter.h"
+#include "app/speech_throttle.h"
 #include "core/translation_client.h"
 #include "core/version_patch.h"
 #include "core/version_text.h"

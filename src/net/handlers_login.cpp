@@ -1,10 +1,10 @@
 // The incoming log-in messages: the server lists, the character lists, refusals and deletion
 // results. Every count is clamped to what the message holds; a list read short ends where its bytes
 // end.
-#include "core/app_state.h"
+#include "app/app_state.h"
 #include "core/config_file.h"
 #include "core/journal.h"
-#include "core/main_window.h"
+#include "app/main_window.h"
 #include "core/random.h"
 #include "core/system_profile.h"
 #include "net/client_sock.h"

@@ -1,10 +1,10 @@
 #include "net/login_confirm.h"
 
-#include "core/app_state.h"
+#include "app/app_state.h"
 #include "core/config_file.h"
 #include "core/journal.h"
 #include "core/language_manager.h"
-#include "core/main_window.h"
+#include "app/main_window.h"
 #include "core/version_text.h"
 #include "gump/macros.h"
 #include "net/client_sock.h"

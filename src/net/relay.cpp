@@ -2,7 +2,7 @@
 // relay names this machine's own address. A replaced connection is retired, never deleted under the
 // poll that is handling this message.
 #include "core/journal.h"
-#include "core/main_window.h"
+#include "app/main_window.h"
 #include "net/client_sock.h"
 #include "net/incoming_catalogue.h"
 #include "net/login_flow.h"

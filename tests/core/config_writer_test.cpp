@@ -1,6 +1,6 @@
 #include "core/config_file.h"
 
-#include "file_manager_sandbox.h"
+#include "support/file_manager_sandbox.h"
 #include "fixtures/config_writer.h"
 #include "support/test_support.h"
 

@@ -1,6 +1,6 @@
 #include "core/file_manager.h"
 
-#include "file_manager_sandbox.h"
+#include "support/file_manager_sandbox.h"
 #include "support/test_support.h"
 
 #include <array>

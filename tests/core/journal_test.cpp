@@ -1,6 +1,6 @@
 #include "core/journal.h"
 
-#include "app_sandbox.h"
+#include "app/app_sandbox.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "core/language_section.h"
-#include "file_manager_sandbox.h"
+#include "support/file_manager_sandbox.h"
 #include "fixtures/iff_writer.h"
 #include "support/test_support.h"
 

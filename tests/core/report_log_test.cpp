@@ -3,7 +3,7 @@
 #include "platform/app.h"
 #include "platform/msgbox.h"
 #include "platform/named_object.h"
-#include "report_sandbox.h"
+#include "support/report_sandbox.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -1,9 +1,9 @@
 // The whole log-in against the scripted shard, with the real main loop polling the real
 // connections: account log-in, server list, shard choice, relay (to a new connection, or the same
 // one in game mode), character list, play, log-in confirmation and completion, then log-out.
-#include "core/app_state.h"
+#include "app/app_state.h"
 #include "core/config_file.h"
-#include "core/main_loop.h"
+#include "app/main_loop.h"
 #include "net/login_sandbox.h"
 #include "platform/app.h"
 #include "platform/time.h"

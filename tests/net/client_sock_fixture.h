@@ -3,8 +3,8 @@
 // from the code table and the documented key rules, with Twofish and MD5 straight from nettle.
 #pragma once
 
-#include "core/main_window.h"
-#include "core/report_sandbox.h"
+#include "app/main_window.h"
+#include "support/report_sandbox.h"
 #include "net/client_sock.h"
 #include "net/huffman.h"
 #include "net/login_cipher.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/file_manager.h"
-#include "core/file_manager_sandbox.h"
+#include "support/file_manager_sandbox.h"
 #include "net/client_sock.h"
 #include "net/incoming_catalogue.h"
 #include "net/login_confirm.h"

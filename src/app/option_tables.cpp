@@ -1,9 +1,9 @@
 // The accessors the options window calls by option name, and the effects that go with a change.
-#include "core/option_tables.h"
+#include "app/option_tables.h"
 
-#include "core/app_state.h"
-#include "core/main_window.h"
-#include "core/option_rows.h"
+#include "app/app_state.h"
+#include "app/main_window.h"
+#include "app/option_rows.h"
 #include "core/random.h"
 #include "core/report_log.h"
 #include "core/unicode_str.h"

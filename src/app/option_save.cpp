@@ -1,10 +1,10 @@
 // SaveConfigOptions: the rewrite of the configuration files with every option at its current value.
-#include "core/option_tables.h"
+#include "app/option_tables.h"
 
-#include "core/app_state.h"
+#include "app/app_state.h"
 #include "core/config_file.h"
 #include "core/file_manager.h"
-#include "core/option_rows.h"
+#include "app/option_rows.h"
 #include "core/report_log.h"
 #include "core/safe_path.h"
 #include "platform/fs.h"

@@ -1,4 +1,4 @@
-#include "core/speech_filter.h"
+#include "app/speech_filter.h"
 
 #include "app_sandbox.h"
 #include "support/test_support.h"

@@ -1,5 +1,5 @@
 // The ignore list, the obscene-word list, their files, and the obscenity filter.
-#include "core/speech_filter.h"
+#include "app/speech_filter.h"
 
 #include "core/file_manager.h"
 #include "core/report_log.h"

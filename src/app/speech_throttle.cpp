@@ -1,9 +1,9 @@
 // The speech budget and the queue of speech waiting for it.
-#include "core/speech_throttle.h"
+#include "app/speech_throttle.h"
 
 #include "core/config_file.h"
 #include "core/journal.h"
-#include "core/unicode_speech.h"
+#include "app/unicode_speech.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,13 +3,13 @@
 // of their state back at its start afterwards.
 #pragma once
 
-#include "core/app_state.h"
+#include "app/app_state.h"
 #include "core/journal.h"
-#include "core/option_tables.h"
+#include "app/option_tables.h"
 #include "net/outgoing.h"
-#include "core/speech_filter.h"
-#include "core/speech_throttle.h"
-#include "file_manager_sandbox.h"
+#include "app/speech_filter.h"
+#include "app/speech_throttle.h"
+#include "support/file_manager_sandbox.h"
 #include "platform/time.h"
 #include "world/object_manager.h"
 

@@ -1,7 +1,7 @@
-#include "core/main_window.h"
+#include "app/main_window.h"
 
 #include "core/least_managers.h"
-#include "core/main_loop.h"
+#include "app/main_loop.h"
 #include "core/report_log.h"
 #include "gump/gump.h"
 #include "gump/gump_manager.h"

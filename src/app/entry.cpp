@@ -1,9 +1,9 @@
-#include "core/entry.h"
+#include "app/entry.h"
 
 #include "core/least_managers.h"
-#include "core/main_loop.h"
+#include "app/main_loop.h"
 #include "core/time_source.h"
-#include "core/main_window.h"
+#include "app/main_window.h"
 #include "core/memory_manager.h"
 #include "core/mono_monitor.h"
 #include "core/pointer_registry.h"

@@ -7,7 +7,7 @@
 #include "core/file_manager.h"
 #include "core/secret_store.h"
 #include "platform/registry.h"
-#include "report_sandbox.h"
+#include "support/report_sandbox.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,13 +1,13 @@
 // Start-up and shut-down of the application state, the install path and the data paths, and the
 // world reset.
-#include "core/app_state.h"
+#include "app/app_state.h"
 
 #include "core/config_file.h"
 #include "core/file_manager.h"
-#include "core/main_loop.h"
-#include "core/main_window.h"
+#include "app/main_loop.h"
+#include "app/main_window.h"
 #include "core/report_log.h"
-#include "core/speech_throttle.h"
+#include "app/speech_throttle.h"
 #include "core/time_source.h"
 #include "gump/input_gump.h"
 #include "gump/macros.h"

@@ -1,7 +1,7 @@
 #include "core/file_manager.h"
 #include "core/least_managers.h"
-#include "core/main_loop.h"
-#include "core/main_window.h"
+#include "app/main_loop.h"
+#include "app/main_window.h"
 #include "gump/gump.h"
 #include "gump/gump_manager.h"
 #include "gump/input_window.h"
@@ -10,7 +10,7 @@
 #include "platform/input.h"
 #include "platform/test_hooks.h"
 #include "platform/window.h"
-#include "report_sandbox.h"
+#include "support/report_sandbox.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>

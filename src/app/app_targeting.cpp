@@ -1,8 +1,8 @@
 // War mode and the target requests the client makes of its own: the target cursor, and the answers
 // to local target requests sent as text commands.
-#include "core/app_state.h"
+#include "app/app_state.h"
 
-#include "core/main_window.h"
+#include "app/main_window.h"
 #include "net/outgoing.h"
 #include "gump/game_view.h"
 #include "gump/mouse_manager.h"

@@ -1,4 +1,4 @@
-#include "core/app_state.h"
+#include "app/app_state.h"
 
 #include "app_sandbox.h"
 #include "fixtures/config_writer.h"

@@ -1,6 +1,6 @@
 // The player files: the character data "chardata.mul", the speech keywords "speech.mul", and the
 // player's own mobile.
-#include "core/app_state.h"
+#include "app/app_state.h"
 
 #include "core/config_file.h"
 #include "core/file_manager.h"

@@ -1,6 +1,6 @@
 // The rule for a new character's name: letters and single punctuation marks, no staff title, and no
 // word of the reserved, staff or offensive lists.
-#include "core/app_state.h"
+#include "app/app_state.h"
 #include "platform/ascii.h"
 #include "platform/fs.h"
 

@@ -1,5 +1,5 @@
 #include "core/least_managers.h"
-#include "core/main_loop.h"
+#include "app/main_loop.h"
 #include "core/time_source.h"
 #include "gump/mouse_manager.h"
 #include "platform/app.h"

@@ -1,4 +1,4 @@
-#include "core/option_tables.h"
+#include "app/option_tables.h"
 
 #include "app_sandbox.h"
 #include "fixtures/config_writer.h"

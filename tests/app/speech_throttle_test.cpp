@@ -1,4 +1,4 @@
-#include "core/speech_throttle.h"
+#include "app/speech_throttle.h"
 
 #include "app_sandbox.h"
 

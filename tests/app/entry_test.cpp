@@ -1,7 +1,7 @@
 // Start-up, refusals and shut-down of the whole program, each run in a child process.
-#include "core/entry.h"
-#include "core/main_loop.h"
-#include "core/main_window.h"
+#include "app/entry.h"
+#include "app/main_loop.h"
+#include "app/main_window.h"
 #include "platform/input.h"
 #include "platform/named_object.h"
 #include "platform/system_test_hooks.h"
