@@ -2,7 +2,7 @@
 #include "app/speech_throttle.h"
 
 #include "core/config_file.h"
-#include "core/journal.h"
+#include "windows/journal.h"
 #include "app/unicode_speech.h"
 
 #include <algorithm>

@@ -8,7 +8,7 @@
 #include "core/config_file.h"
 #include "core/data_cache.h"
 #include "core/file_manager.h"
-#include "core/journal.h"
+#include "windows/journal.h"
 #include "core/language_manager.h"
 #include "app/option_tables.h"
 #include "app/speech_filter.h"

@@ -3,7 +3,7 @@
 // end.
 #include "app/app_state.h"
 #include "core/config_file.h"
-#include "core/journal.h"
+#include "windows/journal.h"
 #include "app/main_window.h"
 #include "core/random.h"
 #include "core/system_profile.h"

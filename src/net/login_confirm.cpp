@@ -2,7 +2,7 @@
 
 #include "app/app_state.h"
 #include "core/config_file.h"
-#include "core/journal.h"
+#include "windows/journal.h"
 #include "core/language_manager.h"
 #include "app/main_window.h"
 #include "core/version_text.h"

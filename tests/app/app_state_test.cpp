@@ -1,6 +1,6 @@
 #include "app/app_state.h"
 
-#include "app_sandbox.h"
+#include "support/app_sandbox.h"
 #include "fixtures/config_writer.h"
 #include "platform/msgbox.h"
 #include "render/dirty_rect.h"

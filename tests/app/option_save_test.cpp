@@ -1,6 +1,6 @@
 #include "app/option_tables.h"
 
-#include "app_sandbox.h"
+#include "support/app_sandbox.h"
 #include "fixtures/config_writer.h"
 #include "support/test_support.h"
 

@@ -1,6 +1,6 @@
 #include "app/option_tables.h"
 
-#include "app_sandbox.h"
+#include "support/app_sandbox.h"
 
 #include <gtest/gtest.h>
 #include <string>

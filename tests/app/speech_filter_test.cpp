@@ -1,6 +1,6 @@
 #include "app/speech_filter.h"
 
-#include "app_sandbox.h"
+#include "support/app_sandbox.h"
 #include "support/test_support.h"
 
 #include <cstring>

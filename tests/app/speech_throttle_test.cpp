@@ -1,6 +1,6 @@
 #include "app/speech_throttle.h"
 
-#include "app_sandbox.h"
+#include "support/app_sandbox.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,6 +1,6 @@
-#include "core/journal.h"
+#include "windows/journal.h"
 
-#include "app/app_sandbox.h"
+#include "support/app_sandbox.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>

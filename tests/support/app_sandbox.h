@@ -4,7 +4,7 @@
 #pragma once
 
 #include "app/app_state.h"
-#include "core/journal.h"
+#include "windows/journal.h"
 #include "app/option_tables.h"
 #include "net/outgoing.h"
 #include "app/speech_filter.h"

@@ -1,5 +1,5 @@
 // The journal's lines, its file, and the system texts.
-#include "core/journal.h"
+#include "windows/journal.h"
 
 #include "core/config_file.h"
 #include "core/file_manager.h"
