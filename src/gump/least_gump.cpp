@@ -1,9 +1,19 @@
-// The least forms of the gump framework that the application state calls; each does nothing. The
+// The least forms of the gump framework that start-up, the main loop, the main window and the
+// application state call; each does nothing, or keeps just the state its callers read back. The
 // framework's own code replaces them here.
+#include "app/main_window.h"
 #include "gump/game_view.h"
+#include "gump/gump.h"
+#include "gump/gump_manager.h"
 #include "gump/input_gump.h"
+#include "gump/input_window.h"
 #include "gump/macros.h"
 #include "gump/mouse_manager.h"
+#include "platform/window.h"
+#include "render/display_surfaces.h"
+
+#include <atomic>
+#include <cstdint>
 
 CInputGump* g_pInputGump = nullptr;
 
@@ -11,3 +21,82 @@ void CApp::LoadMacros() {}
 void FreeMacros() {}
 void CInputGump::Redraw(CInputGump*, uint16_t) {}
 void GameView::ClearHighlightedObject() {}
+
+namespace {
+CGump* g_pFocusGump = nullptr;
+std::atomic<int32_t> g_MouseX{0};
+std::atomic<int32_t> g_MouseY{0};
+} // namespace
+
+CGump::~CGump() {
+    if (g_pFocusGump == this) g_pFocusGump = nullptr;
+}
+void CGump::OnCharacter(int) {}
+void CMapGump::WalkTowardCursor() {}
+
+void CGumpManager::startup() {}
+void CGumpManager::shutdown() {
+    DeleteBackBuffer();
+}
+void CGumpManager::Update() {}
+void CGumpManager::SaveDesktop() {}
+void CGumpManager::OnWindowResize() {
+    CreateBackBuffer();
+}
+CGump* CGumpManager::OpenGump(void*, int, CGump*, int, int) {
+    return nullptr;
+}
+CGump* CGumpManager::CreateWaitingGump(const char*, CGump*, int, int, int) {
+    return nullptr;
+}
+CGump* CGumpManager::GetFocusGump() {
+    return g_pFocusGump;
+}
+void CGumpManager::SetFocusGump(CGump* gump) {
+    g_pFocusGump = gump;
+}
+
+void FocusMainWindow() {
+    plat::setFocus(g_hMainWnd);
+}
+void RequestHelp() {}
+bool g_bContainerReopenPending = false;
+void ReopenNextContainer() {}
+
+void MouseManager::startup() {}
+void MouseManager::shutdown() {}
+void MouseManager::LoadCursors() {}
+void MouseManager::EnableSoftwareCursor(bool) {}
+void MouseManager::Update() {}
+void MouseManager::SetCursor(int) {}
+void MouseManager::GetMousePos(int32_t* x, int32_t* y) {
+    if (x != nullptr) *x = g_MouseX.load();
+    if (y != nullptr) *y = g_MouseY.load();
+}
+void MouseManager::SetMousePos(int32_t x, int32_t y) {
+    g_MouseX.store(x);
+    g_MouseY.store(y);
+}
+void MouseManager::UpdateCursorShape() {}
+int MouseManager::IsCursorChanged() {
+    return 0;
+}
+void MouseManager::DrawCursor(bool) {}
+void MouseManager::OnLButtonDown(int16_t, int16_t) {}
+void MouseManager::OnLButtonUp(int16_t, int16_t) {}
+void MouseManager::OnRButtonDown(int16_t, int16_t) {}
+void MouseManager::OnRButtonUp(int16_t, int16_t) {}
+
+CInputWindow* g_pInputWindow = nullptr;
+void CInputWindow::OnChar(int) {}
+int CInputWindow::OnKeyDown(int, int) {
+    return 0;
+}
+void CInputWindow::SendPromptResponse(int, const char*) {
+    promptPending_ = false;
+}
+
+MacroRecord* MacroList = nullptr;
+int MacroActionDelay = 0;
+void StartMacro(int) {}
+void UpdateMacros() {}

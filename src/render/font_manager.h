@@ -3,6 +3,8 @@
 
 namespace FontManager {
 
+void startup();
+void shutdown();
 bool IsFontLoaded(int font);
 // Measures one line of text; false when the font has no glyphs.
 bool CalcInfo(int font, const char* text, int* width, int* height, int* baseline);

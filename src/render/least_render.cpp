@@ -1,10 +1,15 @@
-// The least forms of the renderer's managers that the application state and the journal call: fonts
+// The least forms of the renderer's managers that start-up, the application state and the journal call: fonts
 // 0 to 24 count as loaded and measure every character 8 pixels wide, and nothing is drawn. The
 // renderer's own code replaces them here.
 #include "render/circle_trans.h"
 #include "render/dirty_rect.h"
+#include "render/display_surfaces.h"
+#include "render/draw_manager.h"
 #include "render/font_manager.h"
+#include "render/graphic_manager.h"
+#include "render/hue_manager.h"
 #include "render/lighting.h"
+#include "render/skip_draw.h"
 #include "render/unicode_font.h"
 
 #include <cstring>
@@ -16,6 +21,9 @@ constexpr int kLeastFontHeight = 14;
 constexpr int kLeastFontBaseline = 3;
 constexpr int kFontSlots = 25;
 constexpr int kUnicodeLineHeight = 18;
+
+int g_ScreenWidth = 640;
+int g_ScreenHeight = 480;
 
 } // namespace
 
@@ -46,3 +54,33 @@ void UnicodeCalcInfo(const char16_t* text, int* width, int* height, int* baselin
 }
 
 void CircleTrans::SetRadius(int) {}
+
+void GraphicManager::startup() {}
+void GraphicManager::shutdown() {}
+int GraphicManager::GetScreenWidth() {
+    return g_ScreenWidth;
+}
+int GraphicManager::GetScreenHeight() {
+    return g_ScreenHeight;
+}
+void GraphicManager::SetScreenSize(int width, int height) {
+    g_ScreenWidth = width;
+    g_ScreenHeight = height;
+}
+
+void DrawManager::ClearMap() {}
+void DrawManager::startup() {}
+void DrawManager::InvalidateAll() {}
+void SkipDrawHandler::startup() {}
+HueManager::CHueManager* HueManager::g_pHueManager = nullptr;
+HueManager::CHueManager::CHueManager() = default;
+void FontManager::startup() {}
+void FontManager::shutdown() {}
+void thelightthingie::startup() {}
+void thelightthingie::shutdown() {}
+void CreateInitialGumps() {}
+
+// Nothing draws the world or the gumps into the back buffer yet.
+void RenderFrame() {
+    PresentFrame();
+}

@@ -6,3 +6,9 @@
 
 extern int32_t g_GlobalLightLevel;
 extern int32_t g_PersonalLightLevel;
+
+// The light masks.
+namespace thelightthingie {
+void startup();
+void shutdown();
+} // namespace thelightthingie

@@ -5,7 +5,9 @@
 #include "windows/journal.h"
 #include "windows/bark_gump.h"
 #include "windows/login_screens.h"
+#include "windows/options_gump.h"
 #include "windows/player_windows.h"
+#include "windows/skill_gump.h"
 
 #include <optional>
 #include <string>
@@ -22,6 +24,9 @@ CBarkGump* CreateBarkGump(CObj*, const char* text, uint16_t hue, int, uint16_t, 
     speaker = JournalSpeaker{};
     return nullptr;
 }
+
+void OptionsGump::OnChildKey(CGump*) {}
+void LoadSkillNames() {}
 
 void RedrawPlayerStatusGumps(const CPlayerMobile*) {}
 void SetPlayerPaperdollWarButtons(const CPlayerMobile*, std::array<uint16_t, 3>) {}

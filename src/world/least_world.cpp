@@ -1,11 +1,18 @@
-// The least forms of the world's managers that the application state calls. Each does nothing, or
+// The least forms of the world's managers that start-up, the main loop and the application state call. Each does nothing, or
 // keeps just the state its callers read back; the managers' own code replaces them here.
+#include "world/bark_stash.h"
+#include "world/body_types.h"
 #include "world/map_manager.h"
+#include "world/multis.h"
 #include "world/object_manager.h"
+#include "world/path_manager.h"
 #include "world/placement_preview.h"
+#include "world/region_manager.h"
+#include "world/remap_tables.h"
 #include "world/seasons.h"
 #include "world/update_range.h"
 #include "world/walk_queue.h"
+#include "world/weather.h"
 
 std::unique_ptr<CPlayerMobile> g_pPlayerObject;
 uint8_t g_CurrentFacet = 0;
@@ -44,3 +51,31 @@ bool PlacementPreview::Cancel() {
 }
 void PlacementPreview::DeleteObjects() {}
 void MarkedMobileList::Clear() {}
+
+DefManager g_DefTables[kDefTableCount];
+const char* const kDefTableFiles[kDefTableCount] = {"sound.def", "music.def", "anim1.def",
+                                                    "anim2.def", "anim3.def", "anim4.def",
+                                                    "art.def",   "body.def",  "corpse.def"};
+bool DefManager::Load(const char*) {
+    return false;
+}
+void DefManager::Free() {}
+
+void CObjectManager::startup() {}
+void CObjectManager::shutdown() {}
+void CObjectManager::UpdateMovement() {}
+void BarkStash::Age() {}
+void MapManager::startup() {}
+void PathManager::startup() {}
+void PathManager::shutdown() {}
+void MarkedMobileList::Init() {}
+void MultiParts::startup() {}
+void RegionManager::startup() {}
+void RegionManager::shutdown() {}
+void WeatherManager::startup() {}
+void WeatherManager::shutdown() {}
+void WeatherManager::Update() {}
+void UpdateRange::Update() {}
+void UpdatePlayerWalk() {}
+void LoadAnimData() {}
+void InitBodyTypes() {}

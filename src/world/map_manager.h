@@ -8,6 +8,7 @@ extern uint8_t g_CurrentFacet;
 
 namespace MapManager {
 
+void startup();
 // Forgets the statics window and clears the draw map.
 void ResetBlocks();
 // Centres the map on the player; (-1, -1, -1) redraws the whole view and keeps the position.

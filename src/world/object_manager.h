@@ -10,6 +10,10 @@ extern std::unique_ptr<CPlayerMobile> g_pPlayerObject;
 
 namespace CObjectManager {
 
+void startup();
+void shutdown();
+// Per 76 ms tick: the objects' movement.
+void UpdateMovement();
 // Releases every object of the world except the player.
 void ClearWorld();
 

@@ -15,6 +15,7 @@ extern PlacementPreview* g_pPlacementPreview;
 
 namespace MarkedMobileList {
 
+void Init();
 // Unmarks and redraws every marked mobile.
 void Clear();
 

@@ -3,6 +3,8 @@
 
 namespace UpdateRange {
 
+// Per 76 ms tick.
+void Update();
 // Back to the initial state (range 18).
 void Reset();
 

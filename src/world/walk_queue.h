@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+// Per 76 ms tick: the player's next walk step.
+void UpdatePlayerWalk();
 // Clears the walk state and the count of unacknowledged requests.
 void ResetWalkQueue();
 // The server refused the walk request with this sequence; -1 everywhere empties the queue at the

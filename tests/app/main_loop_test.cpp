@@ -1,4 +1,6 @@
-#include "core/least_managers.h"
+#include "app/app_state.h"
+#include "net/client_sock.h"
+#include "net/login_confirm.h"
 #include "app/main_loop.h"
 #include "core/time_source.h"
 #include "gump/mouse_manager.h"

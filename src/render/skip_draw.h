@@ -1,0 +1,8 @@
+// The skip-draw handler.
+#pragma once
+
+namespace SkipDrawHandler {
+
+void startup();
+
+} // namespace SkipDrawHandler

@@ -1,0 +1,9 @@
+// The regions of the world maps.
+#pragma once
+
+namespace RegionManager {
+
+void startup();
+void shutdown();
+
+} // namespace RegionManager
