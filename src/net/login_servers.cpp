@@ -1,6 +1,6 @@
 // The way to the login server and back: choosing and connecting to it, the account log-in, the
 // character's play request, and every way back to the main menu.
-#include "chat/least_chat.h"
+#include "chat/messenger.h"
 #include "app/app_state.h"
 #include "core/config_file.h"
 #include "app/main_window.h"
@@ -12,6 +12,7 @@
 #include "net/packet_send.h"
 #include "net/shard_record.h"
 #include "platform/time.h"
+#include "windows/party_list.h"
 #include "world/object_manager.h"
 
 #include <algorithm>

@@ -6,6 +6,7 @@
 #include "windows/bark_gump.h"
 #include "windows/login_screens.h"
 #include "windows/options_gump.h"
+#include "windows/party_list.h"
 #include "windows/player_windows.h"
 #include "windows/skill_gump.h"
 
@@ -27,6 +28,8 @@ CBarkGump* CreateBarkGump(CObj*, const char* text, uint16_t hue, int, uint16_t, 
 
 void OptionsGump::OnChildKey(CGump*) {}
 void LoadSkillNames() {}
+
+void PartyList::Clear() {}
 
 void RedrawPlayerStatusGumps(const CPlayerMobile*) {}
 void SetPlayerPaperdollWarButtons(const CPlayerMobile*, std::array<uint16_t, 3>) {}

@@ -1,4 +1,4 @@
-// The chat and messaging services, as far as leaving a game resets them.
+// The messenger of the second service, as far as leaving a game resets it.
 #pragma once
 
 #include <cstdint>
@@ -13,9 +13,3 @@ void ResetConnection();
 void FreeMessages();
 
 } // namespace Messenger
-
-namespace PartyList {
-
-void Clear();
-
-} // namespace PartyList
