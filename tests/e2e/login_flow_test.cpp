@@ -4,7 +4,7 @@
 #include "app/app_state.h"
 #include "core/config_file.h"
 #include "app/main_loop.h"
-#include "net/login_sandbox.h"
+#include "support/login_sandbox.h"
 #include "platform/app.h"
 #include "platform/time.h"
 #include "platform/window.h"

@@ -1,6 +1,6 @@
 #include "platform/display.h"
 
-#include "window_fixture.h"
+#include "window_sandbox.h"
 
 #include <gtest/gtest.h>
 
