@@ -7,6 +7,8 @@
 #include "app/main_loop.h"
 #include "app/main_window.h"
 #include "core/report_log.h"
+#include "app/option_tables.h"
+#include "app/speech_filter.h"
 #include "app/speech_throttle.h"
 #include "core/time_source.h"
 #include "gump/input_gump.h"
@@ -189,6 +191,28 @@ void DrawSpeechLine() {
 }
 
 } // namespace CApp
+
+void ResetApp() {
+    CApp::resetState();
+    g_PlayerSerial = 0;
+    g_hMainWnd = nullptr;
+    g_ModeSwitching = 0;
+    g_Quitting = 0;
+    g_SystemCursorVisible = 1;
+    g_GameAreaWidth = 640;
+    g_GameAreaHeight = 480;
+    g_GameAreaOffsetX = 0;
+    g_GameAreaOffsetY = 0;
+    g_WindowedWidth = 640;
+    g_WindowedHeight = 480;
+    ResetFrameUpdate();
+    ClearSpeechQueue();
+    g_SpamBudget = 0;
+    g_SpamLastDecay = 0;
+    g_IgnoreList = IgnoreList{};
+    g_ObsceneWords = ObsceneWordList{};
+    resetOptionTablesForTests();
+}
 
 void OutOfMemoryHandler() {
     if (IsFullScreenActive()) SwitchToWindowed();

@@ -88,7 +88,7 @@ void BeginTargeting() {
 void EndTargeting() {
     g_bTargeting = false;
     MouseManager::SetCursor(MouseManager::kNormalCursor);
-    PlacementPreview* preview = g_pPlacementPreview;
+    PlacementPreview* preview = g_pPlacementPreview.get();
     if (preview != nullptr && !preview->Cancel()) preview->DeleteObjects();
 }
 

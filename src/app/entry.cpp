@@ -56,7 +56,7 @@
 #include <utility>
 
 uint8_t g_ShutdownStarted = 0;
-PointerRegistry* g_pPointerRegistry = nullptr;
+std::unique_ptr<PointerRegistry> g_pPointerRegistry;
 
 namespace {
 
@@ -133,7 +133,7 @@ const char* g_CommandLine = "";
 int g_ShowCommand = 0;
 plat::NamedObject g_InstanceMapping;
 plat::SystemCursor g_PreviousCursor = plat::SystemCursor::Arrow;
-CNetInfo* g_pNetInfo = nullptr;
+std::unique_ptr<CNetInfo> g_pNetInfo;
 std::span<const plat::Accelerator> g_Accelerators;
 uint32_t g_ExitAfterFrames = 0;
 
@@ -151,7 +151,7 @@ void singleCopyCheck() {
 }
 
 void createPointerRegistry() {
-    g_pPointerRegistry = new PointerRegistry;
+    g_pPointerRegistry = std::make_unique<PointerRegistry>();
 }
 
 void loadDefTables() {
@@ -164,7 +164,7 @@ void startMonitor() {
 }
 
 void createHueManager() {
-    HueManager::g_pHueManager = new HueManager::CHueManager;
+    HueManager::g_pHueManager = std::make_unique<HueManager::CHueManager>();
 }
 
 // There is no COM here; the step keeps its place for the state it sets.
@@ -177,21 +177,19 @@ void windowApplicationState() {
 void coUninitialize() {}
 
 void createMusicManager() {
-    MusicManager::g_pMusicManager = new MusicManager::CMusicManager;
+    MusicManager::g_pMusicManager = std::make_unique<MusicManager::CMusicManager>();
 }
 
 void destroyMusicManager() {
-    delete MusicManager::g_pMusicManager;
-    MusicManager::g_pMusicManager = nullptr;
+    MusicManager::g_pMusicManager.reset();
 }
 
 void createSoundManager() {
-    SoundManager::g_pSoundManager = new SoundManager::CSoundManager;
+    SoundManager::g_pSoundManager = std::make_unique<SoundManager::CSoundManager>();
 }
 
 void destroySoundManager() {
-    delete SoundManager::g_pSoundManager;
-    SoundManager::g_pSoundManager = nullptr;
+    SoundManager::g_pSoundManager.reset();
 }
 
 void secondInstanceCheck() {
@@ -219,7 +217,7 @@ void setWaitCursor() {
 }
 
 void createPlacementPreview() {
-    g_pPlacementPreview = new PlacementPreview;
+    g_pPlacementPreview = std::make_unique<PlacementPreview>();
 }
 
 void initCommonControls() {}
@@ -253,7 +251,7 @@ void initSound() {
 }
 
 void createNetInfo() {
-    g_pNetInfo = new CNetInfo;
+    g_pNetInfo = std::make_unique<CNetInfo>();
 }
 
 void playIntro() {
@@ -264,8 +262,8 @@ void playIntro() {
 }
 
 void createGmsSock() {
-    delete g_pGMSSock;
-    g_pGMSSock = new CGMSSock;
+    g_pGMSSock.reset();
+    g_pGMSSock = std::make_unique<CGMSSock>();
 }
 
 void loadAccelerators() {
@@ -274,7 +272,7 @@ void loadAccelerators() {
 }
 
 void createInputWindow() {
-    g_pInputWindow = new CInputWindow;
+    g_pInputWindow = std::make_unique<CInputWindow>();
 }
 
 void createClientSock() {
@@ -370,11 +368,6 @@ void runStartSteps() {
     }
 }
 
-template <typename T> void deleteAndClear(T*& pointer) {
-    delete pointer;
-    pointer = nullptr;
-}
-
 void runExitPath() {
     trace(EntryTraceEntry::Kind::ExitPath, "LanguageManager::shutdown");
     LanguageManager::shutdown();
@@ -386,17 +379,18 @@ void runExitPath() {
     trace(EntryTraceEntry::Kind::ExitPath, "delete player object");
     g_pPlayerObject.reset();
     trace(EntryTraceEntry::Kind::ExitPath, "delete CInputWindow");
-    deleteAndClear(g_pInputWindow);
+    g_pInputWindow.reset();
     trace(EntryTraceEntry::Kind::ExitPath, "delete CClientSock");
-    deleteAndClear(g_pClientSock);
+    // Outside the connection list the main connection owns itself; a record that holds it lets go.
+    delete std::exchange(g_pClientSock, nullptr);
     trace(EntryTraceEntry::Kind::ExitPath, "delete CNetInfo");
-    deleteAndClear(g_pNetInfo);
+    g_pNetInfo.reset();
     trace(EntryTraceEntry::Kind::ExitPath, "close journal file");
     TextManager::CloseJournalFile();
     trace(EntryTraceEntry::Kind::ExitPath, "delete PlacementPreview");
-    deleteAndClear(g_pPlacementPreview);
+    g_pPlacementPreview.reset();
     trace(EntryTraceEntry::Kind::ExitPath, "delete CGMSSock");
-    deleteAndClear(g_pGMSSock);
+    g_pGMSSock.reset();
 }
 
 // VH_EXIT_AFTER_FRAMES=n, for tests of the binary: the window is closed once n frames are drawn.
@@ -424,7 +418,7 @@ void StopCursorTimer() {
 
 void DestroyPointerRegistry() {
     if (g_pPointerRegistry != nullptr) g_pPointerRegistry->Clear();
-    deleteAndClear(g_pPointerRegistry);
+    g_pPointerRegistry.reset();
 }
 
 void FreeDefTables() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 
 class PointerRegistry;
@@ -10,7 +11,7 @@ int WinMain(void* hInstance, void* hPrevInstance, const char* cmdLine, int showC
 
 // Set by the last exit operation registered, so it is the first thing shut-down does.
 extern uint8_t g_ShutdownStarted;
-extern PointerRegistry* g_pPointerRegistry;
+extern std::unique_ptr<PointerRegistry> g_pPointerRegistry;
 
 // Exit operations of the entry itself.
 void SetShutdownStarted();

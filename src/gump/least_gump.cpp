@@ -56,6 +56,17 @@ void CGumpManager::SetFocusGump(CGump* gump) {
     g_pFocusGump = gump;
 }
 
+void ResetGump() {
+    g_pFocusGump = nullptr;
+    g_pInputWindow.reset();
+    g_pInputGump = nullptr;
+    MacroList = nullptr;
+    MacroActionDelay = 0;
+    g_bContainerReopenPending = false;
+    g_MouseX.store(0);
+    g_MouseY.store(0);
+}
+
 void FocusMainWindow() {
     plat::setFocus(g_hMainWnd);
 }
@@ -87,7 +98,7 @@ void MouseManager::OnLButtonUp(int16_t, int16_t) {}
 void MouseManager::OnRButtonDown(int16_t, int16_t) {}
 void MouseManager::OnRButtonUp(int16_t, int16_t) {}
 
-CInputWindow* g_pInputWindow = nullptr;
+std::unique_ptr<CInputWindow> g_pInputWindow;
 void CInputWindow::OnChar(int) {}
 int CInputWindow::OnKeyDown(int, int) {
     return 0;

@@ -5,7 +5,7 @@
 #include "media/music_manager.h"
 #include "media/sound_manager.h"
 
-MusicManager::CMusicManager* MusicManager::g_pMusicManager = nullptr;
+std::unique_ptr<MusicManager::CMusicManager> MusicManager::g_pMusicManager;
 MusicManager::CMusicManager::CMusicManager() = default;
 MusicManager::CMusicManager::~CMusicManager() = default;
 void MusicManager::Enable(uint8_t on) {
@@ -18,7 +18,7 @@ bool MusicManager::PlaySong(uint16_t, bool, bool) {
 }
 void MusicManager::Update() {}
 
-SoundManager::CSoundManager* SoundManager::g_pSoundManager = nullptr;
+std::unique_ptr<SoundManager::CSoundManager> SoundManager::g_pSoundManager;
 SoundManager::CSoundManager::CSoundManager() = default;
 SoundManager::CSoundManager::~CSoundManager() = default;
 void SoundManager::Init(plat::HWND) {}

@@ -1,8 +1,10 @@
 // The second-service connection of the game-master chat and the messenger.
 #pragma once
 
+#include <memory>
+
 class CGMSSock {
 public:
     void SelectPoll();
 };
-extern CGMSSock* g_pGMSSock;
+extern std::unique_ptr<CGMSSock> g_pGMSSock;

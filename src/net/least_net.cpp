@@ -5,5 +5,5 @@
 
 void PacketManager::SendTargetCancel() {}
 
-CGMSSock* g_pGMSSock = nullptr;
+std::unique_ptr<CGMSSock> g_pGMSSock;
 void CGMSSock::SelectPoll() {}

@@ -1,12 +1,14 @@
 // The hue manager.
 #pragma once
 
+#include <memory>
+
 namespace HueManager {
 
 class CHueManager {
 public:
     CHueManager();
 };
-extern CHueManager* g_pHueManager;
+extern std::unique_ptr<CHueManager> g_pHueManager;
 
 } // namespace HueManager

@@ -72,7 +72,7 @@ void DrawManager::ClearMap() {}
 void DrawManager::startup() {}
 void DrawManager::InvalidateAll() {}
 void SkipDrawHandler::startup() {}
-HueManager::CHueManager* HueManager::g_pHueManager = nullptr;
+std::unique_ptr<HueManager::CHueManager> HueManager::g_pHueManager;
 HueManager::CHueManager::CHueManager() = default;
 void FontManager::startup() {}
 void FontManager::shutdown() {}

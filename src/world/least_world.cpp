@@ -17,14 +17,23 @@
 std::unique_ptr<CPlayerMobile> g_pPlayerObject;
 uint8_t g_CurrentFacet = 0;
 int32_t g_Season = 1;
-PlacementPreview* g_pPlacementPreview = nullptr;
+std::unique_ptr<PlacementPreview> g_pPlacementPreview;
 
 void CObjectManager::ClearWorld() {}
-void MapManager::ResetBlocks() {}
 
 namespace {
 MapManager::PlayerPosition g_mapPosition;
 } // namespace
+
+void ResetWorld() {
+    g_pPlayerObject.reset();
+    g_CurrentFacet = 0;
+    g_Season = 1;
+    g_pPlacementPreview.reset();
+    g_mapPosition = MapManager::PlayerPosition{};
+}
+
+void MapManager::ResetBlocks() {}
 
 void MapManager::SetPlayerPosition(int32_t x, int32_t y, int32_t z) {
     if (x == -1 && y == -1 && z == -1) {

@@ -1,6 +1,8 @@
 // The placement preview and the marked mobiles, as far as targeting and war mode use them.
 #pragma once
 
+#include <memory>
+
 class PlacementPreview {
 public:
     // True when a preview list exists but is not active (the click is consumed); an active preview
@@ -11,7 +13,7 @@ public:
 };
 
 // Null while there is no preview.
-extern PlacementPreview* g_pPlacementPreview;
+extern std::unique_ptr<PlacementPreview> g_pPlacementPreview;
 
 namespace MarkedMobileList {
 

@@ -1,6 +1,7 @@
 #include "app/app_state.h"
 #include "net/client_sock.h"
 #include "net/login_confirm.h"
+#include "net/net_reset.h"
 #include "app/main_loop.h"
 #include "core/time_source.h"
 #include "gump/mouse_manager.h"
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <future>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -60,13 +62,13 @@ protected:
     void SetUp() override {
         g_TimeSource = SystemTickCount;
         CApp::startup();
-        g_bInWorld = false;
-        g_pClientSock = new CClientSock;
+        ResetNet();
+        connection_ = std::make_unique<CClientSock>();
+        g_pClientSock = connection_.get();
     }
     void TearDown() override {
-        delete g_pClientSock;
-        g_pClientSock = nullptr;
-        g_bInWorld = false;
+        ResetNet();
+        connection_.reset();
     }
     void updateAt(uint32_t tick) {
         clock_.setTick(tick);
@@ -74,6 +76,7 @@ protected:
     }
 
     plat::test::FakeClock clock_{1000, 0, 1'700'000'000};
+    std::unique_ptr<CClientSock> connection_;
 };
 
 TEST_F(FrameUpdate, TheGameClockMakesAMinuteOf20SecondsAndWrapsAfterADay) {

@@ -2,6 +2,7 @@
 #include "app/app_state.h"
 #include "core/config_file.h"
 #include "net/login_confirm.h"
+#include "net/net_reset.h"
 #include "render/display_surfaces.h"
 #include "world/object_manager.h"
 #include "world/player_mobile.h"
@@ -19,6 +20,7 @@
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -145,22 +147,20 @@ protected:
         g_ConfigOptions = ConfigOptions{};
         g_ConfigOptions.mouseThread = false;
         ASSERT_TRUE(init(Backend::Headless));
-        g_pInputWindow = &speech_;
+        auto speech = std::make_unique<RecordingInputWindow>();
+        speech_ = speech.get();
+        g_pInputWindow = std::move(speech);
         ASSERT_NE(CreateMainWindow(nullptr, nullptr, "", SW_SHOW), nullptr);
         pump();
     }
     void TearDown() override {
-        CGumpManager::SetFocusGump(nullptr);
-        g_pInputWindow = nullptr;
-        MacroList = nullptr;
-        g_bInWorld = false;
-        CApp::g_PendingWarMode = -1;
-        g_pPlayerObject.reset();
+        ResetGump();
+        ResetNet();
+        ResetWorld();
         if (IsFullScreenActive()) LeaveFullScreen();
         DeleteBackBuffer();
         plat::shutdown();
-        g_hMainWnd = nullptr;
-        g_Quitting = 0;
+        ResetApp();
         g_ConfigOptions = ConfigOptions{};
         FileManager::shutdown();
         unsetenv("VH_REGISTRY");
@@ -175,7 +175,7 @@ protected:
     }
     static void release(uint16_t scancode, uint16_t mods) { test::key(scancode, false, mods); }
 
-    RecordingInputWindow speech_;
+    RecordingInputWindow* speech_ = nullptr;
 };
 
 TEST_F(MainWindow, AnAltKeyMacroDropsOnlyTheCharacterItsKeyTyped) {
@@ -203,7 +203,7 @@ TEST_F(MainWindow, AnAltKeyMacroDropsOnlyTheCharacterItsKeyTyped) {
     ASSERT_TRUE(pump());
     release(kHidF5, 0);
     ASSERT_TRUE(pump());
-    EXPECT_EQ(speech_.chars, "zy");
+    EXPECT_EQ(speech_->chars, "zy");
 }
 
 TEST_F(MainWindow, PasteTakesTheReceiversCapAndStopsAtALineEndWhereItMust) {
@@ -226,7 +226,7 @@ TEST_F(MainWindow, PasteTakesTheReceiversCapAndStopsAtALineEndWhereItMust) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        speech_.chars.clear();
+        speech_->chars.clear();
         entry.chars.clear();
         book.chars.clear();
         CGumpManager::SetFocusGump(row.focus);
@@ -234,7 +234,7 @@ TEST_F(MainWindow, PasteTakesTheReceiversCapAndStopsAtALineEndWhereItMust) {
         PasteClipboard();
         const std::string& got = row.focus == &entry  ? entry.chars
                                  : row.focus == &book ? book.chars
-                                                      : speech_.chars;
+                                                      : speech_->chars;
         EXPECT_EQ(got, row.expected);
     }
     CGumpManager::SetFocusGump(nullptr);
@@ -247,8 +247,8 @@ TEST_F(MainWindow, AcceleratorsToggleFootstepsAndFullScreen) {
     ASSERT_TRUE(pump());
     EXPECT_FALSE(g_ConfigOptions.footsteps);
     // The key is still translated and dispatched after its command, as Ctrl+F.
-    EXPECT_EQ(speech_.chars, "\x06");
-    speech_.chars.clear();
+    EXPECT_EQ(speech_->chars, "\x06");
+    speech_->chars.clear();
 
     press(hid::Return, mods::LAlt);
     release(hid::Return, 0);
@@ -268,7 +268,7 @@ TEST_F(MainWindow, AcceleratorsToggleFootstepsAndFullScreen) {
     EXPECT_EQ(style(g_hMainWnd) & WS_CAPTION, WS_CAPTION);
     EXPECT_EQ(clientSize(g_hMainWnd), (Size{640, 480}));
     // The Enter typed with Alt is a system character: it never reaches the speech line.
-    EXPECT_EQ(speech_.chars, "");
+    EXPECT_EQ(speech_->chars, "");
 }
 
 TEST_F(MainWindow, TheWindowAndTheGameAreaFollowTheSizeRules) {
@@ -312,12 +312,12 @@ TEST_F(MainWindow, HoldingTabIsWarAndReleasingItPeaceWhileTabAndEscapeNeverReach
     press(hid::Escape, 0);
     release(hid::Escape, 0);
     ASSERT_TRUE(pump());
-    EXPECT_EQ(speech_.chars, "");
+    EXPECT_EQ(speech_->chars, "");
     press(hid::A + ('K' - 'A'), 0);
     test::text("k");
     release(hid::A + ('K' - 'A'), 0);
     ASSERT_TRUE(pump());
-    EXPECT_EQ(speech_.chars, "k");
+    EXPECT_EQ(speech_->chars, "k");
 }
 
 TEST_F(MainWindow, TheTitleIsTheProductNameThenTheText) {

@@ -3,11 +3,13 @@
 // from the code table and the documented key rules, with Twofish and MD5 straight from nettle.
 #pragma once
 
+#include "app/app_state.h"
 #include "app/main_window.h"
 #include "support/report_sandbox.h"
 #include "net/client_sock.h"
 #include "net/huffman.h"
 #include "net/login_cipher.h"
+#include "net/net_reset.h"
 #include "net/shard_record.h"
 #include "platform/system_test_hooks.h"
 #include "socket_test_peer.h"
@@ -147,25 +149,19 @@ protected:
     void SetUp() override {
         ReportSandbox::SetUp();
         ASSERT_EQ(plat::wsaStartup(), 0);
-        ResetPacketHandlers();
+        ResetNet();
+        ResetApp();
         for (int id = 0; id < 256; ++id) SetPacketHandler(uint8_t(id), recordMessage);
         SetConnectionLossHook(recordLoss);
         handledMessages().clear();
         lostReasons().clear();
         plat::test::clearDebugLines();
-        g_ConnectionSeed = 0;
-        g_bEditServer = false;
-        g_ProtocolProfile = ProtocolProfile{};
-        g_Quitting = 0;
     }
 
     void TearDown() override {
-        FreeConnectionList();
-        DeleteRetiredConnections();
+        // The network forgets the test's main connection before the test frees it.
+        ResetNet();
         main_.reset();
-        g_pClientSock = nullptr;
-        SetConnectionLossHook(nullptr);
-        ResetPacketHandlers();
         while (plat::wsaStartupCount() > 0) plat::wsaCleanup();
         ReportSandbox::TearDown();
     }

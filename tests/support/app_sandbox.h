@@ -89,14 +89,8 @@ protected:
 private:
     static void resetAll() {
         CApp::shutdown();
-        g_pPlayerObject.reset();
-        g_PlayerSerial = 0;
-        resetOptionTablesForTests();
-        ClearSpeechQueue();
-        g_SpamBudget = 0;
-        g_SpamLastDecay = 0;
-        g_IgnoreList = IgnoreList{};
-        g_ObsceneWords = ObsceneWordList{};
+        ResetApp();
+        ResetWorld();
     }
 
     ManualClock clock_;

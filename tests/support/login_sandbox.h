@@ -8,6 +8,7 @@
 #include "net/incoming_catalogue.h"
 #include "net/login_confirm.h"
 #include "net/login_flow.h"
+#include "net/net_reset.h"
 #include "net/shard_record.h"
 #include "platform/net.h"
 #include "windows/login_screens.h"
@@ -25,19 +26,15 @@ protected:
         FileManagerSandbox::SetUp();
         FileManager::startup();
         ASSERT_EQ(plat::wsaStartup(), 0);
-        g_ConnectionSeed = 0;
-        g_ProtocolProfile = ProtocolProfile{};
+        ResetNet();
         Login::Reset();
         PacketManager::startup();
-        g_bInWorld = false;
-        g_bInGame = false;
     }
     void TearDown() override {
-        PacketManager::shutdown();
+        // The flow's reset frees a main connection outside the list, as a log-out does.
         Login::Reset();
-        g_pPlayerObject.reset();
-        g_bInWorld = false;
-        g_bInGame = false;
+        ResetNet();
+        ResetWorld();
         while (plat::wsaStartupCount() > 0) plat::wsaCleanup();
         FileManagerSandbox::TearDown();
     }
