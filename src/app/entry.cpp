@@ -61,7 +61,7 @@ std::unique_ptr<PointerRegistry> g_pPointerRegistry;
 namespace {
 
 // The cache stops serving records once shut-down has begun.
-void StartDataCache() {
+void startDataCache() {
     CDHDCache::WatchShutdownFlag(&g_ShutdownStarted);
     CDHDCache::startup();
 }
@@ -311,7 +311,7 @@ constexpr StartStep kStartSteps[] = {
     {"CGumpManager::startup", CGumpManager::startup, "CGumpManager::shutdown", CGumpManager::shutdown},
     {"PacketManager::startup", PacketManager::startup, "PacketManager::shutdown", PacketManager::shutdown},
     {"CoInitialize", windowApplicationState, "CoUninitialize", coUninitialize},
-    {"CDHDCache::startup", StartDataCache, "CDHDCache::shutdown", CDHDCache::shutdown},
+    {"CDHDCache::startup", startDataCache, "CDHDCache::shutdown", CDHDCache::shutdown},
     {"CApp::startup", CApp::startup, "CApp::shutdown", CApp::shutdown},
     {"MusicManager::CMusicManager", createMusicManager, "MusicManager::~CMusicManager", destroyMusicManager},
     {"SoundManager::CSoundManager", createSoundManager, "SoundManager::~CSoundManager", destroySoundManager},

@@ -63,7 +63,7 @@ int g_CursorTimerBusy = 0;
 plat::PeriodicTimer g_CursorTimer;
 uint32_t g_NextCursorTimerId = 0;
 
-void AdvanceGameClock() {
+void advanceGameClock() {
     if (++g_GameSecondCounter < 20) return;
     g_GameSecondCounter = 0;
     if (++g_GameMinute < 60) return;
@@ -73,12 +73,12 @@ void AdvanceGameClock() {
 }
 
 // The drift check's passes also give the player's object the serial of the log-in confirmation.
-void SyncPlayerSerial() {
+void syncPlayerSerial() {
     if (g_pPlayerObject != nullptr && g_PlayerSerial != 0 && g_PlayerSerial != g_pPlayerObject->GetSerial())
         g_pPlayerObject->SetSerial(g_PlayerSerial);
 }
 
-void KeepAlive(uint32_t now) {
+void keepAlive(uint32_t now) {
     const bool gameMode = g_pClientSock != nullptr && g_pClientSock->GameMode();
     if (!g_bInWorld && !gameMode) {
         g_LastKeepAliveTime = now;
@@ -120,7 +120,7 @@ void CApp::UpdateFrame(bool noDraw) {
         bool secondTicked = false;
         if (now - g_LastSecondTick >= 1000) {
             g_LastSecondTick = now;
-            AdvanceGameClock();
+            advanceGameClock();
             secondTicked = true;
         }
         MouseManager::Update();
@@ -144,7 +144,7 @@ void CApp::UpdateFrame(bool noDraw) {
             RenderFrame();
             ++g_FramesRendered;
         }
-        KeepAlive(now);
+        keepAlive(now);
         if (g_bContainerReopenPending) ReopenNextContainer();
     }
 }
@@ -256,7 +256,7 @@ int RunMainLoop(plat::HWND mainWindow, std::span<const plat::Accelerator> accele
     InitTimeSourceCheck();
     for (uint64_t pass = 0;; ++pass) {
         if (g_MainLoopHook != nullptr) g_MainLoopHook(pass);
-        if (CheckTimeSourceDrift()) SyncPlayerSerial();
+        if (CheckTimeSourceDrift()) syncPlayerSerial();
         bool pumped = false;
         int exitCode = 0;
         if (!PumpMessages(mainWindow, accelerators, &exitCode, &pumped)) return exitCode;

@@ -5,7 +5,7 @@
 
 namespace {
 
-bool ParseU32(std::string_view text, uint32_t& out) {
+bool parseU32(std::string_view text, uint32_t& out) {
     int base = 10;
     if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
         text.remove_prefix(2);
@@ -19,7 +19,7 @@ bool ParseU32(std::string_view text, uint32_t& out) {
     return true;
 }
 
-bool ParseKey(std::string_view text, std::array<uint8_t, 16>& out) {
+bool parseKey(std::string_view text, std::array<uint8_t, 16>& out) {
     if (text.size() != 32) return false;
     std::array<uint8_t, 16> key{};
     for (size_t i = 0; i < key.size(); ++i) {
@@ -35,12 +35,12 @@ bool ParseKey(std::string_view text, std::array<uint8_t, 16>& out) {
 } // namespace
 
 bool SetProtocolSetting(ProtocolProfile& profile, std::string_view key, std::string_view value) {
-    if (key == kGameKeySetting) return ParseKey(value, profile.gameKey);
+    if (key == kGameKeySetting) return parseKey(value, profile.gameKey);
     uint32_t* field = key == kLoginKey1Setting    ? &profile.loginKey1
                       : key == kLoginKey2Setting  ? &profile.loginKey2
                       : key == kLoginKey3Setting  ? &profile.loginKey3
                       : key == kLoginSeedASetting ? &profile.loginSeedA
                       : key == kLoginSeedBSetting ? &profile.loginSeedB
                                                   : nullptr;
-    return field && ParseU32(value, *field);
+    return field && parseU32(value, *field);
 }

@@ -37,25 +37,25 @@ constexpr const char* kServersDown =
     "The Varenholt servers are currently down.  Please try again in a few moments.";
 
 // The zero-terminated text of a field; cut at the width when it has no zero.
-std::string ReadText(ByteReader& reader, size_t width) {
+std::string readText(ByteReader& reader, size_t width) {
     const std::span<const uint8_t> field = reader.ReadBytes(width);
     const auto end = std::find(field.begin(), field.end(), uint8_t{0});
     return std::string(field.begin(), end);
 }
 
 // How many records of `bytes` each the rest of the message holds, at most `count`.
-size_t ClampCount(const ByteReader& reader, int count, size_t bytes) {
+size_t clampCount(const ByteReader& reader, int count, size_t bytes) {
     if (count <= 0) return 0;
     return std::min(static_cast<size_t>(count), reader.Remaining() / bytes);
 }
 
-void SetLoginTitle() {
+void setLoginTitle() {
     std::string title = g_Login.account + " " + g_ConfigOptions.acctLastName;
     if (g_Login.inGameServer) title += " (" + g_ConfigOptions.shardName + ")";
     SetWindowTitle(title.c_str());
 }
 
-SystemInfoFields ToSystemInfo(const SysInfo::HardwareProfile& p) {
+SystemInfoFields toSystemInfo(const SysInfo::HardwareProfile& p) {
     SystemInfoFields f;
     f.processorType = p.processorType;
     f.processorClock = p.processorClock;
@@ -71,33 +71,33 @@ SystemInfoFields ToSystemInfo(const SysInfo::HardwareProfile& p) {
 }
 
 // The hardware profile goes to the server only when the one last sent is missing or differs.
-void SendSystemInfoIfChanged() {
+void sendSystemInfoIfChanged() {
     SysInfo::HardwareProfile current;
     SysInfo::GatherHardwareProfile(current);
     SysInfo::HardwareProfile stored;
     if (SysInfo::ReadHardwareProfile(stored) && SysInfo::Matches(stored, current)) return;
     if (g_pClientSock == nullptr) return;
     MessageBuffer message;
-    PacketManager::SendSystemInfo(message, ToSystemInfo(current));
+    PacketManager::SendSystemInfo(message, toSystemInfo(current));
     g_pClientSock->Send(message);
     SysInfo::WriteHardwareProfile(current);
 }
 
-void KeepNextLoginKey(uint8_t key) {
+void keepNextLoginKey(uint8_t key) {
     g_ConfigOptions.nextLoginKey = key;
     char text[8];
     std::snprintf(text, sizeof text, "%d", key);
     saveConfigDirective(Directive::NextLoginKey, text);
 }
 
-void ServersDown() {
+void serversDown() {
     LoginScreens::DeleteBox();
     LoginScreens::ShowBox(kServersDown, LoginScreen::AccountLogin, true, false);
     g_Login.active = false;
     if (g_pClientSock != nullptr) g_pClientSock->Close();
 }
 
-void OfferShardList() {
+void offerShardList() {
     std::vector<ShardChoice> choices;
     for (const size_t i : Login::ShardOrder(g_Login.shards)) {
         const ShardListEntry& entry = g_Login.shards[i];
@@ -113,26 +113,26 @@ void OfferShardList() {
     LoginScreens::Show(LoginScreen::ShardChoice);
 }
 
-void ComputeDistances() {
+void computeDistances() {
     const int local = -SysInfo::GetTimeZoneHours();
     for (ShardListEntry& entry : g_Login.shards)
         entry.distance = Login::TimeZoneDistance(entry.timeZone, local);
 }
 
 // Five slots of name and password; slots the message does not hold stay empty.
-void ReadSlots(ByteReader& reader) {
+void readSlots(ByteReader& reader) {
     for (CharacterSlot& slot : g_Login.slots) {
         slot = CharacterSlot{};
         if (reader.Remaining() < 2 * kSlotTextBytes) {
             reader.Skip(reader.Remaining());
             continue;
         }
-        slot.name = ReadText(reader, kSlotTextBytes);
-        slot.password = ReadText(reader, kSlotTextBytes);
+        slot.name = readText(reader, kSlotTextBytes);
+        slot.password = readText(reader, kSlotTextBytes);
     }
 }
 
-void ShowSlots() {
+void showSlots() {
     LoginScreens::RemoveCharacters();
     for (int i = 0; i < kMaxCharacters; ++i) {
         const std::string& name = g_Login.slots[static_cast<size_t>(i)].name;
@@ -140,21 +140,21 @@ void ShowSlots() {
     }
 }
 
-bool HasCharacter() {
+bool hasCharacter() {
     return std::any_of(g_Login.slots.begin(), g_Login.slots.end(),
                        [](const CharacterSlot& s) { return !s.name.empty(); });
 }
 
-void ShowCharacterSelection() {
+void showCharacterSelection() {
     LoginScreens::DeleteBox();
-    if (HasCharacter())
+    if (hasCharacter())
         LoginScreens::Show(LoginScreen::CharacterSelection);
     else
         Login::NewCharacter();
 }
 
 // A later shard's character list: its first character plays at once.
-void PlayOnShardConnection(ShardRecord& record) {
+void playOnShardConnection(ShardRecord& record) {
     const auto first = std::find_if(g_Login.slots.begin(), g_Login.slots.end(),
                                     [](const CharacterSlot& s) { return !s.name.empty(); });
     if (first == g_Login.slots.end()) {
@@ -182,7 +182,7 @@ void PlayOnShardConnection(ShardRecord& record) {
     ShowSystemText(0, 3, text.c_str());
 }
 
-bool OnShardConnection() {
+bool onShardConnection() {
     return g_pCurrentRecord != nullptr && g_pCurrentRecord->connection != nullptr &&
            g_pCurrentRecord->connection->m_shardConnection != 0;
 }
@@ -211,30 +211,30 @@ std::vector<size_t> Login::ShardOrder(std::span<const ShardListEntry> shards) {
 }
 
 void PacketManager::HandleServerList(std::span<const uint8_t> message) {
-    if (!g_Login.inGameServer) SendSystemInfoIfChanged();
-    SetLoginTitle();
+    if (!g_Login.inGameServer) sendSystemInfoIfChanged();
+    setLoginTitle();
     ByteReader reader = Packet::Fields(message);
     const uint8_t key = reader.ReadU8();
     const auto count = static_cast<int8_t>(reader.ReadU16BE() & 0xFF);
     if (reader.Failed()) return;
-    KeepNextLoginKey(key);
-    const size_t n = ClampCount(reader, count, kShardEntryBytes);
+    keepNextLoginKey(key);
+    const size_t n = clampCount(reader, count, kShardEntryBytes);
     if (n == 0) {
-        ServersDown();
+        serversDown();
         return;
     }
     g_Login.shards.clear();
     for (size_t i = 0; i < n; ++i) {
         ShardListEntry entry;
         entry.index = reader.ReadU16BE();
-        entry.name = ReadText(reader, kShardNameBytes).substr(0, kShardNameChars);
+        entry.name = readText(reader, kShardNameBytes).substr(0, kShardNameChars);
         entry.percentFull = reader.ReadU8();
         entry.timeZone = static_cast<int8_t>(reader.ReadU8());
         entry.address = reader.ReadU32BE();
         if (entry.name.empty()) entry = ShardListEntry{};
         g_Login.shards.push_back(std::move(entry));
     }
-    if (OnShardConnection()) {
+    if (onShardConnection()) {
         ShardRecord& record = *g_pCurrentRecord;
         for (const ShardListEntry& entry : g_Login.shards) {
             if (!entry.name.empty() && plat::equalsIgnoringCase(entry.name, record.name)) {
@@ -252,33 +252,33 @@ void PacketManager::HandleServerList(std::span<const uint8_t> message) {
     }
     LoginScreens::DeleteBox();
     LoginScreens::CloseCharacterSelection();
-    ComputeDistances();
-    OfferShardList();
+    computeDistances();
+    offerShardList();
 }
 
 void PacketManager::HandleCharacterList(std::span<const uint8_t> message) {
-    SetLoginTitle();
+    setLoginTitle();
     ByteReader reader = Packet::Fields(message);
     g_Login.characterCount = reader.ReadU8();
     if (reader.Failed()) return;
-    ReadSlots(reader);
-    if (OnShardConnection()) {
-        PlayOnShardConnection(*g_pCurrentRecord);
+    readSlots(reader);
+    if (onShardConnection()) {
+        playOnShardConnection(*g_pCurrentRecord);
         return;
     }
     LoginScreens::OpenCharacterSelection();
-    ShowSlots();
+    showSlots();
     g_Login.starts.clear();
-    const size_t starts = ClampCount(reader, reader.ReadU8(), kStartEntryBytes);
+    const size_t starts = clampCount(reader, reader.ReadU8(), kStartEntryBytes);
     for (size_t i = 0; i < starts; ++i) {
         StartLocationEntry entry;
         entry.index = reader.ReadU8();
-        const std::string city = ReadText(reader, kStartTextBytes);
-        const std::string building = ReadText(reader, kStartTextBytes);
+        const std::string city = readText(reader, kStartTextBytes);
+        const std::string building = readText(reader, kStartTextBytes);
         if (!city.empty()) entry.text = city + ": " + building;
         g_Login.starts.push_back(std::move(entry));
     }
-    ShowCharacterSelection();
+    showCharacterSelection();
 }
 
 void PacketManager::HandleCharacterListUpdate(std::span<const uint8_t> message) {
@@ -287,8 +287,8 @@ void PacketManager::HandleCharacterListUpdate(std::span<const uint8_t> message) 
     const uint8_t count = reader.ReadU8();
     if (reader.Failed()) return;
     g_Login.characterCount = count;
-    ReadSlots(reader);
-    ShowSlots();
+    readSlots(reader);
+    showSlots();
     LoginScreens::DeleteBox();
     LoginScreens::Show(LoginScreen::CharacterSelection);
 }
@@ -296,41 +296,41 @@ void PacketManager::HandleCharacterListUpdate(std::span<const uint8_t> message) 
 void PacketManager::HandleLoginReply(std::span<const uint8_t> message) {
     const bool firstServer = !g_Login.inGameServer;
     const bool edit = g_ConfigOptions.editServerAddress != 0;
-    if (firstServer) SendSystemInfoIfChanged();
-    SetLoginTitle();
+    if (firstServer) sendSystemInfoIfChanged();
+    setLoginTitle();
     ByteReader reader = Packet::Fields(message);
     g_Login.characterCount = reader.ReadU8();
     const uint8_t key = reader.ReadU8();
     if (reader.Failed()) return;
-    ReadSlots(reader);
+    readSlots(reader);
     if (edit || !firstServer) {
         LoginScreens::OpenCharacterSelection();
-        ShowSlots();
+        showSlots();
     }
-    if (firstServer) KeepNextLoginKey(key);
-    const size_t servers = ClampCount(reader, reader.ReadU8(), kOldShardEntryBytes);
+    if (firstServer) keepNextLoginKey(key);
+    const size_t servers = clampCount(reader, reader.ReadU8(), kOldShardEntryBytes);
     const bool listShards = !edit && firstServer;
     if (listShards && servers == 0) {
-        ServersDown();
+        serversDown();
         return;
     }
     if (listShards) g_Login.shards.clear();
     for (size_t i = 0; i < servers; ++i) {
         ShardListEntry entry;
         entry.index = static_cast<uint16_t>(static_cast<int8_t>(reader.ReadU8()));
-        entry.name = ReadText(reader, kOldShardNameBytes);
+        entry.name = readText(reader, kOldShardNameBytes);
         if (!listShards) continue;
         if (entry.name.empty()) entry = ShardListEntry{};
         g_Login.shards.push_back(std::move(entry));
     }
     if (firstServer) {
-        const size_t m = ClampCount(reader, reader.ReadU8(), kStartEntryBytes);
+        const size_t m = clampCount(reader, reader.ReadU8(), kStartEntryBytes);
         std::vector<StartLocationEntry> byPosition(m);
         std::vector<std::string> cities(m);
         for (size_t j = 0; j < m; ++j) {
             const uint8_t index = reader.ReadU8();
-            const std::string city = ReadText(reader, kStartTextBytes);
-            const std::string building = ReadText(reader, kStartTextBytes);
+            const std::string city = readText(reader, kStartTextBytes);
+            const std::string building = readText(reader, kStartTextBytes);
             // The index byte places the entry; one outside the list is dropped.
             if (index >= m) continue;
             byPosition[index] = {city + ": " + building, index};
@@ -368,11 +368,11 @@ void PacketManager::HandleLoginReply(std::span<const uint8_t> message) {
             }
         }
         for (ShardListEntry& entry : g_Login.shards) entry.name = entry.name.substr(0, kShardNameChars);
-        ComputeDistances();
-        OfferShardList();
+        computeDistances();
+        offerShardList();
         return;
     }
-    ShowCharacterSelection();
+    showCharacterSelection();
 }
 
 void PacketManager::HandleLoginDenied(std::span<const uint8_t> message) {

@@ -32,20 +32,20 @@ constexpr const char* kCouldNotAttach =
     "The client could not attach to the game server. It must have been taken "
     "down, please wait a few minutes and try again.";
 
-void Send(CClientSock* connection, const MessageBuffer& message) {
+void sendOn(CClientSock* connection, const MessageBuffer& message) {
     if (connection != nullptr) connection->Send(message);
 }
 
-void SendExtended(uint16_t subCommand, std::span<const uint8_t> data) {
+void sendExtended(uint16_t subCommand, std::span<const uint8_t> data) {
     MessageBuffer message;
     Packet::Begin(message, 0xBF);
     Packet::WriteShort(message, subCommand);
     Packet::WriteBytes(message, data);
-    Send(g_pClientSock, message);
+    sendOn(g_pClientSock, message);
 }
 
 // The log-in screens a confirmation or a game error leaves behind.
-void CloseLoginScreens() {
+void closeLoginScreens() {
     LoginScreens::DeleteBox();
     LoginScreens::CloseCharacterSelection();
     if (LoginScreens::Shown() != LoginScreen::MainMenu) LoginScreens::Show(LoginScreen::None);
@@ -76,30 +76,30 @@ void PacketManager::SendLoginAnswers(uint32_t serial) {
         Packet::Begin(tip, 0xA7);
         Packet::WriteShort(tip, static_cast<uint16_t>(g_ConfigOptions.lastTip));
         Packet::WriteByte(tip, 1);
-        Send(g_pClientSock, tip);
+        sendOn(g_pClientSock, tip);
     }
     if (g_ConfigOptions.enableMessenger) {
         MessageBuffer messenger;
         Packet::Begin(messenger, 0xBB);
         Packet::WriteLong(messenger, serial);
         Packet::WriteLong(messenger, serial);
-        Send(g_pClientSock, messenger);
+        sendOn(g_pClientSock, messenger);
     }
     MessageBuffer query;
     SendMobileQuery(query, kStatusQuerySkills, serial);
-    Send(g_pClientSock, query);
+    sendOn(g_pClientSock, query);
     if (g_pClientSock != nullptr) SendClientVersion(*g_pClientSock);
 
     uint32_t width = 640, height = 480;
     ParseWindowSize(g_ConfigOptions.gamePlayWindowSize.c_str(), &width, &height);
     const std::array<uint8_t, 4> w = Packet::BigEndianBytes(width), h = Packet::BigEndianBytes(height);
     const uint8_t size[8] = {w[0], w[1], w[2], w[3], h[0], h[1], h[2], h[3]};
-    SendExtended(kSubScreenSize, size);
+    sendExtended(kSubScreenSize, size);
 
     uint8_t language[4] = {};
     const char* code = LanguageManager::getUserLanguageCodeString();
     if (code != nullptr) std::memcpy(language, code, std::min<size_t>(std::strlen(code), 3));
-    SendExtended(kSubLanguage, language);
+    sendExtended(kSubLanguage, language);
 }
 
 void PacketManager::HandleLoginConfirm(std::span<const uint8_t> message) {
@@ -149,7 +149,7 @@ void PacketManager::HandleLoginConfirm(std::span<const uint8_t> message) {
     g_pPlayerObject->SetDirection(direction);
     g_pPlayerObject->PlaceInWorld(x, y, worldZ);
     MapManager::SetPlayerPosition(x, y, worldZ);
-    CloseLoginScreens();
+    closeLoginScreens();
     ShowSystemText(0, 3, "Welcome to Varenholt!");
     g_bInWorld = true;
     SendLoginAnswers(serial);

@@ -30,7 +30,7 @@ constexpr const char* kCouldNotConnect = "Couldn't connect to Varenholt.  Please
 constexpr uint32_t kLogOutFlushMs = 500;
 constexpr uint32_t kFlushPollMs = 5;
 
-void SaveNumber(Directive directive, int32_t value, bool global) {
+void saveNumber(Directive directive, int32_t value, bool global) {
     char text[16];
     std::snprintf(text, sizeof text, "%d", value);
     if (global)
@@ -40,7 +40,7 @@ void SaveNumber(Directive directive, int32_t value, bool global) {
 }
 
 // Sends what the buffer holds now, waiting at most kLogOutFlushMs for a slow peer.
-void FlushWithin(CClientSock& connection) {
+void flushWithin(CClientSock& connection) {
     const uint32_t start = plat::tickCount();
     while (connection.IsOpen() && connection.FlushSend()) {
         if (plat::tickCount() - start >= kLogOutFlushMs) break;
@@ -48,15 +48,15 @@ void FlushWithin(CClientSock& connection) {
     }
 }
 
-void SendLogOutOn(CClientSock& connection) {
+void sendLogOutOn(CClientSock& connection) {
     if (!connection.IsOpen()) return;
     MessageBuffer message;
     PacketManager::SendLogOut(message);
     connection.Send(message);
-    FlushWithin(connection);
+    flushWithin(connection);
 }
 
-void BackToMainMenu() {
+void backToMainMenu() {
     LoginScreens::CloseCharacterSelection();
     LoginScreens::Show(LoginScreen::MainMenu);
     g_Login.active = false;
@@ -67,7 +67,7 @@ void BackToMainMenu() {
 
 // Every record and the main connection go. A main connection outside the list owns itself; one whose
 // poll is still running is retired, so that it is deleted only once that poll has returned.
-void DropConnections() {
+void dropConnections() {
     CClientSock* old = g_pClientSock;
     const bool selfOwned = old != nullptr && FindShardRecord(old) == nullptr && !IsRetired(old);
     FreeConnectionList();
@@ -127,7 +127,7 @@ bool Login::ConnectToLoginServer() {
     if (!connected) return false;
     connection->m_shardConnection = 0;
     connection->SetGameMode(false);
-    DropConnections();
+    dropConnections();
     g_pClientSock = connection.get();
     g_pCurrentRecord = AddShardRecord(std::move(connection), "");
     return true;
@@ -203,8 +203,8 @@ void Login::PlayCharacter(std::string_view password) {
     g_ConfigOptions.defaultChar = slot;
     saveConfigDirective(Directive::PlayerName, g_Login.chosenName.c_str());
     saveGlobalConfigDirective(Directive::PlayerName, g_Login.chosenName.c_str());
-    SaveNumber(Directive::DefaultChar, slot, false);
-    SaveNumber(Directive::DefaultChar, slot, true);
+    saveNumber(Directive::DefaultChar, slot, false);
+    saveNumber(Directive::DefaultChar, slot, true);
     RequestPlayCharacter();
     LoginScreens::Show(LoginScreen::None);
 }
@@ -213,7 +213,7 @@ void Login::RequestPlayCharacter() {
     LoginScreens::DeleteBox();
     LoginScreens::ShowBox("Entering Solmarch...", LoginScreen::CharacterSelection, true, false);
     ++g_ConfigOptions.clientLogin;
-    SaveNumber(Directive::ClientLogin, g_ConfigOptions.clientLogin, true);
+    saveNumber(Directive::ClientLogin, g_ConfigOptions.clientLogin, true);
     if (g_pClientSock == nullptr) return;
     LoginBlock block;
     block.installedMaps = static_cast<uint16_t>(CApp::g_MapFilesMask);
@@ -237,21 +237,21 @@ void Login::NewCharacter() {
 }
 
 void Login::CancelAccountLogin() {
-    BackToMainMenu();
+    backToMainMenu();
 }
 
 void Login::CancelToMainMenu() {
-    if (g_pClientSock != nullptr) SendLogOutOn(*g_pClientSock);
-    BackToMainMenu();
+    if (g_pClientSock != nullptr) sendLogOutOn(*g_pClientSock);
+    backToMainMenu();
 }
 
 void Login::LogOut() {
     // Each connection says goodbye on its own socket before it goes.
     for (ShardRecord* record : ConnectionList()) {
-        if (record->connection != nullptr) SendLogOutOn(*record->connection);
+        if (record->connection != nullptr) sendLogOutOn(*record->connection);
     }
     if (g_pClientSock != nullptr && FindShardRecord(g_pClientSock) == nullptr && !IsRetired(g_pClientSock))
-        SendLogOutOn(*g_pClientSock);
+        sendLogOutOn(*g_pClientSock);
     ResetMainConnection();
     g_bInWorld = false;
     g_Login.active = false;
@@ -279,7 +279,7 @@ void Login::CancelWaiting() {
 }
 
 void Login::ResetMainConnection() {
-    DropConnections();
+    dropConnections();
     g_pClientSock = new CClientSock();
 }
 
@@ -293,7 +293,7 @@ void Login::OnLastConnectionLost(CClientSock&, const char*) {
 }
 
 void Login::Reset() {
-    DropConnections();
+    dropConnections();
     g_Login = LoginState{};
     LoginScreens::Reset();
 }
