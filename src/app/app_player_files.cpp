@@ -2,12 +2,12 @@
 // player's own mobile.
 #include "app/app_state.h"
 
+#include "core/byte_reader.h"
 #include "core/config_file.h"
 #include "core/file_manager.h"
 #include "core/memory_manager.h"
 #include "core/report_log.h"
 #include "core/safe_path.h"
-#include "core/byte_reader.h"
 #include "world/object_manager.h"
 
 #include <optional>

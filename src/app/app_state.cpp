@@ -2,14 +2,14 @@
 // world reset.
 #include "app/app_state.h"
 
-#include "core/config_file.h"
-#include "core/file_manager.h"
 #include "app/main_loop.h"
 #include "app/main_window.h"
-#include "core/report_log.h"
 #include "app/option_tables.h"
 #include "app/speech_filter.h"
 #include "app/speech_throttle.h"
+#include "core/config_file.h"
+#include "core/file_manager.h"
+#include "core/report_log.h"
 #include "core/time_source.h"
 #include "gump/input_gump.h"
 #include "gump/macros.h"

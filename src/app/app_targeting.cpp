@@ -3,9 +3,9 @@
 #include "app/app_state.h"
 
 #include "app/main_window.h"
-#include "net/outgoing.h"
 #include "gump/game_view.h"
 #include "gump/mouse_manager.h"
+#include "net/outgoing.h"
 #include "windows/player_windows.h"
 #include "world/object_manager.h"
 #include "world/placement_preview.h"

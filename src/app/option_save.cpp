@@ -2,9 +2,9 @@
 #include "app/option_tables.h"
 
 #include "app/app_state.h"
+#include "app/option_rows.h"
 #include "core/config_file.h"
 #include "core/file_manager.h"
-#include "app/option_rows.h"
 #include "core/report_log.h"
 #include "core/safe_path.h"
 #include "platform/fs.h"

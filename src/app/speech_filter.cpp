@@ -1,10 +1,10 @@
 // The ignore list, the obscene-word list, their files, and the obscenity filter.
 #include "app/speech_filter.h"
 
+#include "core/byte_reader.h"
 #include "core/file_manager.h"
 #include "core/report_log.h"
 #include "core/unicode_str.h"
-#include "core/byte_reader.h"
 
 #include <algorithm>
 #include <cstring>

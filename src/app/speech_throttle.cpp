@@ -1,9 +1,9 @@
 // The speech budget and the queue of speech waiting for it.
 #include "app/speech_throttle.h"
 
+#include "app/unicode_speech.h"
 #include "core/config_file.h"
 #include "windows/journal.h"
-#include "app/unicode_speech.h"
 
 #include <algorithm>
 #include <cstring>

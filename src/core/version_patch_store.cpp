@@ -1,9 +1,9 @@
 // Records the server sends, written into the installed data files so that they last beyond the run.
 #include "core/version_patch.h"
 
+#include "core/byte_reader.h"
 #include "core/data_cache_state.h"
 #include "core/report_log.h"
-#include "core/byte_reader.h"
 #include "platform/fs.h"
 
 #include <algorithm>

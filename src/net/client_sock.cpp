@@ -1,7 +1,7 @@
 #include "net/client_sock.h"
 
-#include "core/debug_util.h"
 #include "app/main_window.h"
+#include "core/debug_util.h"
 #include "core/report_log.h"
 #include "net/shard_record.h"
 

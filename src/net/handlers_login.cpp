@@ -2,9 +2,8 @@
 // results. Every count is clamped to what the message holds; a list read short ends where its bytes
 // end.
 #include "app/app_state.h"
-#include "core/config_file.h"
-#include "windows/journal.h"
 #include "app/main_window.h"
+#include "core/config_file.h"
 #include "core/random.h"
 #include "core/system_profile.h"
 #include "net/client_sock.h"
@@ -13,6 +12,7 @@
 #include "net/packet_send.h"
 #include "net/shard_record.h"
 #include "platform/fs.h"
+#include "windows/journal.h"
 #include "world/map_manager.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 // The way to the login server and back: choosing and connecting to it, the account log-in, the
 // character's play request, and every way back to the main menu.
-#include "chat/messenger.h"
 #include "app/app_state.h"
-#include "core/config_file.h"
 #include "app/main_window.h"
+#include "chat/messenger.h"
+#include "core/config_file.h"
 #include "core/random.h"
 #include "core/report_log.h"
 #include "net/client_sock.h"

@@ -1,13 +1,13 @@
 // The relay to a game server (0x8C): to a new connection, or on the same one in game mode when the
 // relay names this machine's own address. A replaced connection is retired, never deleted under the
 // poll that is handling this message.
-#include "windows/journal.h"
 #include "app/main_window.h"
 #include "net/client_sock.h"
 #include "net/incoming_catalogue.h"
 #include "net/login_flow.h"
 #include "net/packet_send.h"
 #include "net/shard_record.h"
+#include "windows/journal.h"
 
 #include <cstdio>
 #include <memory>

@@ -1,8 +1,8 @@
 #include "net/socket_lib.h"
 
 #include "core/debug_util.h"
-#include "core/time_source.h"
 #include "core/report_log.h"
+#include "core/time_source.h"
 #include "platform/msgbox.h"
 
 #include <algorithm>

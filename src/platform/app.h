@@ -33,7 +33,9 @@ int crtRand();
 void crtSrand(uint32_t seed);
 
 // Platform class as the program asks it: 1 means the wide-character (NT) family.
-constexpr int platformClass() { return 1; }
+constexpr int platformClass() {
+    return 1;
+}
 
 // Environment lookup with a fallback, for settings the layer reads.
 std::string envOr(const char* name, std::string_view fallback);

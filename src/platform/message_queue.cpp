@@ -1,7 +1,7 @@
 #include "platform/codepage.h"
 #include "platform/input.h"
-#include "platform/video.h"
 #include "platform/time.h"
+#include "platform/video.h"
 #include "platform/window.h"
 
 #include <algorithm>
@@ -305,7 +305,9 @@ void waitForPost(int ms) {
 }
 
 // The same clock as the tick count, so a faked tick count also dates the messages.
-DWORD messageTime() { return tickCount(); }
+DWORD messageTime() {
+    return tickCount();
+}
 
 void installSignalHandlers() {
     if (g_handlersInstalled) return;

@@ -2,8 +2,8 @@
 // call. An overhead text is journalled as its window would journal it, and no window is made; the
 // log-in screens keep what they were asked to show; the rest does nothing. The windows' own code
 // replaces them here.
-#include "windows/journal.h"
 #include "windows/bark_gump.h"
+#include "windows/journal.h"
 #include "windows/login_screens.h"
 #include "windows/options_gump.h"
 #include "windows/party_list.h"

@@ -1,5 +1,5 @@
-// The least forms of the world's managers that start-up, the main loop and the application state call. Each does nothing, or
-// keeps just the state its callers read back; the managers' own code replaces them here.
+// The least forms of the world's managers that start-up, the main loop and the application state call. Each
+// does nothing, or keeps just the state its callers read back; the managers' own code replaces them here.
 #include "world/bark_stash.h"
 #include "world/body_types.h"
 #include "world/map_manager.h"

@@ -1,10 +1,10 @@
 #include "app/app_state.h"
 
-#include "support/app_sandbox.h"
 #include "fixtures/config_writer.h"
 #include "platform/msgbox.h"
 #include "render/dirty_rect.h"
 #include "render/lighting.h"
+#include "support/app_sandbox.h"
 #include "support/test_support.h"
 #include "world/map_manager.h"
 #include "world/seasons.h"

@@ -1,7 +1,7 @@
 #include "app/option_tables.h"
 
-#include "support/app_sandbox.h"
 #include "fixtures/config_writer.h"
+#include "support/app_sandbox.h"
 #include "support/test_support.h"
 
 #include <csignal>

@@ -1,8 +1,8 @@
 #include "core/config_file.h"
 #include "core/secret_store.h"
 
-#include "support/file_manager_sandbox.h"
 #include "fixtures/config_writer.h"
+#include "support/file_manager_sandbox.h"
 #include "support/test_support.h"
 
 #include <cstdlib>

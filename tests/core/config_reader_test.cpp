@@ -1,8 +1,8 @@
 #include "core/config_file.h"
 #include "core/protocol_profile.h"
 
-#include "support/file_manager_sandbox.h"
 #include "fixtures/config_writer.h"
+#include "support/file_manager_sandbox.h"
 #include "support/test_support.h"
 
 #include <climits>

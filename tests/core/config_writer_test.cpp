@@ -1,7 +1,7 @@
 #include "core/config_file.h"
 
-#include "support/file_manager_sandbox.h"
 #include "fixtures/config_writer.h"
+#include "support/file_manager_sandbox.h"
 #include "support/test_support.h"
 
 #include <csignal>

@@ -5,10 +5,10 @@
 
 #include "core/config_file.h"
 #include "core/data_cache.h"
-#include "support/file_manager_sandbox.h"
 #include "fixtures/fixed_record_writer.h"
 #include "fixtures/index_data_writer.h"
 #include "fixtures/le_writer.h"
+#include "support/file_manager_sandbox.h"
 
 #include <cstdint>
 #include <filesystem>

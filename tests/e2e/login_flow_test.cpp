@@ -2,13 +2,13 @@
 // connections: account log-in, server list, shard choice, relay (to a new connection, or the same
 // one in game mode), character list, play, log-in confirmation and completion, then log-out.
 #include "app/app_state.h"
-#include "core/config_file.h"
 #include "app/main_loop.h"
-#include "support/login_sandbox.h"
+#include "core/config_file.h"
 #include "platform/app.h"
 #include "platform/time.h"
 #include "platform/window.h"
 #include "shard/shard.h"
+#include "support/login_sandbox.h"
 
 #include <gtest/gtest.h>
 

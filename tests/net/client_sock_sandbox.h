@@ -5,7 +5,6 @@
 
 #include "app/app_state.h"
 #include "app/main_window.h"
-#include "support/report_sandbox.h"
 #include "net/client_sock.h"
 #include "net/huffman.h"
 #include "net/login_cipher.h"
@@ -13,6 +12,7 @@
 #include "net/shard_record.h"
 #include "platform/system_test_hooks.h"
 #include "socket_test_peer.h"
+#include "support/report_sandbox.h"
 
 #include <nettle/md5.h>
 #include <nettle/twofish.h>

@@ -4,13 +4,13 @@
 #pragma once
 
 #include "app/app_state.h"
-#include "windows/journal.h"
 #include "app/option_tables.h"
-#include "net/outgoing.h"
 #include "app/speech_filter.h"
 #include "app/speech_throttle.h"
-#include "support/file_manager_sandbox.h"
+#include "net/outgoing.h"
 #include "platform/time.h"
+#include "support/file_manager_sandbox.h"
+#include "windows/journal.h"
 #include "world/object_manager.h"
 
 #include <cstdint>

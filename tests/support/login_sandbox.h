@@ -3,7 +3,6 @@
 #pragma once
 
 #include "core/file_manager.h"
-#include "support/file_manager_sandbox.h"
 #include "net/client_sock.h"
 #include "net/incoming_catalogue.h"
 #include "net/login_confirm.h"
@@ -11,6 +10,7 @@
 #include "net/net_reset.h"
 #include "net/shard_record.h"
 #include "platform/net.h"
+#include "support/file_manager_sandbox.h"
 #include "windows/login_screens.h"
 #include "world/object_manager.h"
 
