@@ -199,6 +199,7 @@ protected:
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         const std::string ns = std::string("entry.") + info->name() + "." + std::to_string(getpid());
         setenv("VH_NS", ns.c_str(), 1);
+        setenv("XDG_STATE_HOME", (dir_ / "state").c_str(), 1);
         vhtest::registerInstall(dir_.path());
         unsetenv("VH_EXIT_AFTER_FRAMES");
     }
@@ -206,6 +207,7 @@ protected:
         std::filesystem::current_path(previousDir_);
         unsetenv("VH_NS");
         unsetenv("VH_REGISTRY");
+        unsetenv("XDG_STATE_HOME");
     }
 
     vhtest::TempDir dir_;

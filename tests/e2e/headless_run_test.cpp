@@ -38,10 +38,11 @@ protected:
     // Starts the client in the temporary folder with stderr to a file; -1 on failure.
     pid_t start(const std::string& name, const std::vector<std::string>& extraEnv = {}) {
         std::vector<std::string> env = {"VH_PLATFORM=headless", "VH_NS=" + ns_,
-                                        "VH_REGISTRY=" + (dir_ / "registry.cfg").string()};
+                                        "VH_REGISTRY=" + (dir_ / "registry.cfg").string(),
+                                        "XDG_STATE_HOME=" + (dir_ / "state").string()};
         for (char** e = environ; *e != nullptr; ++e) {
             const std::string entry = *e;
-            if (entry.rfind("VH_", 0) != 0) env.push_back(entry);
+            if (entry.rfind("VH_", 0) != 0 && entry.rfind("XDG_STATE_HOME=", 0) != 0) env.push_back(entry);
         }
         env.insert(env.end(), extraEnv.begin(), extraEnv.end());
         std::vector<char*> envp;
@@ -89,7 +90,9 @@ TEST_F(HeadlessRun, RunsItsFramesAndEndsWhenTheWindowCloses) {
     ASSERT_GT(pid, 0);
     EXPECT_EQ(waitExit(pid), 0) << errText("client");
     EXPECT_EQ(errText("client"), "");
-    EXPECT_TRUE(std::filesystem::exists(dir_ / "VHReport0.log"));
+    // The report log goes where a user looks for it, not into the folder the client started in.
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "state" / "varenholt" / "VHReport0.log"));
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "VHReport0.log"));
 }
 
 TEST_F(HeadlessRun, ASignalEndsTheClientThroughItsWindowAndASecondCopyIsRefused) {
