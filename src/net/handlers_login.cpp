@@ -113,16 +113,40 @@ void offerShardList() {
     LoginScreens::Show(LoginScreen::ShardChoice);
 }
 
+bool onShardConnection() {
+    return g_pCurrentRecord != nullptr && g_pCurrentRecord->connection != nullptr &&
+           g_pCurrentRecord->connection->m_shardConnection != 0;
+}
+
 void computeDistances() {
     const int local = -SysInfo::GetTimeZoneHours();
     for (ShardListEntry& entry : g_Login.shards)
         entry.distance = Login::TimeZoneDistance(entry.timeZone, local);
 }
 
+// A later shard's server list: the select request for the shard the record names, or a report and
+// the close of the connection when the list lacks it.
+void selectOnShardConnection(ShardRecord& record) {
+    for (const ShardListEntry& entry : g_Login.shards) {
+        if (!entry.name.empty() && plat::equalsIgnoringCase(entry.name, record.name)) {
+            MessageBuffer select;
+            PacketManager::SendSelectServer(select, entry.index);
+            record.connection->Send(select);
+            return;
+        }
+    }
+    const std::string text = record.name + " is not in the server list!";
+    ShowSystemText(0x21, 3, text.c_str());
+    // Closed by its next poll, whose loss logic removes the record: never under its own handler.
+    record.closeFlag = 1;
+}
+
+using CharacterSlots = std::array<CharacterSlot, kMaxCharacters>;
+
 // Five slots of name and password; slots the message does not hold stay empty.
-void readSlots(ByteReader& reader) {
-    for (CharacterSlot& slot : g_Login.slots) {
-        slot = CharacterSlot{};
+CharacterSlots readSlots(ByteReader& reader) {
+    CharacterSlots slots;
+    for (CharacterSlot& slot : slots) {
         if (reader.Remaining() < 2 * kSlotTextBytes) {
             reader.Skip(reader.Remaining());
             continue;
@@ -130,6 +154,79 @@ void readSlots(ByteReader& reader) {
         slot.name = readText(reader, kSlotTextBytes);
         slot.password = readText(reader, kSlotTextBytes);
     }
+    return slots;
+}
+
+// The newer server list: n entries of 40 bytes; an entry without a name keeps its slot empty.
+std::vector<ShardListEntry> readShardList(ByteReader& reader, size_t n) {
+    std::vector<ShardListEntry> shards;
+    for (size_t i = 0; i < n; ++i) {
+        ShardListEntry entry;
+        entry.index = reader.ReadU16BE();
+        entry.name = readText(reader, kShardNameBytes).substr(0, kShardNameChars);
+        entry.percentFull = reader.ReadU8();
+        entry.timeZone = static_cast<int8_t>(reader.ReadU8());
+        entry.address = reader.ReadU32BE();
+        if (entry.name.empty()) entry = ShardListEntry{};
+        shards.push_back(std::move(entry));
+    }
+    return shards;
+}
+
+// The older reply's servers: a count, then entries of a signed index byte and a 16-byte name.
+std::vector<ShardListEntry> readOldShardList(ByteReader& reader) {
+    std::vector<ShardListEntry> shards;
+    const size_t n = clampCount(reader, reader.ReadU8(), kOldShardEntryBytes);
+    for (size_t i = 0; i < n; ++i) {
+        ShardListEntry entry;
+        entry.index = static_cast<uint16_t>(static_cast<int8_t>(reader.ReadU8()));
+        entry.name = readText(reader, kOldShardNameBytes);
+        if (entry.name.empty()) entry = ShardListEntry{};
+        shards.push_back(std::move(entry));
+    }
+    return shards;
+}
+
+// The newer character list's start locations: a count, then index, city and building.
+std::vector<StartLocationEntry> readStartLocations(ByteReader& reader) {
+    std::vector<StartLocationEntry> starts;
+    const size_t n = clampCount(reader, reader.ReadU8(), kStartEntryBytes);
+    for (size_t i = 0; i < n; ++i) {
+        StartLocationEntry entry;
+        entry.index = reader.ReadU8();
+        const std::string city = readText(reader, kStartTextBytes);
+        const std::string building = readText(reader, kStartTextBytes);
+        if (!city.empty()) entry.text = city + ": " + building;
+        starts.push_back(std::move(entry));
+    }
+    return starts;
+}
+
+// The older reply's start locations, as the message gives them.
+std::vector<ReplyStartLocation> readReplyStartLocations(ByteReader& reader) {
+    std::vector<ReplyStartLocation> starts;
+    const size_t n = clampCount(reader, reader.ReadU8(), kStartEntryBytes);
+    for (size_t i = 0; i < n; ++i) {
+        ReplyStartLocation entry;
+        entry.index = reader.ReadU8();
+        entry.city = readText(reader, kStartTextBytes);
+        entry.building = readText(reader, kStartTextBytes);
+        starts.push_back(std::move(entry));
+    }
+    return starts;
+}
+
+// The login server's list, or on a later shard's connection the select request for that shard.
+void takeShardList(std::vector<ShardListEntry> shards) {
+    g_Login.shards = std::move(shards);
+    if (onShardConnection()) {
+        selectOnShardConnection(*g_pCurrentRecord);
+        return;
+    }
+    LoginScreens::DeleteBox();
+    LoginScreens::CloseCharacterSelection();
+    computeDistances();
+    offerShardList();
 }
 
 void showSlots() {
@@ -182,11 +279,6 @@ void playOnShardConnection(ShardRecord& record) {
     ShowSystemText(0, 3, text.c_str());
 }
 
-bool onShardConnection() {
-    return g_pCurrentRecord != nullptr && g_pCurrentRecord->connection != nullptr &&
-           g_pCurrentRecord->connection->m_shardConnection != 0;
-}
-
 } // namespace
 
 uint8_t Login::TimeZoneDistance(int8_t zone, int localZone) {
@@ -210,84 +302,98 @@ std::vector<size_t> Login::ShardOrder(std::span<const ShardListEntry> shards) {
     return order;
 }
 
+std::vector<StartLocationEntry> Login::ShuffleStartLocations(std::span<const ReplyStartLocation> starts) {
+    const size_t m = starts.size();
+    std::vector<std::string> texts(m);
+    std::vector<std::string> cities(m);
+    for (size_t j = 0; j < m; ++j) {
+        const ReplyStartLocation& start = starts[j];
+        if (start.index >= m) continue;
+        texts[start.index] = start.city + ": " + start.building;
+        cities[j] = start.city;
+    }
+    // Runs of one city in message order; each run keeps the places its entries' indexes named.
+    std::vector<std::pair<size_t, size_t>> runs;
+    for (size_t j = 0; j < m; ++j) {
+        if (j > 0 && cities[j] == cities[j - 1])
+            ++runs.back().second;
+        else
+            runs.emplace_back(j, 1);
+    }
+    std::vector<StartLocationEntry> shuffled;
+    while (!runs.empty()) {
+        const size_t pick = static_cast<size_t>(GetRandom(static_cast<int>(runs.size())));
+        const auto [first, length] = runs[pick];
+        for (size_t p = first; p < first + length; ++p)
+            shuffled.push_back({texts[p], static_cast<uint8_t>(shuffled.size())});
+        runs[pick] = runs.back();
+        runs.pop_back();
+    }
+    return shuffled;
+}
+
+void Login::SplitTimeZones(std::span<ShardListEntry> shards) {
+    if (shards.empty() || shards.front().name.empty() ||
+        !std::isdigit(static_cast<unsigned char>(shards.front().name.back())))
+        return;
+    for (ShardListEntry& entry : shards) {
+        const size_t blank = entry.name.rfind(' ');
+        if (blank == std::string::npos) continue;
+        entry.timeZone = static_cast<int8_t>(std::atoi(entry.name.c_str() + blank + 1));
+        entry.name.resize(blank);
+    }
+}
+
 void PacketManager::HandleServerList(std::span<const uint8_t> message) {
+    // The profile and the title go out whatever the list holds: the request that brought it was sent.
     if (!g_Login.inGameServer) sendSystemInfoIfChanged();
     setLoginTitle();
-    ByteReader reader = Packet::Fields(message);
-    const uint8_t key = reader.ReadU8();
-    const auto count = static_cast<int8_t>(reader.ReadU16BE() & 0xFF);
-    if (reader.Failed()) return;
+    ByteReader fields = Packet::Fields(message);
+    const uint8_t key = fields.ReadU8();
+    const auto count = static_cast<int8_t>(fields.ReadU16BE() & 0xFF);
+    // The entries are clamped to what the message holds: a list read short ends where its bytes end.
+    std::vector<ShardListEntry> shards = readShardList(fields, clampCount(fields, count, kShardEntryBytes));
+    if (!fields.Ok()) return Packet::ReportShort(message, "PacketManager::HandleServerList");
+
     keepNextLoginKey(key);
-    const size_t n = clampCount(reader, count, kShardEntryBytes);
-    if (n == 0) {
+    if (shards.empty()) {
         serversDown();
         return;
     }
-    g_Login.shards.clear();
-    for (size_t i = 0; i < n; ++i) {
-        ShardListEntry entry;
-        entry.index = reader.ReadU16BE();
-        entry.name = readText(reader, kShardNameBytes).substr(0, kShardNameChars);
-        entry.percentFull = reader.ReadU8();
-        entry.timeZone = static_cast<int8_t>(reader.ReadU8());
-        entry.address = reader.ReadU32BE();
-        if (entry.name.empty()) entry = ShardListEntry{};
-        g_Login.shards.push_back(std::move(entry));
-    }
-    if (onShardConnection()) {
-        ShardRecord& record = *g_pCurrentRecord;
-        for (const ShardListEntry& entry : g_Login.shards) {
-            if (!entry.name.empty() && plat::equalsIgnoringCase(entry.name, record.name)) {
-                MessageBuffer select;
-                SendSelectServer(select, entry.index);
-                record.connection->Send(select);
-                return;
-            }
-        }
-        const std::string text = record.name + " is not in the server list!";
-        ShowSystemText(0x21, 3, text.c_str());
-        // Closed by its next poll, whose loss logic removes the record: never under its own handler.
-        record.closeFlag = 1;
-        return;
-    }
-    LoginScreens::DeleteBox();
-    LoginScreens::CloseCharacterSelection();
-    computeDistances();
-    offerShardList();
+    takeShardList(std::move(shards));
 }
 
 void PacketManager::HandleCharacterList(std::span<const uint8_t> message) {
+    // The title goes out whatever the list holds, as for the server list.
     setLoginTitle();
-    ByteReader reader = Packet::Fields(message);
-    g_Login.characterCount = reader.ReadU8();
-    if (reader.Failed()) return;
-    readSlots(reader);
+    ByteReader fields = Packet::Fields(message);
+    const uint8_t characterCount = fields.ReadU8();
+    if (!fields.Ok()) return Packet::ReportShort(message, "PacketManager::HandleCharacterList");
+    // The lists are clamped to what the message holds.
+    const CharacterSlots slots = readSlots(fields);
+    std::vector<StartLocationEntry> starts = readStartLocations(fields);
+
+    g_Login.characterCount = characterCount;
+    g_Login.slots = slots;
     if (onShardConnection()) {
         playOnShardConnection(*g_pCurrentRecord);
         return;
     }
     LoginScreens::OpenCharacterSelection();
     showSlots();
-    g_Login.starts.clear();
-    const size_t starts = clampCount(reader, reader.ReadU8(), kStartEntryBytes);
-    for (size_t i = 0; i < starts; ++i) {
-        StartLocationEntry entry;
-        entry.index = reader.ReadU8();
-        const std::string city = readText(reader, kStartTextBytes);
-        const std::string building = readText(reader, kStartTextBytes);
-        if (!city.empty()) entry.text = city + ": " + building;
-        g_Login.starts.push_back(std::move(entry));
-    }
+    g_Login.starts = std::move(starts);
     showCharacterSelection();
 }
 
 void PacketManager::HandleCharacterListUpdate(std::span<const uint8_t> message) {
     if (!LoginScreens::CharacterSelectionOpen()) return;
-    ByteReader reader = Packet::Fields(message);
-    const uint8_t count = reader.ReadU8();
-    if (reader.Failed()) return;
+    ByteReader fields = Packet::Fields(message);
+    const uint8_t count = fields.ReadU8();
+    if (!fields.Ok()) return Packet::ReportShort(message, "PacketManager::HandleCharacterListUpdate");
+    const CharacterSlots slots = readSlots(fields);
+
     g_Login.characterCount = count;
-    readSlots(reader);
+    g_Login.slots = slots;
     showSlots();
     LoginScreens::DeleteBox();
     LoginScreens::Show(LoginScreen::CharacterSelection);
@@ -296,78 +402,38 @@ void PacketManager::HandleCharacterListUpdate(std::span<const uint8_t> message) 
 void PacketManager::HandleLoginReply(std::span<const uint8_t> message) {
     const bool firstServer = !g_Login.inGameServer;
     const bool edit = g_ConfigOptions.editServerAddress != 0;
+    // The profile and the title go out whatever the reply holds, as for the newer lists.
     if (firstServer) sendSystemInfoIfChanged();
     setLoginTitle();
-    ByteReader reader = Packet::Fields(message);
-    g_Login.characterCount = reader.ReadU8();
-    const uint8_t key = reader.ReadU8();
-    if (reader.Failed()) return;
-    readSlots(reader);
+    ByteReader fields = Packet::Fields(message);
+    const uint8_t characterCount = fields.ReadU8();
+    const uint8_t key = fields.ReadU8();
+    if (!fields.Ok()) return Packet::ReportShort(message, "PacketManager::HandleLoginReply");
+    // The lists are clamped to what the message holds; the start locations come only from the first
+    // server.
+    const CharacterSlots slots = readSlots(fields);
+    std::vector<ShardListEntry> shards = readOldShardList(fields);
+    const std::vector<ReplyStartLocation> starts =
+        firstServer ? readReplyStartLocations(fields) : std::vector<ReplyStartLocation>{};
+
+    g_Login.characterCount = characterCount;
+    g_Login.slots = slots;
     if (edit || !firstServer) {
         LoginScreens::OpenCharacterSelection();
         showSlots();
     }
     if (firstServer) keepNextLoginKey(key);
-    const size_t servers = clampCount(reader, reader.ReadU8(), kOldShardEntryBytes);
     const bool listShards = !edit && firstServer;
-    if (listShards && servers == 0) {
+    if (listShards && shards.empty()) {
         serversDown();
         return;
     }
-    if (listShards) g_Login.shards.clear();
-    for (size_t i = 0; i < servers; ++i) {
-        ShardListEntry entry;
-        entry.index = static_cast<uint16_t>(static_cast<int8_t>(reader.ReadU8()));
-        entry.name = readText(reader, kOldShardNameBytes);
-        if (!listShards) continue;
-        if (entry.name.empty()) entry = ShardListEntry{};
-        g_Login.shards.push_back(std::move(entry));
-    }
-    if (firstServer) {
-        const size_t m = clampCount(reader, reader.ReadU8(), kStartEntryBytes);
-        std::vector<StartLocationEntry> byPosition(m);
-        std::vector<std::string> cities(m);
-        for (size_t j = 0; j < m; ++j) {
-            const uint8_t index = reader.ReadU8();
-            const std::string city = readText(reader, kStartTextBytes);
-            const std::string building = readText(reader, kStartTextBytes);
-            // The index byte places the entry; one outside the list is dropped.
-            if (index >= m) continue;
-            byPosition[index] = {city + ": " + building, index};
-            cities[j] = city;
-        }
-        // Runs of one city in message order, shuffled as wholes.
-        std::vector<std::pair<size_t, size_t>> runs;
-        for (size_t j = 0; j < m; ++j) {
-            if (j > 0 && cities[j] == cities[j - 1])
-                ++runs.back().second;
-            else
-                runs.emplace_back(j, 1);
-        }
-        g_Login.starts.clear();
-        while (!runs.empty()) {
-            const size_t pick = static_cast<size_t>(GetRandom(static_cast<int>(runs.size())));
-            const auto [first, length] = runs[pick];
-            for (size_t p = first; p < first + length; ++p) {
-                g_Login.starts.push_back({byPosition[p].text, static_cast<uint8_t>(g_Login.starts.size())});
-            }
-            runs[pick] = runs.back();
-            runs.pop_back();
-        }
-    }
+    if (firstServer) g_Login.starts = Login::ShuffleStartLocations(starts);
     LoginScreens::DeleteBox();
     if (listShards) {
-        const ShardListEntry* first = g_Login.shards.empty() ? nullptr : &g_Login.shards.front();
-        if (first != nullptr && !first->name.empty() &&
-            std::isdigit(static_cast<unsigned char>(first->name.back()))) {
-            for (ShardListEntry& entry : g_Login.shards) {
-                const size_t blank = entry.name.rfind(' ');
-                if (blank == std::string::npos) continue;
-                entry.timeZone = static_cast<int8_t>(std::atoi(entry.name.c_str() + blank + 1));
-                entry.name.resize(blank);
-            }
-        }
-        for (ShardListEntry& entry : g_Login.shards) entry.name = entry.name.substr(0, kShardNameChars);
+        Login::SplitTimeZones(shards);
+        for (ShardListEntry& entry : shards) entry.name = entry.name.substr(0, kShardNameChars);
+        g_Login.shards = std::move(shards);
         computeDistances();
         offerShardList();
         return;
@@ -376,9 +442,9 @@ void PacketManager::HandleLoginReply(std::span<const uint8_t> message) {
 }
 
 void PacketManager::HandleLoginDenied(std::span<const uint8_t> message) {
-    ByteReader reader = Packet::Fields(message);
-    const uint8_t reason = reader.ReadU8();
-    if (reader.Failed()) return;
+    ByteReader fields = Packet::Fields(message);
+    const uint8_t reason = fields.ReadU8();
+    if (!fields.Ok()) return Packet::ReportShort(message, "PacketManager::HandleLoginDenied");
     LoginScreens::DeleteBox();
     g_Login.active = false;
     if (reason == kDenialNoBox) {
@@ -416,9 +482,9 @@ void PacketManager::HandleLoginDenied(std::span<const uint8_t> message) {
 
 void PacketManager::HandleDeleteResult(std::span<const uint8_t> message) {
     if (!LoginScreens::CharacterSelectionOpen()) return;
-    ByteReader reader = Packet::Fields(message);
-    const uint8_t result = reader.ReadU8();
-    if (reader.Failed()) return;
+    ByteReader fields = Packet::Fields(message);
+    const uint8_t result = fields.ReadU8();
+    if (!fields.Ok()) return Packet::ReportShort(message, "PacketManager::HandleDeleteResult");
     static constexpr const char* kTexts[] = {
         "That character password is invalid.",
         "That character does not exist.",

@@ -103,6 +103,8 @@ void PacketManager::SendLoginAnswers(uint32_t serial) {
 }
 
 void PacketManager::HandleLoginConfirm(std::span<const uint8_t> message) {
+    // Before the fields: the connections the relay replaced go, and the title names the character,
+    // whatever the message holds.
     DeleteRetiredConnections();
     const std::string title = g_Login.chosenName + " (" + g_ConfigOptions.shardName + ")";
     SetWindowTitle(title.c_str());
@@ -116,7 +118,7 @@ void PacketManager::HandleLoginConfirm(std::span<const uint8_t> message) {
     const uint16_t z = fields.ReadU16BE();
     const uint8_t direction = fields.ReadU8();
     const uint8_t facet = fields.ReadU8();
-    if (!fields.Ok()) return;
+    if (!fields.Ok()) return Packet::ReportShort(message, "PacketManager::HandleLoginConfirm");
 
     ShardRecord* record = g_pCurrentRecord;
     const std::string confirmText = "Login confirm on " + (record != nullptr ? record->name : std::string());
@@ -170,18 +172,19 @@ void PacketManager::HandleServerChange(std::span<const uint8_t>) {
 }
 
 void PacketManager::HandlePlayerUpdate(std::span<const uint8_t> message) {
-    ByteReader f = Packet::Fields(message);
-    const uint32_t serial = f.ReadU32BE();
-    const uint16_t body = f.ReadU16BE();
-    const uint8_t unused = f.ReadU8();
-    const uint16_t hue = f.ReadU16BE();
-    const uint8_t flags = f.ReadU8();
-    const uint16_t x = f.ReadU16BE();
-    const uint16_t y = f.ReadU16BE();
-    const uint16_t facet = f.ReadU16BE();
-    const uint8_t direction = f.ReadU8();
-    const int8_t z = static_cast<int8_t>(f.ReadU8());
-    if (f.Ok()) UpdatePlayer(serial, body, unused, hue, flags, x, y, facet, direction, z);
+    ByteReader fields = Packet::Fields(message);
+    const uint32_t serial = fields.ReadU32BE();
+    const uint16_t body = fields.ReadU16BE();
+    const uint8_t unused = fields.ReadU8();
+    const uint16_t hue = fields.ReadU16BE();
+    const uint8_t flags = fields.ReadU8();
+    const uint16_t x = fields.ReadU16BE();
+    const uint16_t y = fields.ReadU16BE();
+    const uint16_t facet = fields.ReadU16BE();
+    const uint8_t direction = fields.ReadU8();
+    const int8_t z = static_cast<int8_t>(fields.ReadU8());
+    if (!fields.Ok()) return Packet::ReportShort(message, "PacketManager::HandlePlayerUpdate");
+    UpdatePlayer(serial, body, unused, hue, flags, x, y, facet, direction, z);
 }
 
 void PacketManager::UpdatePlayer(uint32_t serial, uint16_t body, uint8_t, uint16_t, uint8_t, uint16_t x,
@@ -196,30 +199,30 @@ void PacketManager::UpdatePlayer(uint32_t serial, uint16_t body, uint8_t, uint16
 }
 
 void PacketManager::HandleMoveReject(std::span<const uint8_t> message) {
-    ByteReader f = Packet::Fields(message);
-    const uint8_t sequence = f.ReadU8();
-    const uint16_t x = f.ReadU16BE();
-    const uint16_t y = f.ReadU16BE();
-    const uint8_t direction = f.ReadU8();
-    const int8_t z = static_cast<int8_t>(f.ReadU8());
-    if (!f.Ok()) return;
+    ByteReader fields = Packet::Fields(message);
+    const uint8_t sequence = fields.ReadU8();
+    const uint16_t x = fields.ReadU16BE();
+    const uint16_t y = fields.ReadU16BE();
+    const uint8_t direction = fields.ReadU8();
+    const int8_t z = static_cast<int8_t>(fields.ReadU8());
+    if (!fields.Ok()) return Packet::ReportShort(message, "PacketManager::HandleMoveReject");
     HandleWalkReject(sequence, x, y, z);
     if (g_pPlayerObject) g_pPlayerObject->SetDirection(direction);
 }
 
 void PacketManager::HandleMoveAck(std::span<const uint8_t> message) {
-    ByteReader f = Packet::Fields(message);
-    const uint8_t sequence = f.ReadU8();
-    const uint8_t notoriety = f.ReadU8();
-    if (!f.Ok()) return;
+    ByteReader fields = Packet::Fields(message);
+    const uint8_t sequence = fields.ReadU8();
+    const uint8_t notoriety = fields.ReadU8();
+    if (!fields.Ok()) return Packet::ReportShort(message, "PacketManager::HandleMoveAck");
     if (g_pPlayerObject) g_pPlayerObject->SetNotoriety(notoriety);
     HandleWalkAck(sequence);
 }
 
 void PacketManager::HandleGameError(std::span<const uint8_t> message) {
-    ByteReader f = Packet::Fields(message);
-    const uint8_t code = f.ReadU8();
-    if (!f.Ok()) return;
+    ByteReader fields = Packet::Fields(message);
+    const uint8_t code = fields.ReadU8();
+    if (!fields.Ok()) return Packet::ReportShort(message, "PacketManager::HandleGameError");
     const bool selection = LoginScreens::CharacterSelectionOpen();
     LoginScreens::DeleteBox();
     if (LoginScreens::Shown() != LoginScreen::MainMenu && !selection) LoginScreens::Show(LoginScreen::None);

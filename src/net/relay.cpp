@@ -95,11 +95,11 @@ void laterRelay(ShardRecord& record, uint32_t address, uint16_t port, uint32_t k
 } // namespace
 
 void PacketManager::HandleRelay(std::span<const uint8_t> message) {
-    ByteReader reader = Packet::Fields(message);
-    const uint32_t address = reader.ReadU32BE();
-    const uint16_t port = reader.ReadU16BE();
-    const uint32_t key = reader.ReadU32BE();
-    if (reader.Failed()) return;
+    ByteReader fields = Packet::Fields(message);
+    const uint32_t address = fields.ReadU32BE();
+    const uint16_t port = fields.ReadU16BE();
+    const uint32_t key = fields.ReadU32BE();
+    if (!fields.Ok()) return Packet::ReportShort(message, "PacketManager::HandleRelay");
     g_ConnectionSeed = key;
     ShardRecord* record = g_pCurrentRecord;
     if (address == 0) {
