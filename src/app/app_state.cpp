@@ -2,6 +2,7 @@
 // world reset.
 #include "app/app_state.h"
 
+#include "app/app_test_hooks.h"
 #include "app/main_loop.h"
 #include "app/main_window.h"
 #include "app/option_tables.h"

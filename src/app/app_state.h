@@ -105,11 +105,6 @@ void DrawSpeechLine();
 
 } // namespace CApp
 
-// Every global of the application back to its start, apart from what CApp::startup and
-// CApp::shutdown hold: the state above, the player serial, the main window's, the frame update's,
-// the speech throttle's and filters', and the option tables'.
-void ResetApp();
-
 // The operator-new handler start-up installs: a box, then the process ends with exit code 1.
 void OutOfMemoryHandler();
 

@@ -48,6 +48,3 @@ void SaveConfigOptions();
 bool IsConfigOptionKey(std::string_view key);
 // Appends the option lines, each ending in CR LF; RememberAcctPW only with withRememberAcctPW.
 void AppendConfigOptionLines(std::string& out, bool withRememberAcctPW);
-
-// The restart options' pending values and the restart-needed flag back to their start state.
-void resetOptionTablesForTests();

@@ -3,6 +3,7 @@
 
 #include "core/protocol_profile.h"
 
+#include "core/core_test_hooks.h"
 #include "core/file_manager.h"
 #include "core/report_log.h"
 #include "core/safe_path.h"

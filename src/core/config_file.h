@@ -173,9 +173,6 @@ struct LoginServerLists {
 
 extern LoginServerLists g_LoginServers;
 
-// Everything above back to its start values, the once-a-run check included.
-void resetConfigForTests();
-
 namespace CApp {
 void readConfig(const char* path, bool perCharacter);
 }

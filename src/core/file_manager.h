@@ -51,17 +51,4 @@ const char* getOpenFileName(std::FILE* stream);
 
 void reportOpenFiles();
 
-// Test hooks: the search paths and the table as they are now.
-struct OpenFileInfo {
-    std::string givenName;
-    std::string actualName;
-    std::string accessMode;
-    int openStreams = 0;
-    int32_t timesOpened = 0;
-    int64_t size = 0;
-    int32_t reads = 0;
-};
-std::vector<std::string> searchPaths();
-std::vector<OpenFileInfo> openFiles();
-
 } // namespace FileManager

@@ -1,5 +1,6 @@
 #include "core/report_log.h"
 
+#include "core/core_test_hooks.h"
 #include "core/mono_monitor.h"
 #include "platform/app.h"
 #include "platform/fs.h"

@@ -5,6 +5,7 @@
 #include "gump/game_view.h"
 #include "gump/gump.h"
 #include "gump/gump_manager.h"
+#include "gump/gump_test_hooks.h"
 #include "gump/input_gump.h"
 #include "gump/input_window.h"
 #include "gump/macros.h"

@@ -3,6 +3,7 @@
 #include "net/huffman.h"
 #include "net/length_table.h"
 #include "net/message_fields.h"
+#include "net/net_test_hooks.h"
 
 #include <cstring>
 #include <memory>

@@ -13,6 +13,7 @@
 #include "world/update_range.h"
 #include "world/walk_queue.h"
 #include "world/weather.h"
+#include "world/world_test_hooks.h"
 
 std::unique_ptr<CPlayerMobile> g_pPlayerObject;
 uint8_t g_CurrentFacet = 0;

@@ -8,10 +8,6 @@
 // The player's own mobile: made by CApp::LoadPlayerFile, never in the object list.
 extern std::unique_ptr<CPlayerMobile> g_pPlayerObject;
 
-// Every global of the world back to its start: no player, facet 0, season 1, the map position and the
-// placement preview forgotten.
-void ResetWorld();
-
 namespace CObjectManager {
 
 void startup();

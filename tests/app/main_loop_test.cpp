@@ -4,7 +4,7 @@
 #include "gump/mouse_manager.h"
 #include "net/client_sock.h"
 #include "net/login_confirm.h"
-#include "net/net_reset.h"
+#include "net/net_test_hooks.h"
 #include "platform/app.h"
 #include "platform/display.h"
 #include "platform/system_test_hooks.h"

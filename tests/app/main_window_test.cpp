@@ -1,14 +1,16 @@
 #include "app/app_state.h"
+#include "app/app_test_hooks.h"
 #include "app/main_loop.h"
 #include "app/main_window.h"
 #include "core/config_file.h"
 #include "core/file_manager.h"
 #include "gump/gump.h"
 #include "gump/gump_manager.h"
+#include "gump/gump_test_hooks.h"
 #include "gump/input_window.h"
 #include "gump/macros.h"
 #include "net/login_confirm.h"
-#include "net/net_reset.h"
+#include "net/net_test_hooks.h"
 #include "platform/app.h"
 #include "platform/input.h"
 #include "platform/test_hooks.h"
@@ -18,6 +20,7 @@
 #include "support/test_support.h"
 #include "world/object_manager.h"
 #include "world/player_mobile.h"
+#include "world/world_test_hooks.h"
 
 #include <gtest/gtest.h>
 #include <memory>

@@ -1,6 +1,7 @@
 #include "core/config_file.h"
 #include "core/protocol_profile.h"
 
+#include "core/core_test_hooks.h"
 #include "fixtures/config_writer.h"
 #include "support/file_manager_sandbox.h"
 #include "support/test_support.h"

@@ -1,5 +1,6 @@
 #include "core/config_file.h"
 
+#include "core/core_test_hooks.h"
 #include "fixtures/config_writer.h"
 #include "support/file_manager_sandbox.h"
 #include "support/test_support.h"

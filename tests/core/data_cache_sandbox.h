@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/config_file.h"
+#include "core/core_test_hooks.h"
 #include "core/data_cache.h"
 #include "fixtures/fixed_record_writer.h"
 #include "fixtures/index_data_writer.h"

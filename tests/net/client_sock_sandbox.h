@@ -4,11 +4,12 @@
 #pragma once
 
 #include "app/app_state.h"
+#include "app/app_test_hooks.h"
 #include "app/main_window.h"
 #include "net/client_sock.h"
 #include "net/huffman.h"
 #include "net/login_cipher.h"
-#include "net/net_reset.h"
+#include "net/net_test_hooks.h"
 #include "net/shard_record.h"
 #include "platform/system_test_hooks.h"
 #include "socket_test_peer.h"

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/app_state.h"
+#include "app/app_test_hooks.h"
 #include "app/option_tables.h"
 #include "app/speech_filter.h"
 #include "app/speech_throttle.h"
@@ -12,6 +13,7 @@
 #include "support/file_manager_sandbox.h"
 #include "windows/journal.h"
 #include "world/object_manager.h"
+#include "world/world_test_hooks.h"
 
 #include <cstdint>
 #include <string>

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/config_file.h"
+#include "core/core_test_hooks.h"
 #include "core/file_manager.h"
 #include "core/secret_store.h"
 #include "platform/registry.h"

@@ -7,12 +7,13 @@
 #include "net/incoming_catalogue.h"
 #include "net/login_confirm.h"
 #include "net/login_flow.h"
-#include "net/net_reset.h"
+#include "net/net_test_hooks.h"
 #include "net/shard_record.h"
 #include "platform/net.h"
 #include "support/file_manager_sandbox.h"
 #include "windows/login_screens.h"
 #include "world/object_manager.h"
+#include "world/world_test_hooks.h"
 
 #include <cstdint>
 #include <string_view>

@@ -3,6 +3,7 @@
 // start state.
 #pragma once
 
+#include "core/core_test_hooks.h"
 #include "core/mono_monitor.h"
 #include "core/report_log.h"
 #include "platform/msgbox.h"

@@ -1,4 +1,4 @@
-#include "net/net_reset.h"
+#include "net/net_test_hooks.h"
 
 #include "net/client_sock.h"
 #include "net/incoming_catalogue.h"
