@@ -1,4 +1,4 @@
-// The 8-bit fonts, as far as the journal and the system texts use them.
+// The 8-bit fonts, as far as start-up, the journal and the system texts use them.
 #pragma once
 
 namespace FontManager {

@@ -1,5 +1,5 @@
-// The light levels the light messages set: 0 is full daylight, larger is darker; the personal
-// light is subtracted.
+// The light levels the light messages set (0 is full daylight, larger is darker; the personal
+// light is subtracted), and the light masks.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-// The map manager, as far as the application state uses it.
+// The map manager, as far as start-up, the application state and the log-in use it.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-// The object manager, as far as the application state uses it.
+// The object manager, as far as start-up, the main loop and the application state use it.
 #pragma once
 
 #include "world/player_mobile.h"

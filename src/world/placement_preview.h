@@ -1,4 +1,4 @@
-// The placement preview and the marked mobiles, as far as targeting and war mode use them.
+// The placement preview and the marked mobiles, as far as start-up, targeting and war mode use them.
 #pragma once
 
 #include <memory>

@@ -1,4 +1,4 @@
-// The update range, as far as the application state uses it.
+// The update range, as far as the main loop and the application state use it.
 #pragma once
 
 namespace UpdateRange {

@@ -1,4 +1,4 @@
-// The player's walk queue, as far as the application state and the position handlers use it.
+// The player's walk queue, as far as the main loop, the application state and the position handlers use it.
 #pragma once
 
 #include <cstdint>
