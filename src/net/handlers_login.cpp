@@ -187,23 +187,8 @@ std::vector<ShardListEntry> readOldShardList(ByteReader& reader) {
     return shards;
 }
 
-// The newer character list's start locations: a count, then index, city and building.
-std::vector<StartLocationEntry> readStartLocations(ByteReader& reader) {
-    std::vector<StartLocationEntry> starts;
-    const size_t n = clampCount(reader, reader.ReadU8(), kStartEntryBytes);
-    for (size_t i = 0; i < n; ++i) {
-        StartLocationEntry entry;
-        entry.index = reader.ReadU8();
-        const std::string city = readText(reader, kStartTextBytes);
-        const std::string building = readText(reader, kStartTextBytes);
-        if (!city.empty()) entry.text = city + ": " + building;
-        starts.push_back(std::move(entry));
-    }
-    return starts;
-}
-
-// The older reply's start locations, as the message gives them.
-std::vector<ReplyStartLocation> readReplyStartLocations(ByteReader& reader) {
+// Start locations as the message gives them: a count, then index, city and building.
+std::vector<ReplyStartLocation> readStartFields(ByteReader& reader) {
     std::vector<ReplyStartLocation> starts;
     const size_t n = clampCount(reader, reader.ReadU8(), kStartEntryBytes);
     for (size_t i = 0; i < n; ++i) {
@@ -211,6 +196,18 @@ std::vector<ReplyStartLocation> readReplyStartLocations(ByteReader& reader) {
         entry.index = reader.ReadU8();
         entry.city = readText(reader, kStartTextBytes);
         entry.building = readText(reader, kStartTextBytes);
+        starts.push_back(std::move(entry));
+    }
+    return starts;
+}
+
+// The newer character list's start locations, shown in message order.
+std::vector<StartLocationEntry> readStartLocations(ByteReader& reader) {
+    std::vector<StartLocationEntry> starts;
+    for (const ReplyStartLocation& start : readStartFields(reader)) {
+        StartLocationEntry entry;
+        entry.index = start.index;
+        if (!start.city.empty()) entry.text = start.city + ": " + start.building;
         starts.push_back(std::move(entry));
     }
     return starts;
@@ -414,7 +411,7 @@ void PacketManager::HandleLoginReply(std::span<const uint8_t> message) {
     const CharacterSlots slots = readSlots(fields);
     std::vector<ShardListEntry> shards = readOldShardList(fields);
     const std::vector<ReplyStartLocation> starts =
-        firstServer ? readReplyStartLocations(fields) : std::vector<ReplyStartLocation>{};
+        firstServer ? readStartFields(fields) : std::vector<ReplyStartLocation>{};
 
     g_Login.characterCount = characterCount;
     g_Login.slots = slots;
