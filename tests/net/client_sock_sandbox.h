@@ -12,8 +12,8 @@
 #include "net/net_test_hooks.h"
 #include "net/shard_record.h"
 #include "platform/system_test_hooks.h"
-#include "socket_test_peer.h"
 #include "support/report_sandbox.h"
+#include "support/socket_test_peer.h"
 
 #include <nettle/md5.h>
 #include <nettle/twofish.h>

@@ -2,8 +2,8 @@
 
 #include "platform/msgbox.h"
 #include "platform/system_test_hooks.h"
-#include "socket_test_peer.h"
 #include "support/report_sandbox.h"
+#include "support/socket_test_peer.h"
 
 #include <gtest/gtest.h>
 

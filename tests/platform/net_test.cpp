@@ -1,6 +1,6 @@
 #include "platform/net.h"
 
-#include "socket_test_peer.h"
+#include "support/socket_test_peer.h"
 
 #include <gtest/gtest.h>
 
