@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -117,6 +118,16 @@ TEST_F(Registry, EveryChangeReplacesTheFileAtomically) {
     EXPECT_EQ(vhtest::readFile(link), oldText) << "the old file was never written in place";
     EXPECT_EQ(plat::listDir((dir_ / "cfg").string()), std::vector<std::string>{"registry.cfg"})
         << "no temp left";
+}
+
+TEST_F(Registry, ARewriteThatDiedLeavesNoTemporaryFileAfterTheNextStart) {
+    const int dead = vhtest::endedProcessId();
+    std::filesystem::create_directories(dir_ / "cfg");
+    const std::filesystem::path left = dir_ / "cfg" / (".registry.cfg.rewrite." + std::to_string(dead));
+    vhtest::writeFile(left, "[HKEY_LOCAL_MACHINE\\SOFTWARE]\nhalf");
+    RegKey key;
+    EXPECT_EQ(RegKey::open(RegRoot::LocalMachine, kProgramKey, false, &key), plat::ERROR_FILE_NOT_FOUND);
+    EXPECT_FALSE(std::filesystem::exists(left));
 }
 
 TEST_F(Registry, ReadsAHandWrittenFileAndSkipsBadLines) {

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace vhtest {
@@ -35,6 +36,13 @@ std::filesystem::path registerInstall(const std::filesystem::path& dir) {
         !fixtures::writeMinimalInstall(hd))
         std::abort();
     return hd;
+}
+
+int endedProcessId() {
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    if (child < 0 || waitpid(child, nullptr, 0) != child) std::abort();
+    return child;
 }
 
 std::string readFile(const std::filesystem::path& p) {

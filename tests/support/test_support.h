@@ -25,6 +25,9 @@ private:
 // folder.
 std::filesystem::path registerInstall(const std::filesystem::path& dir);
 
+// The id of a process that has ended, as a crashed writer leaves it in its temporary file's name.
+int endedProcessId();
+
 std::string readFile(const std::filesystem::path& p);
 void writeFile(const std::filesystem::path& p, const std::string& bytes);
 
