@@ -7,6 +7,7 @@
 #include "core/report_log.h"
 #include "core/safe_path.h"
 #include "core/secret_store.h"
+#include "core/translation_client.h"
 #include "platform/fs.h"
 
 #include <algorithm>
@@ -169,6 +170,7 @@ void resetConfigForTests() {
     g_LoginServers = LoginServerLists{};
     g_ProtocolProfile = ProtocolProfile{};
     g_firstLoginChecked = false;
+    LanguageTranslationServer::detail::state() = {};
 }
 
 namespace CApp {

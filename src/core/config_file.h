@@ -80,8 +80,8 @@ std::vector<ConfigFileLine> splitConfigFileLines(std::string_view text);
 int32_t ParseConfigColor(const char* text);
 
 // The settings the reader sets, with the values they have before any file is read. The option
-// tables and the managers that act on them (sound, popup help, translation client, circle of
-// transparency, screen size) take them from here.
+// tables and the managers that act on them later (sound, popup help, chat, the windows) take them
+// from here; what a manager must know at once the reader also hands to it.
 struct ConfigOptions {
     bool sound = true, music = true, obscenityFilter = true, frameCounter = false, fullScreen = false;
     bool gdiFullScreen = false, showIntroAnim = false, use565 = false, autoLogIn = false;
@@ -126,11 +126,10 @@ struct ConfigOptions {
     // The options window's language choice; no key reads it back.
     std::string language = "English";
     std::optional<std::string> loginServerFile;
-    int32_t screenWidth = 640, screenHeight = 480;
     std::string translatorName, parlexNFWMarker, parlexTopicalGlossaries, parlexDocumentType;
 
     // The translation client's state as the reader leaves it.
-    bool translationServerAvailable = false, translationAutomatic = true, translationManual = false;
+    bool translationAutomatic = true, translationManual = false;
     uint32_t translationServerAddress = 0x7F000001;
     uint16_t translationServerPort = 28888;
     // Zero when none is configured.
@@ -173,7 +172,8 @@ struct LoginServerLists {
 
 extern LoginServerLists g_LoginServers;
 
-// Everything above back to its start values, the once-a-run check included.
+// Everything above back to its start values, the once-a-run check and the translation client's
+// settings included.
 void resetConfigForTests();
 
 namespace CApp {

@@ -4,7 +4,11 @@
 #include "core/config_text.h"
 #include "core/file_manager.h"
 #include "core/secret_store.h"
+#include "core/translation_client.h"
 #include "platform/ascii.h"
+#include "render/circle_trans.h"
+#include "render/graphic_manager.h"
+#include "world/update_range.h"
 
 #include <algorithm>
 #include <string>
@@ -220,7 +224,7 @@ void parseSwitchPlus(Options& o, Directive d, std::string_view v) {
         break;
     case Directive::TranslationServer:
         o.translationServer = switchPlus(v);
-        if (o.translationServer) o.translationServerAvailable = true;
+        if (o.translationServer) LanguageTranslationServer::enable();
         break;
     case Directive::TranslationServerAutomatic:
         o.translationServerAutomatic = switchPlus(v);
@@ -327,6 +331,31 @@ void parseSpecialNumber(Options& o, Directive d, std::string_view v) {
     }
 }
 
+// The translation client keeps these for its server.
+struct ClientText {
+    Directive directive;
+    void (*set)(const char*);
+};
+constexpr ClientText kTranslationTexts[] = {
+    {Directive::TranslationServerTranslatorName, LanguageTranslationServer::setTranslatorName},
+    {Directive::TranslationServerParlexNFWMarker, LanguageTranslationServer::setNFWMarker},
+    {Directive::TranslationServerParlexTopicalGlossaries, LanguageTranslationServer::setTopicalGlossary},
+    {Directive::TranslationServerParlexDocumentType, LanguageTranslationServer::setDocumentType},
+};
+
+// What a text key sets besides its text, and what the managers must know at once; the rest they read
+// from the options. Still without a manager to hand it to: use565, whose line first resets the pixel
+// format of the display surfaces to 5-5-5 (the surfaces read the option when they are made).
+void afterText(Options& o, Directive d, const std::string& text) {
+    if (d == Directive::JournalSaveFile) o.saveJournal = true;
+    if (d == Directive::GamePlayWindowSize) {
+        int32_t size[2] = {GraphicManager::GetScreenWidth(), GraphicManager::GetScreenHeight()};
+        scanNumbers(text, "x", size);
+        GraphicManager::SetScreenSize(size[0], size[1]);
+    }
+    if (const auto* row = findRow<ClientText>(kTranslationTexts, d)) row->set(text.c_str());
+}
+
 void parseAddressOrText(Options& o, Directive d, const char* value, bool perCharacter) {
     const std::string_view v = value;
     switch (d) {
@@ -345,6 +374,8 @@ void parseAddressOrText(Options& o, Directive d, const char* value, bool perChar
             o.translationServerAddress = 0x7F000001;
             o.translationServerPort = 28888;
         }
+        LanguageTranslationServer::setAddress(o.translationServerAddress);
+        LanguageTranslationServer::setPort(o.translationServerPort);
         break;
     case Directive::EditServer:
         if (IsNumericAddress(value)) {
@@ -366,6 +397,7 @@ void parseAddressOrText(Options& o, Directive d, const char* value, bool perChar
         scanNumbers(v, ",", pos);
         o.circleTransX = pos[0];
         o.circleTransY = pos[1];
+        CircleTrans::SetPos(o.circleTransX, o.circleTransY);
         break;
     }
     case Directive::LoginServerFile:
@@ -389,20 +421,16 @@ void parseConfigDirective(Directive directive, const char* value, bool perCharac
 
     if (const auto* row = findRow<FieldRow<bool>>(kSwitches, directive)) {
         o.*(row->field) = switchOn(v);
+        if (directive == Directive::ColorOutOfRange) UpdateRange::SetRangeColor(o.colorOutOfRange);
     } else if (const auto* row = findRow<FieldRow<int32_t>>(kNumbers, directive)) {
         o.*(row->field) = leadingNumber(v);
+        if (directive == Directive::CircleTransRadius) CircleTrans::SetRadius(o.circleTransRadius);
     } else if (const auto* row = findRow<FieldRow<int32_t>>(kColors, directive)) {
         o.*(row->field) = ParseConfigColor(value);
         if (directive == Directive::PopupHelpTextColor) o.popupHelpStateColor = o.popupHelpTextColor;
     } else if (const auto* row = findRow<TextRow>(kTexts, directive)) {
         o.*(row->field) = v.substr(0, row->maxLength);
-        if (directive == Directive::JournalSaveFile) o.saveJournal = true;
-        if (directive == Directive::GamePlayWindowSize) {
-            int32_t size[2] = {o.screenWidth, o.screenHeight};
-            scanNumbers(v, "x", size);
-            o.screenWidth = size[0];
-            o.screenHeight = size[1];
-        }
+        afterText(o, directive, o.*(row->field));
     } else if (const auto* row = findRow<TextRow>(kPasswords, directive)) {
         if (directive == Directive::AcctPassword && o.doNotStorePasswords) return;
         o.*(row->field) = DecodeStoredPassword(v.substr(0, row->maxLength));

@@ -58,24 +58,9 @@ void InitBodyTypes() {}
 // --- rendering -----------------------------------------------------------------------------------
 
 namespace {
-int g_ScreenWidth = 640;
-int g_ScreenHeight = 480;
 plat::Dib g_BackBuffer;
 plat::Fullscreen g_Fullscreen;
 } // namespace
-
-void GraphicManager::startup() {}
-void GraphicManager::shutdown() {}
-int GraphicManager::GetScreenWidth() {
-    return g_ScreenWidth;
-}
-int GraphicManager::GetScreenHeight() {
-    return g_ScreenHeight;
-}
-void GraphicManager::SetScreenSize(int width, int height) {
-    g_ScreenWidth = width;
-    g_ScreenHeight = height;
-}
 
 void DrawManager::ClearMap() {}
 void DrawManager::startup() {}
@@ -87,7 +72,6 @@ void FontManager::startup() {}
 void FontManager::shutdown() {}
 void thelightthingie::startup() {}
 void thelightthingie::shutdown() {}
-void CreateInitialGumps() {}
 
 void CreateBackBuffer() {
     std::lock_guard lock(plat::displayLock());

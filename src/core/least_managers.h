@@ -22,6 +22,7 @@
 #include "net/socket_lib.h"
 #include "platform/types.h"
 #include "render/display_surfaces.h"
+#include "render/graphic_manager.h"
 #include "world/map_manager.h"
 #include "world/object_manager.h"
 #include "world/placement_preview.h"
@@ -90,14 +91,6 @@ void InitBodyTypes();
 
 // --- rendering (render/*.h) -----------------------------------------------------------------------
 
-namespace GraphicManager {
-void startup();
-void shutdown();
-int GetScreenWidth();
-int GetScreenHeight();
-void SetScreenSize(int width, int height);
-} // namespace GraphicManager
-
 namespace DrawManager {
 void ClearMap();
 void startup();
@@ -125,8 +118,6 @@ namespace thelightthingie {
 void startup();
 void shutdown();
 } // namespace thelightthingie
-
-void CreateInitialGumps();
 
 // The back buffer: W x H 5-5-5 pixels, the game area's size (or the full-screen mode's).
 void CreateBackBuffer();

@@ -1,9 +1,10 @@
-// The least forms of the renderer's managers that the application state and the journal call: fonts
-// 0 to 24 count as loaded and measure every character 8 pixels wide, and nothing is drawn. The
-// renderer's own code replaces them here.
+// The least forms of the renderer's managers that start-up, the configuration, the application state
+// and the journal call: fonts 0 to 24 count as loaded and measure every character 8 pixels wide, the
+// game view keeps its size, and nothing is drawn. The renderer's own code replaces them here.
 #include "render/circle_trans.h"
 #include "render/dirty_rect.h"
 #include "render/font_manager.h"
+#include "render/graphic_manager.h"
 #include "render/lighting.h"
 #include "render/unicode_font.h"
 
@@ -17,7 +18,39 @@ constexpr int kLeastFontBaseline = 3;
 constexpr int kFontSlots = 25;
 constexpr int kUnicodeLineHeight = 18;
 
+constexpr int kSmallViewWidth = 640;
+constexpr int kSmallViewHeight = 480;
+constexpr int kLargeViewWidth = 800;
+constexpr int kLargeViewHeight = 600;
+int g_ScreenWidth = kSmallViewWidth;
+int g_ScreenHeight = kSmallViewHeight;
+
 } // namespace
+
+void GraphicManager::startup() {
+    SetScreenSize(kSmallViewWidth, kSmallViewHeight);
+}
+void GraphicManager::shutdown() {
+    SetScreenSize(kSmallViewWidth, kSmallViewHeight);
+}
+int GraphicManager::GetScreenWidth() {
+    return g_ScreenWidth;
+}
+int GraphicManager::GetScreenHeight() {
+    return g_ScreenHeight;
+}
+int GraphicManager::GetScreenCenterX() {
+    return g_ScreenWidth / 2;
+}
+int GraphicManager::GetScreenCenterY() {
+    return g_ScreenHeight / 2;
+}
+void GraphicManager::SetScreenSize(int width, int height) {
+    const bool large = width == kLargeViewWidth && height == kLargeViewHeight;
+    g_ScreenWidth = large ? kLargeViewWidth : kSmallViewWidth;
+    g_ScreenHeight = large ? kLargeViewHeight : kSmallViewHeight;
+}
+void CreateInitialGumps() {}
 
 int32_t g_GlobalLightLevel = 0;
 int32_t g_PersonalLightLevel = 0;
@@ -46,3 +79,4 @@ void UnicodeCalcInfo(const char16_t* text, int* width, int* height, int* baselin
 }
 
 void CircleTrans::SetRadius(int) {}
+void CircleTrans::SetPos(int, int) {}
