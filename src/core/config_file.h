@@ -1,7 +1,8 @@
 // The configuration files: "vh.cfg" (found through the file manager's search paths), the login
 // server file, and the per-character copy under the Desktop folder. Lines are key=value; the
 // writers change one line in place and replace the file atomically. Passwords are never written:
-// a remembered account password lives in the secret store (core/secret_store.h).
+// the account and character passwords live in the secret store (core/secret_store.h), the filter
+// password only as a salted digest there; a password an old file holds is moved there when read.
 #pragma once
 
 #include <array>
@@ -119,7 +120,11 @@ struct ConfigOptions {
     std::array<int32_t, 6> highlightHues{89, 63, 946, 946, 144, 34};
 
     // The character, account and password texts hold at most 31 characters.
-    std::string playerName = "VH Player", password, filterPassword, acctId, acctLastName, acctPassword;
+    std::string playerName = "VH Player", password, acctId, acctLastName, acctPassword;
+    // The filter options' password, only as its salted digest (core/secret_digest.h); empty for none.
+    std::string filterPasswordDigest;
+    // An old file's password that the secret store would not take keeps its line in that file.
+    bool passwordLineKept = false, filterPasswordLineKept = false;
     std::string cdRomDataPath, fullScreenRes = "640x480", gamePlayWindowSize = "640x480", journalSaveFile;
     // Where a blocked account is sent to read why; each shard family has its own.
     std::string accountWebPage = "https://example.net/account";
@@ -192,6 +197,11 @@ bool getVHCfgDirective(Directive directive, std::string* out);
 // written, flushed to disk and renamed over it, so a crash or a full disk leaves the old file whole.
 enum class ConfigReplace { Done, CannotCreate, CannotWrite };
 ConfigReplace replaceConfigFile(const std::string& path, std::string_view bytes);
+
+// The password that guards the filter options: set (an empty one removes it) and checked against
+// its digest. Without one set, only the empty text matches.
+void SetFilterPassword(std::string_view password);
+bool IsFilterPassword(std::string_view password);
 
 // Four dotted groups of one to three digits (each at most 255), a comma and a port of four or five
 // digits (at most 65535), and nothing numeric after it.

@@ -3,6 +3,7 @@
 
 #include "core/config_text.h"
 #include "core/file_manager.h"
+#include "core/secret_digest.h"
 #include "core/secret_store.h"
 #include "core/translation_client.h"
 #include "platform/ascii.h"
@@ -11,6 +12,7 @@
 #include "world/update_range.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 using config_text::leadingNumber;
@@ -142,13 +144,6 @@ constexpr TextRow kTexts[] = {
     {Directive::TranslationServerParlexTopicalGlossaries, &Options::parlexTopicalGlossaries,
      std::string::npos},
     {Directive::TranslationServerParlexDocumentType, &Options::parlexDocumentType, std::string::npos},
-};
-
-// Old files hold passwords encoded; they are decoded here and never written back.
-constexpr TextRow kPasswords[] = {
-    {Directive::Password, &Options::password, kMaxNameLength},
-    {Directive::FilterPassword, &Options::filterPassword, kMaxNameLength},
-    {Directive::AcctPassword, &Options::acctPassword, kMaxNameLength},
 };
 
 constexpr Directive kHighlights[] = {
@@ -356,6 +351,17 @@ void afterText(Options& o, Directive d, const std::string& text) {
     if (const auto* row = findRow<ClientText>(kTranslationTexts, d)) row->set(text.c_str());
 }
 
+// Old files hold passwords encoded; they are decoded here and never written back. Of the filter
+// password only its digest is kept.
+void readLegacyPassword(Options& o, Directive d, std::string_view v) {
+    const std::string plain = DecodeStoredPassword(v.substr(0, kMaxNameLength));
+    if (d == Directive::AcctPassword && !o.doNotStorePasswords) o.acctPassword = plain;
+    if (d == Directive::Password) o.password = plain;
+    if (d == Directive::FilterPassword) {
+        if (std::optional<std::string> digest = MakePasswordDigest(plain)) o.filterPasswordDigest = *digest;
+    }
+}
+
 void parseAddressOrText(Options& o, Directive d, const char* value, bool perCharacter) {
     const std::string_view v = value;
     switch (d) {
@@ -431,9 +437,8 @@ void parseConfigDirective(Directive directive, const char* value, bool perCharac
     } else if (const auto* row = findRow<TextRow>(kTexts, directive)) {
         o.*(row->field) = v.substr(0, row->maxLength);
         afterText(o, directive, o.*(row->field));
-    } else if (const auto* row = findRow<TextRow>(kPasswords, directive)) {
-        if (directive == Directive::AcctPassword && o.doNotStorePasswords) return;
-        o.*(row->field) = DecodeStoredPassword(v.substr(0, row->maxLength));
+    } else if (isPasswordDirective(directive)) {
+        readLegacyPassword(o, directive, v);
     } else if (const auto it = std::find(std::begin(kHighlights), std::end(kHighlights), directive);
                it != std::end(kHighlights)) {
         const auto notoriety = static_cast<size_t>(it - std::begin(kHighlights));

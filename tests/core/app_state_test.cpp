@@ -192,8 +192,9 @@ TEST_F(AppState, CharacterDataComesFromTheCharacterFolderFirst) {
     CApp::g_SlotHues.speech[4] = 0x0102;
     CApp::SaveCharData();
     own.speech[4] = 0x0102;
-    EXPECT_EQ(vhtest::readFile(hd() / "Desktop" / "acct" / "Shard" / "Mr_ Bob_" / "chardata.mul"),
+    EXPECT_EQ(vhtest::readFile(user() / "Desktop" / "acct" / "Shard" / "Mr_ Bob_" / "chardata.mul"),
               charData(own));
+    EXPECT_FALSE(fs::exists(user() / "chardata.mul"));
     EXPECT_EQ(vhtest::readFile(hd() / "chardata.mul"), charData(global));
 }
 

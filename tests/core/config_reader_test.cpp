@@ -145,6 +145,8 @@ TEST_F(ConfigReader, EveryFormAndClampOfTheDirectives) {
     };
     for (const auto& row : rows) {
         resetConfigForTests();
+        // The user's copy that the first-start line of the row before wrote would stand in for the file.
+        std::filesystem::remove_all(user());
         std::string text;
         for (const std::string& line : row.lines) text += line + "\r\n";
         vhtest::writeFile(hd() / "vh.cfg", text);
@@ -169,6 +171,7 @@ TEST_F(ConfigReader, TheGameViewSizeReachesTheGraphicManager) {
     };
     for (const auto& row : rows) {
         GraphicManager::startup();
+        std::filesystem::remove_all(user());
         std::string text;
         for (const std::string& line : row.lines) text += line + "\r\n";
         vhtest::writeFile(hd() / "vh.cfg", text);
@@ -198,7 +201,7 @@ TEST_F(ConfigReader, TranslationSettingsReachTheTranslationClient) {
     EXPECT_EQ(client.topicalGlossary, "X");
     EXPECT_EQ(client.documentType, "Q");
 
-    vhtest::writeConfig(hd() / "vh.cfg", {"TranslationServer=off", "TranslationServerIPAddress=localhost"});
+    vhtest::writeConfig(user() / "vh.cfg", {"TranslationServer=off", "TranslationServerIPAddress=localhost"});
     CApp::readConfig("vh.cfg", false);
     EXPECT_TRUE(client.enabled) << "a file can only switch it on";
     EXPECT_EQ(client.address, 0x7F000001u);

@@ -38,13 +38,15 @@ TEST_F(ConfigWriter, SaveChangesOnlyTheFirstMatchingLine) {
          "; my settings\r\nsOuNd=on\nMusic=off\r\nSOUND\tyes\r\n\r\nFootsteps=on\rLastTip=3"},
     };
     for (const auto& row : rows) {
+        fs::remove_all(user());
         vhtest::writeFile(hd() / "vh.cfg", fixture);
         saveConfigDirective(row.directive, row.value);
-        EXPECT_EQ(vhtest::readFile(hd() / "vh.cfg"), row.expected) << directiveName(row.directive);
+        EXPECT_EQ(vhtest::readFile(user() / "vh.cfg"), row.expected) << directiveName(row.directive);
+        EXPECT_EQ(vhtest::readFile(hd() / "vh.cfg"), fixture) << "the install is only read";
     }
 
     // Reading one back takes the last line with the key.
-    vhtest::writeFile(hd() / "vh.cfg", fixture);
+    fs::remove_all(user());
     std::string value;
     EXPECT_TRUE(getVHCfgDirective(Directive::Sound, &value));
     EXPECT_EQ(value, "yes");
@@ -53,7 +55,8 @@ TEST_F(ConfigWriter, SaveChangesOnlyTheFirstMatchingLine) {
 TEST_F(ConfigWriter, SaveCreatesTheGlobalFileWhenThereIsNone) {
     saveConfigDirective(Directive::ClientFirstLaunch, "no");
     saveGlobalConfigDirective(Directive::Music, "off");
-    EXPECT_EQ(vhtest::readFile(hd() / "vh.cfg"), "ClientFirstLaunch=no\r\nMusic=off\r\n");
+    EXPECT_EQ(vhtest::readFile(user() / "vh.cfg"), "ClientFirstLaunch=no\r\nMusic=off\r\n");
+    EXPECT_FALSE(fs::exists(hd() / "vh.cfg"));
 }
 
 TEST_F(ConfigWriter, FailedRewriteLeavesTheOldFileWhole) {
@@ -75,11 +78,13 @@ TEST_F(ConfigWriter, FailedRewriteLeavesTheOldFileWhole) {
 
     EXPECT_EQ(vhtest::readFile(hd() / "vh.cfg"), old);
     EXPECT_NE(VHReport::lastText().find("cannot write"), std::string_view::npos) << VHReport::lastText();
-    for (const fs::directory_entry& entry : fs::directory_iterator(hd()))
-        EXPECT_EQ(entry.path().filename(), "vh.cfg") << "left behind: " << entry.path();
+    for (const fs::path& folder : {hd(), user()}) {
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+            EXPECT_EQ(entry.path(), hd() / "vh.cfg") << "left behind: " << entry.path();
+    }
 
     saveConfigDirective(Directive::Sound, "off");
-    EXPECT_EQ(vhtest::readFile(hd() / "vh.cfg"),
+    EXPECT_EQ(vhtest::readFile(user() / "vh.cfg"),
               vhtest::configText({"; login servers and everything else", "LoginServer=10.0.0.1,2593",
                                   "LoginServer=10.0.0.2,2593", "Sound=off", "Music=on"}));
 }
@@ -97,15 +102,16 @@ TEST_F(ConfigWriter, ShardNameFromOutsideStaysInsideTheDesktopFolder) {
     EXPECT_TRUE(g_ConfigOptions.sound);
     saveConfigDirective(Directive::Music, "off");
     EXPECT_EQ(vhtest::readFile(escaped), vhtest::configText({"Sound=off"}));
-    EXPECT_EQ(vhtest::readFile(hd() / "vh.cfg"),
+    EXPECT_EQ(vhtest::readFile(user() / "vh.cfg"),
               vhtest::configText({"Sound=on", "ClientLogin=5", "Music=off"}));
 
     // The character's own file is the made-safe folder inside Desktop.
-    const fs::path own = hd() / "Desktop" / "acct" / "x_" / "Bob" / "vh.cfg";
-    vhtest::writeConfig(own, {"Sound=on"});
+    const fs::path own = fs::path("Desktop") / "acct" / "x_" / "Bob" / "vh.cfg";
+    vhtest::writeConfig(hd() / own, {"Sound=on"});
     saveConfigDirective(Directive::Sound, "off");
-    EXPECT_EQ(vhtest::readFile(own), vhtest::configText({"Sound=off"}));
+    EXPECT_EQ(vhtest::readFile(user() / own), vhtest::configText({"Sound=off"}));
     EXPECT_EQ(vhtest::readFile(escaped), vhtest::configText({"Sound=off"}));
+    EXPECT_FALSE(fs::exists(user() / "x"));
 }
 
 } // namespace

@@ -206,6 +206,7 @@ protected:
         std::filesystem::current_path(previousDir_);
         unsetenv("VH_NS");
         unsetenv("VH_REGISTRY");
+        unsetenv("XDG_DATA_HOME");
     }
 
     vhtest::TempDir dir_;

@@ -159,6 +159,7 @@ protected:
         g_ConfigOptions = ConfigOptions{};
         FileManager::shutdown();
         unsetenv("VH_REGISTRY");
+        unsetenv("XDG_DATA_HOME");
         ReportSandbox::TearDown();
     }
     // As the main loop does; false once WM_QUIT came.

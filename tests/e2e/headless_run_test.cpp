@@ -33,6 +33,7 @@ protected:
     void TearDown() override {
         unsetenv("VH_NS");
         unsetenv("VH_REGISTRY");
+        unsetenv("XDG_DATA_HOME");
     }
 
     // Starts the client in the temporary folder with stderr to a file; -1 on failure.

@@ -20,9 +20,9 @@ private:
     std::filesystem::path path_;
 };
 
-// Points VH_REGISTRY at <dir>/registry.cfg and registers an install whose HD folder is <dir>/hd/,
-// as the client looks it up at start, with the least data files start-up needs. Returns the HD
-// folder.
+// Points VH_REGISTRY at <dir>/registry.cfg and XDG_DATA_HOME at <dir>/data, and registers an install
+// whose HD folder is <dir>/hd/, as the client looks it up at start, with the least data files
+// start-up needs. Returns the HD folder.
 std::filesystem::path registerInstall(const std::filesystem::path& dir);
 
 // The id of a process that has ended, as a crashed writer leaves it in its temporary file's name.
