@@ -3,6 +3,7 @@
 #include "fixtures/minimal_install.h"
 #include "platform/registry.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -44,6 +45,19 @@ int endedProcessId() {
     if (child == 0) _exit(0);
     if (child < 0 || waitpid(child, nullptr, 0) != child) std::abort();
     return child;
+}
+
+std::vector<std::string> listTree(const std::filesystem::path& root) {
+    std::vector<std::string> entries;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        std::string name = std::filesystem::relative(it->path(), root).string();
+        if (it->is_directory()) name += '/';
+        entries.push_back(std::move(name));
+    }
+    std::sort(entries.begin(), entries.end());
+    return entries;
 }
 
 std::string readFile(const std::filesystem::path& p) {

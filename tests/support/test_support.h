@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace vhtest {
 
@@ -27,6 +28,9 @@ std::filesystem::path registerInstall(const std::filesystem::path& dir);
 
 // The id of a process that has ended, as a crashed writer leaves it in its temporary file's name.
 int endedProcessId();
+
+// Every file and folder below root, relative to it, sorted; folders end in '/'.
+std::vector<std::string> listTree(const std::filesystem::path& root);
 
 std::string readFile(const std::filesystem::path& p);
 void writeFile(const std::filesystem::path& p, const std::string& bytes);
