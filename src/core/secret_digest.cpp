@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <nettle/memops.h>
 #include <nettle/pbkdf2.h>
+#include <span>
 #include <vector>
 
 namespace {
