@@ -209,6 +209,7 @@ protected:
         unsetenv("VH_NS");
         unsetenv("VH_REGISTRY");
         unsetenv("XDG_DATA_HOME");
+        unsetenv("VH_SECRET_STORE");
     }
 
     vhtest::TempDir dir_;

@@ -34,11 +34,12 @@ protected:
         unsetenv("VH_NS");
         unsetenv("VH_REGISTRY");
         unsetenv("XDG_DATA_HOME");
+        unsetenv("VH_SECRET_STORE");
     }
 
     // Starts the client in the temporary folder with stderr to a file; -1 on failure.
     pid_t start(const std::string& name, const std::vector<std::string>& extraEnv = {}) {
-        std::vector<std::string> env = {"VH_PLATFORM=headless", "VH_NS=" + ns_,
+        std::vector<std::string> env = {"VH_PLATFORM=headless", "VH_NS=" + ns_, "VH_SECRET_STORE=memory",
                                         "VH_REGISTRY=" + (dir_ / "registry.cfg").string()};
         for (char** e = environ; *e != nullptr; ++e) {
             const std::string entry = *e;

@@ -31,6 +31,8 @@ std::filesystem::path registerInstall(const std::filesystem::path& dir) {
     std::filesystem::create_directories(hd);
     setenv("VH_REGISTRY", (dir / "registry.cfg").c_str(), 1);
     setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
+    // No test reaches the desktop's secret service.
+    setenv("VH_SECRET_STORE", "memory", 1);
     plat::RegKey key;
     if (plat::RegKey::open(plat::RegRoot::LocalMachine, "SOFTWARE\\Tamberline\\Varenholt\\1.0", true, &key) !=
             plat::ERROR_SUCCESS ||

@@ -21,7 +21,8 @@ private:
     std::filesystem::path path_;
 };
 
-// Points VH_REGISTRY at <dir>/registry.cfg and XDG_DATA_HOME at <dir>/data, and registers an install
+// Points VH_REGISTRY at <dir>/registry.cfg and XDG_DATA_HOME at <dir>/data, keeps secrets in memory
+// (VH_SECRET_STORE), and registers an install
 // whose HD folder is <dir>/hd/, as the client looks it up at start, with the least data files
 // start-up needs. Returns the HD folder.
 std::filesystem::path registerInstall(const std::filesystem::path& dir);
