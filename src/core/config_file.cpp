@@ -81,7 +81,7 @@ void dropLines(const std::string& name, std::span<const Directive> directives) {
             continue;
         kept.append(text, line.begin, line.end - line.begin);
     }
-    if (kept != text && replaceConfigFile(FileManager::writePath(name.c_str()), kept) != ConfigReplace::Done)
+    if (kept != text && replaceConfigFile(name, kept) != ConfigReplace::Done)
         VHReport::error("CApp::readConfig: cannot write '%s'; it is left as it was.\n", name.c_str());
 }
 
@@ -131,8 +131,8 @@ void saveDirective(const char* function, Directive directive, const char* value,
     }
     if (text == old) return;
 
-    const std::string path = FileManager::writePath(name.c_str());
-    switch (replaceConfigFile(path, text)) {
+    std::string path;
+    switch (replaceConfigFile(name, text, &path)) {
     case ConfigReplace::CannotCreate:
         // A file that is not there yet was to be appended to, which only reports.
         if (!existed) {
@@ -165,9 +165,17 @@ std::vector<ConfigFileLine> splitConfigFileLines(std::string_view text) {
     return lines;
 }
 
-ConfigReplace replaceConfigFile(const std::string& path, std::string_view bytes) {
+ConfigReplace replaceConfigFile(const std::string& name, std::string_view bytes, std::string* path) {
+    const std::string target = FileManager::writePath(name.c_str());
+    if (path != nullptr) *path = target;
+    // The file a first copy stands in for, as a read finds it.
+    std::string found;
+    if (std::FILE* f = FileManager::open(name.c_str(), "rb")) {
+        found = plat::hostPath(FileManager::getOpenFileName(f));
+        FileManager::close(f);
+    }
     bool created = false;
-    if (plat::replaceFileAtomically(plat::hostPath(path), bytes, &created) == 0) return ConfigReplace::Done;
+    if (plat::replaceFileAtomically(target, bytes, &created, found) == 0) return ConfigReplace::Done;
     return created ? ConfigReplace::CannotWrite : ConfigReplace::CannotCreate;
 }
 

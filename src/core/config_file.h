@@ -193,10 +193,12 @@ void saveGlobalConfigDirective(Directive directive, const char* value);
 // The first word of the last line with that key; false when there is none.
 bool getVHCfgDirective(Directive directive, std::string* out);
 
-// Replaces the file at path (as the program names it) by bytes: a temporary file beside it is
-// written, flushed to disk and renamed over it, so a crash or a full disk leaves the old file whole.
+// Replaces the file name (as the program names it) by bytes, in the user's folder when there is one
+// (its path goes to *path): a temporary file beside it is written, flushed to disk and renamed over
+// it, so a crash or a full disk leaves the old file whole. A first copy of the install's file takes
+// that file's permissions.
 enum class ConfigReplace { Done, CannotCreate, CannotWrite };
-ConfigReplace replaceConfigFile(const std::string& path, std::string_view bytes);
+ConfigReplace replaceConfigFile(const std::string& name, std::string_view bytes, std::string* path = nullptr);
 
 // The password that guards the filter options: set (an empty one removes it) and checked against
 // its digest. Without one set, only the empty text matches.

@@ -75,8 +75,8 @@ void rewrite(const char* fileName, bool perCharacter, const char* stripReport) {
     for (std::string_view line : kept) text.append(line).append(kLineEnd);
     text.append(kSeparator).append(kLineEnd);
     AppendConfigOptionLines(text, !dropAccountLines);
-    const std::string path = FileManager::writePath(fileName);
-    if (replaceConfigFile(path, text) != ConfigReplace::Done)
+    std::string path;
+    if (replaceConfigFile(fileName, text, &path) != ConfigReplace::Done)
         VHReport::error("SaveConfigOptions: cannot write '%s'; it is left as it was.\n", path.c_str());
 }
 

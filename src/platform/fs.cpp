@@ -148,6 +148,8 @@ int copyAll(int in, int out) {
 struct Contents {
     std::string_view bytes;
     int from = -1;
+    // A new file takes this one's permissions (a copy of it is made), not the usual ones.
+    const struct stat* modeOf = nullptr;
 };
 
 // Fills the new file fd and closes it, with the mode and owner of the file it replaces.
@@ -160,6 +162,8 @@ int writeReplacement(int fd, const Contents& contents, const struct stat* old) {
             fchown(fd, old->st_uid, old->st_gid) == 0 || fchown(fd, static_cast<uid_t>(-1), old->st_gid) == 0;
         static_cast<void>(owned);
         if (fchmod(fd, old->st_mode & 07777) != 0) err = errno;
+    } else if (err == 0 && contents.modeOf != nullptr && fchmod(fd, contents.modeOf->st_mode & 0777) != 0) {
+        err = errno;
     }
     if (err == 0 && fsync(fd) != 0) err = errno;
     if (::close(fd) != 0 && err == 0) err = errno;
@@ -178,8 +182,9 @@ int replaceWith(const std::string& path, const Contents& contents, bool* created
     const std::string temp = rewriteName(*target);
     unlink(temp.c_str());
     // Private until it has the old file's mode; a new file gets the usual one.
+    const bool restricted = replacing || contents.modeOf != nullptr;
     const int fd =
-        ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, replacing ? S_IRUSR | S_IWUSR : 0666);
+        ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, restricted ? S_IRUSR | S_IWUSR : 0666);
     if (fd < 0) return errno;
     if (created != nullptr) *created = true;
     int err = writeReplacement(fd, contents, replacing ? &old : nullptr);
@@ -361,8 +366,12 @@ bool syncFile(std::FILE* file) {
     return file != nullptr && std::fflush(file) == 0 && fsync(fileno(file)) == 0;
 }
 
-int replaceFileAtomically(const std::string& path, std::string_view bytes, bool* created) {
-    return replaceWith(path, {bytes, -1}, created);
+int replaceFileAtomically(const std::string& path, std::string_view bytes, bool* created,
+                          const std::string& permissionsOf) {
+    struct stat like {};
+    const bool takeMode =
+        !permissionsOf.empty() && stat(permissionsOf.c_str(), &like) == 0 && S_ISREG(like.st_mode);
+    return replaceWith(path, {bytes, -1, takeMode ? &like : nullptr}, created);
 }
 
 void removeStaleRewrites(std::string_view folder, bool recursive) {
@@ -386,7 +395,7 @@ int copyFile(const std::string& from, const std::string& to) {
     if (in < 0) return errno;
     struct stat st {};
     int err = fstat(in, &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : EISDIR;
-    if (err == 0) err = replaceWith(to, {{}, in}, nullptr);
+    if (err == 0) err = replaceWith(to, {{}, in, &st}, nullptr);
     ::close(in);
     return err;
 }

@@ -44,13 +44,15 @@ bool syncFile(std::FILE* file);
 // crash) sees the old file or the new one, never a part. 0 or the errno of the failed step; created
 // tells whether the temporary file could be made at all. path is a host path. The new file keeps
 // the old one's mode (and owner, where allowed); when path is a symbolic link, the file it leads to
-// is replaced and the link stays.
-int replaceFileAtomically(const std::string& path, std::string_view bytes, bool* created = nullptr);
+// is replaced and the link stays. A new file takes the permissions of permissionsOf when that names
+// a file (the one it stands in for), else the usual ones.
+int replaceFileAtomically(const std::string& path, std::string_view bytes, bool* created = nullptr,
+                          const std::string& permissionsOf = {});
 // Removes the temporary files that rewrites interrupted by a crash or a kill left in folder (and,
 // with recursive, in the folders below it); those of a rewrite still running are left alone.
 void removeStaleRewrites(std::string_view folder, bool recursive);
-// Copies the file at from to a new file at to (host paths), replacing it atomically when it exists.
-// 0 or the errno of the failed step.
+// Copies the file at from to to (host paths), replacing it atomically when it exists; a new file gets
+// the permissions of from. 0 or the errno of the failed step.
 int copyFile(const std::string& from, const std::string& to);
 // The names in a folder ("." and ".." left out), sorted; empty when it cannot be read.
 std::vector<std::string> listDir(std::string_view folder);

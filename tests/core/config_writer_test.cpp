@@ -1,4 +1,5 @@
 #include "core/config_file.h"
+#include "core/option_tables.h"
 
 #include "file_manager_sandbox.h"
 #include "fixtures/config_writer.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -87,6 +89,30 @@ TEST_F(ConfigWriter, FailedRewriteLeavesTheOldFileWhole) {
     EXPECT_EQ(vhtest::readFile(user() / "vh.cfg"),
               vhtest::configText({"; login servers and everything else", "LoginServer=10.0.0.1,2593",
                                   "LoginServer=10.0.0.2,2593", "Sound=off", "Music=on"}));
+}
+
+mode_t modeOf(const fs::path& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// A private "vh.cfg" stays private through every rewrite, the first one into the user's folder
+// included; a user's "vh.cfg" that is a link to a file kept elsewhere stays a link.
+TEST_F(ConfigWriter, RewritesKeepTheFilesModeAndItsLink) {
+    vhtest::writeConfig(hd() / "vh.cfg", {"Sound=on"});
+    ASSERT_EQ(chmod((hd() / "vh.cfg").c_str(), 0600), 0);
+    saveConfigDirective(Directive::Sound, "off");
+    EXPECT_EQ(vhtest::readFile(user() / "vh.cfg"), vhtest::configText({"Sound=off"}));
+    EXPECT_EQ(modeOf(user() / "vh.cfg"), 0600u);
+    SaveConfigOptions();
+    EXPECT_EQ(modeOf(user() / "vh.cfg"), 0600u);
+
+    vhtest::writeConfig(dir() / "dotfiles" / "vh.cfg", {"Sound=on"});
+    fs::remove(user() / "vh.cfg");
+    fs::create_symlink(dir() / "dotfiles" / "vh.cfg", user() / "vh.cfg");
+    saveConfigDirective(Directive::Music, "off");
+    EXPECT_TRUE(fs::is_symlink(user() / "vh.cfg"));
+    EXPECT_EQ(vhtest::readFile(dir() / "dotfiles" / "vh.cfg"), vhtest::configText({"Sound=on", "Music=off"}));
 }
 
 TEST_F(ConfigWriter, ShardNameFromOutsideStaysInsideTheDesktopFolder) {
