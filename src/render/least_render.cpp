@@ -26,3 +26,4 @@ void DrawManager::ReAddByGraphic(uint16_t) {}
 void DrawManager::RedrawDirty() {}
 void DrawManager::InvalidateAll() {}
 void DrawManager::ResetView() {}
+void CircleTrans::SetPos(int, int) {}
