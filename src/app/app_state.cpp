@@ -8,20 +8,22 @@
 #include "app/option_tables.h"
 #include "app/speech_filter.h"
 #include "app/speech_throttle.h"
+#include "chat/messenger.h"
 #include "core/config_file.h"
 #include "core/file_manager.h"
 #include "core/report_log.h"
 #include "core/time_source.h"
 #include "gump/input_gump.h"
 #include "gump/macros.h"
+#include "net/login_flow.h"
 #include "platform/app.h"
 #include "platform/fs.h"
 #include "platform/msgbox.h"
 #include "platform/registry.h"
 #include "platform/time.h"
 #include "render/dirty_rect.h"
-#include "render/display_surfaces.h"
 #include "render/lighting.h"
+#include "render/render_display.h"
 #include "world/map_manager.h"
 #include "world/object_manager.h"
 #include "world/seasons.h"
@@ -123,6 +125,7 @@ void startup() {
         return;
     }
 
+    SetConfigDirectiveHook(OnConfigDirective);
     readConfig("vh.cfg", true);
     const ConfigOptions& o = g_ConfigOptions;
     readConfig(o.loginServerFile ? o.loginServerFile->c_str() : "login.cfg", false);
@@ -145,6 +148,9 @@ void shutdown() {
         g_bStarted = false;
         g_SpeechKeywords.clear();
     }
+    // The log-in may have filled them even when start-up found no install.
+    Login::FreeLists();
+    Messenger::FreePageTable();
     FreeMacros();
     if (g_bNewHandlerInstalled) std::set_new_handler(g_PreviousNewHandler);
     g_bNewHandlerInstalled = false;
@@ -156,19 +162,6 @@ bool IsStarted() {
 
 const std::string& GetInstallPath() {
     return g_InstallPath;
-}
-
-std::string get_HDpath(std::string_view fileName) {
-    const std::string folder = FileManager::getHDPath();
-    return FileManager::inFolder(folder.empty() ? "./" : folder, fileName);
-}
-
-std::string get_CDpath(std::string_view fileName) {
-    const std::string folder = FileManager::getCDPath();
-    if (folder.empty())
-        VHReport::fatal(
-            "CApp::get_CDpath: currently no code support for this hardware version of the client.\n");
-    return FileManager::inFolder(folder, fileName);
 }
 
 void ResetWorldState() {

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+enum class Directive : uint8_t;
+
 constexpr int kCharacterSlots = 5;
 constexpr uint16_t kDefaultSlotSpeechHue = 690;
 constexpr uint16_t kDefaultSlotEmoteHue = 549;
@@ -72,12 +74,11 @@ void startup();
 void shutdown();
 bool IsStarted();
 
+// The configuration hook start-up installs: what a directive tells the managers at once.
+void OnConfigDirective(Directive directive);
+
 // The folder of the installed program; empty until start-up found the install registration.
 const std::string& GetInstallPath();
-// The file in the hard-disk data folder ("./" when that is the working folder).
-std::string get_HDpath(std::string_view fileName);
-// The file in the CD data folder; a missing CD folder is fatal.
-std::string get_CDpath(std::string_view fileName);
 
 void LoadCharData();
 void SaveCharData();

@@ -31,27 +31,29 @@
 #include "platform/msgbox.h"
 #include "platform/named_object.h"
 #include "platform/window.h"
-#include "render/draw_manager.h"
 #include "render/font_manager.h"
-#include "render/graphic_manager.h"
-#include "render/hue_manager.h"
 #include "render/lighting.h"
-#include "render/skip_draw.h"
+#include "render/render_draw_manager.h"
+#include "render/render_graphic_manager.h"
+#include "render/render_hues.h"
+#include "render/render_sprites.h"
 #include "windows/journal.h"
 #include "windows/skill_gump.h"
-#include "world/body_types.h"
 #include "world/map_manager.h"
 #include "world/multis.h"
 #include "world/object_manager.h"
 #include "world/path_manager.h"
 #include "world/placement_preview.h"
-#include "world/region_manager.h"
-#include "world/remap_tables.h"
 #include "world/weather.h"
+#include "world/world_anim_data.h"
+#include "world/world_body_types.h"
+#include "world/world_defs.h"
+#include "world/world_regions.h"
 
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <utility>
 
@@ -154,8 +156,9 @@ void createPointerRegistry() {
     g_pPointerRegistry = std::make_unique<PointerRegistry>();
 }
 
+// Start-up goes on whatever it answers: a table that cannot be read has ended the program already.
 void loadDefTables() {
-    for (int i = 0; i < kDefTableCount; ++i) g_DefTables[i].Load(kDefTableFiles[i]);
+    DefManager::Load();
 }
 
 void startMonitor() {
@@ -276,7 +279,7 @@ void createInputWindow() {
 }
 
 void createClientSock() {
-    g_pClientSock = new CClientSock;
+    SetMainConnection(new CClientSock);
 }
 
 void rememberLastFrameTime() {
@@ -422,7 +425,7 @@ void DestroyPointerRegistry() {
 }
 
 void FreeDefTables() {
-    for (DefManager& table : g_DefTables) table.Free();
+    DefManager::Free();
 }
 
 std::span<const EntryTraceEntry> EntryTrace() {

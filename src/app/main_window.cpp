@@ -20,9 +20,10 @@
 #include "platform/display.h"
 #include "platform/input.h"
 #include "platform/msgbox.h"
-#include "render/display_surfaces.h"
-#include "render/draw_manager.h"
-#include "render/graphic_manager.h"
+#include "render/dirty_rect.h"
+#include "render/render_display.h"
+#include "render/render_draw_manager.h"
+#include "render/render_graphic_manager.h"
 #include "windows/options_gump.h"
 #include "world/object_manager.h"
 
@@ -534,7 +535,9 @@ void SwitchToWindowed() {
         Rect outer = outerRect(g_hMainWnd);
         outer.right = outer.left + g_WindowedWidth + frameWidth();
         outer.bottom = outer.top + g_WindowedHeight + frameHeight();
+        // Without SWP_NOZORDER: full screen left the window above every other one, which ends here.
         setOuterRect(g_hMainWnd, outer, SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOCOPYBITS);
+        invalidate(g_hMainWnd);
     }
     g_ConfigOptions.fullScreen = false;
     SaveConfigOptions();
@@ -559,11 +562,6 @@ void SetFullScreen(int on) {
 void SetCursorShape(int index) {
     const bool directional = (index >= 1 && index <= 8) || (index >= 31 && index <= 38);
     MouseManager::SetCursor(directional ? 0 : MouseManager::kNormalCursor);
-}
-
-void ErrorBox(const char* text, const char* caption, int exitAfter) {
-    messageBox(nullptr, text, caption, MB_OK);
-    if (exitAfter != 0) exitRuntime(1);
 }
 
 bool OpenURL(const char* url) {

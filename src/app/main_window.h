@@ -64,8 +64,6 @@ void LeaveFullScreenForBrowser();
 void SetFullScreen(int on);
 void PasteClipboard();
 void SetCursorShape(int index);
-// With exitAfter the process then ends through the runtime exit with code 1.
-void ErrorBox(const char* text, const char* caption, int exitAfter);
 bool OpenURL(const char* url);
 void SetMainWindowPos(int x, int y, int clientWidth, int clientHeight);
 void GetMainWindowPos(int* x, int* y);

@@ -8,3 +8,9 @@ void Messenger::ResetConnection() {
     g_MessengerId = -1;
 }
 void Messenger::FreeMessages() {}
+
+Messenger::PageTable Messenger::g_MessengerPages;
+
+void Messenger::FreePageTable() {
+    g_MessengerPages = PageTable{};
+}

@@ -20,7 +20,8 @@ namespace MonochromeMonitor {
 void resetForTests();
 } // namespace MonochromeMonitor
 
-// The configuration's values back to their start, the once-a-run check included.
+// The configuration's values back to their start, the once-a-run check and the translation client's
+// settings included.
 void resetConfigForTests();
 
 namespace CDHDCache {
@@ -32,7 +33,7 @@ bool IsFromHardDisk(DataFileId file);
 } // namespace CDHDCache
 
 namespace FileManager {
-// The search paths and the table of open files as they are now.
+// The table of open files as it is now.
 struct OpenFileInfo {
     std::string givenName;
     std::string actualName;
@@ -42,6 +43,5 @@ struct OpenFileInfo {
     int64_t size = 0;
     int32_t reads = 0;
 };
-std::vector<std::string> searchPaths();
 std::vector<OpenFileInfo> openFiles();
 } // namespace FileManager

@@ -200,3 +200,8 @@ void resetForTests() {
 }
 
 } // namespace VHReport
+
+void ErrorBox(const char* text, const char* caption, int exitAfter) {
+    plat::messageBox(nullptr, text, caption, plat::MB_OK);
+    if (exitAfter != 0) plat::exitRuntime(1);
+}

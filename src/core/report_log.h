@@ -28,3 +28,7 @@ void outputText(const char* prefix, const char* format, va_list args) VH_PRINTF_
 int getInstanceNumber();
 
 } // namespace VHReport
+
+// A box the user must close; with exitAfter the process then ends through the runtime exit with
+// code 1.
+void ErrorBox(const char* text, const char* caption, int exitAfter);

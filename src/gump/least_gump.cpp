@@ -1,6 +1,7 @@
 // The least forms of the gump framework that start-up, the main loop, the main window and the
-// application state call; each does nothing, or keeps just the state its callers read back. The
-// framework's own code replaces them here.
+// application state call. The top-level list only owns its gumps; the mouse keeps its position and
+// draws no cursor; the rest does nothing. The framework's own code replaces them here.
+#include "app/app_state.h"
 #include "app/main_window.h"
 #include "gump/game_view.h"
 #include "gump/gump.h"
@@ -11,10 +12,12 @@
 #include "gump/macros.h"
 #include "gump/mouse_manager.h"
 #include "platform/window.h"
-#include "render/display_surfaces.h"
+#include "render/render_display.h"
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 CInputGump* g_pInputGump = nullptr;
 
@@ -23,8 +26,15 @@ void FreeMacros() {}
 void CInputGump::Redraw(CInputGump*, uint16_t) {}
 void GameView::ClearHighlightedObject() {}
 
+// Of the character's files only its hues so far; the desktop comes with the gump manager.
+void CGumpManager::LoadDesktopFiles() {
+    CApp::LoadCharData();
+}
+
 namespace {
 CGump* g_pFocusGump = nullptr;
+// The top-level list, topmost first; it owns its gumps.
+std::vector<std::unique_ptr<CGump>> g_TopLevelGumps;
 std::atomic<int32_t> g_MouseX{0};
 std::atomic<int32_t> g_MouseY{0};
 } // namespace
@@ -33,16 +43,31 @@ CGump::~CGump() {
     if (g_pFocusGump == this) g_pFocusGump = nullptr;
 }
 void CGump::OnCharacter(int) {}
+CMapGump::CMapGump() {
+    CGumpManager::AddGump(this, nullptr, 1);
+}
 void CMapGump::WalkTowardCursor() {}
 
 void CGumpManager::startup() {}
 void CGumpManager::shutdown() {
     DeleteBackBuffer();
+    g_TopLevelGumps.clear();
 }
 void CGumpManager::Update() {}
 void CGumpManager::SaveDesktop() {}
 void CGumpManager::OnWindowResize() {
     CreateBackBuffer();
+}
+void CGumpManager::AddGump(CGump* gump, CGump*, int) {
+    if (gump == nullptr) return;
+    for (const auto& listed : g_TopLevelGumps) {
+        if (listed.get() == gump) return;
+    }
+    g_TopLevelGumps.insert(g_TopLevelGumps.begin(), std::unique_ptr<CGump>(gump));
+}
+void CGumpManager::DrawAllGumps(const plat::Rect&, int present) {
+    if (BackBufferPixels() == nullptr) return;
+    if (present != 0) PresentFrame();
 }
 CGump* CGumpManager::OpenGump(void*, int, CGump*, int, int) {
     return nullptr;
@@ -59,6 +84,7 @@ void CGumpManager::SetFocusGump(CGump* gump) {
 
 void ResetGump() {
     g_pFocusGump = nullptr;
+    g_TopLevelGumps.clear();
     g_pInputWindow.reset();
     g_pInputGump = nullptr;
     MacroList = nullptr;
@@ -93,7 +119,11 @@ void MouseManager::UpdateCursorShape() {}
 int MouseManager::IsCursorChanged() {
     return 0;
 }
-void MouseManager::DrawCursor(bool) {}
+void MouseManager::DrawCursor(bool) {
+    RequestCursorRefresh();
+}
+void MouseManager::DrawCursorToBackBuffer() {}
+void MouseManager::RestoreUnderCursor() {}
 void MouseManager::OnLButtonDown(int16_t, int16_t) {}
 void MouseManager::OnLButtonUp(int16_t, int16_t) {}
 void MouseManager::OnRButtonDown(int16_t, int16_t) {}

@@ -173,14 +173,14 @@ std::vector<ShardListEntry> readShardList(ByteReader& reader, size_t n) {
     return shards;
 }
 
-// The older reply's servers: a count, then entries of a signed index byte and a 16-byte name.
-std::vector<ShardListEntry> readOldShardList(ByteReader& reader) {
+// The older reply's servers: n entries of a signed index byte and a 16-byte name.
+std::vector<ShardListEntry> readOldShardList(ByteReader& reader, size_t n) {
     std::vector<ShardListEntry> shards;
-    const size_t n = clampCount(reader, reader.ReadU8(), kOldShardEntryBytes);
     for (size_t i = 0; i < n; ++i) {
         ShardListEntry entry;
         entry.index = static_cast<uint16_t>(static_cast<int8_t>(reader.ReadU8()));
-        entry.name = readText(reader, kOldShardNameBytes);
+        // Cut before the time zone is read from the name's end: what the cut leaves is the zone.
+        entry.name = readText(reader, kOldShardNameBytes).substr(0, kShardNameChars);
         if (entry.name.empty()) entry = ShardListEntry{};
         shards.push_back(std::move(entry));
     }
@@ -269,7 +269,7 @@ void playOnShardConnection(ShardRecord& record) {
                                      static_cast<uint32_t>(g_Login.chosenSlot),
                                      record.connection->LocalAddress());
     CClientSock& connection = *record.connection;
-    if (g_pClientSock == nullptr || !g_pClientSock->IsOpen()) g_pClientSock = &connection;
+    if (g_pClientSock == nullptr || !g_pClientSock->IsOpen()) SetMainConnection(&connection);
     // Last use of the record: a send that fails runs the loss logic, which frees it.
     connection.Send(message);
     const std::string text = "Connected to " + g_ConfigOptions.shardName + " with " + first->name;
@@ -353,10 +353,11 @@ void PacketManager::HandleServerList(std::span<const uint8_t> message) {
     if (!fields.Ok()) return Packet::ReportShort(message, "PacketManager::HandleServerList");
 
     keepNextLoginKey(key);
-    if (shards.empty()) {
+    if (count == 0) {
         serversDown();
         return;
     }
+    // A negative count lists nothing: the empty list goes to the screens like any other.
     takeShardList(std::move(shards));
 }
 
@@ -409,7 +410,9 @@ void PacketManager::HandleLoginReply(std::span<const uint8_t> message) {
     // The lists are clamped to what the message holds; the start locations come only from the first
     // server.
     const CharacterSlots slots = readSlots(fields);
-    std::vector<ShardListEntry> shards = readOldShardList(fields);
+    const uint8_t serverCount = fields.ReadU8();
+    std::vector<ShardListEntry> shards =
+        readOldShardList(fields, clampCount(fields, serverCount, kOldShardEntryBytes));
     const std::vector<ReplyStartLocation> starts =
         firstServer ? readStartFields(fields) : std::vector<ReplyStartLocation>{};
 
@@ -421,7 +424,7 @@ void PacketManager::HandleLoginReply(std::span<const uint8_t> message) {
     }
     if (firstServer) keepNextLoginKey(key);
     const bool listShards = !edit && firstServer;
-    if (listShards && shards.empty()) {
+    if (listShards && serverCount == 0) {
         serversDown();
         return;
     }
@@ -429,7 +432,6 @@ void PacketManager::HandleLoginReply(std::span<const uint8_t> message) {
     LoginScreens::DeleteBox();
     if (listShards) {
         Login::SplitTimeZones(shards);
-        for (ShardListEntry& entry : shards) entry.name = entry.name.substr(0, kShardNameChars);
         g_Login.shards = std::move(shards);
         computeDistances();
         offerShardList();
@@ -486,8 +488,8 @@ void PacketManager::HandleDeleteResult(std::span<const uint8_t> message) {
         "That character password is invalid.",
         "That character does not exist.",
         "That character is being played right now.",
-        "That character is not old enough to delete. The character must be 7 days old before it can be "
-        "deleted.",
+        ("That character is not old enough to delete. The character must be 7 days old before it can be "
+         "deleted."),
         "That character is currently queued for backup and cannot be deleted.",
     };
     const char* text = result < std::size(kTexts) ? kTexts[result] : "Couldn't carry out your request.";

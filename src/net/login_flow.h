@@ -114,6 +114,8 @@ std::vector<StartLocationEntry> ShuffleStartLocations(std::span<const ReplyStart
 // shard's time zone, and the name keeps what stands before it.
 void SplitTimeZones(std::span<ShardListEntry> shards);
 
+// The server list, the character slots and the start locations go (at shut-down).
+void FreeLists();
 // The flow back to its start: no connection, no list, the main menu.
 void Reset();
 

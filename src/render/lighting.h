@@ -7,6 +7,11 @@
 extern int32_t g_GlobalLightLevel;
 extern int32_t g_PersonalLightLevel;
 
+class CObj;
+
+// The screen area a light source's mask covers is drawn again.
+void DirtyLightArea(const CObj* source);
+
 // The light masks.
 namespace thelightthingie {
 void startup();

@@ -5,6 +5,7 @@
 #include "windows/bark_gump.h"
 #include "windows/journal.h"
 #include "windows/login_screens.h"
+#include "windows/main_menu_gump.h"
 #include "windows/options_gump.h"
 #include "windows/party_list.h"
 #include "windows/player_windows.h"
@@ -30,6 +31,8 @@ void OptionsGump::OnChildKey(CGump*) {}
 void LoadSkillNames() {}
 
 void PartyList::Clear() {}
+
+CMainMenuGump::CMainMenuGump() = default;
 
 void RedrawPlayerStatusGumps(const CPlayerMobile*) {}
 void SetPlayerPaperdollWarButtons(const CPlayerMobile*, std::array<uint16_t, 3>) {}

@@ -1,26 +1,33 @@
-// The least forms of the world's managers that start-up, the main loop and the application state call. Each
-// does nothing, or keeps just the state its callers read back; the managers' own code replaces them here.
+// The least forms of the world's managers that start-up, the main loop and the application state
+// call. Each does nothing, or keeps just the state its callers read back; the managers' own code
+// replaces them here.
 #include "world/bark_stash.h"
-#include "world/body_types.h"
 #include "world/map_manager.h"
 #include "world/multis.h"
 #include "world/object_manager.h"
 #include "world/path_manager.h"
 #include "world/placement_preview.h"
-#include "world/region_manager.h"
-#include "world/remap_tables.h"
 #include "world/seasons.h"
 #include "world/update_range.h"
 #include "world/walk_queue.h"
 #include "world/weather.h"
+#include "world/world_anim_data.h"
+#include "world/world_object.h"
 #include "world/world_test_hooks.h"
 
 std::unique_ptr<CPlayerMobile> g_pPlayerObject;
 uint8_t g_CurrentFacet = 0;
-int32_t g_Season = 1;
 std::unique_ptr<PlacementPreview> g_pPlacementPreview;
 
 void CObjectManager::ClearWorld() {}
+
+// Nothing is drawn yet: objects are never hidden and have no place in a draw map.
+bool CObj::IsHidden() const {
+    return false;
+}
+void CObj::AddToDrawList() {}
+void CObj::RemoveFromDrawList() {}
+void MapManager::ResetBlocks() {}
 
 namespace {
 MapManager::PlayerPosition g_mapPosition;
@@ -34,8 +41,6 @@ void ResetWorld() {
     g_mapPosition = MapManager::PlayerPosition{};
 }
 
-void MapManager::ResetBlocks() {}
-
 void MapManager::SetPlayerPosition(int32_t x, int32_t y, int32_t z) {
     if (x == -1 && y == -1 && z == -1) {
         ++g_mapPosition.redraws;
@@ -44,6 +49,9 @@ void MapManager::SetPlayerPosition(int32_t x, int32_t y, int32_t z) {
     g_mapPosition.x = x;
     g_mapPosition.y = y;
     g_mapPosition.z = z;
+}
+int32_t MapManager::GetMapWidth() {
+    return g_CurrentFacet == 2 ? 2304 : 6144;
 }
 void MapManager::EnableBlockCheck() {
     g_mapPosition.blockCheck = true;
@@ -55,6 +63,7 @@ void ResetWalkQueue() {}
 void HandleWalkReject(int32_t, int32_t, int32_t, int32_t) {}
 void HandleWalkAck(int32_t) {}
 void UpdateRange::Reset() {}
+void UpdateRange::SetRangeColor(bool) {}
 
 bool PlacementPreview::Cancel() {
     return false;
@@ -62,30 +71,18 @@ bool PlacementPreview::Cancel() {
 void PlacementPreview::DeleteObjects() {}
 void MarkedMobileList::Clear() {}
 
-DefManager g_DefTables[kDefTableCount];
-const char* const kDefTableFiles[kDefTableCount] = {"sound.def", "music.def", "anim1.def",
-                                                    "anim2.def", "anim3.def", "anim4.def",
-                                                    "art.def",   "body.def",  "corpse.def"};
-bool DefManager::Load(const char*) {
-    return false;
+// Of the movement tick only its last step exists yet: the animated items.
+void CObjectManager::UpdateMovement() {
+    animCrap::Update();
 }
-void DefManager::Free() {}
-
-void CObjectManager::startup() {}
-void CObjectManager::shutdown() {}
-void CObjectManager::UpdateMovement() {}
 void BarkStash::Age() {}
 void MapManager::startup() {}
 void PathManager::startup() {}
 void PathManager::shutdown() {}
 void MarkedMobileList::Init() {}
 void MultiParts::startup() {}
-void RegionManager::startup() {}
-void RegionManager::shutdown() {}
 void WeatherManager::startup() {}
 void WeatherManager::shutdown() {}
 void WeatherManager::Update() {}
 void UpdateRange::Update() {}
 void UpdatePlayerWalk() {}
-void LoadAnimData() {}
-void InitBodyTypes() {}

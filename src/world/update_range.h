@@ -1,4 +1,4 @@
-// The update range, as far as the main loop and the application state use it.
+// The update range, as far as the main loop, the application state and the configuration use it.
 #pragma once
 
 namespace UpdateRange {
@@ -7,5 +7,7 @@ namespace UpdateRange {
 void Update();
 // Back to the initial state (range 18).
 void Reset();
+// Whether things beyond the range are drawn in the out-of-range grey.
+void SetRangeColor(bool on);
 
 } // namespace UpdateRange

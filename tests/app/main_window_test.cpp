@@ -15,13 +15,15 @@
 #include "platform/input.h"
 #include "platform/test_hooks.h"
 #include "platform/window.h"
-#include "render/display_surfaces.h"
+#include "render/render_display.h"
 #include "support/report_sandbox.h"
 #include "support/test_support.h"
+#include "support/window_sandbox.h"
 #include "world/object_manager.h"
 #include "world/player_mobile.h"
 #include "world/world_test_hooks.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -140,38 +142,19 @@ public:
     std::string chars;
 };
 
-// Commands save options, so the window runs over an install of its own.
-class MainWindow : public vhtest::ReportSandbox {
+class MainWindow : public vhtest::WindowSandbox {
 protected:
     void SetUp() override {
-        ReportSandbox::SetUp();
-        vhtest::registerInstall(dir().path());
-        FileManager::startup();
-        g_ConfigOptions = ConfigOptions{};
-        g_ConfigOptions.mouseThread = false;
-        ASSERT_TRUE(init(Backend::Headless));
         auto speech = std::make_unique<RecordingInputWindow>();
         speech_ = speech.get();
         g_pInputWindow = std::move(speech);
-        ASSERT_NE(CreateMainWindow(nullptr, nullptr, "", SW_SHOW), nullptr);
-        pump();
+        WindowSandbox::SetUp();
     }
     void TearDown() override {
         ResetGump();
         ResetNet();
         ResetWorld();
-        if (IsFullScreenActive()) LeaveFullScreen();
-        DeleteBackBuffer();
-        plat::shutdown();
-        ResetApp();
-        g_ConfigOptions = ConfigOptions{};
-        FileManager::shutdown();
-        unsetenv("VH_REGISTRY");
-        ReportSandbox::TearDown();
-    }
-    // As the main loop does; false once WM_QUIT came.
-    bool pump(int* exitCode = nullptr) {
-        return PumpMessages(g_hMainWnd, MainAccelerators(), exitCode, nullptr);
+        WindowSandbox::TearDown();
     }
     static void press(uint16_t scancode, uint16_t mods, bool repeat = false) {
         test::key(scancode, true, mods, repeat);
@@ -272,6 +255,21 @@ TEST_F(MainWindow, AcceleratorsToggleFootstepsAndFullScreen) {
     EXPECT_EQ(clientSize(g_hMainWnd), (Size{640, 480}));
     // The Enter typed with Alt is a system character: it never reaches the speech line.
     EXPECT_EQ(speech_->chars, "");
+}
+
+TEST_F(MainWindow, LeavingFullScreenPutsTheWindowBackAmongTheOthersAndRepaintsIt) {
+    SwitchToFullScreen();
+    ASSERT_TRUE(IsFullScreenActive());
+    EXPECT_TRUE(isTopmost(g_hMainWnd));
+    ASSERT_TRUE(pump());
+
+    SwitchToWindowed();
+    EXPECT_FALSE(IsFullScreenActive());
+    EXPECT_FALSE(isTopmost(g_hMainWnd));
+    std::vector<UINT> queued;
+    Msg msg;
+    while (peek(msg, true)) queued.push_back(msg.message);
+    EXPECT_TRUE(std::find(queued.begin(), queued.end(), WM_PAINT) != queued.end()) << "no WM_PAINT queued";
 }
 
 TEST_F(MainWindow, TheWindowAndTheGameAreaFollowTheSizeRules) {

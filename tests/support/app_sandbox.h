@@ -8,8 +8,10 @@
 #include "app/option_tables.h"
 #include "app/speech_filter.h"
 #include "app/speech_throttle.h"
+#include "fixtures/minimal_install.h"
 #include "net/outgoing.h"
 #include "platform/time.h"
+#include "render/font_manager.h"
 #include "support/file_manager_sandbox.h"
 #include "windows/journal.h"
 #include "world/object_manager.h"
@@ -56,6 +58,10 @@ class AppSandbox : public FileManagerSandbox {
 protected:
     void SetUp() override {
         FileManagerSandbox::SetUp();
+        ASSERT_TRUE(fixtures::writeMinimalFonts(hd()));
+        FontManager::startup();
+        // The fonts are read: the file manager starts again with whatever install the test sets up.
+        FileManager::shutdown();
         plat::setClock(&clock_);
         SetOutgoing(&outgoing_);
         resetAll();
@@ -67,6 +73,7 @@ protected:
         TextManager::shutdown();
         SetOutgoing(nullptr);
         plat::setClock(nullptr);
+        FontManager::shutdown();
         FileManagerSandbox::TearDown();
     }
 

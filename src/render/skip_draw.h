@@ -1,8 +1,0 @@
-// The skip-draw handler.
-#pragma once
-
-namespace SkipDrawHandler {
-
-void startup();
-
-} // namespace SkipDrawHandler
