@@ -1,6 +1,6 @@
 // Who gets a key pressed in the main window: the key-capture field's window, a bound macro, the
 // focus gump (navigation keys only) or the speech line, by the focus and the modifiers held.
-#include "core/app_state.h"
+#include "app/app_state.h"
 #include "gump/gump.h"
 #include "gump/gump_manager.h"
 #include "gump/input_window.h"
@@ -60,7 +60,7 @@ class GumpKeys : public vhtest::GumpSandbox {
 protected:
     void SetUp() override {
         GumpSandbox::SetUp();
-        g_pInputWindow = &speech_;
+        g_pInputWindow = std::make_unique<Speech>();
         MacroList = &altQ_;
         options_ = new Window(true, "options");
         CGumpManager::AddGump(options_, nullptr, 0);
@@ -76,7 +76,6 @@ protected:
         CGumpManager::AddGump(plain_, nullptr, 0);
     }
     void TearDown() override {
-        g_pInputWindow = nullptr;
         MacroList = nullptr;
         g_bInWorld = false;
         CApp::g_PendingWarMode = -1;
@@ -84,7 +83,6 @@ protected:
         GumpSandbox::TearDown();
     }
 
-    Speech speech_;
     MacroRecord altQ_{'Q', 0, 1, 0, nullptr};
     Window* options_ = nullptr;
     Field* optionsKeyField_ = nullptr;

@@ -1,16 +1,16 @@
 // The mouse manager: the cursor chosen for a pointer, the busy count, capture, drag, hover and the
 // ticks, the pop-up help on a fake clock, and the cursor art drawn into the presented frame.
-#include "core/app_sandbox.h"
 #include "core/config_file.h"
-#include "core/outgoing.h"
 #include "gump/gump.h"
 #include "gump/gump_manager.h"
 #include "gump/mouse_manager.h"
 #include "gump_sandbox.h"
 #include "net/login_confirm.h"
+#include "net/outgoing.h"
 #include "platform/test_hooks.h"
 #include "render/render_display.h"
 #include "render/render_pixels.h"
+#include "support/app_sandbox.h"
 #include "world/object_manager.h"
 #include "world/world_object.h"
 
