@@ -1,5 +1,4 @@
 // The back buffer and the gump framework's save buffer, remade whenever the game area changes size.
-#include "app/main_window.h"
 #include "core/config_file.h"
 #include "render/dirty_rect.h"
 #include "render/render_display.h"
