@@ -59,6 +59,8 @@ void writeConfiguration(WorldWriter& out, const WorldOptions& options);
 void writeLoginServers(WorldWriter& out, const WorldOptions& options);
 void writeDataCacheFiles(WorldWriter& out, const WorldOptions& options);
 void writeTables(WorldWriter& out, const WorldOptions& options);
+void writeTileData(WorldWriter& out);
+void writeRemaps(WorldWriter& out);
 void writePlaceholders(WorldWriter& out);
 
 } // namespace mkworld
