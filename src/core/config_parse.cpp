@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 using config_text::leadingNumber;
 using config_text::scanNumbers;
@@ -371,9 +372,12 @@ void parseAddressOrText(Options& o, Directive d, const char* value, bool perChar
     case Directive::LoginServerFile:
         o.loginServerFile = value;
         break;
-    case Directive::FileManagerAddSearchPath:
-        FileManager::addSearchPath(value);
+    case Directive::FileManagerAddSearchPath: {
+        // The file is read again on every entry into the world; a folder is searched once.
+        const std::vector<std::string> paths = FileManager::searchPaths();
+        if (std::find(paths.begin(), paths.end(), value) == paths.end()) FileManager::addSearchPath(value);
         break;
+    }
     default:
         parseSpecialNumber(o, d, v);
         break;

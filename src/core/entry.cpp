@@ -19,11 +19,13 @@
 #include "platform/msgbox.h"
 #include "platform/named_object.h"
 #include "platform/window.h"
+#include "render/font_manager.h"
 #include "windows/skill_gump.h"
 
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <utility>
 
@@ -137,7 +139,7 @@ void startMonitor() {
 }
 
 void createHueManager() {
-    HueManager::g_pHueManager = new HueManager::CHueManager;
+    HueManager::g_pHueManager = std::make_unique<HueManager::CHueManager>();
 }
 
 // There is no COM here; the step keeps its place for the state it sets.
@@ -251,7 +253,7 @@ void createInputWindow() {
 }
 
 void createClientSock() {
-    g_pClientSock = new CClientSock;
+    SetMainConnection(new CClientSock);
 }
 
 void rememberLastFrameTime() {

@@ -71,11 +71,6 @@ void DrawManager::InvalidateAll() {}
 void DrawManager::ReAddByGraphic(uint16_t) {}
 void DrawManager::DirtyLandByArt(uint16_t) {}
 void DirtyLightArea(const CObj*) {}
-void SkipDrawHandler::startup() {}
-HueManager::CHueManager* HueManager::g_pHueManager = nullptr;
-HueManager::CHueManager::CHueManager() = default;
-void FontManager::startup() {}
-void FontManager::shutdown() {}
 void thelightthingie::startup() {}
 void thelightthingie::shutdown() {}
 void CreateInitialGumps() {}

@@ -22,6 +22,8 @@
 #include "net/socket_lib.h"
 #include "platform/types.h"
 #include "render/display_surfaces.h"
+#include "render/render_hues.h"
+#include "render/render_sprites.h"
 #include "world/map_manager.h"
 #include "world/object_manager.h"
 #include "world/placement_preview.h"
@@ -91,23 +93,6 @@ void DirtyLandByArt(uint16_t landId);
 
 // The screen area a light source's mask covers is drawn again (render/lighting.h).
 void DirtyLightArea(const CObj* source);
-
-namespace SkipDrawHandler {
-void startup();
-} // namespace SkipDrawHandler
-
-namespace HueManager {
-class CHueManager {
-public:
-    CHueManager();
-};
-extern CHueManager* g_pHueManager;
-} // namespace HueManager
-
-namespace FontManager {
-void startup();
-void shutdown();
-} // namespace FontManager
 
 namespace thelightthingie {
 void startup();

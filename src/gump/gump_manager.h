@@ -10,6 +10,8 @@ void shutdown();
 // Per 33 ms tick: every top-level gump's update.
 void Update();
 void SaveDesktop();
+// The character's saved data and desktop, read when the world is entered.
+void LoadDesktopFiles();
 // After every size change of the game area: a back buffer of the new size.
 void OnWindowResize();
 CGump* OpenGump(void* object, int gumpType, CGump* parent, int isContainer, int flag);

@@ -1,7 +1,7 @@
 #include "platform/codepage.h"
 #include "platform/input.h"
-#include "platform/video.h"
 #include "platform/time.h"
+#include "platform/video.h"
 #include "platform/window.h"
 
 #include <algorithm>
@@ -190,6 +190,16 @@ void retrieved(const Entry& e) {
 
 } // namespace
 
+void invalidate(HWND hwnd) {
+    Window* w = detail::findWindow(hwnd);
+    if (!w) return;
+    {
+        std::lock_guard<std::recursive_mutex> lock(displayLock());
+        w->dirty = true;
+    }
+    queuePaint(hwnd);
+}
+
 namespace detail {
 
 void handleInput(const InputEvent& ev) {
@@ -305,7 +315,9 @@ void waitForPost(int ms) {
 }
 
 // The same clock as the tick count, so a faked tick count also dates the messages.
-DWORD messageTime() { return tickCount(); }
+DWORD messageTime() {
+    return tickCount();
+}
 
 void installSignalHandlers() {
     if (g_handlersInstalled) return;

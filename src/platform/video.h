@@ -28,6 +28,9 @@ struct Window {
     bool minimized = false;
     bool maximized = false;
     bool focused = false;
+    // Above every other window, as a window in exclusive full screen is; placing it without
+    // SWP_NOZORDER ends that.
+    bool topmost = false;
     bool destroying = false;
     NamedObject classObject;
     void* native = nullptr; // the backend's window

@@ -1,6 +1,7 @@
 #include "core/app_state.h"
 
 #include "app_sandbox.h"
+#include "fixtures/chardata_writer.h"
 #include "fixtures/config_writer.h"
 #include "platform/msgbox.h"
 #include "render/dirty_rect.h"
@@ -18,6 +19,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using vhtest::charData;
 using AppState = vhtest::AppSandbox;
 
 // "speech.mul" records: big-endian id and length, then the text.
@@ -28,18 +30,6 @@ std::string speechRecord(uint16_t id, std::string_view text) {
     bytes += static_cast<char>(text.size() >> 8);
     bytes += static_cast<char>(text.size() & 0xFF);
     return bytes.append(text);
-}
-
-// "chardata.mul": five speech hues, then five emote hues, little-endian.
-std::string charData(const CharacterHues& hues) {
-    std::string bytes;
-    for (const auto* array : {&hues.speech, &hues.emote}) {
-        for (uint16_t hue : *array) {
-            bytes += static_cast<char>(hue & 0xFF);
-            bytes += static_cast<char>(hue >> 8);
-        }
-    }
-    return bytes;
 }
 
 std::vector<std::pair<std::string, uint16_t>> pairs(const std::vector<SpeechKeyword>& keywords) {

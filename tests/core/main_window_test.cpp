@@ -13,6 +13,7 @@
 #include "report_sandbox.h"
 #include "support/test_support.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -264,6 +265,21 @@ TEST_F(MainWindow, AcceleratorsToggleFootstepsAndFullScreen) {
     EXPECT_EQ(clientSize(g_hMainWnd), (Size{640, 480}));
     // The Enter typed with Alt is a system character: it never reaches the speech line.
     EXPECT_EQ(speech_.chars, "");
+}
+
+TEST_F(MainWindow, LeavingFullScreenPutsTheWindowBackAmongTheOthersAndRepaintsIt) {
+    SwitchToFullScreen();
+    ASSERT_TRUE(IsFullScreenActive());
+    EXPECT_TRUE(isTopmost(g_hMainWnd));
+    ASSERT_TRUE(pump());
+
+    SwitchToWindowed();
+    EXPECT_FALSE(IsFullScreenActive());
+    EXPECT_FALSE(isTopmost(g_hMainWnd));
+    std::vector<UINT> queued;
+    Msg msg;
+    while (peek(msg, true)) queued.push_back(msg.message);
+    EXPECT_TRUE(std::find(queued.begin(), queued.end(), WM_PAINT) != queued.end()) << "no WM_PAINT queued";
 }
 
 TEST_F(MainWindow, TheWindowAndTheGameAreaFollowTheSizeRules) {
