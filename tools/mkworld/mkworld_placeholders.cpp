@@ -14,18 +14,10 @@ struct Placeholder {
 };
 
 constexpr Placeholder kPlaceholders[] = {
-    // Hues: 375 groups of {u32, 8 x 88 bytes}.
-    {"hues.mul", 375 * (4 + 8 * 88)},
-    // Fonts: 25 slots, none present.
-    {"fonts.mul", 25},
     // Light masks: 100 entries of 12 bytes, all empty, and one byte of mask data because an empty
     // file cannot be mapped.
     {"lightidx.mul", 100 * 12},
     {"light.mul", 1},
-    // Unicode fonts, opened at the first glyph: 65536 offsets, no glyph.
-    {"unifont.mul", 65536 * 4},
-    {"unifont1.mul", 65536 * 4},
-    {"unifont2.mul", 65536 * 4},
 };
 
 } // namespace

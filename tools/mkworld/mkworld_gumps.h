@@ -1,0 +1,11 @@
+// The gump art sets: the log-in screens and the game's windows.
+#pragma once
+
+#include "mkworld_gump_kit.h"
+
+namespace mkworld {
+
+void addLoginGumps(GumpPictures& out, uint32_t seed);
+void addGameGumps(GumpPictures& out, uint32_t seed);
+
+} // namespace mkworld
