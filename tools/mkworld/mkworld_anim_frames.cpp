@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <climits>
+#include <cfloat>
 #include <map>
 #include <vector>
 
@@ -31,8 +31,9 @@ int distance(uint16_t a, uint16_t b) {
     return sum;
 }
 
-// Every colour of the frames to its palette index. Until at most 256 remain, the two nearest
-// clusters merge into their weighted mean.
+// Every colour of the frames to its palette index. Until at most 256 remain, the two clusters that
+// cost least to merge (the squared distance weighted by their sizes, so small clusters go first)
+// merge into their weighted mean.
 std::map<uint16_t, uint8_t> buildPalette(std::span<const AnimPicture> frames,
                                          std::array<uint16_t, 256>& palette) {
     std::map<uint16_t, uint64_t> counts;
@@ -50,12 +51,14 @@ std::map<uint16_t, uint8_t> buildPalette(std::span<const AnimPicture> frames,
     }
     while (clusters.size() > kPaletteColours) {
         size_t bestA = 0, bestB = 1;
-        int best = INT_MAX;
+        double best = DBL_MAX;
         for (size_t a = 0; a < clusters.size(); ++a) {
             const uint16_t ca = clusters[a].colour();
+            const auto na = static_cast<double>(clusters[a].count);
             for (size_t b = a + 1; b < clusters.size(); ++b) {
-                const int d = distance(ca, clusters[b].colour());
-                if (d < best) best = d, bestA = a, bestB = b;
+                const auto nb = static_cast<double>(clusters[b].count);
+                const double cost = distance(ca, clusters[b].colour()) * na * nb / (na + nb);
+                if (cost < best) best = cost, bestA = a, bestB = b;
             }
         }
         Cluster& into = clusters[bestA];

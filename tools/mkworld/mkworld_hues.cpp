@@ -77,7 +77,9 @@ fixtures::HueRecord generated(int entry) {
 
 fixtures::HueRecord named(const NamedHue& hue) {
     fixtures::HueRecord record;
-    const Colour top{hue.r / 8.0f, hue.g / 8.0f, hue.b / 8.0f};
+    // The 8-bit channels shifted to 5 bits, as rgb8 takes them.
+    const Colour top{static_cast<float>(hue.r >> 3), static_cast<float>(hue.g >> 3),
+                     static_cast<float>(hue.b >> 3)};
     for (int i = 0; i < 32; ++i)
         record.colours[static_cast<size_t>(i)] = flat(times(top, static_cast<float>(i + 1) / 32.0f));
     record.name = hue.name;
