@@ -45,6 +45,7 @@ void writeArt(WorldWriter& out, const WorldOptions& options) {
     GumpPictures gumps;
     addLoginGumps(gumps, options.seed);
     addGameGumps(gumps, options.seed);
+    addPaperdollGumps(gumps);
     fixtures::IndexDataDescription gumpArt;
     gumpArt.entryCount = kGumpEntries;
     gumpArt.leadingBytes = kLeadingBytes;

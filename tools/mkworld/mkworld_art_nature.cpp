@@ -8,8 +8,6 @@
 namespace mkworld {
 namespace {
 
-constexpr float kPi = 3.14159265f;
-
 Image16 trunk(uint32_t seed) {
     Image16 image(44, 96);
     const TileCorners tile = tileCorners(image);

@@ -11,7 +11,6 @@ namespace {
 
 constexpr int kSize = 26;
 constexpr uint16_t kHotSpotMarker = 0x03E0;
-constexpr float kPi = 3.14159265f;
 
 struct Shape {
     Mask mask{kSize, kSize};

@@ -7,5 +7,7 @@ namespace mkworld {
 
 void addLoginGumps(GumpPictures& out, uint32_t seed);
 void addGameGumps(GumpPictures& out, uint32_t seed);
+// The paperdoll's body and the equipment over it.
+void addPaperdollGumps(GumpPictures& out);
 
 } // namespace mkworld

@@ -9,6 +9,8 @@
 
 namespace mkworld {
 
+constexpr float kPi = 3.14159265f;
+
 struct Image16 {
     Image16() = default;
     Image16(int w, int h) : width(w), height(h), pixels(static_cast<size_t>(w) * static_cast<size_t>(h), 0) {}
