@@ -3,25 +3,13 @@
 #include "mkworld_ids.h"
 
 #include "fixtures/tiledata_writer.h"
+#include "world/world_tile_data.h"
 
 namespace mkworld {
 namespace {
 
-// The flag bits the demo's rows use.
-constexpr uint32_t kBackground = 0x1;
-constexpr uint32_t kImpassable = 0x40;
-constexpr uint32_t kWet = 0x80;
-constexpr uint32_t kSurface = 0x200;
-constexpr uint32_t kStackable = 0x800;
-constexpr uint32_t kArticleA = 0x4000;
-constexpr uint32_t kArticleAn = 0x8000;
-constexpr uint32_t kFoliage = 0x20000;
-constexpr uint32_t kPartialHue = 0x40000;
-constexpr uint32_t kContainer = 0x200000;
-constexpr uint32_t kWearable = 0x400000;
-constexpr uint32_t kLightSource = 0x800000;
-constexpr uint32_t kAnimated = 0x1000000;
-constexpr uint32_t kRoof = 0x10000000;
+// Wet land; the client's table of flags names only those it acts on.
+constexpr uint32_t kTileWet = 0x80;
 
 struct LandRows {
     uint16_t first;
@@ -30,12 +18,12 @@ struct LandRows {
 };
 
 const LandRows kLand[] = {
-    {ids::kForestFloor, ids::kForestFloorEdge, {kImpassable, 0, "forest floor"}},
+    {ids::kForestFloor, ids::kForestFloorEdge, {kTileImpassable, 0, "forest floor"}},
     {ids::kGrassFirst, ids::kGrassFirst + 3, {0, ids::kTextureGrass, "grass"}},
     {ids::kDirtFirst, ids::kDirtFirst + 1, {0, ids::kTextureDirt, "dirt"}},
     {ids::kSandFirst, ids::kSandFirst + 1, {0, ids::kTextureSand, "sand"}},
     // Water is always drawn flat.
-    {ids::kWaterFirst, ids::kWaterFirst + 1, {kImpassable | kWet, 0, "water"}},
+    {ids::kWaterFirst, ids::kWaterFirst + 1, {kTileImpassable | kTileWet, 0, "water"}},
     {ids::kWoodFloor, ids::kWoodFloor, {0, 0, "wooden floor"}},
     {ids::kRock, ids::kRock, {0, ids::kTextureRock, "rock"}},
 };
@@ -60,38 +48,39 @@ fixtures::ItemTileRow lit(fixtures::ItemTileRow row, uint16_t light) {
 }
 
 fixtures::ItemTileRow worn(uint32_t flags, uint8_t layer, uint16_t animation, const char* name) {
-    fixtures::ItemTileRow row = item(kWearable | flags, 0, name);
+    fixtures::ItemTileRow row = item(kTileWearable | flags, 0, name);
     row.quality = layer;
     row.animation = animation;
     return row;
 }
 
 std::vector<ItemRows> itemRows() {
-    fixtures::ItemTileRow backpack = worn(kContainer, ids::kLayerBackpack, ids::kAnimBackpack, "backpack");
+    fixtures::ItemTileRow backpack =
+        worn(kTileContainer, ids::kLayerBackpack, ids::kAnimBackpack, "backpack");
     backpack.weight = 3;
     return {
-        {ids::kTreeTrunk, ids::kTreeTrunk, item(kImpassable, 20, "tree")},
+        {ids::kTreeTrunk, ids::kTreeTrunk, item(kTileImpassable, 20, "tree")},
         // As tall as the trunk, so both sort alike and the trunk, sent first, is painted first; not
         // solid, so walking looks only at the trunk.
-        {ids::kTreeCanopy, ids::kTreeCanopy, item(kFoliage, 20, "leaves")},
-        {ids::kBush, ids::kBush, item(kImpassable, 8, "bush")},
-        {ids::kRockStatic, ids::kRockStatic, item(kImpassable, 4, "rock")},
-        {ids::kFlowers, ids::kGrassTuft, item(kBackground, 0, "")},
-        {ids::kSignpost, ids::kSignpost, item(kImpassable, 15, "")},
-        {ids::kFenceNorthWest, ids::kFenceNorthEast, item(kImpassable, 10, "")},
-        {ids::kWallNorthWest, ids::kCornerPost, item(kImpassable, 20, "wall")},
-        {ids::kRoof, ids::kRoof, item(kRoof, 0, "roof")},
+        {ids::kTreeCanopy, ids::kTreeCanopy, item(kTileFoliage, 20, "leaves")},
+        {ids::kBush, ids::kBush, item(kTileImpassable, 8, "bush")},
+        {ids::kRockStatic, ids::kRockStatic, item(kTileImpassable, 4, "rock")},
+        {ids::kFlowers, ids::kGrassTuft, item(kTileBackground, 0, "")},
+        {ids::kSignpost, ids::kSignpost, item(kTileImpassable, 15, "")},
+        {ids::kFenceNorthWest, ids::kFenceNorthEast, item(kTileImpassable, 10, "")},
+        {ids::kWallNorthWest, ids::kCornerPost, item(kTileImpassable, 20, "wall")},
+        {ids::kRoof, ids::kRoof, item(kTileRoof, 0, "roof")},
         {ids::kLampPost, ids::kLampPost,
-         lit(item(kImpassable | kLightSource, 20, "lamp post"), ids::kLightLamp)},
-        {ids::kTable, ids::kTable, item(kSurface | kImpassable, 6, "table")},
+         lit(item(kTileImpassable | kTileLightSource, 20, "lamp post"), ids::kLightLamp)},
+        {ids::kTable, ids::kTable, item(kTileSurface | kTileImpassable, 6, "table")},
         {ids::kCampfireFirst, ids::kCampfireFirst + ids::kCampfireFrames - 1,
-         lit(item(kAnimated | kLightSource, 2, "campfire"), ids::kLightCampfire)},
+         lit(item(kTileAnimated | kTileLightSource, 2, "campfire"), ids::kLightCampfire)},
         {ids::kBackpack, ids::kBackpack, backpack},
-        {ids::kGoldFirst, ids::kGoldFirst + 2, item(kStackable | kArticleA, 0, "gold coin%s%")},
-        {ids::kApple, ids::kApple, item(kStackable | kArticleAn, 0, "apple%s%")},
-        {ids::kPotion, ids::kPotion, item(kPartialHue | kArticleA, 0, "potion")},
+        {ids::kGoldFirst, ids::kGoldFirst + 2, item(kTileStackable | kTileArticleA, 0, "gold coin%s%")},
+        {ids::kApple, ids::kApple, item(kTileStackable | kTileArticleAn, 0, "apple%s%")},
+        {ids::kPotion, ids::kPotion, item(kTilePartialHue | kTileArticleA, 0, "potion")},
         {ids::kSword, ids::kSword, worn(0, ids::kLayerOneHanded, ids::kAnimSword, "sword")},
-        {ids::kTunic, ids::kTunic, worn(kPartialHue, ids::kLayerShirt, ids::kAnimTunic, "tunic")},
+        {ids::kTunic, ids::kTunic, worn(kTilePartialHue, ids::kLayerShirt, ids::kAnimTunic, "tunic")},
         {ids::kHair, ids::kHair, worn(0, ids::kLayerHair, ids::kAnimHair, "hair")},
     };
 }
