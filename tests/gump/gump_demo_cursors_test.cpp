@@ -1,9 +1,10 @@
 // The demo world's cursor art as the mouse manager reads it: every row loads, each hot spot stands
 // where the design puts it, and the frame shows the cursor with its tip on the pointer.
 #include "core/config_file.h"
+#include "fixtures/art_writer.h"
 #include "gump/mouse_manager.h"
 #include "gump_sandbox.h"
-#include "mkworld.h"
+#include "mkworld_art.h"
 #include "net/login_confirm.h"
 #include "platform/test_hooks.h"
 #include "world/object_manager.h"
@@ -17,16 +18,31 @@ protected:
     void SetUp() override {
         GumpSandbox::SetUp();
         fixtures::IndexDataDescription art;
-        art.items = mkworld::cursorArt();
+        for (const mkworld::CursorPicture& p : mkworld::cursorArt()) {
+            art.items.push_back(
+                {p.artId, fixtures::encodeStaticArt(p.image.width, p.image.height, p.image.pixels), 0});
+            pictures_.push_back(p);
+        }
         startData({}, art);
         MouseManager::LoadCursors();
         MouseManager::EnableSoftwareCursor(true);
+    }
+    // The pixel of a picture at its hot spot, where the tip stands.
+    uint16_t tipOf(uint32_t artId, int row) const {
+        for (const mkworld::CursorPicture& p : pictures_) {
+            if (p.artId != artId) continue;
+            const MouseManager::CursorRow& r = MouseManager::GetCursorRow(row);
+            return p.image.pixels[static_cast<size_t>(r.hotY * p.image.width + r.hotX)];
+        }
+        return 0;
     }
     void TearDown() override {
         g_pPlayerObject.reset();
         g_bInWorld = false;
         GumpSandbox::TearDown();
     }
+
+    std::vector<mkworld::CursorPicture> pictures_;
 };
 
 TEST_F(DemoCursors, EveryRowLoadsWithItsHotSpotWhereTheDesignPutsIt) {
@@ -50,7 +66,9 @@ TEST_F(DemoCursors, EveryRowLoadsWithItsHotSpotWhereTheDesignPutsIt) {
 TEST_F(DemoCursors, TheFrameShowsTheWarAndThePeaceArrowWithTheTipOnThePointer) {
     g_bInWorld = true;
     g_pPlayerObject = std::make_unique<CPlayerMobile>(1);
-    const uint16_t war = 0x7ED0, peace = 0x7FFC;
+    const uint16_t war = tipOf(24659, 0), peace = tipOf(24682, 23);
+    ASSERT_NE(war, 0);
+    ASSERT_NE(peace, 0);
     for (const bool atWar : {true, false}) {
         SCOPED_TRACE(atWar ? "war" : "peace");
         g_pPlayerObject->SetWarMode(atWar ? 1 : 0);

@@ -3,14 +3,11 @@
 // the world share one implementation of each format.
 #pragma once
 
-#include "fixtures/index_data_writer.h"
-
 #include <cstdint>
 #include <filesystem>
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace mkworld {
 
@@ -57,14 +54,18 @@ private:
     std::string error_;
 };
 
-// The cursor arts, static art 24659-24697, as art items.
-std::vector<fixtures::IndexedItem> cursorArt();
-
 // The parts of the world, each writing its own files.
 void writeConfiguration(WorldWriter& out, const WorldOptions& options);
 void writeLoginServers(WorldWriter& out, const WorldOptions& options);
 void writeDataCacheFiles(WorldWriter& out, const WorldOptions& options);
 void writeTables(WorldWriter& out, const WorldOptions& options);
+void writeTileData(WorldWriter& out);
+void writeRemaps(WorldWriter& out);
+void writeMapAndStatics(WorldWriter& out, const WorldOptions& options);
+// Land and static art, the pointers, the textures and the gump art.
+void writeArt(WorldWriter& out, const WorldOptions& options);
+void writeHues(WorldWriter& out);
+void writeFonts(WorldWriter& out);
 void writePlaceholders(WorldWriter& out);
 
 } // namespace mkworld

@@ -1,146 +1,120 @@
-// The cursor art: static art 24659-24697, each 26 x 26, the war set bronze-red and the peace set
-// ivory-gold, with a light rim and a dark outline. Row 0 and column 0 hold nothing but the hot-spot
-// markers, at (hot x, 0) and (0, hot y).
-#include "mkworld.h"
+// The pointers (art 24659-24697, 26 x 26): the war set in bronze-red, the peace set in ivory-gold.
+// Row 0 and column 0 stay clear but for the two green markers that tell the hot spot.
+#include "mkworld_art.h"
+#include "mkworld_ids.h"
 
-#include "fixtures/art_writer.h"
-
-#include <array>
+#include <algorithm>
 #include <cmath>
-#include <functional>
-#include <numbers>
 
 namespace mkworld {
 namespace {
 
 constexpr int kSize = 26;
-constexpr int kCentre = 13;
-constexpr uint32_t kFirstArt = 24659;
-constexpr uint32_t kFirstPeaceArt = 24682;
-constexpr uint32_t kLastArt = 24697;
-constexpr uint16_t kMarker = 0x03E0;
-constexpr uint16_t kOutline = 0x0001;
+constexpr uint16_t kHotSpotMarker = 0x03E0;
 
-constexpr uint16_t rgb(uint16_t r, uint16_t g, uint16_t b) {
-    return static_cast<uint16_t>(r << 10 | g << 5 | b);
-}
-
-struct Colours {
-    uint16_t body;
-    uint16_t rim;
-};
-constexpr Colours kWar{rgb(26, 10, 6), rgb(31, 22, 16)};
-constexpr Colours kPeace{rgb(30, 27, 18), rgb(31, 31, 28)};
-
-using Shape = std::function<bool(int x, int y)>;
-
-struct Cursor {
-    Shape shape;
-    int hotX;
-    int hotY;
+struct Shape {
+    Mask mask{kSize, kSize};
+    int hotX = 1;
+    int hotY = 1;
+    // A bright pixel beside the pointer's tip, for the second frame of the pointer.
+    bool sparkle = false;
 };
 
-// An arrow 22 long and 10 wide through the centre, pointing in screen direction k (0 up, clockwise).
-Cursor arrow(int k) {
-    const double angle = k * std::numbers::pi / 4;
-    const double c = std::cos(angle), s = std::sin(angle);
-    Shape shape = [c, s](int x, int y) {
-        // Back into the frame of the arrow that points up.
-        const double dx = x - kCentre, dy = y - kCentre;
-        const double u = dx * c + dy * s, v = -dx * s + dy * c;
-        if (v < -11 || v > 11) return false;
-        if (v < -3) return std::abs(u) <= (v + 11) * 5 / 8;
-        return std::abs(u) <= 2;
-    };
-    const int tipX = static_cast<int>(std::lround(kCentre + 11 * s));
-    const int tipY = static_cast<int>(std::lround(kCentre - 11 * c));
-    return {shape, tipX, tipY};
-}
-
-// The ordinary pointer, to the upper left, with its tip at (1, 1); the second frame sparkles.
-Cursor pointer(bool sparkle) {
-    Shape shape = [sparkle](int x, int y) {
-        if (sparkle && x == 19 && y == 4) return true;
-        const bool head = y >= 1 && y <= 16 && x >= 1 && x <= 1 + (y - 1) * 2 / 3;
-        const int tailX = 4 + (y - 12) / 2;
-        const bool tail = y > 12 && y <= 21 && x >= tailX && x <= tailX + 2;
-        return head || tail;
-    };
-    return {shape, 1, 1};
-}
-
-Cursor target() {
-    Shape shape = [](int x, int y) {
-        const double d = std::hypot(x - kCentre, y - kCentre);
-        const bool ring = std::abs(d - 9) < 0.8;
-        const bool cross =
-            (x == kCentre && std::abs(y - kCentre) <= 6) || (y == kCentre && std::abs(x - kCentre) <= 6);
-        return ring || cross;
-    };
-    return {shape, kCentre, kCentre};
-}
-
-// An hourglass 14 wide and 22 high.
-Cursor busy() {
-    Shape shape = [](int x, int y) {
-        if (x < 6 || x >= 20 || y < 2 || y >= 24) return false;
-        if (y < 4 || y >= 22) return true;
-        return std::abs(x - kCentre) <= 1 + std::abs(y - kCentre) * 6 / 9;
-    };
-    return {shape, kCentre, kCentre};
-}
-
-Cursor cursorFor(uint32_t art) {
-    const uint32_t k = art < kFirstPeaceArt ? art - kFirstArt : art - kFirstPeaceArt;
-    if (k < 8) return arrow(static_cast<int>(k));
-    switch (k) {
-    case 9:
-    case 10:
-        return pointer(k == 10);
-    case 12:
-        return target();
-    case 13:
-        return busy();
-    default:
-        return pointer(false);
+// Points of an arrow with its tip at the origin pointing up, turned by angle (clockwise).
+Shape arrow(int direction) {
+    const float angle = static_cast<float>(direction) * kPi / 4;
+    const float dx = std::sin(angle), dy = -std::cos(angle);
+    const Point centre{13, 13};
+    const Point tip{centre.x + 11 * dx, centre.y + 11 * dy};
+    const Point local[] = {{0, 0}, {5, 10}, {2, 10}, {2, 22}, {-2, 22}, {-2, 10}, {-5, 10}};
+    std::vector<Point> corners;
+    for (const Point p : local) {
+        // Local y runs from the tip back along the arrow, local x across it.
+        corners.push_back({tip.x - p.y * dx - p.x * dy, tip.y - p.y * dy + p.x * dx});
     }
+    Shape shape;
+    fillPolygon(shape.mask, corners);
+    shape.hotX = std::clamp(static_cast<int>(std::lround(tip.x)), 1, kSize - 1);
+    shape.hotY = std::clamp(static_cast<int>(std::lround(tip.y)), 1, kSize - 1);
+    shape.mask.set(shape.hotX, shape.hotY);
+    return shape;
 }
 
-std::vector<uint16_t> paint(const Cursor& cursor, const Colours& colours) {
-    std::vector<uint16_t> pixels(kSize * kSize, 0);
-    const auto in = [&](int x, int y) {
-        return x >= 1 && y >= 1 && x < kSize && y < kSize && cursor.shape(x, y);
-    };
-    for (int y = 1; y < kSize; ++y) {
-        for (int x = 1; x < kSize; ++x) {
-            bool edge = false, near = false;
-            for (int ny = y - 1; ny <= y + 1; ++ny)
-                for (int nx = x - 1; nx <= x + 1; ++nx) {
-                    edge = edge || !in(nx, ny);
-                    near = near || in(nx, ny);
-                }
-            uint16_t& p = pixels[static_cast<size_t>(y * kSize + x)];
-            if (in(x, y)) {
-                p = edge ? colours.rim : colours.body;
-            } else if (near) {
-                p = kOutline;
-            }
+Shape pointer(bool sparkle) {
+    Shape shape;
+    const Point corners[] = {{1, 1}, {1, 18}, {5.5f, 14}, {9, 21}, {12, 19.5f}, {8.5f, 12.5f}, {14, 12.5f}};
+    fillPolygon(shape.mask, corners);
+    shape.mask.set(1, 1);
+    shape.sparkle = sparkle;
+    return shape;
+}
+
+Shape target() {
+    Shape shape;
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            const float r = std::hypot(static_cast<float>(x - 13), static_cast<float>(y - 13));
+            if (std::fabs(r - 9) < 1.0f || ((x == 13 || y == 13) && r < 11)) shape.mask.set(x, y);
         }
     }
-    pixels[static_cast<size_t>(cursor.hotX)] = kMarker;
-    pixels[static_cast<size_t>(cursor.hotY * kSize)] = kMarker;
-    return pixels;
+    shape.hotX = shape.hotY = 13;
+    return shape;
+}
+
+Shape hourglass() {
+    Shape shape;
+    const Point glass[] = {{6, 2},   {20, 2}, {20, 4}, {14.5f, 13}, {20, 22},
+                           {20, 24}, {6, 24}, {6, 22}, {11.5f, 13}, {6, 4}};
+    fillPolygon(shape.mask, glass);
+    shape.hotX = shape.hotY = 13;
+    return shape;
+}
+
+Image16 draw(const Shape& shape, Colour body) {
+    Image16 image(kSize, kSize);
+    paint(image, shape.mask, [&](int x, int y) {
+        // The rim, where the shape meets the outside, is lighter.
+        const bool rim = !shape.mask.at(x - 1, y) || !shape.mask.at(x + 1, y) || !shape.mask.at(x, y - 1) ||
+                         !shape.mask.at(x, y + 1);
+        return flat(rim ? plus(body, 4) : body);
+    });
+    if (shape.sparkle) {
+        for (const auto& [x, y] : {std::pair{17, 4}, {16, 4}, {18, 4}, {17, 3}, {17, 5}})
+            image.set(x, y, rgb5(31, 31, 31));
+    }
+    outline(image);
+    for (int i = 0; i < kSize; ++i) {
+        image.set(i, 0, 0);
+        image.set(0, i, 0);
+    }
+    image.set(shape.hotX, 0, kHotSpotMarker);
+    image.set(0, shape.hotY, kHotSpotMarker);
+    return image;
+}
+
+// The shape of pointer k of a set: eight arrows, then the pointer, its sparkling frame, the target
+// and the busy glass at their places; the rest are copies of the pointer.
+Shape shapeOf(int k, bool war) {
+    if (k < 8) return arrow(k);
+    const int pointerAt = 9, targetAt = 12, busyAt = 13;
+    if (k == pointerAt + 1) return pointer(true);
+    if (k == targetAt) return target();
+    if (k == busyAt) return hourglass();
+    (void)war;
+    return pointer(false);
 }
 
 } // namespace
 
-std::vector<fixtures::IndexedItem> cursorArt() {
-    std::vector<fixtures::IndexedItem> items;
-    for (uint32_t art = kFirstArt; art <= kLastArt; ++art) {
-        const Colours& colours = art < kFirstPeaceArt ? kWar : kPeace;
-        items.push_back(fixtures::staticArtItem(art - 0x4000, kSize, kSize, paint(cursorFor(art), colours)));
+std::vector<CursorPicture> cursorArt() {
+    std::vector<CursorPicture> art;
+    const Colour war{26, 10, 6}, peace{30, 27, 18};
+    for (uint32_t id = ids::kCursorWarFirst; id <= ids::kCursorLast; ++id) {
+        const bool isWar = id < ids::kCursorPeaceFirst;
+        const int k = static_cast<int>(id - (isWar ? ids::kCursorWarFirst : ids::kCursorPeaceFirst));
+        art.push_back({id, draw(shapeOf(k, isWar), isWar ? war : peace)});
     }
-    return items;
+    return art;
 }
 
 } // namespace mkworld
