@@ -1,12 +1,16 @@
 // Drawing the gumps over the world: the frame shows every gump where it stands, and afterwards the
 // back buffer holds the world alone again, byte for byte, wherever the ring wraps and however full
 // the save log gets.
+#include "core/language_manager.h"
+#include "fixtures/iff_writer.h"
+#include "fixtures/langcode_writer.h"
 #include "gump/gump.h"
 #include "gump/gump_manager.h"
 #include "gump_sandbox.h"
 #include "platform/test_hooks.h"
 #include "render/render_display.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace {
@@ -155,6 +159,81 @@ TEST_F(GumpDraw, AnEmptyClipDrawsNothingButStillPresents) {
     EXPECT_EQ(plat::test::lastPresented().count, before + 1);
     EXPECT_EQ(plat::test::lastPresented().pixels[20 * 640 + 20], world(20 * 640 + 20));
     EXPECT_EQ(worldDifferences(), 0);
+}
+
+class GumpToolTips : public GumpDraw {
+protected:
+    void SetUp() override {
+        GumpDraw::SetUp();
+        setenv("LC_ALL", "C", 1);
+        const std::filesystem::path language = dir().path() / "hd" / "language";
+        std::filesystem::create_directories(language);
+        const std::vector<fixtures::LanguageCodeEntry> codes = {{"enu", 'e', "English", "United States"}};
+        writeFile(language / "langcode.iff", fixtures::writeLanguageCodes(codes));
+        section(language, "gt_0000", {u"zero", u"Close"});
+        section(language, "tooltips", {u"Far"});
+        LanguageManager::startup();
+    }
+    void TearDown() override {
+        LanguageManager::shutdown();
+        unsetenv("LC_ALL");
+        GumpDraw::TearDown();
+    }
+    static void writeFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+        vhtest::writeFile(path, std::string(bytes.begin(), bytes.end()));
+    }
+    static void section(const std::filesystem::path& folder, const char* name,
+                        std::vector<std::u16string> strings) {
+        fixtures::SectionDescription d;
+        d.language = "enu";
+        d.name = name;
+        d.charSize = 2;
+        d.strings = std::move(strings);
+        writeFile(folder / (std::string(name) + ".enu"), fixtures::writeLanguageSection(d));
+    }
+    // Two frames with the pointer resting on the gump, the delay passed between them.
+    static void restOn(int32_t x, int32_t y) {
+        pointAt(x, y);
+        CGumpManager::DrawAllGumps({0, 0, 640, 480}, 1);
+        vhtest::g_GumpTestNow += 1001;
+        CGumpManager::DrawAllGumps({0, 0, 640, 480}, 1);
+    }
+    static uint16_t shownAt(int32_t x, int32_t y) {
+        return plat::test::lastPresented().pixels[static_cast<size_t>(y) * 640 + x];
+    }
+};
+
+TEST_F(GumpToolTips, TheTextComesFromTheSectionsByIdAndTheTipOpensAwayFromTheEdges) {
+    EXPECT_EQ(std::u16string(GetToolTipText(1)), u"Close");
+    EXPECT_EQ(std::u16string(GetToolTipText(100000)), u"Far");
+    EXPECT_EQ(GetToolTipText(2), nullptr);
+    EXPECT_EQ(GetToolTipText(-1), nullptr);
+
+    fillWorld();
+    auto* button = new vhtest::PlainGump(0, 0, 640, 480, 0x1234);
+    button->toolTipId = 1;
+    CGumpManager::AddGump(button, nullptr, 0);
+    constexpr uint16_t kTip = 0x0842;
+    // On the right half it opens to the left of the pointer, on the lower half above it.
+    restOn(500, 400);
+    EXPECT_EQ(shownAt(497, 397), kTip);
+    EXPECT_EQ(shownAt(503, 397), 0x1234);
+    EXPECT_EQ(shownAt(497, 403), 0x1234);
+    restOn(100, 100);
+    EXPECT_EQ(shownAt(103, 103), kTip);
+    EXPECT_EQ(shownAt(97, 103), 0x1234);
+    EXPECT_EQ(CGumpManager::GetTopGump(), button) << "the tip lives for one frame only";
+    EXPECT_EQ(worldDifferences(), 0);
+
+    // Not before the delay, and none for a gump without a text.
+    pointAt(300, 300);
+    CGumpManager::DrawAllGumps({0, 0, 640, 480}, 1);
+    vhtest::g_GumpTestNow += 500;
+    CGumpManager::DrawAllGumps({0, 0, 640, 480}, 1);
+    EXPECT_EQ(shownAt(303, 303), 0x1234);
+    button->toolTipId = 7;
+    restOn(300, 300);
+    EXPECT_EQ(shownAt(303, 303), 0x1234);
 }
 
 } // namespace
