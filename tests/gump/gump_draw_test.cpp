@@ -161,6 +161,18 @@ TEST_F(GumpDraw, AnEmptyClipDrawsNothingButStillPresents) {
     EXPECT_EQ(worldDifferences(), 0);
 }
 
+TEST_F(GumpDraw, ACursorRefreshBetweenFramesStillShowsTheGumps) {
+    fillWorld();
+    CGumpManager::AddGump(new vhtest::PlainGump(10, 10, 40, 40, 0x1234), nullptr, 0);
+    CGumpManager::DrawAllGumps({0, 0, 640, 480}, 1);
+    const uint64_t before = plat::test::lastPresented().count;
+    RequestCursorRefresh();
+    PresentCursorRefresh();
+    EXPECT_EQ(plat::test::lastPresented().count, before + 1);
+    EXPECT_EQ(plat::test::lastPresented().pixels[20 * 640 + 20], 0x1234);
+    EXPECT_EQ(worldDifferences(), 0);
+}
+
 class GumpToolTips : public GumpDraw {
 protected:
     void SetUp() override {
