@@ -1,6 +1,5 @@
 #include "gump/gump_button.h"
 
-#include "core/main_window.h"
 #include "gump/gump_manager.h"
 #include "gump/mouse_manager.h"
 #include "render/render_display.h"
@@ -194,9 +193,9 @@ void CButtonGump::HandleRButtonUp(int32_t px, int32_t py) {
     if (CGump* window = GetParent()) window->HandleRButtonUp(px, py);
 }
 
-void CButtonGump::HandleMouseMove(int32_t, int32_t) {
+void CButtonGump::HandleMouseMove(int32_t px, int32_t py) {
     hover = true;
-    SetCursorShape(0);
+    CGump::HandleMouseMove(px, py);
 }
 
 void CButtonGump::HandleMouseMoveAway() {

@@ -1,12 +1,11 @@
 // The thumb of sliders and scroll bars.
 #include "gump/gump_button.h"
 
-#include "core/journal.h"
-#include "core/main_window.h"
 #include "gump/mouse_manager.h"
 #include "render/font_manager.h"
 #include "render/render_gump_art.h"
 #include "render/render_text.h"
+#include "windows/journal.h"
 
 #include <algorithm>
 
@@ -121,8 +120,8 @@ void CThumbGump::HandleRButtonUp(int32_t px, int32_t py) {
     if (CGump* window = GetParent()) window->HandleRButtonUp(px, py);
 }
 
-void CThumbGump::HandleMouseMove(int32_t, int32_t) {
-    SetCursorShape(0);
+void CThumbGump::HandleMouseMove(int32_t px, int32_t py) {
+    CGump::HandleMouseMove(px, py);
     hover = true;
 }
 

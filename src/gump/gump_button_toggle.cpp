@@ -1,7 +1,6 @@
 // The check box with its label, drawn into a bitmap of its own.
 #include "gump/gump_button.h"
 
-#include "core/main_window.h"
 #include "gump/gump_frame_art.h"
 #include "gump/mouse_manager.h"
 #include "render/font_manager.h"
@@ -87,12 +86,12 @@ void CToggleControlGump::HandleRButtonUp(int32_t px, int32_t py) {
     if (CGump* window = GetParent()) window->HandleRButtonUp(px, py);
 }
 
-void CToggleControlGump::HandleMouseMove(int32_t, int32_t) {
+void CToggleControlGump::HandleMouseMove(int32_t px, int32_t py) {
     if (!hover) {
         hover = true;
         if (artHoverOff != 0) Draw();
     }
-    if (!disabled) SetCursorShape(0);
+    if (!disabled) CGump::HandleMouseMove(px, py);
 }
 
 void CToggleControlGump::HandleMouseMoveAway() {

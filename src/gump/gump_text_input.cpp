@@ -2,13 +2,14 @@
 // the server then writes into it.
 #include "gump/gump_text_input.h"
 
-#include "core/app_state.h"
-#include "core/journal.h"
+#include "core/name_chars.h"
 #include "gump/gump_frame_art.h"
 #include "gump/gump_manager.h"
+#include "gump/gump_targeting.h"
 #include "net/client_sock.h"
 #include "net/packet_send.h"
 #include "render/render_gump_art.h"
+#include "windows/journal.h"
 
 #include <algorithm>
 
@@ -19,14 +20,7 @@ constexpr int32_t kSystemTextFont = 3;
 constexpr const char* kMetricsSample = "Aq";
 
 CInputControlGump* g_pTargetRequester = nullptr;
-
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-bool isAsciiLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
+TargetCursor g_TargetCursor;
 
 // Losing the focus: drawn without the caret (the manager has given a focused field's art back).
 void commitInputControl(CGump* gump) {
@@ -55,24 +49,33 @@ CInputControlGump::~CInputControlGump() {
     if (g_pTargetRequester == this) g_pTargetRequester = nullptr;
 }
 
+void SetTargetCursor(const TargetCursor& cursor) {
+    g_TargetCursor = cursor;
+}
+
+const TargetCursor& GetTargetCursor() {
+    return g_TargetCursor;
+}
+
 CInputControlGump* CInputControlGump::TargetRequester() {
     return g_pTargetRequester;
 }
 
 void CInputControlGump::OnDoubleClick() {
-    if (!targetOnDoubleClick || CApp::g_bTargeting) return;
+    const TargetCursor& cursor = GetTargetCursor();
+    if (!targetOnDoubleClick || cursor.begin == nullptr || (cursor.active != nullptr && cursor.active()))
+        return;
     ShowSystemText(kSystemTextHue, kSystemTextFont, "Select a player.");
     g_pTargetRequester = this;
-    CApp::BeginTargeting();
-    CApp::g_PendingTargetCallback = OnTargetPicked;
+    cursor.begin(OnTargetPicked);
 }
 
-void CInputControlGump::OnTargetPicked(const TargetPick* pick) {
-    CApp::g_PendingTargetCallback = nullptr;
+void CInputControlGump::OnTargetPicked(const TargetedObject* pick) {
+    const TargetCursor& cursor = GetTargetCursor();
     CInputControlGump* requester = g_pTargetRequester;
-    if (pick == nullptr || pick->kind != TargetPick::Kind::Mobile || requester == nullptr) {
+    if (pick == nullptr || !pick->isMobile || requester == nullptr) {
         ShowSystemText(kSystemTextHue, kSystemTextFont, "Not a mobile.");
-        CApp::EndTargeting();
+        if (cursor.end != nullptr) cursor.end();
         return;
     }
     requester->value = pick->serial;
@@ -84,7 +87,7 @@ void CInputControlGump::OnTargetPicked(const TargetPick* pick) {
         PacketManager::SendMobileNameRequest(request, pick->serial);
         g_pClientSock->Send(request);
     }
-    CApp::EndTargeting();
+    if (cursor.end != nullptr) cursor.end();
 }
 
 void CInputControlGump::OnNameAnswer(std::string_view name) {
@@ -110,7 +113,7 @@ bool CInputControlGump::ToChar(int32_t key, char* unit) const {
 
 bool CInputControlGump::Accepts(char unit) const {
     if (!FontManager::HasGlyph(font, static_cast<unsigned char>(unit))) return false;
-    const bool alphanumeric = isDigit(unit) || isAsciiLetter(unit);
+    const bool alphanumeric = plat::isAsciiDigit(unit) || plat::isAsciiLetter(unit);
     if (nameCharsOnly && !alphanumeric && !IsNamePunctuation(unit)) return false;
     return !alphanumericOnly || alphanumeric;
 }

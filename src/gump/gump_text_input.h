@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-struct TargetPick;
+struct TargetedObject;
 
 // The size of a field made without art.
 struct InputControlSize {
@@ -174,7 +174,7 @@ public:
     // The one field waiting for a picked mobile and its name, or null.
     static CInputControlGump* TargetRequester();
     // The target cursor's pick for the requester.
-    static void OnTargetPicked(const TargetPick* pick);
+    static void OnTargetPicked(const TargetedObject* pick);
     // The server's name for the requested mobile: into the requester's text, which is then drawn;
     // the requester is done.
     static void OnNameAnswer(std::string_view name);

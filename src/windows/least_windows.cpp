@@ -4,7 +4,6 @@
 // linked; a waiting box and a tool tip are plain boxes of their size; the rest does nothing. The
 // windows' own code replaces them here.
 #include "core/config_file.h"
-#include "core/journal.h"
 #include "gump/gump_manager.h"
 #include "net/login_confirm.h"
 #include "render/render_graphic_manager.h"
@@ -13,8 +12,11 @@
 #include "render/render_text.h"
 #include "windows/bark_gump.h"
 #include "windows/generic_gump.h"
+#include "windows/journal.h"
 #include "windows/login_screens.h"
 #include "windows/main_menu_gump.h"
+#include "windows/options_gump.h"
+#include "windows/party_list.h"
 #include "windows/player_windows.h"
 #include "windows/radar_gump.h"
 #include "windows/skill_gump.h"
@@ -38,6 +40,11 @@ CBarkGump* CreateBarkGump(CObj*, const char* text, uint16_t hue, int, uint16_t, 
     speaker = JournalSpeaker{};
     return nullptr;
 }
+
+void OptionsGump::OnChildKey(CGump*) {}
+void LoadSkillNames() {}
+
+void PartyList::Clear() {}
 
 CMainMenuGump::CMainMenuGump() = default;
 

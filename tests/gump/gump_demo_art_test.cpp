@@ -1,21 +1,26 @@
-// The demo world's control arts, read back through the client's gump art and drawn by the controls
-// that use them.
+// The demo world's log-in arts of the controls, read back through the client's gump art and drawn by
+// the controls that use them.
 #include "gump/gump_button.h"
 #include "gump/gump_helpers.h"
 #include "gump/gump_text_input.h"
-#include "gump_sandbox.h"
-#include "mkworld.h"
+#include "gump_controls_sandbox.h"
+#include "mkworld_gumps.h"
 #include "render/render_gump_art.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class DemoArt : public vhtest::GumpSandbox {
+class DemoArt : public vhtest::ControlsSandbox {
 protected:
     void SetUp() override {
-        GumpSandbox::SetUp();
-        startWith(mkworld::controlGumpArts(1));
+        ControlsSandbox::SetUp();
+        mkworld::GumpPictures pictures;
+        mkworld::addLoginGumps(pictures, 1);
+        std::vector<fixtures::IndexedItem> arts;
+        for (const mkworld::GumpPicture& p : pictures)
+            arts.push_back(fixtures::gumpArtItem(p.id, p.image.width, p.image.height, p.image.pixels));
+        startWith(std::move(arts));
         window = new vhtest::TestWindow(0, 0, 400, 300);
         CGumpManager::AddGump(window, nullptr, 0);
     }

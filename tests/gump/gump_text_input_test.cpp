@@ -1,12 +1,12 @@
 // The text fields: key scripts per mode and flag, the caret placed by clicks, the pick of a mobile
 // and the server's name for it, and what the fields draw.
-#include "core/journal.h"
 #include "gump/gump_text_input.h"
 #include "gump/mouse_manager.h"
-#include "gump_sandbox.h"
+#include "gump_controls_sandbox.h"
 #include "net/incoming_catalogue.h"
 #include "render/unicode_font.h"
 #include "support/golden_picture.h"
+#include "windows/journal.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -25,10 +25,10 @@ constexpr int32_t kLeft = 0xE025;
 constexpr int32_t kRight = 0xE027;
 constexpr int32_t kUp = 0xE026;
 
-class TextInput : public vhtest::GumpSandbox {
+class TextInput : public vhtest::ControlsSandbox {
 protected:
     void SetUp() override {
-        GumpSandbox::SetUp();
+        ControlsSandbox::SetUp();
         // '~' has no glyph; the rest of the font is 6 pixels a character, '*' 4.
         font.glyphs['~'] = {};
         std::map<uint32_t, vhtest::Art> arts;
@@ -43,7 +43,7 @@ protected:
     }
     void TearDown() override {
         TextManager::shutdown();
-        GumpSandbox::TearDown();
+        ControlsSandbox::TearDown();
     }
 
     // An art-less field of the window at (10, 10), 40 x 22.
@@ -286,20 +286,36 @@ TEST_F(TextInput, ADoubleClickPicksAMobileAndTheServerNamesIt) {
     field->HandleLButtonUp(2, 2);
     field->HandleLButtonDown(2, 2);
     field->HandleLButtonUp(2, 2);
+    EXPECT_EQ(CInputControlGump::TargetRequester(), nullptr) << "no target cursor installed";
+    EXPECT_EQ(window->take(), (std::vector<std::string>{"select", "select", "activate"}));
+
+    installTargetCursor();
+    field->targetOnDoubleClick = true;
+    field->HandleLButtonDown(2, 2);
+    field->HandleLButtonUp(2, 2);
+    field->HandleLButtonDown(2, 2);
+    field->HandleLButtonUp(2, 2);
     EXPECT_EQ(TextManager::Newest()->text, "Select a player.");
-    EXPECT_TRUE(CApp::g_bTargeting);
+    EXPECT_TRUE(g_TargetShown);
     EXPECT_EQ(CInputControlGump::TargetRequester(), field);
-    ASSERT_NE(CApp::g_PendingTargetCallback, nullptr);
+    ASSERT_NE(g_TargetPicked, nullptr);
     window->take();
 
+    // While a target request is open, a double-click only activates.
+    field->HandleLButtonDown(2, 2);
+    field->HandleLButtonUp(2, 2);
+    field->HandleLButtonDown(2, 2);
+    field->HandleLButtonUp(2, 2);
+    EXPECT_EQ(window->take(), (std::vector<std::string>{"select", "select", "activate"}));
+
     // An item is no mobile: the field stays as it is.
-    const TargetPick item{TargetPick::Kind::Object, 0x4000'0001, 1, 2, 3};
-    CApp::g_PendingTargetCallback(&item);
+    const TargetedObject item{false, 0x4000'0001};
+    g_TargetPicked(&item);
     EXPECT_EQ(TextManager::Newest()->text, "Not a mobile.");
-    EXPECT_FALSE(CApp::g_bTargeting);
+    EXPECT_FALSE(g_TargetShown);
     EXPECT_EQ(text(field), "");
 
-    const TargetPick mobile{TargetPick::Kind::Mobile, 0x1234, 1, 2, 3};
+    const TargetedObject mobile{true, 0x1234};
     CInputControlGump::OnTargetPicked(&mobile);
     EXPECT_EQ(field->value, 0x1234u);
     EXPECT_EQ(text(field), "(mobile)");

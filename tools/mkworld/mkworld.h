@@ -3,14 +3,11 @@
 // the world share one implementation of each format.
 #pragma once
 
-#include "fixtures/index_data_writer.h"
-
 #include <cstdint>
 #include <filesystem>
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace mkworld {
 
@@ -62,9 +59,13 @@ void writeConfiguration(WorldWriter& out, const WorldOptions& options);
 void writeLoginServers(WorldWriter& out, const WorldOptions& options);
 void writeDataCacheFiles(WorldWriter& out, const WorldOptions& options);
 void writeTables(WorldWriter& out, const WorldOptions& options);
+void writeTileData(WorldWriter& out);
+void writeRemaps(WorldWriter& out);
+void writeMapAndStatics(WorldWriter& out, const WorldOptions& options);
+// Land and static art, the pointers, the textures and the gump art.
+void writeArt(WorldWriter& out, const WorldOptions& options);
+void writeHues(WorldWriter& out);
+void writeFonts(WorldWriter& out);
 void writePlaceholders(WorldWriter& out);
-
-// The gump arts of the log-in screens' controls, as records of the gump-art file.
-std::vector<fixtures::IndexedItem> controlGumpArts(uint32_t seed);
 
 } // namespace mkworld
