@@ -24,6 +24,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <utility>
 
@@ -137,7 +138,7 @@ void startMonitor() {
 }
 
 void createHueManager() {
-    HueManager::g_pHueManager = new HueManager::CHueManager;
+    HueManager::g_pHueManager = std::make_unique<HueManager::CHueManager>();
 }
 
 // There is no COM here; the step keeps its place for the state it sets.

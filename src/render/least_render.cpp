@@ -5,6 +5,7 @@
 #include "render/dirty_rect.h"
 #include "render/font_manager.h"
 #include "render/lighting.h"
+#include "render/render_draw_manager.h"
 #include "render/unicode_font.h"
 
 #include <cstring>
@@ -46,3 +47,17 @@ void UnicodeCalcInfo(const char16_t* text, int* width, int* height, int* baselin
 }
 
 void CircleTrans::SetRadius(int) {}
+
+void DrawManager::ClearMap() {}
+void DrawManager::startup() {}
+int32_t DrawManager::GetScrollX() {
+    return 0;
+}
+int32_t DrawManager::GetScrollY() {
+    return 0;
+}
+void DrawManager::DirtyLandByArt(uint16_t) {}
+void DrawManager::ReAddByGraphic(uint16_t) {}
+void DrawManager::RedrawDirty() {}
+void DrawManager::InvalidateAll() {}
+void DrawManager::ResetView() {}

@@ -34,6 +34,9 @@ void MapManager::SetPlayerPosition(int32_t x, int32_t y, int32_t z) {
     g_mapPosition.y = y;
     g_mapPosition.z = z;
 }
+int32_t MapManager::GetMapWidth() {
+    return g_CurrentFacet == 2 ? 2304 : 6144;
+}
 void MapManager::EnableBlockCheck() {
     g_mapPosition.blockCheck = true;
 }

@@ -12,6 +12,8 @@ namespace MapManager {
 void ResetBlocks();
 // Centres the map on the player; (-1, -1, -1) redraws the whole view and keeps the position.
 void SetPlayerPosition(int32_t x, int32_t y, int32_t z);
+// The current facet's width in tiles.
+int32_t GetMapWidth();
 // Turns on the check that reports map blocks whose digest disagrees with the table.
 void EnableBlockCheck();
 

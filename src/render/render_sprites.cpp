@@ -1,0 +1,52 @@
+#include "render/render_sprites.h"
+
+#include "core/report_log.h"
+
+DrawTarget g_DrawTarget;
+
+void SetDrawTarget(uint16_t* pixels, int32_t pitch) {
+    g_DrawTarget = {pixels, pitch};
+}
+
+void DrawRleSprite(SpanFunction span, ArtRecord record, const plat::Rect& clip, int32_t x, int32_t y) {
+    if (span == nullptr) return;
+    drawRleSprite(spans::ByFunction{span}, DecodeStaticArt(record), clip, x, y);
+}
+
+void DrawRleSpriteNoClip(SpanFunction span, ArtRecord record, int32_t x, int32_t y) {
+    if (span == nullptr) return;
+    drawRleSpriteNoClip(spans::ByFunction{span}, DecodeStaticArt(record), x, y);
+}
+
+namespace {
+
+// Clothing worn on these layers covers others.
+constexpr int32_t kOuterLayer = 24;
+constexpr int32_t kOuterTorsoLayer = 22;
+// Worn on the outer torso, it covers the hair.
+constexpr uint16_t kHoodGraphic = 0x204E;
+
+bool worn(std::span<const uint16_t> wornGraphics, int32_t layer) {
+    return static_cast<size_t>(layer) < wornGraphics.size() && wornGraphics[static_cast<size_t>(layer)] != 0;
+}
+
+} // namespace
+
+bool IsEquipLayerHidden(int32_t layer, std::span<const uint16_t> wornGraphics) {
+    switch (layer) {
+    case 3:
+    case 4:
+        return worn(wornGraphics, kOuterLayer);
+    case 11:
+        return worn(wornGraphics, kOuterTorsoLayer) && wornGraphics[kOuterTorsoLayer] == kHoodGraphic;
+    case 13:
+    case 19:
+        return worn(wornGraphics, kOuterTorsoLayer);
+    default:
+        return false;
+    }
+}
+
+void SkipDrawHandler::startup() {
+    VHReport::message("SkipDrawHandler::startup: begin.\n");
+}
