@@ -9,3 +9,6 @@ void Messenger::ResetConnection() {
 }
 void Messenger::FreeMessages() {}
 void PartyList::Clear() {}
+bool PartyList::IsMember(uint32_t) {
+    return false;
+}
