@@ -15,6 +15,7 @@
 #include "render/render_draw_manager.h"
 #include "render/render_graphic_manager.h"
 #include "render/render_sprites.h"
+#include "render/render_test_hooks.h"
 #include "world/placement_preview.h"
 
 #include <algorithm>
@@ -176,7 +177,9 @@ void ScrollView(int32_t dx, int32_t dy) {
     offset = ((offset % size) + size) % size;
     setRingOffset(offset, view.pitch);
 
-    for (int32_t i = 0; i < g_Dirty.count; ++i) {
+    // A pending full redraw keeps its whole screen: moved, it would leave the strips that came into
+    // view undrawn, since nothing more is listed while it is pending.
+    for (int32_t i = 0; i < g_Dirty.count && g_Dirty.fullRedrawPending == 0; ++i) {
         plat::Rect& r = g_Dirty.rects[static_cast<size_t>(i)];
         r = clipToScreen(view, plat::Rect{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy});
     }

@@ -10,6 +10,7 @@
 #include "render/render_draw_item.h"
 #include "render/render_graphic_manager.h"
 #include "render/render_sprites.h"
+#include "render/render_test_hooks.h"
 #include "world/map_manager.h"
 #include "world/object_manager.h"
 #include "world/world_mobile.h"
@@ -286,3 +287,9 @@ void ReAddByGraphic(uint16_t graphic) {
 }
 
 } // namespace DrawManager
+
+void ResetDrawMapForTests() {
+    DrawManager::ClearMap();
+    g_DrawState = DrawManagerState{};
+    ResetDirtyRectsForTests();
+}
