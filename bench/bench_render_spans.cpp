@@ -48,7 +48,9 @@ void spanBenchmark(benchmark::State& state, SpanFunction span) {
 }
 
 #define SPAN_BENCHMARK(name)                                                                                 \
-    void BM_##name(benchmark::State& state) { spanBenchmark(state, name); }                                  \
+    void BM_##name(benchmark::State& state) {                                                                \
+        spanBenchmark(state, name);                                                                          \
+    }                                                                                                        \
     BENCHMARK(BM_##name)->Arg(64)->Arg(640)
 
 SPAN_BENCHMARK(SpanCopy);
@@ -64,7 +66,8 @@ std::vector<uint16_t> tilePixels() {
     std::vector<uint16_t> p(44 * 44, 0);
     for (int y = 0; y < 44; ++y) {
         const int half = y < 22 ? y + 1 : 22;
-        for (int x = 22 - half; x < 22 + half; ++x) p[static_cast<size_t>(y * 44 + x)] = static_cast<uint16_t>(0x2000 + x + y);
+        for (int x = 22 - half; x < 22 + half; ++x)
+            p[static_cast<size_t>(y * 44 + x)] = static_cast<uint16_t>(0x2000 + x + y);
     }
     return p;
 }
@@ -76,7 +79,8 @@ std::vector<uint16_t> figurePixels() {
             const bool body = x >= 22 && x < 42;
             const bool arms = y > 20 && y < 60 && ((x >= 10 && x < 18) || (x >= 46 && x < 54));
             const bool head = y < 18 && x >= 26 && x < 38;
-            if ((y >= 18 && body) || arms || head) p[static_cast<size_t>(y * 64 + x)] = static_cast<uint16_t>(0x4000 + x * y);
+            if ((y >= 18 && body) || arms || head)
+                p[static_cast<size_t>(y * 64 + x)] = static_cast<uint16_t>(0x4000 + x * y);
         }
     }
     return p;
@@ -95,37 +99,40 @@ const SpriteCase& spriteCase(int which) {
 }
 
 // range(0): 0 tile, 1 figure; range(1): 0 unclipped, 1 clipped (a clip that cuts a quarter off the
-// left and the top); range(2): 0 through the SpanCopyTrans function, 1 with the keyed-copy functor inlined.
+// left and the top); range(2): the span: 0 SpanCopyTrans, 1 the keyed-copy functor inlined into the
+// run loop, 2 SpanHue, 3 SpanHueTrans.
 void BM_DrawRleSprite(benchmark::State& state) {
+    fillHues();
     const SpriteCase& c = spriteCase(static_cast<int>(state.range(0)));
     const bool clipped = state.range(1) != 0;
-    const bool inlined = state.range(2) != 0;
+    const int64_t span = state.range(2);
+    const SpanFunction function = span == 2 ? SpanHue : span == 3 ? SpanHueTrans : SpanCopyTrans;
     constexpr int kPitch = 640, kHeight = 480;
     std::vector<uint16_t> screen(kPitch * kHeight, 0x1111);
     SetDrawTarget(screen.data(), kPitch);
     const plat::Rect clip{100 + c.width / 4, 100 + c.height / 4, kPitch, kHeight};
     for (auto _ : state) {
-        if (inlined) {
+        if (span == 1) {
             const StaticArtImage decoded = DecodeStaticArt(c.record);
             if (clipped)
                 drawRleSprite(spans::copyTrans(), decoded, clip, 100, 100);
             else
                 drawRleSpriteNoClip(spans::copyTrans(), decoded, 100, 100);
         } else if (clipped) {
-            DrawRleSprite(SpanCopyTrans, c.record, clip, 100, 100);
+            DrawRleSprite(function, c.record, clip, 100, 100);
         } else {
-            DrawRleSpriteNoClip(SpanCopyTrans, c.record, 100, 100);
+            DrawRleSpriteNoClip(function, c.record, 100, 100);
         }
         benchmark::DoNotOptimize(screen.data());
         benchmark::ClobberMemory();
     }
     const int64_t sprites = static_cast<int64_t>(state.iterations());
     state.SetItemsProcessed(sprites);
-    state.counters["px/s"] = benchmark::Counter(static_cast<double>(sprites) * c.width * c.height *
-                                                    (clipped ? 9.0 / 16.0 : 1.0),
-                                                benchmark::Counter::kIsRate);
+    state.counters["px/s"] =
+        benchmark::Counter(static_cast<double>(sprites) * c.width * c.height * (clipped ? 9.0 / 16.0 : 1.0),
+                           benchmark::Counter::kIsRate);
     SetDrawTarget(nullptr, 0);
 }
-BENCHMARK(BM_DrawRleSprite)->ArgsProduct({{0, 1}, {0, 1}, {0, 1}});
+BENCHMARK(BM_DrawRleSprite)->ArgsProduct({{0, 1}, {0, 1}, {0, 1, 2, 3}});
 
 } // namespace

@@ -1,11 +1,13 @@
 // Framing and dispatch on any stream. The receive path as a connection runs it (decompression,
-// framing, every message read through the bounded field reader), then the framing alone with a sink
-// that checks each message it is handed against the length table and the pause.
-// Input: byte 0 as for FuzzReceivePath (bit 0 a compressed game stream, the rest the receive size);
-// the rest is the stream.
+// framing, every message read through the bounded field reader); the framing alone with a sink that
+// checks each message it is handed against the length table and the pause; then a connection in a
+// sandboxed world, whose messages go to the real handlers.
+// Input: byte 0 as for FuzzReceivePath (bit 0 a compressed game stream, the rest the receive size),
+// and as DispatchInWorld reads it; the rest is the stream.
 #include "fuzz_check.h"
 #include "net/framer.h"
 #include "net/length_table.h"
+#include "receive_world.h"
 
 #include <algorithm>
 #include <cstring>
@@ -55,7 +57,7 @@ void CheckFraming(std::span<const uint8_t> stream, size_t receive) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::span<const uint8_t> input(data, size);
     FuzzReceivePath(input);
-    if (size < 2 || (data[0] & 1)) return 0;
-    CheckFraming(input.subspan(1), 1 + (size_t{data[0]} >> 1) * 37);
+    if (size >= 2 && (data[0] & 1) == 0) CheckFraming(input.subspan(1), 1 + (size_t{data[0]} >> 1) * 37);
+    static_cast<void>(DispatchInWorld(input));
     return 0;
 }

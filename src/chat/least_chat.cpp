@@ -8,6 +8,12 @@ void Messenger::ResetConnection() {
     g_MessengerId = -1;
 }
 void Messenger::FreeMessages() {}
+
+Messenger::PageTable Messenger::g_MessengerPages;
+
+void Messenger::FreePageTable() {
+    g_MessengerPages = PageTable{};
+}
 void PartyList::Clear() {}
 bool PartyList::IsMember(uint32_t) {
     return false;

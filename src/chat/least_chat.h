@@ -1,7 +1,10 @@
 // The chat and messaging services, as far as leaving a game resets them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace Messenger {
 
@@ -11,6 +14,16 @@ extern int32_t g_MessengerId;
 void ResetConnection();
 // Frees the stored messages and the address book.
 void FreeMessages();
+
+// The messenger windows' pages: at most kMaxPages texts, and the page on view (-1: none).
+struct PageTable {
+    static constexpr size_t kMaxPages = 500;
+    std::vector<std::string> pages;
+    int32_t current = -1;
+};
+extern PageTable g_MessengerPages;
+// Every page goes and none is on view.
+void FreePageTable();
 
 } // namespace Messenger
 

@@ -2,6 +2,7 @@
 // world reset.
 #include "core/app_state.h"
 
+#include "chat/least_chat.h"
 #include "core/config_file.h"
 #include "core/file_manager.h"
 #include "core/main_loop.h"
@@ -10,6 +11,7 @@
 #include "core/speech_throttle.h"
 #include "gump/input_gump.h"
 #include "gump/macros.h"
+#include "net/login_flow.h"
 #include "platform/app.h"
 #include "platform/fs.h"
 #include "platform/msgbox.h"
@@ -141,6 +143,9 @@ void shutdown() {
         g_bStarted = false;
         g_SpeechKeywords.clear();
     }
+    // The log-in may have filled them even when start-up found no install.
+    Login::FreeLists();
+    Messenger::FreePageTable();
     FreeMacros();
     if (g_bNewHandlerInstalled) std::set_new_handler(g_PreviousNewHandler);
     g_bNewHandlerInstalled = false;

@@ -19,6 +19,7 @@
 #include "platform/msgbox.h"
 #include "platform/named_object.h"
 #include "platform/window.h"
+#include "render/font_manager.h"
 #include "windows/skill_gump.h"
 
 #include <array>
@@ -252,7 +253,7 @@ void createInputWindow() {
 }
 
 void createClientSock() {
-    g_pClientSock = new CClientSock;
+    SetMainConnection(new CClientSock);
 }
 
 void rememberLastFrameTime() {

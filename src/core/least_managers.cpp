@@ -46,8 +46,6 @@ void UpdatePlayerWalk() {}
 // --- rendering -----------------------------------------------------------------------------------
 
 void DirtyLightArea(const CObj*) {}
-void FontManager::startup() {}
-void FontManager::shutdown() {}
 void thelightthingie::startup() {}
 void thelightthingie::shutdown() {}
 

@@ -79,11 +79,6 @@ void UpdatePlayerWalk();
 // The screen area a light source's mask covers is drawn again (render/lighting.h).
 void DirtyLightArea(const CObj* source);
 
-namespace FontManager {
-void startup();
-void shutdown();
-} // namespace FontManager
-
 namespace thelightthingie {
 void startup();
 void shutdown();

@@ -525,7 +525,9 @@ void SwitchToWindowed() {
         Rect outer = outerRect(g_hMainWnd);
         outer.right = outer.left + g_WindowedWidth + frameWidth();
         outer.bottom = outer.top + g_WindowedHeight + frameHeight();
+        // Without SWP_NOZORDER: full screen left the window above every other one, which ends here.
         setOuterRect(g_hMainWnd, outer, SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOCOPYBITS);
+        invalidate(g_hMainWnd);
     }
     g_ConfigOptions.fullScreen = false;
     SaveConfigOptions();

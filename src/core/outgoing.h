@@ -1,5 +1,6 @@
 // The messages the application state and the speech services send to the game server, as calls.
-// The main connection implements them once it exists; until then they go to a sink that drops them.
+// The main connection receives them while it exists; without one, each message is reported as not
+// sent.
 #pragma once
 
 #include <array>
@@ -20,7 +21,9 @@ public:
     virtual void UnicodeSpeech(int32_t mode, std::u16string_view text) = 0;
 };
 
-// The receiver in use: the one given to SetOutgoing, else the dropping sink.
+// The receiver in use: the one given to SetOutgoing, else one that reports every message as not sent.
 OutgoingMessages& Outgoing();
-// Null goes back to the dropping sink. The receiver must outlive its installation.
+// Null removes the receiver. The receiver must outlive its installation.
 void SetOutgoing(OutgoingMessages* messages);
+// The report of a message that had no connection to go to.
+void ReportUnsent(uint8_t id);

@@ -29,8 +29,10 @@ struct Hooks {
     FontTableHook fonts;
 };
 
+// Never destroyed: a manager held by a global takes its registration back from its destructor,
+// which runs at exit after a local static would already be gone.
 Hooks& hooks() {
-    static Hooks h;
+    static Hooks& h = *new Hooks;
     return h;
 }
 
@@ -103,22 +105,8 @@ void applyFont(uint32_t font, std::span<const uint8_t> body) {
     const FontTableHook& hook = hooks().fonts;
     if (!hook.replace || font >= hook.fonts) return;
     ByteReader r(body);
-    std::vector<FontPatchGlyph> glyphs(kVersionFontGlyphs);
-    for (FontPatchGlyph& g : glyphs) {
-        g.width = r.ReadU8();
-        g.height = r.ReadU8();
-        g.baseline = r.ReadU8();
-        // The glyph walk stays inside the record: a size that reaches past it ends the font here.
-        const size_t count = size_t{g.width} * g.height;
-        if (r.Remaining() / 2 < count) {
-            VHReport::error("LoadVersionFile(): font %u does not fit in its %zu bytes; skipped.", font,
-                            body.size());
-            return;
-        }
-        g.pixels.resize(count);
-        for (uint16_t& pixel : g.pixels) pixel = r.ReadU16LE();
-    }
-    if (r.Failed()) {
+    std::vector<FontPatchGlyph> glyphs;
+    if (!ReadFontGlyphs(r, glyphs)) {
         VHReport::error("LoadVersionFile(): font %u does not fit in its %zu bytes; skipped.", font,
                         body.size());
         return;
@@ -197,6 +185,21 @@ void LoadVersionFile() {
     if (map->Open(true) == nullptr) return;
     readPatches(s, path.c_str(), map->Bytes());
     s.patchMap = std::move(map);
+}
+
+bool ReadFontGlyphs(ByteReader& reader, std::vector<FontPatchGlyph>& glyphs) {
+    glyphs.assign(kVersionFontGlyphs, FontPatchGlyph{});
+    for (FontPatchGlyph& g : glyphs) {
+        g.width = reader.ReadU8();
+        g.height = reader.ReadU8();
+        g.baseline = reader.ReadU8();
+        // The glyph walk stays inside the bytes: a size that reaches past them ends the font here.
+        const size_t count = size_t{g.width} * g.height;
+        if (reader.Failed() || reader.Remaining() / 2 < count) return false;
+        g.pixels.resize(count);
+        for (uint16_t& pixel : g.pixels) pixel = reader.ReadU16LE();
+    }
+    return reader.Ok();
 }
 
 void RegisterAnimDataTable(AnimDataTableHook hook) {

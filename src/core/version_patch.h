@@ -50,6 +50,12 @@ struct FontPatchGlyph {
     std::vector<uint16_t> pixels;
 };
 
+class ByteReader;
+
+// The 224 glyph records of a font as the patch file and "fonts.mul" hold them; false when one
+// reaches past the reader's bytes.
+bool ReadFontGlyphs(ByteReader& reader, std::vector<FontPatchGlyph>& glyphs);
+
 // The tables the patch file's blocks replace, registered by the managers that own them. A block
 // for a table that is not registered, or that reaches past its entries, is ignored.
 struct AnimDataTableHook {

@@ -12,6 +12,8 @@ void shutdown();
 // Per 33 ms tick: every top-level gump's update.
 void Update();
 void SaveDesktop();
+// The character's saved data and desktop, read when the world is entered.
+void LoadDesktopFiles();
 // After every size change of the game area: a back buffer of the new size.
 void OnWindowResize();
 // Links the gump at the top of the parent's children, or of the top-level list without a parent;

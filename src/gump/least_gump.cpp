@@ -1,6 +1,7 @@
 // The least forms of the gump framework that start-up, the main loop, the main window and the
 // application state call. The top-level list only owns its gumps; the mouse keeps its position and
 // draws no cursor; the rest does nothing. The framework's own code replaces them here.
+#include "core/app_state.h"
 #include "core/main_window.h"
 #include "gump/game_view.h"
 #include "gump/gump.h"
@@ -28,6 +29,11 @@ bool GetObjectTileAtScreen(int32_t x, int32_t y, int32_t* tileX, int32_t* tileY)
     if (tileX != nullptr) *tileX = land != nullptr ? land->GetX() : -1;
     if (tileY != nullptr) *tileY = land != nullptr ? land->GetY() : -1;
     return land != nullptr;
+}
+
+// Of the character's files only its hues so far; the desktop comes with the gump manager.
+void CGumpManager::LoadDesktopFiles() {
+    CApp::LoadCharData();
 }
 
 namespace {

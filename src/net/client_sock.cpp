@@ -11,6 +11,7 @@
 
 CClientSock* g_pClientSock = nullptr;
 uint32_t g_ConnectionSeed = 0;
+uint8_t g_LastMessageId = 0;
 ProtocolProfile g_ProtocolProfile;
 bool g_bEditServer = false;
 
@@ -62,13 +63,14 @@ void Report(int line, const char* format, unsigned a, unsigned b = 0) {
     DebugTrace(kFile, line, text);
 }
 
-// Counts the polls of a connection in progress, so that it is never deleted under its own handlers.
-class PollDepth {
+// Counts the polls and sends of a connection in progress, so that the loss logic they may run never
+// deletes the connection under them.
+class UseDepth {
 public:
-    explicit PollDepth(int32_t& depth) : depth_(depth) { ++depth_; }
-    ~PollDepth() { --depth_; }
-    PollDepth(const PollDepth&) = delete;
-    PollDepth& operator=(const PollDepth&) = delete;
+    explicit UseDepth(int32_t& depth) : depth_(depth) { ++depth_; }
+    ~UseDepth() { --depth_; }
+    UseDepth(const UseDepth&) = delete;
+    UseDepth& operator=(const UseDepth&) = delete;
 
 private:
     int32_t& depth_;
@@ -88,6 +90,10 @@ void ResetPacketHandlers() {
     g_handlers = InitialHandlers();
 }
 
+GroupedPackets::GroupedPackets() {
+    VHReport::message("GroupedPackets::GroupedPackets(): begin.\n");
+}
+
 CClientSock::CClientSock() {
     VHReport::message("CClientSock::CClientSock(): begin.\n");
     const std::string name = plat::hostName();
@@ -103,6 +109,7 @@ CClientSock::~CClientSock() {
 }
 
 bool CClientSock::Connect(uint32_t address, uint16_t port) {
+    const UseDepth depth(useDepth_);
     // A second connect on the same object must start in step with the new server.
     Close();
     rawCount_ = 0;
@@ -161,6 +168,7 @@ void CClientSock::Send(const MessageBuffer& message) {
 }
 
 void CClientSock::QueueSend(std::span<const uint8_t> bytes) {
+    const UseDepth depth(useDepth_);
     const unsigned n = static_cast<unsigned>(bytes.size());
     if (g_pClientSock == nullptr) {
         Report(__LINE__, "%u bytes not sent: there is no main connection", n);
@@ -205,21 +213,36 @@ CClientSock::FlushOutcome CClientSock::Flush() {
 }
 
 bool CClientSock::FlushSend() {
+    const UseDepth depth(useDepth_);
     return Flush().remain;
 }
 
 void CClientSock::FlushAll() {
+    const UseDepth depth(useDepth_);
     for (;;) {
         const FlushOutcome outcome = Flush();
         if (!outcome.remain || !outcome.progressed) return;
     }
 }
 
+std::span<uint8_t> CClientSock::ReceiveSpace() {
+    return gameMode_ ? std::span<uint8_t>(raw_.data() + rawCount_, kBufferSize - rawCount_)
+                     : framer_.FreeSpace();
+}
+
+void CClientSock::Accept(size_t n) {
+    if (gameMode_) {
+        if (gameCipherReady_) receiveKey_.Apply(ReceiveSpace().first(n));
+        rawCount_ += static_cast<uint32_t>(n);
+    } else {
+        framer_.Commit(n);
+    }
+    m_received.bytes.Add(static_cast<uint32_t>(n));
+}
+
 bool CClientSock::ReadAvailable(bool& peerClosed) {
     for (;;) {
-        const std::span<uint8_t> free =
-            gameMode_ ? std::span<uint8_t>(raw_.data() + rawCount_, kBufferSize - rawCount_)
-                      : framer_.FreeSpace();
+        const std::span<uint8_t> free = ReceiveSpace();
         if (free.empty()) return true;
         const int received = plat::recv(m_sock, free);
         if (received == plat::SOCKET_ERROR) {
@@ -235,19 +258,13 @@ bool CClientSock::ReadAvailable(bool& peerClosed) {
             return true;
         }
         const size_t n = static_cast<size_t>(received);
-        if (gameMode_) {
-            if (gameCipherReady_) receiveKey_.Apply(free.first(n));
-            rawCount_ += static_cast<uint32_t>(n);
-        } else {
-            framer_.Commit(n);
-        }
-        m_received.bytes.Add(static_cast<uint32_t>(n));
+        Accept(n);
         if (n < free.size()) return true;
     }
 }
 
 void CClientSock::SelectPoll() {
-    const PollDepth depth(pollDepth_);
+    const UseDepth depth(useDepth_);
     if (!IsOpen()) {
         if (!g_Quitting) OnConnectionLost("dunno, select with invalid socket");
         return;
@@ -273,7 +290,21 @@ void CClientSock::SelectPoll() {
     }
 }
 
-void CClientSock::ProcessReceived() {
+void CClientSock::Receive(std::span<const uint8_t> bytes) {
+    const UseDepth depth(useDepth_);
+    while (!bytes.empty()) {
+        std::span<uint8_t> space = ReceiveSpace();
+        // Held or undecoded bytes may fill the buffer: framing them first makes room.
+        if (space.empty() && (!ProcessReceived() || (space = ReceiveSpace()).empty())) return;
+        const size_t n = std::min(space.size(), bytes.size());
+        std::copy_n(bytes.begin(), n, space.begin());
+        Accept(n);
+        bytes = bytes.subspan(n);
+        if (!ProcessReceived()) return;
+    }
+}
+
+bool CClientSock::ProcessReceived() {
     auto sink = [this](std::span<const uint8_t> message) { return HandlePacket(message); };
     for (;;) {
         // Decoding stops when the framer has no more room; framing then makes room for the rest.
@@ -291,7 +322,7 @@ void CClientSock::ProcessReceived() {
         case FrameStatus::Ok:
             break;
         case FrameStatus::Stopped:
-            return;
+            return false;
         case FrameStatus::UnknownId:
         case FrameStatus::BadLength:
             if (result.status == FrameStatus::UnknownId)
@@ -301,9 +332,9 @@ void CClientSock::ProcessReceived() {
                        result.length);
             Close();
             OnConnectionLost("protocol error");
-            return;
+            return false;
         }
-        if (!outputFull || framer_.FreeSpace().empty()) return;
+        if (!outputFull || framer_.FreeSpace().empty()) return true;
     }
 }
 
@@ -314,9 +345,13 @@ bool CClientSock::HandlePacket(std::span<const uint8_t> message) {
     const uint32_t length = static_cast<uint32_t>(message.size());
     m_received.packets.Add(id, length);
     m_received.messages.Add(length);
+    const bool wasOpen = IsOpen();
     g_handlers[id](message);
-    // A handler that closed this connection ends its stream: what follows belongs to no one.
-    return IsOpen();
+    g_LastMessageId = id;
+    // A handler that closed, lost or replaced this connection ends its stream: what follows belongs
+    // to no one. (A loss or a replacement always closes an open connection; only one that never had
+    // a socket needs the second test.)
+    return IsOpen() == wasOpen && !IsRetired(this);
 }
 
 void CClientSock::OnConnectionLost(const char* reason) {

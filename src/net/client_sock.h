@@ -20,6 +20,9 @@ class CClientSock;
 // The main connection: every message goes out through it, and its loss starts the reconnect logic.
 // Between connections it may be an unconnected object.
 extern CClientSock* g_pClientSock;
+// Makes the connection the main one (null: none). While there is one, it receives what the
+// application state sends (core/outgoing.h).
+void SetMainConnection(CClientSock* connection);
 // The seed the next connect sends: the key of the last relay message, or 0 for this machine's address.
 extern uint32_t g_ConnectionSeed;
 // The ciphers' constants, from the configuration.
@@ -35,7 +38,22 @@ PacketHandler GetPacketHandler(uint8_t id);
 // The table as at start: the least handlers of the log-in ids, the default for every other id.
 void ResetPacketHandlers();
 
-class CClientSock : public CSocket {
+// The id of the last message dispatched, on any connection, whether or not a handler acted on it.
+extern uint8_t g_LastMessageId;
+
+// Between the socket and the connection: what holds messages back during a pause (the framer keeps
+// the pause queue in place in its buffer) and the game cipher.
+class GroupedPackets : public CSocket {
+public:
+    GroupedPackets();
+
+protected:
+    GameCipher gameCipher_;
+    // The active receive buffer in both modes.
+    Framer framer_;
+};
+
+class CClientSock : public GroupedPackets {
 public:
     static constexpr uint32_t kBufferSize = 65536;
     // A blocking connect gives up after this long, instead of the system's two minutes per try.
@@ -59,6 +77,10 @@ public:
     void FlushAll();
     // One poll: exception, read, write, then the receive path.
     void SelectPoll();
+    // Runs the receive path on bytes as if the socket had received them, as many at a time as
+    // there is room for; stops when the stream ends (a handler closed or lost the connection, or a
+    // protocol error). For fuzzing: a connection without a socket hears what it is given.
+    void Receive(std::span<const uint8_t> bytes);
     // The loss logic of the shard connections; the reason is neither shown nor stored.
     void OnConnectionLost(const char* reason);
 
@@ -79,8 +101,9 @@ public:
     uint32_t SendCount() const { return sendCount_; }
     uint32_t EncipheredCount() const { return enciphered_; }
     bool Paused() const { return framer_.Paused(); }
-    // A poll of this connection is in progress (its handlers may be running).
-    bool Polling() const { return pollDepth_ > 0; }
+    // A poll or a send of this connection is in progress: its own code is still on the stack, so a
+    // loss that happens meanwhile retires it instead of deleting it.
+    bool InUse() const { return useDepth_ > 0; }
 
 private:
     struct FlushOutcome {
@@ -91,8 +114,13 @@ private:
     FlushOutcome Flush();
     // Reads what the socket holds; false when the connection was lost meanwhile.
     bool ReadAvailable(bool& peerClosed);
+    // Where received bytes go: the raw buffer in game mode, else the framer.
+    std::span<uint8_t> ReceiveSpace();
+    // The first n bytes of ReceiveSpace() have arrived: deciphered in game mode, then counted.
+    void Accept(size_t n);
     // Decodes (game mode), frames and dispatches every complete message; keeps incomplete tails.
-    void ProcessReceived();
+    // False when the stream ended.
+    bool ProcessReceived();
     // The dispatch guard, the statistics and the id's handler. False ends the stream: the
     // connection was closed by what the message caused.
     bool HandlePacket(std::span<const uint8_t> message);
@@ -103,18 +131,16 @@ private:
     // The game cipher and the receive key are set up (not with an edit server).
     bool gameCipherReady_ = false;
     uint32_t localAddress_ = 0;
-    int32_t pollDepth_ = 0;
+    int32_t useDepth_ = 0;
 
-    GameCipher gameCipher_;
     ReceiveKey receiveKey_;
     LoginCipher loginCipher_;
     HuffmanDecoder decoder_;
 
     // Game mode: bytes as received (deciphered), waiting for the decoder. Otherwise the bytes go
-    // straight into the framer, which is the active buffer in both modes.
+    // straight into the framer.
     std::array<uint8_t, kBufferSize> raw_;
     uint32_t rawCount_ = 0;
-    Framer framer_;
 
     std::array<uint8_t, kBufferSize> send_;
     uint32_t sendCount_ = 0;

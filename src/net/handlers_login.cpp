@@ -174,7 +174,7 @@ void PlayOnShardConnection(ShardRecord& record) {
                                      static_cast<uint32_t>(g_Login.chosenSlot),
                                      record.connection->LocalAddress());
     CClientSock& connection = *record.connection;
-    if (g_pClientSock == nullptr || !g_pClientSock->IsOpen()) g_pClientSock = &connection;
+    if (g_pClientSock == nullptr || !g_pClientSock->IsOpen()) SetMainConnection(&connection);
     // Last use of the record: a send that fails runs the loss logic, which frees it.
     connection.Send(message);
     const std::string text = "Connected to " + g_ConfigOptions.shardName + " with " + first->name;
@@ -217,11 +217,12 @@ void PacketManager::HandleServerList(std::span<const uint8_t> message) {
     const auto count = static_cast<int8_t>(reader.ReadU16BE() & 0xFF);
     if (reader.Failed()) return;
     KeepNextLoginKey(key);
-    const size_t n = ClampCount(reader, count, kShardEntryBytes);
-    if (n == 0) {
+    if (count == 0) {
         ServersDown();
         return;
     }
+    // A negative count lists nothing: the empty list goes to the screens like any other.
+    const size_t n = ClampCount(reader, count, kShardEntryBytes);
     g_Login.shards.clear();
     for (size_t i = 0; i < n; ++i) {
         ShardListEntry entry;
@@ -307,9 +308,10 @@ void PacketManager::HandleLoginReply(std::span<const uint8_t> message) {
         ShowSlots();
     }
     if (firstServer) KeepNextLoginKey(key);
-    const size_t servers = ClampCount(reader, reader.ReadU8(), kOldShardEntryBytes);
+    const uint8_t serverCount = reader.ReadU8();
+    const size_t servers = ClampCount(reader, serverCount, kOldShardEntryBytes);
     const bool listShards = !edit && firstServer;
-    if (listShards && servers == 0) {
+    if (listShards && serverCount == 0) {
         ServersDown();
         return;
     }
@@ -317,7 +319,8 @@ void PacketManager::HandleLoginReply(std::span<const uint8_t> message) {
     for (size_t i = 0; i < servers; ++i) {
         ShardListEntry entry;
         entry.index = static_cast<uint16_t>(static_cast<int8_t>(reader.ReadU8()));
-        entry.name = ReadText(reader, kOldShardNameBytes);
+        // Cut before the time zone is read from the name's end: what the cut leaves is the zone.
+        entry.name = ReadText(reader, kOldShardNameBytes).substr(0, kShardNameChars);
         if (!listShards) continue;
         if (entry.name.empty()) entry = ShardListEntry{};
         g_Login.shards.push_back(std::move(entry));
@@ -366,7 +369,6 @@ void PacketManager::HandleLoginReply(std::span<const uint8_t> message) {
                 entry.name.resize(blank);
             }
         }
-        for (ShardListEntry& entry : g_Login.shards) entry.name = entry.name.substr(0, kShardNameChars);
         ComputeDistances();
         OfferShardList();
         return;
@@ -422,8 +424,8 @@ void PacketManager::HandleDeleteResult(std::span<const uint8_t> message) {
         "That character password is invalid.",
         "That character does not exist.",
         "That character is being played right now.",
-        "That character is not old enough to delete. The character must be 7 days old before it can be "
-        "deleted.",
+        ("That character is not old enough to delete. The character must be 7 days old before it can be "
+         "deleted."),
         "That character is currently queued for backup and cannot be deleted.",
     };
     const char* text = result < std::size(kTexts) ? kTexts[result] : "Couldn't carry out your request.";

@@ -1,5 +1,6 @@
 #include "net/incoming_catalogue.h"
 
+#include "core/report_log.h"
 #include "net/client_sock.h"
 #include "net/login_flow.h"
 #include "net/shard_record.h"
@@ -154,6 +155,7 @@ void InstallIncomingHandlers() {
 }
 
 void PacketManager::startup() {
+    VHReport::message("PacketManager::startup: begin.\n");
     InstallIncomingHandlers();
     SetConnectionLossHook(Login::OnLastConnectionLost);
 }

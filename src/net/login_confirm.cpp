@@ -6,6 +6,7 @@
 #include "core/language_manager.h"
 #include "core/main_window.h"
 #include "core/version_text.h"
+#include "gump/gump_manager.h"
 #include "gump/macros.h"
 #include "net/client_sock.h"
 #include "net/login_flow.h"
@@ -132,7 +133,7 @@ void PacketManager::HandleLoginConfirm(std::span<const uint8_t> message) {
         record->loginValueB = facet;
         if (record->switchRequest != -1) {
             record->switchRequest = -1;
-            g_pClientSock = record->connection;
+            SetMainConnection(record->connection);
         }
     }
     if (connection != nullptr) connection->m_loginConfirmed = 1;
@@ -160,8 +161,11 @@ void PacketManager::HandleLoginComplete(std::span<const uint8_t>) {
 }
 
 void PacketManager::EnterWorld() {
+    // The character is known now: its own file takes over from the global one read at start-up.
+    CApp::readConfig("vh.cfg", true);
     CApp::LoadMacros();
     g_bInGame = true;
+    CGumpManager::LoadDesktopFiles();
 }
 
 void PacketManager::HandleServerChange(std::span<const uint8_t>) {

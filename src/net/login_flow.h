@@ -99,6 +99,8 @@ void OnLastConnectionLost(CClientSock& connection, const char* reason);
 uint8_t TimeZoneDistance(int8_t zone, int localZone);
 std::vector<size_t> ShardOrder(std::span<const ShardListEntry> shards);
 
+// The server list, the character slots and the start locations go (at shut-down).
+void FreeLists();
 // The flow back to its start: no connection, no list, the main menu.
 void Reset();
 

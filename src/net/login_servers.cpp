@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 LoginState g_Login;
 
@@ -51,6 +52,8 @@ void SendLogOutOn(CClientSock& connection) {
     MessageBuffer message;
     PacketManager::SendLogOut(message);
     connection.Send(message);
+    // A goodbye that did not fit was a loss: the connection is closed and retired, nothing to flush.
+    if (LiveConnection(&connection) == nullptr) return;
     FlushWithin(connection);
 }
 
@@ -64,16 +67,16 @@ void BackToMainMenu() {
 }
 
 // Every record and the main connection go. A main connection outside the list owns itself; one whose
-// poll is still running is retired, so that it is deleted only once that poll has returned.
+// poll or send is still running is retired, so that it is deleted only once that call has returned.
 void DropConnections() {
     CClientSock* old = g_pClientSock;
     const bool selfOwned = old != nullptr && FindShardRecord(old) == nullptr && !IsRetired(old);
     FreeConnectionList();
-    g_pClientSock = nullptr;
+    SetMainConnection(nullptr);
     if (selfOwned) {
         std::unique_ptr<CClientSock> connection(old);
         connection->Close();
-        if (connection->Polling()) RetireConnection(std::move(connection));
+        if (connection->InUse()) RetireConnection(std::move(connection));
     }
     DeleteRetiredConnections();
 }
@@ -126,7 +129,7 @@ bool Login::ConnectToLoginServer() {
     connection->m_shardConnection = 0;
     connection->SetGameMode(false);
     DropConnections();
-    g_pClientSock = connection.get();
+    SetMainConnection(connection.get());
     g_pCurrentRecord = AddShardRecord(std::move(connection), "");
     return true;
 }
@@ -244,12 +247,17 @@ void Login::CancelToMainMenu() {
 }
 
 void Login::LogOut() {
-    // Each connection says goodbye on its own socket before it goes.
-    for (ShardRecord* record : ConnectionList()) {
-        if (record->connection != nullptr) SendLogOutOn(*record->connection);
+    // Each connection says goodbye on its own socket before it goes. A goodbye that is lost changes
+    // the list (and may free other records), so each one is looked up again before it is used.
+    std::vector<const CClientSock*> connections;
+    for (const ShardRecord* record : ConnectionList()) {
+        if (record->connection != nullptr) connections.push_back(record->connection);
     }
-    if (g_pClientSock != nullptr && FindShardRecord(g_pClientSock) == nullptr && !IsRetired(g_pClientSock))
-        SendLogOutOn(*g_pClientSock);
+    if (std::find(connections.begin(), connections.end(), g_pClientSock) == connections.end())
+        connections.push_back(g_pClientSock);
+    for (const CClientSock* connection : connections) {
+        if (CClientSock* live = LiveConnection(connection)) SendLogOutOn(*live);
+    }
     ResetMainConnection();
     g_bInWorld = false;
     g_Login.active = false;
@@ -278,7 +286,7 @@ void Login::CancelWaiting() {
 
 void Login::ResetMainConnection() {
     DropConnections();
-    g_pClientSock = new CClientSock();
+    SetMainConnection(new CClientSock());
 }
 
 void Login::OnLastConnectionLost(CClientSock&, const char*) {
@@ -288,6 +296,14 @@ void Login::OnLastConnectionLost(CClientSock&, const char*) {
     LoginScreens::ShowBox("Connection lost", LoginScreen::None, false, true);
     g_Login.active = false;
     if (!g_bInWorld) ResetMainConnection();
+}
+
+void Login::FreeLists() {
+    // Swapped out, so that the memory goes too and not only the entries.
+    std::vector<ShardListEntry>().swap(g_Login.shards);
+    g_Login.slots = {};
+    g_Login.characterCount = 0;
+    std::vector<StartLocationEntry>().swap(g_Login.starts);
 }
 
 void Login::Reset() {

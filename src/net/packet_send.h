@@ -116,4 +116,13 @@ void SendPing(MessageBuffer& buffer, uint8_t value);
 void SendBlockChecksumMismatch(MessageBuffer& buffer, uint32_t blockNumber, uint16_t value,
                                std::span<const uint8_t, kMapBlockBytes> block);
 
+// --- text -----------------------------------------------------------------------------------------
+
+// 0x12: the type, then the text with its zero terminator.
+void SendTextCommand(MessageBuffer& buffer, uint8_t type, std::string_view text);
+// 0xAD in its plain form: the mode, hue, font and language code (three letters, zero-padded to
+// four bytes), then the text as big-endian units with a zero unit behind.
+void SendUnicodeSpeechPlain(MessageBuffer& buffer, uint8_t mode, uint16_t hue, uint16_t font,
+                            std::string_view language, std::u16string_view text);
+
 } // namespace PacketManager

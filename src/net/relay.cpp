@@ -39,7 +39,7 @@ std::string AddressText(uint32_t address, uint16_t port) {
 void ReplaceConnection(ShardRecord* record, std::unique_ptr<CClientSock> connection) {
     CClientSock* fresh = connection.release();
     CClientSock* old = record != nullptr ? std::exchange(record->connection, fresh) : g_pClientSock;
-    if (record == nullptr || old == g_pClientSock) g_pClientSock = fresh;
+    if (record == nullptr || old == g_pClientSock) SetMainConnection(fresh);
     if (old == nullptr) return;
     std::unique_ptr<CClientSock> retired(old);
     retired->Close();

@@ -27,7 +27,7 @@ void RemoveRecord(ShardRecord* record) {
 // commands.
 void ActivateShardRecord(ShardRecord* record) {
     plat::debugOutput("Switching Server!\n");
-    g_pClientSock = record->connection;
+    SetMainConnection(record->connection);
 }
 
 } // namespace
@@ -74,9 +74,9 @@ void FreeConnectionList() {
     for (ShardRecord* record : records) {
         UnregisterPolledConnection(record);
         std::unique_ptr<CClientSock> connection(std::exchange(record->connection, nullptr));
-        // A connection whose handler asked for this is still on the stack. Closed, so that its
+        // A connection whose poll or send asked for this is still on the stack. Closed, so that its
         // stream ends with that handler instead of dispatching what followed in the same receive.
-        if (connection != nullptr && connection->Polling()) {
+        if (connection != nullptr && connection->InUse()) {
             connection->Close();
             RetireConnection(std::move(connection));
         }
@@ -87,7 +87,7 @@ void FreeConnectionList() {
 void RetireConnection(std::unique_ptr<CClientSock> connection) {
     std::vector<std::unique_ptr<CClientSock>> done;
     for (std::unique_ptr<CClientSock>& old : g_retired) {
-        if (!old->Polling() && old.get() != g_pClientSock) done.push_back(std::move(old));
+        if (!old->InUse() && old.get() != g_pClientSock) done.push_back(std::move(old));
     }
     std::erase(g_retired, nullptr);
     if (connection != nullptr) g_retired.push_back(std::move(connection));
@@ -102,6 +102,13 @@ void DeleteRetiredConnections() {
 bool IsRetired(const CClientSock* connection) {
     return std::any_of(g_retired.begin(), g_retired.end(),
                        [connection](const std::unique_ptr<CClientSock>& c) { return c.get() == connection; });
+}
+
+CClientSock* LiveConnection(const CClientSock* connection) {
+    if (connection == nullptr || IsRetired(connection)) return nullptr;
+    if (connection == g_pClientSock) return g_pClientSock;
+    const ShardRecord* record = FindShardRecord(connection);
+    return record != nullptr ? record->connection : nullptr;
 }
 
 void SetConnectionLossHook(ConnectionLossHook hook) {
@@ -136,5 +143,5 @@ void ForgetConnection(const CClientSock* connection) {
         if (retired.get() == connection) static_cast<void>(retired.release());
     }
     std::erase(g_retired, nullptr);
-    if (g_pClientSock == connection) g_pClientSock = nullptr;
+    if (g_pClientSock == connection) SetMainConnection(nullptr);
 }

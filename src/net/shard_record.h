@@ -59,6 +59,9 @@ void FreeConnectionList();
 void RetireConnection(std::unique_ptr<CClientSock> connection);
 void DeleteRetiredConnections();
 bool IsRetired(const CClientSock* connection);
+// The connection while it is still in use by the program: a record's or the main one, and not
+// retired. The pointer is only compared, so one that a loss has freed meanwhile finds nothing.
+CClientSock* LiveConnection(const CClientSock* connection);
 
 // The log-in flow's part of a loss that no other shard takes over: the "Connection lost" box and the
 // reconnect.

@@ -55,6 +55,7 @@ FsResult Fullscreen::enter(HWND hwnd, int32_t w, int32_t h, bool pageFlip) {
     // The window now covers the display mode, as it would after a mode change.
     windowedClient_ = win->client;
     win->client = {w, h};
+    win->topmost = true;
     detail::resizeFramebuffer(*win);
     detail::queueWindowSize(hwnd);
     return FsResult::Ok;

@@ -1,7 +1,7 @@
 #include "platform/codepage.h"
 #include "platform/input.h"
-#include "platform/video.h"
 #include "platform/time.h"
+#include "platform/video.h"
 #include "platform/window.h"
 
 #include <algorithm>
@@ -41,7 +41,7 @@ bool g_draining = false;
 
 std::atomic<bool> g_signalled{false};
 std::atomic<bool> g_haveMainWindow{false};
-struct sigaction g_oldInt, g_oldTerm;
+struct sigaction g_oldInt, g_oldTerm, g_oldFileSize;
 bool g_handlersInstalled = false;
 
 void onTerminateSignal(int sig) {
@@ -190,6 +190,16 @@ void retrieved(const Entry& e) {
 
 } // namespace
 
+void invalidate(HWND hwnd) {
+    Window* w = detail::findWindow(hwnd);
+    if (!w) return;
+    {
+        std::lock_guard<std::recursive_mutex> lock(displayLock());
+        w->dirty = true;
+    }
+    queuePaint(hwnd);
+}
+
 namespace detail {
 
 void handleInput(const InputEvent& ev) {
@@ -305,7 +315,9 @@ void waitForPost(int ms) {
 }
 
 // The same clock as the tick count, so a faked tick count also dates the messages.
-DWORD messageTime() { return tickCount(); }
+DWORD messageTime() {
+    return tickCount();
+}
 
 void installSignalHandlers() {
     if (g_handlersInstalled) return;
@@ -314,6 +326,12 @@ void installSignalHandlers() {
     sigemptyset(&sa.sa_mask);
     sigaction(SIGINT, &sa, &g_oldInt);
     sigaction(SIGTERM, &sa, &g_oldTerm);
+    // A write past the file size limit then fails with EFBIG, as a full disk fails, instead of
+    // killing the client mid-write; every write path already copes with a full disk.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGXFSZ, &ignore, &g_oldFileSize);
     g_handlersInstalled = true;
 }
 
@@ -321,6 +339,7 @@ void removeSignalHandlers() {
     if (!g_handlersInstalled) return;
     sigaction(SIGINT, &g_oldInt, nullptr);
     sigaction(SIGTERM, &g_oldTerm, nullptr);
+    sigaction(SIGXFSZ, &g_oldFileSize, nullptr);
     g_handlersInstalled = false;
 }
 

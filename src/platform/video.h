@@ -28,6 +28,9 @@ struct Window {
     bool minimized = false;
     bool maximized = false;
     bool focused = false;
+    // Above every other window, as a window in exclusive full screen is; placing it without
+    // SWP_NOZORDER ends that.
+    bool topmost = false;
     bool destroying = false;
     NamedObject classObject;
     void* native = nullptr; // the backend's window
@@ -103,6 +106,9 @@ char16_t sysCharFor(UINT vk, uint16_t mods);
 
 // Frame bookkeeping shared by windowed and full-screen presentation.
 void recordPresented(const Surface16& frame);
+// VH_FRAME_DUMP=file: the last presented frame is written there at shutdown or at exit, for a look
+// at what the run showed.
+void dumpLastFrame();
 void resizeFramebuffer(Window& w);
 bool fullscreenActive();
 void markFullscreenLost();

@@ -215,6 +215,7 @@ void setOuterRect(HWND hwnd, const Rect& outer, UINT swpFlags) {
         w->client = c;
         detail::resizeFramebuffer(*w);
     }
+    if (!(pos.flags & SWP_NOZORDER)) w->topmost = false;
     if (auto* v = detail::video()) v->place(*w, pos.flags);
     if (sized) queueSize(hwnd, *w);
 }
@@ -264,6 +265,11 @@ bool isMinimized(HWND hwnd) {
 bool isHidden(HWND hwnd) {
     Window* w = detail::findWindow(hwnd);
     return !w || w->hidden;
+}
+
+bool isTopmost(HWND hwnd) {
+    Window* w = detail::findWindow(hwnd);
+    return w && w->topmost;
 }
 
 void setFocus(HWND hwnd) {

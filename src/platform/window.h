@@ -185,6 +185,10 @@ void maximize(HWND hwnd);
 bool isMaximized(HWND hwnd);
 bool isMinimized(HWND hwnd);
 bool isHidden(HWND hwnd);
+// Entering full screen puts the window above all others; see setOuterRect for the way back.
+bool isTopmost(HWND hwnd);
+// The whole client area wants painting again: its picture is shown anew and WM_PAINT is queued.
+void invalidate(HWND hwnd);
 void setFocus(HWND hwnd);
 bool hasFocus(HWND hwnd);
 void setCapture(HWND hwnd);

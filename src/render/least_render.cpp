@@ -1,47 +1,12 @@
-// The least forms of the renderer's managers that the application state and the journal call: fonts
-// 0 to 24 count as loaded and measure every character 8 pixels wide, and nothing is drawn. The
-// renderer's own code replaces them here.
+// The least forms of the renderer's managers that the application state calls. The renderer's own
+// code replaces them here.
 #include "render/circle_trans.h"
-#include "render/font_manager.h"
 #include "render/lighting.h"
 #include "render/render_land_tile.h"
 #include "render/render_mobile_frames.h"
-#include "render/unicode_font.h"
-
-#include <cstring>
-
-namespace {
-
-constexpr int kLeastCharWidth = 8;
-constexpr int kLeastFontHeight = 14;
-constexpr int kLeastFontBaseline = 3;
-constexpr int kFontSlots = 25;
-constexpr int kUnicodeLineHeight = 18;
-
-} // namespace
 
 int32_t g_GlobalLightLevel = 0;
 int32_t g_PersonalLightLevel = 0;
-
-bool FontManager::IsFontLoaded(int font) {
-    return font >= 0 && font < kFontSlots;
-}
-
-bool FontManager::CalcInfo(int font, const char* text, int* width, int* height, int* baseline) {
-    if (!IsFontLoaded(font) || text == nullptr) return false;
-    if (width != nullptr) *width = static_cast<int>(std::strlen(text)) * kLeastCharWidth;
-    if (height != nullptr) *height = kLeastFontHeight;
-    if (baseline != nullptr) *baseline = kLeastFontBaseline;
-    return true;
-}
-
-void UnicodeCalcInfo(const char16_t* text, int* width, int* height, int* baseline) {
-    int units = 0;
-    while (text != nullptr && text[units] != 0) ++units;
-    if (width != nullptr) *width = units * kLeastCharWidth;
-    if (height != nullptr) *height = kUnicodeLineHeight;
-    if (baseline != nullptr) *baseline = 0;
-}
 
 void CircleTrans::SetRadius(int) {}
 
@@ -95,3 +60,4 @@ uint16_t MountAnimationBody(uint16_t) {
 bool IsSittingOnChair(const CMobile&) {
     return false;
 }
+void CircleTrans::SetPos(int, int) {}

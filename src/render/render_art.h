@@ -56,8 +56,9 @@ StaticArtImage DecodeStaticArt(ArtRecord record);
 // The width and height in the header, or 0 x 0 when the header and row offsets do not fit.
 void GetStaticArtSize(ArtRecord record, int32_t* width, int32_t* height);
 
-// The colour of pixel (x, y), 0 where it is transparent, outside the image, or where the row's
-// runs leave the record.
+// The colour of pixel (x, y); 0 where it is transparent, outside the image, or past the point where
+// the row's runs leave the record. Only row y is read, so it answers for images DecodeStaticArt
+// refuses as long as that row holds.
 uint16_t GetArtPixel(ArtRecord record, int32_t x, int32_t y);
 
 // The 1012 pixels of a land record row after row, or null when the record is shorter. Valid as a

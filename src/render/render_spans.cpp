@@ -1,6 +1,12 @@
 #include "render/render_spans.h"
 
+#include "core/config_file.h"
+
 int32_t g_CurrentHueRow = 0;
+
+uint16_t spans::censorColour() {
+    return static_cast<uint16_t>(g_ConfigOptions.censoredBloodColor & 0x7FFF);
+}
 
 void SpanCopy(uint16_t* target, const uint16_t* source, int32_t count) {
     spans::copy()(target, source, count);

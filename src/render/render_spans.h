@@ -16,7 +16,6 @@
 // outside the table is row 0 (HueManager::HueRow).
 #pragma once
 
-#include "core/config_file.h"
 #include "render/render_blend.h"
 #include "render/render_hues.h"
 #include "render/render_pixels.h"
@@ -127,11 +126,30 @@ inline void spanRow(uint16_t* target, const uint16_t* source, int32_t count, Op 
 
 namespace spans {
 
+// The plain hue lookups, which the processor can do sixteen pixels at a time where it has byte
+// shuffles. A lookup does a whole run of at least sixteen pixels and returns its count, or returns 0
+// (no such instructions, a shorter run, or a source overlapping its target) and leaves it to the caller.
+enum class HueLookup : uint8_t { ByRed, ByGreen, GreyByRed };
+int32_t hueLookupBulk(uint16_t* target, const uint16_t* source, int32_t count, const uint16_t* colours,
+                      HueLookup lookup, bool skipZero);
+constexpr int32_t kHueBulkMinimum = 16;
+
+template <class Op> constexpr int kBulkLookup = -1;
+template <> constexpr int kBulkLookup<span_op::Hue> = static_cast<int>(HueLookup::ByRed);
+template <> constexpr int kBulkLookup<span_op::HueByGreen> = static_cast<int>(HueLookup::ByGreen);
+template <> constexpr int kBulkLookup<span_op::PartialHue> = static_cast<int>(HueLookup::GreyByRed);
+
 // A span as a row functor: what the blitter templates take.
 template <bool kSkipZero, class Op> struct Span {
     Op op;
     void operator()(uint16_t* target, const uint16_t* source, int32_t count) const {
-        spanRow<kSkipZero>(target, source, count, op);
+        int32_t done = 0;
+        if constexpr (kBulkLookup<Op> >= 0) {
+            if (count >= kHueBulkMinimum)
+                done = hueLookupBulk(target, source, count, op.colours,
+                                     static_cast<HueLookup>(kBulkLookup<Op>), kSkipZero);
+        }
+        spanRow<kSkipZero>(target + done, source + done, count - done, op);
     }
 };
 
@@ -152,9 +170,8 @@ struct ByFunction {
 inline const uint16_t* currentHue() {
     return HueManager::HueRow(g_CurrentHueRow);
 }
-inline uint16_t censorColour() {
-    return static_cast<uint16_t>(g_ConfigOptions.censoredBloodColor & 0x7FFF);
-}
+// The configured CensoredBloodColor.
+uint16_t censorColour();
 
 inline Copy copy() {
     return {};

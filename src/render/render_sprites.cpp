@@ -8,6 +8,12 @@ void SetDrawTarget(uint16_t* pixels, int32_t pitch, ptrdiff_t offset) {
     g_DrawTarget = {pixels, pitch, offset};
 }
 
+void ResetSpanState() {
+    g_CurrentHueRow = 0;
+    SelectBlendTable(1);
+    g_DrawTarget = {};
+}
+
 void DrawRleSprite(SpanFunction span, ArtRecord record, const plat::Rect& clip, int32_t x, int32_t y) {
     if (span == nullptr) return;
     drawRleSprite(spans::ByFunction{span}, DecodeStaticArt(record), clip, x, y);

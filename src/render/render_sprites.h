@@ -27,6 +27,10 @@ extern DrawTarget g_DrawTarget;
 
 void SetDrawTarget(uint16_t* pixels, int32_t pitch, ptrdiff_t offset = 0);
 
+// The settings the spans and blitters share back to their start: hue row 0, the multiply table,
+// no draw target.
+void ResetSpanState();
+
 // Draws the image with its top-left corner at (x, y) of the draw target, inside the clip
 // rectangle (right and bottom exclusive). Nothing for a missing or damaged record.
 void DrawRleSprite(SpanFunction span, ArtRecord record, const plat::Rect& clip, int32_t x, int32_t y);

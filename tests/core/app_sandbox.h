@@ -10,7 +10,9 @@
 #include "core/speech_filter.h"
 #include "core/speech_throttle.h"
 #include "file_manager_sandbox.h"
+#include "fixtures/minimal_install.h"
 #include "platform/time.h"
+#include "render/font_manager.h"
 #include "world/object_manager.h"
 
 #include <cstdint>
@@ -54,6 +56,10 @@ class AppSandbox : public FileManagerSandbox {
 protected:
     void SetUp() override {
         FileManagerSandbox::SetUp();
+        ASSERT_TRUE(fixtures::writeMinimalFonts(hd()));
+        FontManager::startup();
+        // The fonts are read: the file manager starts again with whatever install the test sets up.
+        FileManager::shutdown();
         plat::setClock(&clock_);
         SetOutgoing(&outgoing_);
         resetAll();
@@ -65,6 +71,7 @@ protected:
         TextManager::shutdown();
         SetOutgoing(nullptr);
         plat::setClock(nullptr);
+        FontManager::shutdown();
         FileManagerSandbox::TearDown();
     }
 

@@ -1,11 +1,16 @@
 // The whole log-in against the scripted shard, with the real main loop polling the real
-// connections: account log-in, server list, shard choice, relay (to a new connection, or the same
-// one in game mode), character list, play, log-in confirmation and completion, then log-out.
+// connections and pumping the main window: account log-in, server list, shard choice, relay (to a
+// new connection, or the same one in game mode), character list, play, log-in confirmation and
+// completion, war mode from the keyboard, then log-out.
 #include "core/app_state.h"
 #include "core/config_file.h"
+#include "core/least_managers.h"
 #include "core/main_loop.h"
+#include "core/main_window.h"
 #include "net/login_sandbox.h"
 #include "platform/app.h"
+#include "platform/input.h"
+#include "platform/test_hooks.h"
 #include "platform/time.h"
 #include "platform/window.h"
 #include "shard/shard.h"
@@ -35,11 +40,18 @@ protected:
         g_ConfigOptions.showTips = false;
         g_ConfigOptions.enableMessenger = false;
         g_ConfigOptions.gamePlayWindowSize = "800x600";
+        g_ConfigOptions.mouseThread = false;
+        CApp::startup();
+        ASSERT_TRUE(CApp::IsStarted());
+        ASSERT_NE(CreateMainWindow(nullptr, nullptr, "", plat::SW_SHOW), nullptr);
     }
 
     void TearDown() override {
         SetMainLoopHook(nullptr);
+        DeleteBackBuffer();
         plat::shutdown();
+        g_hMainWnd = nullptr;
+        CApp::shutdown();
         LoginSandbox::TearDown();
     }
 
@@ -51,7 +63,7 @@ protected:
         SetMainLoopHook([](uint64_t pass) {
             if ((*until)() || pass > 20000) plat::postQuit(0);
         });
-        RunMainLoop(nullptr, {});
+        RunMainLoop(g_hMainWnd, MainAccelerators());
         SetMainLoopHook(nullptr);
         return condition();
     }
@@ -107,6 +119,13 @@ protected:
                     })
             .Expect(0xBF, [](shard::ClientMessage& m) { m.ExpectU16(3, 11); })
             .Send(shard::LoginComplete())
+            .Expect(0x72,
+                    [](shard::ClientMessage& m) {
+                        m.ExpectU8(1, 1);
+                        m.ExpectU8(2, 4); // the style bytes
+                        m.ExpectU8(3, 0);
+                        m.ExpectU8(4, 0);
+                    })
             .Expect(0x01)
             .ServeUntilClosed();
         return s;
@@ -162,6 +181,10 @@ TEST_P(LoginFlowE2E, FromTheAccountLogInIntoTheWorldAndBack) {
     EXPECT_FALSE(LoginScreens::CharacterSelectionOpen());
     // The relay's replaced connection went with the confirmation.
     EXPECT_FALSE(IsRetired(loginConnection));
+
+    // Holding Tab is war mode: the request goes out on the game connection.
+    plat::test::key(plat::hid::Tab, true, 0);
+    ASSERT_TRUE(pollUntil([] { return CApp::g_PendingWarMode == 1 && g_pClientSock->SendCount() == 0; }));
 
     Login::LogOut();
     EXPECT_FALSE(g_bInWorld);

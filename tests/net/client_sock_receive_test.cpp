@@ -150,6 +150,28 @@ TEST_F(ClientSockReceive, ASecondaryGameConnectionPassesOnlyShardWideMessages) {
     other.reset();
 }
 
+// The last message id is kept whether or not its id has a handler; a message the secondary filter
+// drops was never dispatched.
+TEST_F(ClientSockReceive, TheLastDispatchedIdIsKept) {
+    TestListener listener;
+    TestPeer peer;
+    CClientSock& c = Connected(listener, peer, 0x0A000003);
+    SetPacketHandler(0x12, nullptr);
+    Play(c, peer, {{0x55}});
+    EXPECT_EQ(g_LastMessageId, 0x55);
+    Play(c, peer, {variableMessage(0x12, 5, 0)});
+    EXPECT_EQ(g_LastMessageId, 0x12);
+    EXPECT_EQ(handledMessages(), std::vector<Bytes>{{0x55}});
+
+    c.SetGameMode(true);
+    auto other = std::make_unique<CClientSock>();
+    g_pClientSock = other.get();
+    ServerKeys keys(0x0A000003, g_ProtocolProfile);
+    Play(c, peer, {keys.Encipher(compress(variableMessage(0x1C, 10, 0)))});
+    EXPECT_EQ(g_LastMessageId, 0x12);
+    other.reset();
+}
+
 // A second connect on the same object starts every stream afresh: nothing queued, half-decoded or
 // half-framed on the first server reaches the second, and both ciphers start over.
 TEST_F(ClientSockReceive, ReconnectStartsEveryStreamAfresh) {

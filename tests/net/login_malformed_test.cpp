@@ -6,67 +6,48 @@
 
 namespace {
 
+using vhtest::characterList;
 using vhtest::putText;
+using vhtest::serverList;
 using vhtest::withLength;
 
 class LoginMalformedLists : public vhtest::LoginSandbox {};
-
-std::vector<uint8_t> serverList(uint16_t count, size_t entries) {
-    std::vector<uint8_t> m(6 + 40 * entries);
-    m[0] = 0xA8;
-    m[3] = 0x05;
-    m[4] = uint8_t(count >> 8);
-    m[5] = uint8_t(count);
-    for (size_t i = 0; i < entries; ++i) {
-        m[6 + 40 * i + 1] = uint8_t(i);
-        putText(m, 8 + 40 * i, "Shard number twenty" + std::to_string(i));
-        m[6 + 40 * i + 35] = uint8_t(i); // time zone
-    }
-    return withLength(m);
-}
 
 TEST_F(LoginMalformedLists, ServerListsAreClampedToTheirEntries) {
     struct Row {
         const char* what;
         std::vector<uint8_t> message;
         size_t shards;
+        bool serversDown;
     };
     const Row rows[] = {
-        {"count above the entries", serverList(9, 2), 2},
-        {"count in the high byte only", serverList(0x0300, 3), 0},
-        {"negative low byte", serverList(0x00F0, 3), 0},
-        {"zero count", serverList(0, 2), 0},
-        {"no count at all", withLength({0xA8, 0, 0, 0x05}), 0},
+        {"count above the entries", serverList(9, 2), 2, false},
+        {"count in the high byte only", serverList(0x0300, 3), 0, true},
+        // Only a count of 0 means the servers are down; a negative one rebuilds an empty list.
+        {"negative low byte", serverList(0x00F0, 3), 0, false},
+        {"the most negative low byte", serverList(0x0080, 3), 0, false},
+        {"a count above entries the message does not hold", serverList(4, 0), 0, false},
+        {"zero count", serverList(0, 2), 0, true},
+        {"no count at all", withLength({0xA8, 0, 0, 0x05}), 0, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         Login::Reset();
-        g_pClientSock = new CClientSock();
+        SetMainConnection(new CClientSock());
         dispatch(row.message);
         EXPECT_EQ(LoginScreens::OfferedShards().size(), row.shards);
         for (const ShardChoice& choice : LoginScreens::OfferedShards())
             EXPECT_LE(choice.text.size(), kShardNameChars);
-        if (row.shards == 0 && row.message.size() > 4) {
+        if (row.serversDown) {
             EXPECT_EQ(boxText(),
                       "The Varenholt servers are currently down.  Please try again in a few moments.");
+            EXPECT_EQ(LoginScreens::Shown(), LoginScreen::MainMenu);
+        } else if (row.message.size() > 4) {
+            EXPECT_EQ(boxText(), "");
+            EXPECT_EQ(LoginScreens::Shown(), LoginScreen::ShardChoice);
+            EXPECT_EQ(g_Login.shards.size(), row.shards);
         }
     }
-}
-
-std::vector<uint8_t> characterList(std::vector<std::string> names, uint8_t startCount, size_t starts,
-                                   size_t size = 0) {
-    std::vector<uint8_t> m(305 + 63 * starts);
-    m[0] = 0xA9;
-    m[3] = uint8_t(names.size());
-    for (size_t i = 0; i < names.size(); ++i) putText(m, 4 + 60 * i, names[i]);
-    m[304] = startCount;
-    for (size_t j = 0; j < starts; ++j) {
-        m[305 + 63 * j] = uint8_t(j);
-        putText(m, 306 + 63 * j, "Solmarch");
-        putText(m, 337 + 63 * j, "Gate " + std::to_string(j));
-    }
-    if (size != 0) m.resize(size);
-    return withLength(m);
 }
 
 TEST_F(LoginMalformedLists, CharacterListsAreClampedToTheirSlotsAndStarts) {
@@ -127,6 +108,35 @@ TEST_F(LoginMalformedLists, OlderLoginReplyClampsItsCountsAndDropsStartsPlacedOu
     dispatch(withLength(m));
     ASSERT_EQ(g_Login.shards.size(), 1u);
     EXPECT_TRUE(g_Login.starts.empty());
+}
+
+// The older reply's server names end in their time zone; the name is cut to what a shard shows
+// first, and the zone is read from what the cut leaves.
+TEST_F(LoginMalformedLists, OlderLoginReplyReadsTimeZonesFromTheCutNames) {
+    // Each at most the field's 16 bytes.
+    const std::vector<std::string> names = {"Atlantic Isle 10", "Bay 5", "Northshire -3", "Deep Harbour 12",
+                                            "Plain"};
+    std::vector<uint8_t> m(5 + 300 + 1 + 17 * names.size() + 1);
+    m[0] = 0x81;
+    m[305] = uint8_t(names.size());
+    for (size_t k = 0; k < names.size(); ++k) {
+        m[306 + 17 * k] = uint8_t(k + 1);
+        putText(m, 307 + 17 * k, names[k]);
+    }
+    dispatch(withLength(m));
+    struct Expected {
+        std::string name;
+        int8_t zone;
+    };
+    const Expected expected[] = {
+        {"Atlantic Isle", 1}, {"Bay", 5}, {"Northshire", -3}, {"Deep Harbour", 12}, {"Plain", 0}};
+    ASSERT_EQ(g_Login.shards.size(), std::size(expected));
+    for (size_t k = 0; k < std::size(expected); ++k) {
+        SCOPED_TRACE(names[k]);
+        EXPECT_EQ(g_Login.shards[k].name, expected[k].name);
+        EXPECT_EQ(g_Login.shards[k].timeZone, expected[k].zone);
+    }
+    EXPECT_EQ(LoginScreens::Shown(), LoginScreen::ShardChoice);
 }
 
 // A later shard's character list plays its first character at once. The play request may not fit

@@ -14,6 +14,7 @@
 #include "world/object_manager.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -62,6 +63,40 @@ inline std::vector<uint8_t> withLength(std::vector<uint8_t> bytes) {
 
 inline void putText(std::vector<uint8_t>& bytes, size_t offset, std::string_view text) {
     for (size_t i = 0; i < text.size(); ++i) bytes[offset + i] = uint8_t(text[i]);
+}
+
+// 0xA8 with this count word and `entries` entries, entry i named "Shard number twenty<i>" in time
+// zone i.
+inline std::vector<uint8_t> serverList(uint16_t count, size_t entries) {
+    std::vector<uint8_t> m(6 + 40 * entries);
+    m[0] = 0xA8;
+    m[3] = 0x05;
+    m[4] = uint8_t(count >> 8);
+    m[5] = uint8_t(count);
+    for (size_t i = 0; i < entries; ++i) {
+        m[6 + 40 * i + 1] = uint8_t(i);
+        putText(m, 8 + 40 * i, "Shard number twenty" + std::to_string(i));
+        m[6 + 40 * i + 35] = uint8_t(i); // time zone
+    }
+    return withLength(m);
+}
+
+// 0xA9 with the names in the first slots, the start count, and `starts` start locations in
+// "Solmarch"; cut to `size` bytes when that is not 0.
+inline std::vector<uint8_t> characterList(std::vector<std::string> names, uint8_t startCount, size_t starts,
+                                          size_t size = 0) {
+    std::vector<uint8_t> m(305 + 63 * starts);
+    m[0] = 0xA9;
+    m[3] = uint8_t(names.size());
+    for (size_t i = 0; i < names.size(); ++i) putText(m, 4 + 60 * i, names[i]);
+    m[304] = startCount;
+    for (size_t j = 0; j < starts; ++j) {
+        m[305 + 63 * j] = uint8_t(j);
+        putText(m, 306 + 63 * j, "Solmarch");
+        putText(m, 337 + 63 * j, "Gate " + std::to_string(j));
+    }
+    if (size != 0) m.resize(size);
+    return withLength(m);
 }
 
 } // namespace vhtest

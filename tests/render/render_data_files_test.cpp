@@ -1,6 +1,7 @@
 // The renderer's data read from files written by the fixture writers: "hues.mul" with its
 // repairs and the version patches' hue blocks, and art, gump art and animations through the data
 // cache.
+#include "core/config_file.h"
 #include "core/data_cache_sandbox.h"
 #include "core/report_log.h"
 #include "fixtures/anim_writer.h"

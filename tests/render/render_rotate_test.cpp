@@ -58,10 +58,7 @@ protected:
         target_.assign(kPitch * kHeight, 0);
         SetDrawTarget(target_.data(), kPitch);
     }
-    void TearDown() override {
-        SetDrawTarget(nullptr, 0);
-        SelectBlendTable(1);
-    }
+    void TearDown() override { ResetSpanState(); }
 
     // (column, row) of each target pixel that is not 0.
     std::vector<std::pair<int, int>> marked() const {

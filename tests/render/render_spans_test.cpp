@@ -1,8 +1,10 @@
 // Every span against its reference form, over rows with the pixels that matter: 0, greys, colours,
 // pixels with bit 15 set, the last hue row and rows past the table.
+#include "core/config_file.h"
 #include "render/render_blend.h"
 #include "render/render_hues.h"
 #include "render/render_spans.h"
+#include "render/render_sprites.h"
 #include "render_reference.h"
 
 #include <gtest/gtest.h>
@@ -29,8 +31,7 @@ protected:
     }
     void TearDown() override {
         g_ConfigOptions.censoredBloodColor = savedCensor_;
-        g_CurrentHueRow = 0;
-        SelectBlendTable(1);
+        ResetSpanState();
     }
 
     static std::array<uint16_t, 32> referenceRow(int row) {
@@ -93,10 +94,11 @@ const SpanRow kSpans[] = {
     {"SpanHueBlend", ref::Span::HueBlend, SpanHueBlend},
 };
 
+// Runs of every length that matters to a span done sixteen pixels at a time, and nothing written
+// past a run.
 TEST_F(SpanTest, EverySpanMatchesItsReferenceForm) {
     const std::vector<uint16_t> source = sourceRow();
-    const std::vector<uint16_t> background = targetRow(source.size() + 1);
-    const auto count = static_cast<int32_t>(source.size());
+    const std::vector<uint16_t> background = targetRow(source.size());
     for (const int row : {0, 17, kRows - 1, kRows, -1, 100000}) {
         for (const uint8_t mode : {1, 2, 3, 4, 5, 6, 7, 9}) {
             for (const int32_t censor : {0x03E0, 0x7FFF}) {
@@ -105,24 +107,45 @@ TEST_F(SpanTest, EverySpanMatchesItsReferenceForm) {
                 const ref::SpanContext context{referenceRow(row), ref::blendTable(mode),
                                                static_cast<uint16_t>(censor)};
                 for (const SpanRow& s : kSpans) {
-                    std::vector<uint16_t> target = background;
-                    if (s.function == nullptr) {
-                        g_CurrentHueRow = 5;
-                        SpanPartialHueTransWithHue(target.data(), source.data(), count, row);
-                    } else {
-                        g_CurrentHueRow = row;
-                        s.function(target.data(), source.data(), count);
+                    for (const int32_t count : {69, 33, 17, 16, 15, 1, 0}) {
+                        std::vector<uint16_t> target = background;
+                        if (s.function == nullptr) {
+                            g_CurrentHueRow = 5;
+                            SpanPartialHueTransWithHue(target.data(), source.data(), count, row);
+                        } else {
+                            g_CurrentHueRow = row;
+                            s.function(target.data(), source.data(), count);
+                        }
+                        for (size_t i = 0; i < source.size(); ++i) {
+                            const uint16_t expected =
+                                i >= static_cast<size_t>(count)
+                                    ? background[i]
+                                    : ref::spanPixel(s.span, context, background[i], source[i])
+                                          .value_or(background[i]);
+                            ASSERT_EQ(target[i], expected)
+                                << s.name << " row " << row << " mode " << int{mode} << " count " << count
+                                << " pixel " << i;
+                        }
                     }
-                    for (size_t i = 0; i < source.size(); ++i) {
-                        const uint16_t expected =
-                            ref::spanPixel(s.span, context, background[i], source[i]).value_or(background[i]);
-                        ASSERT_EQ(target[i], expected) << s.name << " row " << row << " mode " << int{mode}
-                                                       << " pixel " << i << " source " << source[i];
-                    }
-                    EXPECT_EQ(target.back(), background.back()) << s.name << " wrote past its count";
                 }
             }
         }
+    }
+}
+
+TEST_F(SpanTest, HuingInPlace) {
+    const std::vector<uint16_t> source = sourceRow();
+    const ref::SpanContext context{referenceRow(9), {}, 0};
+    g_CurrentHueRow = 9;
+    const std::pair<SpanFunction, ref::Span> spans[] = {{SpanHue, ref::Span::Hue},
+                                                        {SpanHueTrans, ref::Span::HueTrans},
+                                                        {SpanPartialHue, ref::Span::PartialHue}};
+    for (const auto& [function, span] : spans) {
+        std::vector<uint16_t> buffer = source;
+        function(buffer.data(), buffer.data(), static_cast<int32_t>(buffer.size()));
+        for (size_t i = 0; i < source.size(); ++i)
+            ASSERT_EQ(buffer[i], ref::spanPixel(span, context, source[i], source[i]).value_or(source[i]))
+                << i;
     }
 }
 
@@ -164,7 +187,7 @@ TEST(BlendTables, EveryModeSelectsItsTable) {
         SelectBlendTable(static_cast<uint8_t>(mode));
         EXPECT_EQ(g_pBlendTable, &table);
     }
-    SelectBlendTable(1);
+    ResetSpanState();
 }
 
 } // namespace

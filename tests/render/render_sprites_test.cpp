@@ -60,7 +60,7 @@ protected:
         target_ = background();
         SetDrawTarget(target_.data(), kPitch);
     }
-    void TearDown() override { SetDrawTarget(nullptr, 0); }
+    void TearDown() override { ResetSpanState(); }
 
     // In place: the draw target points at these pixels.
     void resetTarget() {

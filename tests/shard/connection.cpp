@@ -202,6 +202,12 @@ Connection::Read Connection::Next(const Deadline& deadline) {
     }
 }
 
+Status Connection::AwaitBytes(const Deadline& deadline) {
+    if (!in_.empty()) return Status::Ok;
+    const Status status = Receive(deadline);
+    return status == Status::Malformed ? Status::Failed : status;
+}
+
 Status Connection::Send(std::span<const uint8_t> message, const Deadline& deadline) {
     if (!fd_.Valid()) return Status::Closed;
     std::vector<uint8_t> wire;

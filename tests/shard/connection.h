@@ -100,6 +100,9 @@ public:
     bool InGame() const { return keystream_.has_value(); }
 
     Read Next(const Deadline& deadline);
+    // Ok once the client has sent a byte not yet framed, Closed when it closed first; nothing is
+    // deciphered, so a change of mode still applies to those bytes.
+    Status AwaitBytes(const Deadline& deadline);
     Status Send(std::span<const uint8_t> message, const Deadline& deadline);
     void Close() { fd_.Reset(); }
 

@@ -17,7 +17,7 @@ Script DemoScenario() {
         .Send(ServerList(kDemoLoginKey, std::span(&demo, 1)))
         .Expect(0xA0, [](ClientMessage& m) { m.ExpectU16(1, kDemoShardIndex); })
         .Relay(kDemoRelayKey)
-        .AcceptGame()
+        .RelayedGame()
         .Expect(0x91, [](ClientMessage& m) { m.ExpectU32(1, kDemoRelayKey); })
         .Send(CharacterList(std::span(&character, 1), kDemoStarts))
         .Expect(0x5D,

@@ -16,7 +16,8 @@ constexpr uint32_t kDemoRelayKey = 0x0D3E0C0D;
 constexpr const char* kDemoShardName = "Demo";
 constexpr const char* kDemoCharacter = "Wanderer";
 constexpr uint8_t kDemoNotoriety = 1;
-constexpr PlayerStart kDemoPlayer = {0x00000100, 0x0001, 64, 64, 0, 2, 0};
+// A human (body 400) at the demo start, facing east.
+constexpr PlayerStart kDemoPlayer = {0x00000100, 400, 64, 64, 0, 2, 0};
 
 inline const std::array<StartLocation, 2> kDemoStarts = {{
     {0, "Solmarch", "The Harbour Inn"},

@@ -87,6 +87,28 @@ bool Session::GameMode() {
     return true;
 }
 
+bool Session::RelayedGame() {
+    if (!Have("RelayedGame")) return false;
+    switch (current_->AwaitBytes(StepDeadline())) {
+    case Status::Ok:
+        Log("the client carries on in game mode");
+        return GameMode();
+    case Status::Closed:
+        Log("the client closed the connection");
+        return AcceptGame();
+    case Status::Stopped:
+        return false;
+    case Status::TimedOut:
+        Fail("nothing from the client within the time-out after the relay");
+        return false;
+    case Status::Malformed:
+    case Status::Failed:
+        break;
+    }
+    Fail("the connection failed after the relay");
+    return false;
+}
+
 bool Session::Next(const Deadline& deadline, const std::string& waiting, std::vector<uint8_t>& message,
                    bool& closed) {
     closed = false;

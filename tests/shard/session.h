@@ -19,6 +19,7 @@ public:
     bool AcceptLogin();
     bool AcceptGame();
     bool GameMode();
+    bool RelayedGame();
     bool Expect(uint8_t id, const Check& check);
     bool Send(const Message& message);
     bool Relay(uint32_t key, uint32_t address);

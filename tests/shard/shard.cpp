@@ -19,6 +19,11 @@ Script& Script::GameMode() {
     return *this;
 }
 
+Script& Script::RelayedGame() {
+    steps_.push_back([](Session& s) { return s.RelayedGame(); });
+    return *this;
+}
+
 Script& Script::Expect(uint8_t id, Check check) {
     steps_.push_back([id, check = std::move(check)](Session& s) { return s.Expect(id, check); });
     return *this;

@@ -46,6 +46,10 @@ public:
     // The current connection carries on as a game connection under its own seed (the client was
     // relayed to the address it already speaks to).
     Script& GameMode();
+    // The game connection after a relay, whichever way the client takes it: a client that closes
+    // the current connection has opened a new one (AcceptGame); one that speaks on it carries on in
+    // game mode (GameMode). Which it does depends on the address its host name resolves to.
+    Script& RelayedGame();
     // The next message must have this id; the check may look at its fields. A message with a
     // standing answer or an ignored id may come first.
     Script& Expect(uint8_t id, Check check = {});

@@ -197,7 +197,12 @@ INSTANTIATE_TEST_SUITE_P(Relay, FullLogin, ::testing::Values(true, false), [](co
     return info.param ? "ToANewConnection" : "OnTheSameConnection";
 });
 
-TEST(DemoScenario, LogsInAndThenAnswersWalksAndKeepAlives) {
+// Whichever way the client takes the relay (the real client's choice follows its host name's
+// address), the demo goes on.
+class DemoScenario : public ::testing::TestWithParam<bool> {};
+
+TEST_P(DemoScenario, LogsInAndThenAnswersWalksAndKeepAlives) {
+    const bool newConnection = GetParam();
     std::vector<std::string> lines;
     shard::ShardOptions options;
     options.log = [&lines](std::string_view line) { lines.emplace_back(line); };
@@ -218,10 +223,13 @@ TEST(DemoScenario, LogsInAndThenAnswersWalksAndKeepAlives) {
     ASSERT_EQ(relay.size(), 11u);
     EXPECT_EQ(U32At(relay, 1), shard::kLoopback);
     EXPECT_EQ(U16At(relay, 5), server.Port());
-    login.Close();
 
-    HandClient game;
-    ASSERT_TRUE(game.Connect(server.Port(), U32At(relay, 7)));
+    HandClient relayed;
+    HandClient& game = newConnection ? relayed : login;
+    if (newConnection) {
+        login.Close();
+        ASSERT_TRUE(game.Connect(server.Port(), U32At(relay, 7)));
+    }
     game.StartGame();
     ASSERT_TRUE(game.Send(GameLogin(U32At(relay, 7), "anyone", "anything")));
     const Bytes chars = game.Receive();
@@ -250,7 +258,13 @@ TEST(DemoScenario, LogsInAndThenAnswersWalksAndKeepAlives) {
     EXPECT_THAT(lines, ::testing::Contains("recv 0x80 account log-in, 62 bytes"));
     EXPECT_THAT(lines, ::testing::Contains("send 0x8C relay, 11 bytes"));
     EXPECT_THAT(lines, ::testing::Contains("recv 0x02 walk request, 7 bytes"));
+    EXPECT_THAT(lines, ::testing::Contains(newConnection ? "game connection, seed 0x0D3E0C0D"
+                                                         : "the client carries on in game mode"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Relay, DemoScenario, ::testing::Values(true, false), [](const auto& info) {
+    return info.param ? "ToANewConnection" : "OnTheSameConnection";
+});
 
 struct BadInput {
     const char* name;

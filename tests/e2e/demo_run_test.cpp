@@ -1,0 +1,140 @@
+// The newcomer's path, as scripts/run takes it: the demo shard on a free port, the demo world
+// written for it, and the real client, headless, logged in by the stand-in for the log-in screens
+// and standing in the world. Start-up must read every file it has a reader for from the world and
+// say no warning in the debugger output.
+#include "core/data_cache.h"
+#include "program_runner.h"
+#include "shard/demo.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <set>
+#include <sstream>
+#include <string>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The names of the files opened in one folder while it lives.
+class OpenedFiles {
+public:
+    explicit OpenedFiles(const fs::path& folder) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        if (fd_ >= 0) inotify_add_watch(fd_, folder.c_str(), IN_OPEN);
+    }
+    ~OpenedFiles() {
+        if (fd_ >= 0) close(fd_);
+    }
+    OpenedFiles(const OpenedFiles&) = delete;
+    OpenedFiles& operator=(const OpenedFiles&) = delete;
+
+    bool watching() const { return fd_ >= 0; }
+    const std::set<std::string>& names() {
+        alignas(inotify_event) char buffer[64 * 1024];
+        for (ssize_t n; (n = read(fd_, buffer, sizeof buffer)) > 0;) {
+            for (ssize_t at = 0; at < n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (event->len > 0) names_.insert(event->name);
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return names_;
+    }
+
+private:
+    int fd_;
+    std::set<std::string> names_;
+};
+
+bool isListening(const std::string& line) {
+    return line.rfind("testshard: listening on 127.0.0.1:", 0) == 0;
+}
+
+bool isInTheWorld(const std::string& line) {
+    return line.rfind("demologin: in the world as", 0) == 0;
+}
+
+// What a report of trouble says, in any case.
+bool soundsLikeTrouble(std::string line) {
+    for (char& c : line) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* word : {"warning", "error", "fatal", "fail", "cannot", "missing", "could not"}) {
+        if (line.find(word) != std::string::npos) return true;
+    }
+    return false;
+}
+
+TEST(DemoRun, TheClientReadsTheWorldWithoutAWarningAndLogsInToTheDemoShard) {
+    vhtest::TempDir dir;
+    const fs::path world = dir / "demo-world";
+
+    vhtest::RunOptions shardRun;
+    shardRun.args = {"--verbose"};
+    shardRun.stdoutFile = dir / "shard.log";
+    shardRun.stderrFile = dir / "shard.err";
+    const pid_t shardPid = vhtest::startProgram(vhtest::buildProgram("tools/testshard/testshard"), shardRun);
+    ASSERT_GT(shardPid, 0);
+    const std::string listening =
+        vhtest::waitForLine(dir / "shard.log", isListening, std::chrono::seconds(30));
+    const std::string port = listening.substr(listening.rfind(':') + 1);
+
+    vhtest::RunOptions worldRun;
+    worldRun.args = {"--out", world.string(), "--login", "127.0.0.1," + port};
+    worldRun.stderrFile = dir / "mkworld.err";
+    const bool written = !listening.empty() &&
+                         vhtest::runProgram(vhtest::buildProgram("tools/mkworld/mkworld"), worldRun) == 0;
+
+    std::string inTheWorld;
+    int clientExit = -1;
+    OpenedFiles opened(world);
+    if (written) {
+        vhtest::RunOptions clientRun;
+        clientRun.env = {"VH_PLATFORM=headless", "VH_DEBUG=1", "VH_NS=e2e.demo." + std::to_string(getpid()),
+                         "VH_REGISTRY=" + (dir / "registry.cfg").string()};
+        clientRun.folder = world;
+        clientRun.stdoutFile = dir / "client.out";
+        clientRun.stderrFile = dir / "client.err";
+        const pid_t clientPid =
+            vhtest::startProgram(vhtest::buildProgram("tools/demologin/demologin"), clientRun);
+        if (clientPid > 0) {
+            inTheWorld = vhtest::waitForLine(dir / "client.out", isInTheWorld, std::chrono::seconds(60));
+            // The client closes its window on SIGTERM, as when a user ends it.
+            kill(clientPid, SIGTERM);
+            clientExit = vhtest::waitExit(clientPid);
+        }
+    }
+    kill(shardPid, SIGTERM);
+    const int shardExit = vhtest::waitExit(shardPid);
+
+    ASSERT_FALSE(listening.empty()) << vhtest::readFile(dir / "shard.err");
+    ASSERT_TRUE(written) << vhtest::readFile(dir / "mkworld.err");
+    const std::string said = vhtest::readFile(dir / "client.out");
+    EXPECT_EQ(inTheWorld, "demologin: in the world as \"" + std::string(shard::kDemoCharacter) + "\" at " +
+                              std::to_string(shard::kDemoPlayer.x) + "," +
+                              std::to_string(shard::kDemoPlayer.y) + "," +
+                              std::to_string(shard::kDemoPlayer.z))
+        << said;
+    EXPECT_EQ(clientExit, 0);
+    EXPECT_EQ(shardExit, 0);
+    EXPECT_EQ(vhtest::readFile(dir / "shard.err"), "");
+    EXPECT_NE(vhtest::readFile(dir / "shard.log").find("recv 0x5D play character"), std::string::npos);
+
+    // The debugger output (and any message box) is the client's standard error.
+    std::istringstream debugLines(vhtest::readFile(dir / "client.err"));
+    for (std::string line; std::getline(debugLines, line);) EXPECT_FALSE(soundsLikeTrouble(line)) << line;
+
+    // Every data file the data cache maps from the hard disk, and the configuration and language
+    // list that start-up reads.
+    ASSERT_TRUE(opened.watching());
+    std::set<std::string> read = {"vh.cfg", "login.cfg", "langcode.iff"};
+    for (const CDHDCache::DataFileInfo& row : CDHDCache::DataFileTable()) {
+        if (row.onCD != 0) read.insert(row.name);
+    }
+    const std::set<std::string>& names = opened.names();
+    for (const std::string& name : read) EXPECT_TRUE(names.count(name)) << name << " was not read";
+}
+
+} // namespace

@@ -1,0 +1,35 @@
+// Golden pictures of drawn text: a small 16-bit canvas written as one character per pixel by a
+// legend of colours, compared with a checked-in file of golden/. With VH_UPDATE_GOLDEN set the
+// file is written instead, to be looked at before it is checked in.
+#pragma once
+
+#include "platform/window.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace vhtest {
+
+class Canvas {
+public:
+    Canvas(int width, int height, uint16_t fill = 0)
+        : width_(width), height_(height), pixels_(static_cast<size_t>(width * height), fill) {}
+    uint16_t* data() { return pixels_.data(); }
+    int pitch() const { return width_; }
+    plat::Rect all() const { return {0, 0, width_, height_}; }
+    uint16_t at(int x, int y) const { return pixels_[static_cast<size_t>(y * width_ + x)]; }
+    // '.' for 0, the legend's character for its colours, '?' for any other.
+    std::string picture(const std::map<uint16_t, char>& legend) const;
+
+private:
+    int width_;
+    int height_;
+    std::vector<uint16_t> pixels_;
+};
+
+// Compares with golden/<name>.txt.
+void expectGolden(const std::string& name, const std::string& picture);
+
+} // namespace vhtest
