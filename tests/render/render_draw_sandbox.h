@@ -208,7 +208,7 @@ protected:
     static uint16_t screenPixel(int32_t x, int32_t y) {
         const plat::Surface16 s = BackBufferSurface();
         const int64_t size = int64_t{s.w} * s.h;
-        return s.pixels[static_cast<size_t>((g_RingOffset + int64_t{y} * s.w + x) % size)];
+        return s.pixels[static_cast<size_t>(((g_RingOffset + int64_t{y} * s.w + x) % size + size) % size)];
     }
     static std::vector<uint16_t> screen() {
         std::vector<uint16_t> out;
