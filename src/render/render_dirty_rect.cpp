@@ -218,7 +218,7 @@ void ResetView() {
 }
 
 void RedrawDirty() {
-    PlacementPreview* preview = g_pPlacementPreview;
+    PlacementPreview* preview = g_pPlacementPreview.get();
     const bool previewing = preview != nullptr && preview->HasList();
     if (previewing) {
         int32_t mouseX = 0, mouseY = 0;

@@ -2,11 +2,14 @@
 // call. An overhead text is journalled as its window would journal it, and no window is made; the
 // log-in screens keep what they were asked to show; the rest does nothing. The windows' own code
 // replaces them here.
-#include "core/journal.h"
 #include "windows/bark_gump.h"
+#include "windows/journal.h"
 #include "windows/login_screens.h"
 #include "windows/main_menu_gump.h"
+#include "windows/options_gump.h"
+#include "windows/party_list.h"
 #include "windows/player_windows.h"
+#include "windows/skill_gump.h"
 
 #include <optional>
 #include <string>
@@ -22,6 +25,14 @@ CBarkGump* CreateBarkGump(CObj*, const char* text, uint16_t hue, int, uint16_t, 
     }
     speaker = JournalSpeaker{};
     return nullptr;
+}
+
+void OptionsGump::OnChildKey(CGump*) {}
+void LoadSkillNames() {}
+
+void PartyList::Clear() {}
+bool PartyList::IsMember(uint32_t) {
+    return false;
 }
 
 CMainMenuGump::CMainMenuGump() = default;
