@@ -1,6 +1,8 @@
 // The game view, as far as war mode and the mouse manager use it.
 #pragma once
 
+#include <cstdint>
+
 class CGump;
 
 namespace GameView {
@@ -11,3 +13,6 @@ void ClearHighlightedObject();
 CGump* HighlightedObjectGump();
 
 } // namespace GameView
+
+// The world tile of the land tile under a back-buffer point; false (and -1, -1) when there is none.
+bool GetObjectTileAtScreen(int32_t x, int32_t y, int32_t* tileX, int32_t* tileY);

@@ -25,7 +25,7 @@ CGump* GetTopGump();
 CGump* GetBottomGump();
 
 // The gump hit at a client point; with skipBarks, only the barks IsSolidBark holds catch it.
-CGump* GetGumpAt(int32_t x, int32_t y, CGump* skip, int skipBarks);
+CGump* GetGumpAt(int32_t x, int32_t y, CGump* skip = nullptr, int skipBarks = 0);
 // The right button's search: the modal gump when hit, else the topmost visible gump hit, where only
 // item property texts catch it among the barks.
 CGump* GetGumpAtForRightButton(int32_t x, int32_t y);

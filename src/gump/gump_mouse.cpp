@@ -11,6 +11,8 @@
 #include "platform/input.h"
 #include "platform/window.h"
 #include "render/render_display.h"
+#include "render/render_draw_item.h"
+#include "render/render_draw_manager.h"
 #include "render/render_graphic_manager.h"
 #include "world/object_manager.h"
 
@@ -400,3 +402,10 @@ void EnableSoftwareCursor(bool on) {
 }
 
 } // namespace MouseManager
+
+bool GetObjectTileAtScreen(int32_t x, int32_t y, int32_t* tileX, int32_t* tileY) {
+    const CDrawItem* land = DrawManager::PickLandTile(x, y);
+    if (tileX != nullptr) *tileX = land != nullptr ? land->GetX() : -1;
+    if (tileY != nullptr) *tileY = land != nullptr ? land->GetY() : -1;
+    return land != nullptr;
+}

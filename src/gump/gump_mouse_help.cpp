@@ -10,7 +10,7 @@
 #include "net/outgoing.h"
 #include "render/render_display.h"
 #include "world/object_manager.h"
-#include "world/world_object.h"
+#include "world/world_mobile.h"
 
 #include <algorithm>
 
@@ -67,8 +67,10 @@ void step(mousestate::HelpHover& h, CObj* candidate, int32_t x, int32_t y, uint3
         }
         break;
     case kAsking:
-        if (alive(h.object) && o.popupHelpStateEnabled)
-            Outgoing().ObjectHelpRequest(h.object->GetSerial(), 0);
+        if (alive(h.object) && o.popupHelpStateEnabled) {
+            if (const auto* item = dynamic_cast<const CDynamicItem*>(h.object))
+                Outgoing().ObjectHelpRequest(item->GetSerial(), 0);
+        }
         h.sentTime = now;
         h.state = kAsked;
         break;

@@ -45,6 +45,9 @@ void OptionsGump::OnChildKey(CGump*) {}
 void LoadSkillNames() {}
 
 void PartyList::Clear() {}
+bool PartyList::IsMember(uint32_t) {
+    return false;
+}
 
 CMainMenuGump::CMainMenuGump() = default;
 

@@ -13,6 +13,7 @@
 #include "world/walk_queue.h"
 #include "world/weather.h"
 #include "world/world_anim_data.h"
+#include "world/world_mobile.h"
 #include "world/world_object.h"
 #include "world/world_test_hooks.h"
 
@@ -22,34 +23,36 @@ std::unique_ptr<PlacementPreview> g_pPlacementPreview;
 
 void CObjectManager::ClearWorld() {}
 
-// Nothing is drawn yet: objects are never hidden and have no place in a draw map.
+// Objects are not drawn yet: they are hidden only while not in the draw map, and their rectangles
+// stay empty.
 bool CObj::IsHidden() const {
+    return CDrawItem::IsHidden();
+}
+void CObj::Draw(const plat::Rect&) {}
+void CObj::ComputeRect() {}
+void CCorpse::Draw(const plat::Rect&) {}
+void CCorpse::ComputeRect() {}
+void CMobile::Draw(const plat::Rect&) {}
+void CMobile::ComputeRect() {}
+void CMobile::UpdateAnimation() {}
+ArtRecord CObj::GetArtImage() const {
+    const int32_t id = GetGraphic() + GetGraphicIncrement();
+    return id >= 0 && id < 0x4000 ? GetArtGraphic(kStaticArtBase + static_cast<uint32_t>(id)) : ArtRecord{};
+}
+bool CObj::IsPile() const {
     return false;
 }
-void CObj::AddToDrawList() {}
-void CObj::RemoveFromDrawList() {}
-bool CObj::IsMobile() const {
+bool CObj::IsFlesh() const {
     return false;
 }
-bool CObj::IsContainer() const {
-    return false;
+ArtRecord CMobile::GetArtImage() const {
+    return {};
 }
-bool CObj::IsCorpse() const {
-    return false;
-}
-bool CObj::IsDynamic() const {
-    return false;
+int CMobile::HitTestSitting(int32_t, int32_t) const {
+    return 0;
 }
 
 void UpdateAnimatedObjects() {}
-
-CObj* CObjectManager::FindObject(uint32_t serial) {
-    if (g_pPlayerObject != nullptr && g_pPlayerObject->GetSerial() == serial) return g_pPlayerObject.get();
-    for (CObj* obj = GroundListOldest(); obj != nullptr; obj = obj->ground.next) {
-        if (obj->GetSerial() == serial) return obj;
-    }
-    return nullptr;
-}
 
 // By the screen rectangles alone: the newest placed object whose rectangle holds the point.
 CObj* CObjectManager::GetObjAtScreenLoc(int32_t x, int32_t y) {
@@ -57,7 +60,7 @@ CObj* CObjectManager::GetObjAtScreenLoc(int32_t x, int32_t y) {
     const int32_t wy = y + DrawManager::GetScrollY();
     CObj* hit = nullptr;
     for (CObj* obj = GroundListOldest(); obj != nullptr; obj = obj->ground.next) {
-        const plat::Rect& r = obj->drawRect;
+        const plat::Rect& r = obj->GetRect();
         if (wx >= r.left && wx < r.right && wy >= r.top && wy < r.bottom) hit = obj;
     }
     return hit;
@@ -88,6 +91,19 @@ void MapManager::SetPlayerPosition(int32_t x, int32_t y, int32_t z) {
 int32_t MapManager::GetMapWidth() {
     return g_CurrentFacet == 2 ? 2304 : 6144;
 }
+int32_t MapManager::GetMapHeight() {
+    return g_CurrentFacet == 2 ? 1600 : 4096;
+}
+int32_t MapManager::GetWrapWidth() {
+    return g_CurrentFacet == 2 ? 2304 : 5120;
+}
+int32_t MapManager::GetWrapHeight() {
+    return g_CurrentFacet == 2 ? 1600 : 4096;
+}
+// No map is read yet: every tile lies outside it.
+uint16_t MapManager::GetLandTileId(int32_t, int32_t) {
+    return 0x8001;
+}
 void MapManager::EnableBlockCheck() {
     g_mapPosition.blockCheck = true;
 }
@@ -95,6 +111,9 @@ const MapManager::PlayerPosition& MapManager::GetPlayerPosition() {
     return g_mapPosition;
 }
 void ResetWalkQueue() {}
+bool IsWalkInProgress() {
+    return false;
+}
 void HandleWalkReject(int32_t, int32_t, int32_t, int32_t) {}
 void HandleWalkAck(int32_t) {}
 void UpdateRange::Reset() {}
@@ -104,6 +123,10 @@ bool PlacementPreview::Cancel() {
     return false;
 }
 void PlacementPreview::DeleteObjects() {}
+bool PlacementPreview::HasList() const {
+    return false;
+}
+void PlacementPreview::BuildAt(int32_t, int32_t) {}
 void MarkedMobileList::Clear() {}
 
 // Of the movement tick only its last step exists yet: the animated items.

@@ -23,8 +23,6 @@ void UpdateMovement();
 // Releases every object of the world except the player.
 void ClearWorld();
 
-// The player first, then the objects placed in the world; null when none has the serial.
-CObj* FindObject(uint32_t serial);
 // The topmost placed object whose picture covers a point of the game view, or null.
 CObj* GetObjAtScreenLoc(int32_t x, int32_t y);
 

@@ -12,7 +12,7 @@
 #include "render/render_pixels.h"
 #include "support/app_sandbox.h"
 #include "world/object_manager.h"
-#include "world/world_object.h"
+#include "world/world_mobile.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -129,14 +129,12 @@ TEST_F(GumpMouse, ThePressedGumpHoldsTheCaptureAndEachGumpTicksOncePerUpdate) {
     EXPECT_EQ(log, (std::vector<std::string>{"b move 20,30", "b tick"}));
 }
 
-class Shown : public CObj {
+class Shown : public CDynamicItem {
 public:
-    explicit Shown(uint32_t serial) : CObj(0x0EED) {
-        SetSerial(serial);
-        drawRect = {200, 200, 260, 260};
+    explicit Shown(uint32_t serial) : CDynamicItem(serial, 0x0EED) {
+        rect = {200, 200, 260, 260};
         CObjectManager::AppendToGroundList(this);
     }
-    bool IsDynamic() const override { return true; }
 };
 
 TEST_F(GumpMouse, ARestingPointerAsksOnceAfterTheDelayAndAMovingOneNever) {
