@@ -4,6 +4,7 @@
 #include "gump/gump_helpers.h"
 #include "gump/mouse_manager.h"
 #include "gump_controls_sandbox.h"
+#include "windows/journal.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -225,6 +226,44 @@ TEST_F(Controls, ADraggedThumbStopsAtTheEndsOfItsTrack) {
     // Not dragging, it stays.
     thumb->HandleMouseDrag(3, 50);
     EXPECT_EQ(thumb->y, 108);
+}
+
+// A journal window as its thumb reads it: a text column 100 pixels wide.
+class JournalWindow : public TestWindow, public TextListThumbSource {
+public:
+    JournalWindow() : TestWindow(0, 0, 150, 150) {}
+    const JournalLine* FirstVisibleLine() const override { return first; }
+    int32_t TextColumnLeft() const override { return 20; }
+    int32_t TextColumnRight() const override { return 119; }
+    int32_t TextPixelOffset() const override { return offset; }
+    const JournalLine* first = nullptr;
+    int32_t offset = 0;
+};
+
+TEST_F(Controls, TheJournalThumbFollowsTheFirstVisibleLine) {
+    TextManager::startup();
+    auto* journal = new JournalWindow;
+    CGumpManager::AddGump(journal, nullptr, 0);
+    auto* thumb = new CThumbGump(5, 10, true, 121, journal, kThumb);
+    CGumpManager::AddGump(thumb, journal, 0);
+    thumb->SyncToTextList();
+    EXPECT_EQ(thumb->y, 10) << "an empty journal";
+
+    // Lines of 10 pixels, the second one wrapped over two lines: 50 pixels in all.
+    TextManager::AddLine("one", 0, 0);
+    TextManager::AddLine(std::string(20, 'x').c_str(), 0, 0);
+    TextManager::AddLine("three", 0, 0);
+    TextManager::AddLine("four", 0, 0);
+    journal->first = TextManager::Oldest()->newer->newer;
+    journal->offset = 5;
+    thumb->SyncToTextList();
+    // 10 + 100 x (5 + 30) / 50.
+    EXPECT_EQ(thumb->y, 80);
+    journal->first = TextManager::Oldest();
+    journal->offset = 0;
+    thumb->SyncToTextList();
+    EXPECT_EQ(thumb->y, 10);
+    TextManager::shutdown();
 }
 
 TEST_F(Controls, ACheckBoxFlipsOnAnEnabledReleaseAndDrawsItsState) {
