@@ -66,10 +66,6 @@ void gumpstate::mouseForget(const CGump* gump) {
     MouseManager::ReleaseCaptureOf(gump);
 }
 
-void gumpstate::pointerPosition(int32_t* x, int32_t* y) {
-    MouseManager::GetMousePos(x, y);
-}
-
 namespace {
 
 // No cursor shown.

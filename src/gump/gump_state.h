@@ -83,7 +83,5 @@ void clearCommitHooks();
 
 // The mouse manager's part of a gump's going.
 void mouseForget(const CGump* gump);
-// The pointer in client pixels.
-void pointerPosition(int32_t* x, int32_t* y);
 
 } // namespace gumpstate
