@@ -21,7 +21,10 @@
 #include "net/login_confirm.h"
 #include "net/socket_lib.h"
 #include "platform/types.h"
-#include "render/display_surfaces.h"
+#include "render/dirty_rect.h"
+#include "render/render_display.h"
+#include "render/render_draw_manager.h"
+#include "render/render_graphic_manager.h"
 #include "render/render_hues.h"
 #include "render/render_sprites.h"
 #include "world/map_manager.h"
@@ -73,24 +76,6 @@ void UpdatePlayerWalk();
 
 // --- rendering (render/*.h) -----------------------------------------------------------------------
 
-namespace GraphicManager {
-void startup();
-void shutdown();
-int GetScreenWidth();
-int GetScreenHeight();
-void SetScreenSize(int width, int height);
-} // namespace GraphicManager
-
-namespace DrawManager {
-void ClearMap();
-void startup();
-void InvalidateAll();
-// Re-files every linked object (not a mobile) whose graphic plus increment is this one.
-void ReAddByGraphic(uint16_t graphic);
-// Dirties every land tile of the draw map with this land id.
-void DirtyLandByArt(uint16_t landId);
-} // namespace DrawManager
-
 // The screen area a light source's mask covers is drawn again (render/lighting.h).
 void DirtyLightArea(const CObj* source);
 
@@ -98,16 +83,6 @@ namespace thelightthingie {
 void startup();
 void shutdown();
 } // namespace thelightthingie
-
-void CreateInitialGumps();
-
-// The back buffer: W x H 5-5-5 pixels, the game area's size (or the full-screen mode's).
-void CreateBackBuffer();
-void DeleteBackBuffer();
-void PresentFrame();
-void RenderFrame();
-void EnterFullScreen();
-void LeaveFullScreen();
 
 // --- network (net/*.h) ----------------------------------------------------------------------------
 

@@ -326,6 +326,8 @@ int RunMainLoop(plat::HWND mainWindow, std::span<const plat::Accelerator> accele
         const uint32_t before = g_LastFrameTime;
         g_LastFrameTime = RunFrameGate(g_TimeSource(), g_LastFrameTime, g_FrameInterval,
                                        g_ConfigOptions.frameSkipping, CApp::UpdateFrame);
+        // The pointer moved between frames: the same frame again with the cursor where it is now.
+        PresentCursorRefresh();
         // An idle pass gives the processor back; the gate still runs within a millisecond of its time.
         if (!pumped && g_LastFrameTime == before) plat::sleepMs(1);
     }

@@ -1,6 +1,8 @@
 // The gump manager: the window list, the keyboard focus and the desktop.
 #pragma once
 
+#include "platform/window.h"
+
 class CGump;
 
 namespace CGumpManager {
@@ -14,6 +16,14 @@ void SaveDesktop();
 void LoadDesktopFiles();
 // After every size change of the game area: a back buffer of the new size.
 void OnWindowResize();
+// Links the gump at the top of the parent's children, or of the top-level list without a parent;
+// the list owns it from then on. Null is ignored.
+void AddGump(CGump* gump, CGump* parent, int flag);
+// Draws every top-level gump that meets the rectangle over the world in the back buffer; with
+// present set, then presents the frame. Nothing before the first back buffer exists.
+void DrawAllGumps(const plat::Rect& update, int present);
+// The top-most gump under a client point, or null.
+CGump* GetGumpAt(int32_t x, int32_t y);
 CGump* OpenGump(void* object, int gumpType, CGump* parent, int isContainer, int flag);
 CGump* CreateWaitingGump(const char* text, CGump* owner, int withButton, int logOutOnDismissal, int reserved);
 

@@ -21,8 +21,13 @@ void GetMousePos(int32_t* x, int32_t* y);
 void SetMousePos(int32_t x, int32_t y);
 void UpdateCursorShape();
 int IsCursorChanged();
-// Draws the software cursor at the stored position; the caller holds the display lock.
+// Shows the software cursor at the stored position. Any thread: it only asks the main loop for a
+// cursor refresh, since the cursor is drawn into the frame on the main thread.
 void DrawCursor(bool force);
+// Around the presentation of a frame, on the main thread under the display lock: saves the
+// back-buffer pixels under the cursor and draws it there, and afterwards puts them back.
+void DrawCursorToBackBuffer();
+void RestoreUnderCursor();
 
 void OnLButtonDown(int16_t x, int16_t y);
 void OnLButtonUp(int16_t x, int16_t y);

@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace plat {
 namespace {
@@ -125,6 +128,28 @@ void WindowDC::end() {
     lock_.unlock();
 }
 
+void setWindowFormat(HWND hwnd, PixelFormat format) {
+    std::lock_guard<std::recursive_mutex> lock(displayLock());
+    Window* w = detail::findWindow(hwnd);
+    if (!w) return;
+    w->ownFormat = true;
+    w->format = format;
+    detail::resizeFramebuffer(*w);
+}
+
+bool presentWindow(HWND hwnd) {
+    auto* v = detail::video();
+    if (!v || !detail::isMainThread()) return false;
+    std::lock_guard<std::recursive_mutex> lock(displayLock());
+    Window* w = detail::findWindow(hwnd);
+    if (!w || !w->framebuffer.valid()) return false;
+    if (detail::fullscreenActive() || w->hidden || w->minimized) return true;
+    w->dirty = false;
+    if (!v->present(*w, w->framebuffer.surface())) return false;
+    detail::recordPresented(w->framebuffer.surface());
+    return true;
+}
+
 void presentIfDirty() {
     auto* v = detail::video();
     if (!v || !detail::isMainThread()) return;
@@ -152,7 +177,7 @@ void resizeFramebuffer(Window& w) {
     std::lock_guard<std::recursive_mutex> lock(displayLock());
     if (w.client.w <= 0 || w.client.h <= 0) return;
     const Surface16& s = w.framebuffer.surface();
-    const PixelFormat fmt = presentFormat();
+    const PixelFormat fmt = w.ownFormat ? w.format : presentFormat();
     if (s.valid() && s.w == w.client.w && s.h == w.client.h && s.format == fmt) return;
     w.framebuffer = createDib(w.client.w, w.client.h, fmt);
     w.dirty = true;
@@ -160,6 +185,9 @@ void resizeFramebuffer(Window& w) {
 
 void resetDisplay() {
     std::lock_guard<std::recursive_mutex> lock(displayLock());
+    // VH_FRAME_DUMP=file keeps the run's last presented frame for a look at it.
+    if (const char* path = std::getenv("VH_FRAME_DUMP"); path && *path && g_last.count != 0)
+        test::writePpm(g_last, path);
     g_last = test::Presented{};
     g_presentFormat.store(PixelFormat::Rgb565);
 }
@@ -171,6 +199,32 @@ namespace test {
 Presented lastPresented() {
     std::lock_guard<std::recursive_mutex> lock(displayLock());
     return g_last;
+}
+
+bool writePpm(const Presented& frame, const std::string& path) {
+    if (frame.w <= 0 || frame.h <= 0 || frame.pixels.size() != static_cast<size_t>(frame.w) * frame.h)
+        return false;
+    std::string out = "P6\n" + std::to_string(frame.w) + " " + std::to_string(frame.h) + "\n255\n";
+    const size_t header = out.size();
+    out.resize(header + frame.pixels.size() * 3);
+    char* rgb = out.data() + header;
+    // Each channel widened to 8 bits with its top bits repeated, so that full intensity stays 255.
+    const auto widen5 = [](uint32_t c) { return static_cast<char>((c << 3) | (c >> 2)); };
+    const auto widen6 = [](uint32_t c) { return static_cast<char>((c << 2) | (c >> 4)); };
+    for (uint16_t p : frame.pixels) {
+        if (frame.format == PixelFormat::Rgb565) {
+            *rgb++ = widen5(p >> 11);
+            *rgb++ = widen6((p >> 5) & 63);
+        } else {
+            *rgb++ = widen5((p >> 10) & 31);
+            *rgb++ = widen5((p >> 5) & 31);
+        }
+        *rgb++ = widen5(p & 31);
+    }
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    const bool ok = std::fwrite(out.data(), 1, out.size(), f) == out.size();
+    return std::fclose(f) == 0 && ok;
 }
 
 Presented windowFramebuffer() {

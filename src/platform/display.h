@@ -64,6 +64,9 @@ std::recursive_mutex& displayLock();
 // The format of window framebuffers and full-screen surfaces (565 unless set).
 void setPresentFormat(PixelFormat format);
 PixelFormat presentFormat();
+// One window's framebuffer format instead of the present format, so that a frame drawn in that
+// format reaches the window without conversion.
+void setWindowFormat(HWND hwnd, PixelFormat format);
 
 // The window's client-sized framebuffer, held under the display lock from construction to end();
 // end marks it dirty so that the main thread presents it. Usable from any thread.
@@ -86,6 +89,9 @@ private:
 // Main thread only (a call from another thread does nothing): shows every window framebuffer
 // marked dirty, unless full screen owns the display.
 void presentIfDirty();
+// Main thread only: shows the window's framebuffer now. False when the backend could not show it
+// (the next frame tries again); a hidden or minimised window counts as shown.
+bool presentWindow(HWND hwnd);
 
 enum class FsResult : uint8_t {
     Ok,
@@ -113,11 +119,12 @@ public:
     bool is565() const { return surface_.surface().format == PixelFormat::Rgb565; }
 
     // The surface to draw the next frame into. Without page flipping unlock shows it; with page
-    // flipping flip does.
+    // flipping flip does. A frame that cannot be shown loses the surface until restore.
     FsResult lock(Surface16& out);
-    void unlock();
+    FsResult unlock();
     FsResult flip();
     bool isLost() const;
+    // Also makes the backend's surface again, as after a device reset.
     FsResult restore();
 
 private:

@@ -17,6 +17,8 @@ struct Exclusive {
 } g_exclusive;
 
 test::FullscreenFaults g_faults;
+// The largest surface side a bitmap can have.
+constexpr int32_t kMaxSide = 16384;
 
 bool enterMode(Window& win, int32_t w, int32_t h, PixelFormat format) {
     auto* v = detail::video();
@@ -37,7 +39,8 @@ FsResult Fullscreen::enter(HWND hwnd, int32_t w, int32_t h, bool pageFlip) {
     if (!v || g_faults.create) return FsResult::CreateFailed;
     Window* win = detail::findWindow(hwnd);
     if (!win || g_faults.coop || g_exclusive.owner) return FsResult::CoopFailed;
-    if (w <= 0 || h <= 0 || g_faults.mode || !v->fsMode(*win, w, h)) return FsResult::ModeFailed;
+    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide || g_faults.mode || !v->fsMode(*win, w, h))
+        return FsResult::ModeFailed;
     const PixelFormat format = presentFormat();
     Dib surface = createDib(w, h, format);
     if (g_faults.primary || !surface.valid() || !v->fsPrimary(*win, w, h, format)) {
@@ -88,10 +91,10 @@ FsResult Fullscreen::lock(Surface16& out) {
     return FsResult::Ok;
 }
 
-void Fullscreen::unlock() {
-    if (!locked_) return;
+FsResult Fullscreen::unlock() {
+    if (!locked_) return active_ ? FsResult::Ok : FsResult::NotActive;
     locked_ = false;
-    if (!pageFlip_) show();
+    return pageFlip_ ? FsResult::Ok : show();
 }
 
 FsResult Fullscreen::flip() {
@@ -113,6 +116,11 @@ FsResult Fullscreen::restore() {
         if (!win || !enterMode(*win, g_exclusive.w, g_exclusive.h, g_exclusive.format))
             return FsResult::ModeFailed;
         g_exclusive.suspended = false;
+    } else if (g_exclusive.lost) {
+        Window* win = detail::findWindow(hwnd_);
+        auto* v = detail::video();
+        if (!win || !v || !v->fsPrimary(*win, g_exclusive.w, g_exclusive.h, g_exclusive.format))
+            return FsResult::SurfaceLost;
     }
     g_exclusive.lost = false;
     return FsResult::Ok;
@@ -123,7 +131,10 @@ FsResult Fullscreen::show() {
     Window* win = detail::findWindow(hwnd_);
     auto* v = detail::video();
     if (!win || !v || g_exclusive.suspended) return FsResult::SurfaceLost;
-    if (!v->fsPresent(*win, surface_.surface())) return FsResult::SurfaceLost;
+    if (!v->fsPresent(*win, surface_.surface())) {
+        g_exclusive.lost = true;
+        return FsResult::SurfaceLost;
+    }
     detail::recordPresented(surface_.surface());
     return FsResult::Ok;
 }

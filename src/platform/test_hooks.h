@@ -53,6 +53,9 @@ struct Presented {
 Presented lastPresented();
 // A copy of the main window's framebuffer as drawn so far.
 Presented windowFramebuffer();
+// The frame as a binary PPM of 8-bit channels, which image tools read as it is; false when it cannot
+// be written. Also written at shutdown to the file VH_FRAME_DUMP names.
+bool writePpm(const Presented& frame, const std::string& path);
 bool systemCursorShown();
 SystemCursor systemCursor();
 

@@ -36,6 +36,9 @@ struct Window {
     void* native = nullptr; // the backend's window
     Dib framebuffer;        // guarded by the display lock
     bool dirty = false;     // guarded by the display lock
+    // The framebuffer's format when set for this window, else the present format.
+    bool ownFormat = false;
+    PixelFormat format = PixelFormat::Rgb565;
 };
 
 namespace detail {

@@ -5,6 +5,7 @@
 #include "core/journal.h"
 #include "windows/bark_gump.h"
 #include "windows/login_screens.h"
+#include "windows/main_menu_gump.h"
 #include "windows/player_windows.h"
 
 #include <optional>
@@ -22,6 +23,8 @@ CBarkGump* CreateBarkGump(CObj*, const char* text, uint16_t hue, int, uint16_t, 
     speaker = JournalSpeaker{};
     return nullptr;
 }
+
+CMainMenuGump::CMainMenuGump() = default;
 
 void RedrawPlayerStatusGumps(const CPlayerMobile*) {}
 void SetPlayerPaperdollWarButtons(const CPlayerMobile*, std::array<uint16_t, 3>) {}

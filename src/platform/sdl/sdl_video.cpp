@@ -91,7 +91,9 @@ public:
         SDL_Window* win = SDL_CreateWindow(title.c_str(), w.clientX.load(), w.clientY.load(),
                                            std::max(1, w.client.w), std::max(1, w.client.h), flags);
         if (!win) return false;
-        SDL_Renderer* ren = SDL_CreateRenderer(win, -1, 0);
+        // Frames wait for the display's refresh where the driver offers it.
+        SDL_Renderer* ren = SDL_CreateRenderer(win, -1, SDL_RENDERER_PRESENTVSYNC);
+        if (!ren) ren = SDL_CreateRenderer(win, -1, 0);
         if (!ren) ren = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
         if (!ren) {
             SDL_DestroyWindow(win);
@@ -281,19 +283,21 @@ public:
         return SDL_ShowSimpleMessageBox(kind, c.c_str(), t.c_str(), nullptr) == 0;
     }
 
+    // There are no 16-bit display modes: the desktop keeps its own, and the surface is scaled onto it
+    // by whole multiples where it fits, letterboxed.
     bool fsMode(Window& w, int32_t width, int32_t height) override {
         Native* n = native(w);
+        SDL_RendererInfo info;
+        if (SDL_GetRendererInfo(n->renderer, &info) == 0 &&
+            ((info.max_texture_width > 0 && width > info.max_texture_width) ||
+             (info.max_texture_height > 0 && height > info.max_texture_height)))
+            return false;
+        if (SDL_SetWindowFullscreen(n->window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return false;
+        SDL_DisplayMode mode;
         const int display = std::max(0, SDL_GetWindowDisplayIndex(n->window));
-        SDL_DisplayMode want{0, width, height, 0, nullptr};
-        SDL_DisplayMode closest;
-        bool ok = false;
-        if (SDL_GetClosestDisplayMode(display, &want, &closest) && closest.w == width &&
-            closest.h == height) {
-            ok = SDL_SetWindowDisplayMode(n->window, &closest) == 0 &&
-                 SDL_SetWindowFullscreen(n->window, SDL_WINDOW_FULLSCREEN) == 0;
-        }
-        // No such mode: the desktop's own, with the surface scaled onto it.
-        if (!ok && SDL_SetWindowFullscreen(n->window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return false;
+        const bool fits =
+            SDL_GetDesktopDisplayMode(display, &mode) == 0 && mode.w >= width && mode.h >= height;
+        SDL_RenderSetIntegerScale(n->renderer, fits ? SDL_TRUE : SDL_FALSE);
         return SDL_RenderSetLogicalSize(n->renderer, width, height) == 0;
     }
 
@@ -314,6 +318,7 @@ public:
         Native* n = native(w);
         if (n->fsTexture) SDL_DestroyTexture(n->fsTexture);
         n->fsTexture = nullptr;
+        SDL_RenderSetIntegerScale(n->renderer, SDL_FALSE);
         SDL_RenderSetLogicalSize(n->renderer, 0, 0);
         SDL_SetWindowFullscreen(n->window, 0);
     }
@@ -364,6 +369,9 @@ private:
             if (!n) continue;
             if (n->texture) SDL_DestroyTexture(n->texture);
             n->texture = nullptr;
+            // The full-screen surface comes back through restore.
+            if (n->fsTexture) SDL_DestroyTexture(n->fsTexture);
+            n->fsTexture = nullptr;
         }
     }
 

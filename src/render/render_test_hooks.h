@@ -1,0 +1,13 @@
+// Test hooks of the display.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+// "%dx%d" as the scanf family reads it into width and height: what parses is taken, the rest keeps
+// its value.
+void parseFullScreenRes(std::string_view text, int32_t* width, int32_t* height);
+
+// Back to the state before the first back buffer: no back buffer or save buffer, windowed, no
+// fade, no failure reported yet, no cursor refresh asked for.
+void ResetDisplayForTests();
