@@ -24,6 +24,12 @@ void CApp::LoadMacros() {}
 void FreeMacros() {}
 void CInputGump::Redraw(CInputGump*, uint16_t) {}
 void GameView::ClearHighlightedObject() {}
+void GameView::ClearHoveredObject() {}
+// No path is ever found yet.
+bool GameView::WalkPathTo(int32_t, int32_t, int32_t) {
+    return false;
+}
+bool g_GameViewWarningText = true;
 
 // Of the character's files only its hues so far; the desktop comes with the gump manager.
 void CGumpManager::LoadDesktopFiles() {
