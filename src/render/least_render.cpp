@@ -9,6 +9,7 @@ int32_t g_GlobalLightLevel = 0;
 int32_t g_PersonalLightLevel = 0;
 
 void CircleTrans::SetRadius(int) {}
+void CircleTrans::SetPos(int, int) {}
 
 bool CircleTrans::IsSeeThrough(const CObj&) {
     return false;

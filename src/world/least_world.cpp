@@ -85,6 +85,8 @@ void ResetWalkQueue() {}
 bool IsWalkInProgress() {
     return false;
 }
+void ClearStepPending() {}
+void ClearResyncSent() {}
 int32_t PlayerFrameCounter() {
     return 0;
 }
