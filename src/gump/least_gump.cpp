@@ -39,16 +39,16 @@ bool GameView::WalkPathTo(int32_t, int32_t, int32_t) {
     return false;
 }
 bool g_GameViewWarningText = true;
-
-// Of the character's files only its hues so far; the desktop comes with the gump manager.
-void CGumpManager::LoadDesktopFiles() {
-    CApp::LoadCharData();
-}
 bool GetObjectTileAtScreen(int32_t x, int32_t y, int32_t* tileX, int32_t* tileY) {
     const CDrawItem* land = DrawManager::PickLandTile(x, y);
     if (tileX != nullptr) *tileX = land != nullptr ? land->GetX() : -1;
     if (tileY != nullptr) *tileY = land != nullptr ? land->GetY() : -1;
     return land != nullptr;
+}
+
+// Of the character's files only its hues so far; the desktop comes with the gump manager.
+void CGumpManager::LoadDesktopFiles() {
+    CApp::LoadCharData();
 }
 
 namespace {

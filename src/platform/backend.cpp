@@ -23,6 +23,11 @@ bool init(Backend which) {
     if (!detail::backendStartup(which)) return false;
     g_started = true;
     detail::installSignalHandlers();
+    static bool dumpAtExit = false;
+    if (!dumpAtExit && std::getenv("VH_FRAME_DUMP") != nullptr) {
+        dumpAtExit = true;
+        std::atexit([] { detail::dumpLastFrame(); });
+    }
     return true;
 }
 

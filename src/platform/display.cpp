@@ -183,11 +183,15 @@ void resizeFramebuffer(Window& w) {
     w.dirty = true;
 }
 
-void resetDisplay() {
+void dumpLastFrame() {
     std::lock_guard<std::recursive_mutex> lock(displayLock());
-    // VH_FRAME_DUMP=file keeps the run's last presented frame for a look at it.
     if (const char* path = std::getenv("VH_FRAME_DUMP"); path && *path && g_last.count != 0)
         test::writePpm(g_last, path);
+}
+
+void resetDisplay() {
+    std::lock_guard<std::recursive_mutex> lock(displayLock());
+    dumpLastFrame();
     g_last = test::Presented{};
     g_presentFormat.store(PixelFormat::Rgb565);
 }

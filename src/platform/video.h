@@ -106,6 +106,9 @@ char16_t sysCharFor(UINT vk, uint16_t mods);
 
 // Frame bookkeeping shared by windowed and full-screen presentation.
 void recordPresented(const Surface16& frame);
+// VH_FRAME_DUMP=file: the last presented frame is written there at shutdown or at exit, for a look
+// at what the run showed.
+void dumpLastFrame();
 void resizeFramebuffer(Window& w);
 bool fullscreenActive();
 void markFullscreenLost();

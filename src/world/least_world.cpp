@@ -96,6 +96,7 @@ bool IsPlayerRunning() {
 void HandleWalkReject(int32_t, int32_t, int32_t, int32_t) {}
 void HandleWalkAck(int32_t) {}
 void UpdateRange::Reset() {}
+void UpdateRange::SetRangeColor(bool) {}
 
 bool PlacementPreview::Cancel() {
     return false;

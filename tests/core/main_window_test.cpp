@@ -12,6 +12,7 @@
 #include "platform/window.h"
 #include "report_sandbox.h"
 #include "support/test_support.h"
+#include "support/window_sandbox.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -131,19 +132,11 @@ public:
     std::string chars;
 };
 
-// Commands save options, so the window runs over an install of its own.
-class MainWindow : public vhtest::ReportSandbox {
+class MainWindow : public vhtest::WindowSandbox {
 protected:
     void SetUp() override {
-        ReportSandbox::SetUp();
-        vhtest::registerInstall(dir().path());
-        FileManager::startup();
-        g_ConfigOptions = ConfigOptions{};
-        g_ConfigOptions.mouseThread = false;
-        ASSERT_TRUE(init(Backend::Headless));
         g_pInputWindow = &speech_;
-        ASSERT_NE(CreateMainWindow(nullptr, nullptr, "", SW_SHOW), nullptr);
-        pump();
+        WindowSandbox::SetUp();
     }
     void TearDown() override {
         CGumpManager::SetFocusGump(nullptr);
@@ -152,19 +145,8 @@ protected:
         g_bInWorld = false;
         CApp::g_PendingWarMode = -1;
         g_pPlayerObject.reset();
-        if (IsFullScreenActive()) LeaveFullScreen();
-        DeleteBackBuffer();
-        plat::shutdown();
-        g_hMainWnd = nullptr;
         g_Quitting = 0;
-        g_ConfigOptions = ConfigOptions{};
-        FileManager::shutdown();
-        unsetenv("VH_REGISTRY");
-        ReportSandbox::TearDown();
-    }
-    // As the main loop does; false once WM_QUIT came.
-    bool pump(int* exitCode = nullptr) {
-        return PumpMessages(g_hMainWnd, MainAccelerators(), exitCode, nullptr);
+        WindowSandbox::TearDown();
     }
     static void press(uint16_t scancode, uint16_t mods, bool repeat = false) {
         test::key(scancode, true, mods, repeat);

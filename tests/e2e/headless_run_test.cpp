@@ -28,12 +28,14 @@ protected:
     void TearDown() override {
         unsetenv("VH_NS");
         unsetenv("VH_REGISTRY");
+        unsetenv("XDG_DATA_HOME");
+        unsetenv("VH_SECRET_STORE");
     }
 
     // Starts the client in the temporary folder with stderr to a file; -1 on failure.
     pid_t start(const std::string& name, const std::vector<std::string>& extraEnv = {}) {
         vhtest::RunOptions options;
-        options.env = {"VH_PLATFORM=headless", "VH_NS=" + ns_,
+        options.env = {"VH_PLATFORM=headless", "VH_NS=" + ns_, "VH_SECRET_STORE=memory",
                        "VH_REGISTRY=" + (dir_ / "registry.cfg").string()};
         options.env.insert(options.env.end(), extraEnv.begin(), extraEnv.end());
         options.folder = dir_.path();
@@ -63,6 +65,17 @@ TEST_F(HeadlessRun, RunsItsFramesAndEndsWhenTheWindowCloses) {
     EXPECT_EQ(vhtest::waitExit(pid), 0) << errText("client");
     EXPECT_EQ(errText("client"), "");
     EXPECT_TRUE(std::filesystem::exists(dir_ / "VHReport0.log"));
+}
+
+TEST_F(HeadlessRun, TheLastPresentedFrameIsWrittenWhereAsked) {
+    const std::string dump = (dir_ / "frame.ppm").string();
+    const pid_t pid = start("client", {"VH_EXIT_AFTER_FRAMES=3", "VH_FRAME_DUMP=" + dump});
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(vhtest::waitExit(pid), 0) << errText("client");
+    const std::string frame = vhtest::readFile(dump);
+    const std::string header = "P6\n640 480\n255\n";
+    ASSERT_EQ(frame.size(), header.size() + 640u * 480 * 3);
+    EXPECT_EQ(frame.substr(0, header.size()), header);
 }
 
 TEST_F(HeadlessRun, ASignalEndsTheClientThroughItsWindowAndASecondCopyIsRefused) {

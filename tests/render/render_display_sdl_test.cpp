@@ -4,13 +4,12 @@
 #include "core/least_managers.h"
 #include "core/main_loop.h"
 #include "core/main_window.h"
-#include "core/report_sandbox.h"
 #include "gump/gump_manager.h"
 #include "platform/app.h"
 #include "platform/test_hooks.h"
 #include "render/render_display.h"
 #include "render/render_test_hooks.h"
-#include "support/test_support.h"
+#include "support/window_sandbox.h"
 
 #include <gtest/gtest.h>
 
@@ -18,33 +17,19 @@
 
 namespace {
 
-class SdlDisplay : public vhtest::ReportSandbox {
+class SdlDisplay : public vhtest::WindowSandbox {
 protected:
+    plat::Backend backend() const override { return plat::Backend::Sdl; }
     void SetUp() override {
-        ReportSandbox::SetUp();
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        vhtest::registerInstall(dir().path());
-        FileManager::startup();
-        g_ConfigOptions = ConfigOptions{};
-        g_ConfigOptions.mouseThread = false;
-        ASSERT_TRUE(plat::init(plat::Backend::Sdl));
+        WindowSandbox::SetUp();
         ASSERT_FALSE(plat::isHeadless());
-        ASSERT_NE(CreateMainWindow(nullptr, nullptr, "", plat::SW_SHOW), nullptr);
-        pump();
     }
     void TearDown() override {
         g_RingOffset = 0;
-        ResetDisplayForTests();
-        CGumpManager::shutdown();
-        plat::shutdown();
-        g_hMainWnd = nullptr;
-        g_ConfigOptions = ConfigOptions{};
-        FileManager::shutdown();
-        unsetenv("VH_REGISTRY");
-        ReportSandbox::TearDown();
+        WindowSandbox::TearDown();
     }
-    void pump() { PumpMessages(g_hMainWnd, MainAccelerators(), nullptr, nullptr); }
 
     // A frame whose every row differs, scrolled by a ring offset; true when it is what was shown.
     static bool presentsScrolledFrame(int32_t offset) {

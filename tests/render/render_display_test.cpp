@@ -8,7 +8,6 @@
 #include "core/main_window.h"
 #include "core/outgoing.h"
 #include "core/report_log.h"
-#include "core/report_sandbox.h"
 #include "gump/gump.h"
 #include "gump/gump_manager.h"
 #include "gump/mouse_manager.h"
@@ -18,6 +17,7 @@
 #include "render/render_graphic_manager.h"
 #include "render/render_test_hooks.h"
 #include "support/test_support.h"
+#include "support/window_sandbox.h"
 #include "windows/main_menu_gump.h"
 
 #include <gtest/gtest.h>
@@ -41,17 +41,10 @@ public:
     std::vector<uint8_t> deathActions;
 };
 
-class Display : public vhtest::ReportSandbox {
+class Display : public vhtest::WindowSandbox {
 protected:
     void SetUp() override {
-        ReportSandbox::SetUp();
-        vhtest::registerInstall(dir().path());
-        FileManager::startup();
-        g_ConfigOptions = ConfigOptions{};
-        g_ConfigOptions.mouseThread = false;
-        ASSERT_TRUE(plat::init(plat::Backend::Headless));
-        ASSERT_NE(CreateMainWindow(nullptr, nullptr, "", plat::SW_SHOW), nullptr);
-        pump();
+        WindowSandbox::SetUp();
         ASSERT_NE(BackBufferPixels(), nullptr) << "the first size of the window makes the back buffer";
     }
     void TearDown() override {
@@ -59,18 +52,10 @@ protected:
         g_pClientSock = nullptr;
         g_bInWorld = false;
         g_RingOffset = 0;
-        ResetDisplayForTests();
-        CGumpManager::shutdown();
         GraphicManager::shutdown();
         plat::test::setFullscreenFaults({});
-        plat::shutdown();
-        g_hMainWnd = nullptr;
-        g_ConfigOptions = ConfigOptions{};
-        FileManager::shutdown();
-        unsetenv("VH_REGISTRY");
-        ReportSandbox::TearDown();
+        WindowSandbox::TearDown();
     }
-    void pump() { PumpMessages(g_hMainWnd, MainAccelerators(), nullptr, nullptr); }
     static uint64_t presented() { return plat::test::lastPresented().count; }
 
     // A new back buffer for the options as they are now.
@@ -309,6 +294,26 @@ TEST_F(Display, FullScreenTakesItsModeByTheRules) {
         EXPECT_FALSE(IsFullScreenActive());
         EXPECT_EQ(BackBufferWidth(), 640) << "the window's size comes back";
     }
+}
+
+TEST_F(Display, ABackBufferOfAnotherSizeThanTheSurfaceIsCopiedClipped) {
+    // The window's size rule rounds the game area up to a multiple of 4: 1366 becomes 1368, wider
+    // than the full-screen surface.
+    g_bInWorld = true;
+    g_ConfigOptions.fullScreenRes = "1366x768";
+    EnterFullScreen();
+    pump();
+    ASSERT_TRUE(IsFullScreenActive());
+    ASSERT_EQ(BackBufferWidth(), 1368);
+    fillBuffer(0x7FFF);
+    BackBufferPixels()[1365] = 0x001F;
+    const uint64_t before = presented();
+    PresentFrame();
+    const plat::test::Presented p = plat::test::lastPresented();
+    ASSERT_EQ(p.count, before + 1);
+    EXPECT_EQ(p.w, 1366);
+    EXPECT_EQ(p.pixels[1365], 0x001F) << "row 0 stays row 0";
+    EXPECT_EQ(p.pixels[1366], 0xFFDF);
 }
 
 TEST_F(Display, ALostSurfaceSkipsOneFrameAndIsReportedOnce) {
