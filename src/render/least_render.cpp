@@ -1,5 +1,5 @@
-// The least forms of the renderer's managers that the application state calls. The renderer's own
-// code replaces them here.
+// The least forms of the renderer's managers that start-up and the application state call. The
+// renderer's own code replaces them here.
 #include "render/circle_trans.h"
 #include "render/lighting.h"
 #include "render/render_land_tile.h"
@@ -65,3 +65,7 @@ bool IsSittingOnChair(const CMobile&) {
     return false;
 }
 void CircleTrans::SetPos(int, int) {}
+
+void thelightthingie::startup() {}
+void thelightthingie::shutdown() {}
+void DirtyLightArea(const CObj*) {}

@@ -1,16 +1,22 @@
-// The least forms of the world's managers that the application state calls. Each does nothing, or
-// keeps just the state its callers read back; the managers' own code replaces them here.
+// The least forms of the world's managers that start-up, the main loop and the application state
+// call. Each does nothing, or keeps just the state its callers read back; the managers' own code
+// replaces them here.
 #include "world/animated_set.h"
 #include "world/map_manager.h"
 #include "world/object_manager.h"
+#include "world/path_manager.h"
 #include "world/placement_preview.h"
+#include "world/seasons.h"
 #include "world/update_range.h"
 #include "world/walk_queue.h"
+#include "world/weather.h"
+#include "world/world_anim_data.h"
 #include "world/world_mobile.h"
 #include "world/world_object.h"
+#include "world/world_test_hooks.h"
 
 uint8_t g_CurrentFacet = 0;
-PlacementPreview* g_pPlacementPreview = nullptr;
+std::unique_ptr<PlacementPreview> g_pPlacementPreview;
 
 // Objects are not drawn yet: they are hidden only while not in the draw map, and their rectangles
 // stay empty.
@@ -42,6 +48,14 @@ void MapManager::ResetBlocks() {}
 namespace {
 MapManager::PlayerPosition g_mapPosition;
 } // namespace
+
+void ResetWorld() {
+    g_pPlayerObject.reset();
+    g_CurrentFacet = 0;
+    g_Season = 1;
+    g_pPlacementPreview.reset();
+    g_mapPosition = MapManager::PlayerPosition{};
+}
 
 void MapManager::SetPlayerPosition(int32_t x, int32_t y, int32_t z) {
     if (x == -1 && y == -1 && z == -1) {
@@ -110,3 +124,18 @@ int32_t PlacementPreview::CurrentZ() const {
     return 0;
 }
 void MarkedMobileList::Clear() {}
+
+// Of the movement tick only its last step exists yet: the animated items.
+void CObjectManager::UpdateMovement() {
+    animCrap::Update();
+}
+void MapManager::startup() {}
+void PathManager::startup() {}
+void PathManager::shutdown() {}
+void MarkedMobileList::Init() {}
+void WeatherManager::startup() {}
+void WeatherManager::shutdown() {}
+void WeatherManager::Update() {}
+void WeatherManager::Clear() {}
+void UpdateRange::Update() {}
+void UpdatePlayerWalk() {}
