@@ -100,7 +100,7 @@ TEST_F(HostileWorld, ListsEndWithTheMessageAndCorpsesReadFortyPairs) {
     // No terminating serial, and the last entry cut inside its hue.
     Bytes m = vhtest::mobileIncoming(0x200, 400, kX + 2, kY,
                                      {{item(1), vhtest::kPlain, 5, 0}, {item(2), 1104, 11, 7}}, 0, false);
-    m.resize(m.size() - 1);
+    m.pop_back();
     m[1] = static_cast<uint8_t>(m.size() >> 8);
     m[2] = static_cast<uint8_t>(m.size());
     dispatch(m);
