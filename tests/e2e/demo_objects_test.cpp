@@ -1,77 +1,43 @@
 // The demo shard's world as the client keeps it: after the log-in, with the real main loop polling
 // the connection, the player wears what the demo dresses it in, and the demo's items, shed and
 // creatures stand where the demo puts them.
-#include "app/app_state.h"
-#include "app/main_loop.h"
-#include "app/main_window.h"
 #include "fixtures/le_writer.h"
 #include "fixtures/tiledata_writer.h"
-#include "platform/app.h"
-#include "render/render_display.h"
 #include "shard/demo.h"
-#include "shard/shard.h"
-#include "support/login_sandbox.h"
+#include "shard_play_sandbox.h"
 #include "world/object_manager.h"
 #include "world/world_mobile.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <functional>
 #include <string_view>
 
 namespace {
 
-class DemoObjects : public vhtest::LoginSandbox {
+// The names the shard sent: the client's requests are answered before it logs out.
+std::atomic<int> g_NamesSent{0};
+
+shard::ShardOptions countingNames() {
+    g_NamesSent = 0;
+    shard::ShardOptions options;
+    options.log = [](std::string_view line) {
+        if (line.rfind("send 0x1C", 0) == 0) ++g_NamesSent;
+    };
+    return options;
+}
+
+class DemoObjects : public vhtest::ShardPlaySandbox {
 protected:
+    DemoObjects() : ShardPlaySandbox(countingNames()) {}
+
     void SetUp() override {
-        LoginSandbox::SetUp();
+        ShardPlaySandbox::SetUp();
         fixtures::TileDataDescription tiles;
         tiles.items[3701].flags = 0x200000;
         ASSERT_TRUE(fixtures::writeBytes(hd() / "tiledata.mul", fixtures::buildTileData(tiles)));
         CObjectManager::startup();
-        ASSERT_TRUE(plat::init(plat::Backend::Headless));
-        ASSERT_TRUE(shard_.Listen(0));
-        g_LoginServers.main = {LoginServerEntry{std::nullopt, shard::kLoopback, shard_.Port()}};
-        g_ConfigOptions.showTips = false;
-        g_ConfigOptions.mouseThread = false;
-        CApp::startup();
-        ASSERT_TRUE(CApp::IsStarted());
-        ASSERT_NE(CreateMainWindow(nullptr, nullptr, "", plat::SW_SHOW), nullptr);
     }
-
-    void TearDown() override {
-        SetMainLoopHook(nullptr);
-        DeleteBackBuffer();
-        plat::shutdown();
-        g_hMainWnd = nullptr;
-        CApp::shutdown();
-        LoginSandbox::TearDown();
-    }
-
-    static bool pollUntil(const std::function<bool()>& condition) {
-        static const std::function<bool()>* until = nullptr;
-        until = &condition;
-        SetMainLoopHook([](uint64_t pass) {
-            if ((*until)() || pass > 20000) plat::postQuit(0);
-        });
-        RunMainLoop(g_hMainWnd, MainAccelerators());
-        SetMainLoopHook(nullptr);
-        return condition();
-    }
-
-    // The names the shard sent: the client's requests are answered before it logs out.
-    static inline std::atomic<int> namesSent{0};
-    static shard::ShardOptions countingNames() {
-        namesSent = 0;
-        shard::ShardOptions options;
-        options.log = [](std::string_view line) {
-            if (line.rfind("send 0x1C", 0) == 0) ++namesSent;
-        };
-        return options;
-    }
-
-    shard::TestShard shard_{countingNames()};
 };
 
 TEST_F(DemoObjects, TheDemosItemsShedAndCreaturesExistInTheClientsWorld) {
@@ -131,7 +97,7 @@ TEST_F(DemoObjects, TheDemosItemsShedAndCreaturesExistInTheClientsWorld) {
     }
 
     // One name for each creature the client had not seen before.
-    ASSERT_TRUE(pollUntil([] { return namesSent.load() == static_cast<int>(shard::kDemoMobiles.size()); }));
+    ASSERT_TRUE(pollUntil([] { return g_NamesSent.load() == static_cast<int>(shard::kDemoMobiles.size()); }));
     Login::LogOut();
     EXPECT_EQ(CObjectManager::ObjectListHead(), nullptr);
     for (const std::string& failure : shard_.Finish()) ADD_FAILURE() << failure;
