@@ -12,6 +12,15 @@
 class CGump;
 class CObj;
 
+// What a loaded desktop asks of entering the world.
+struct DesktopRequests {
+    bool edgeGumps = false;
+    bool sizeWindowToScreen = false;
+    bool maximised = false;
+    // Placed beside the game area in a maximised layout.
+    CGump* sideGumps[2] = {};
+};
+
 namespace CGumpManager {
 
 void startup();
@@ -89,6 +98,8 @@ void OnWindowResize();
 void SaveDesktop();
 // The character's saved data and desktop, read when the world is entered.
 void LoadDesktopFiles();
+// What the last desktop loaded asks for.
+const DesktopRequests& GetDesktopRequests();
 
 // --- what later window classes plug in ---------------------------------------------------------
 
@@ -190,6 +201,8 @@ constexpr int kOptionsGumpType = 5000;
 constexpr int kRadarGumpType = 5010;
 
 void FocusMainWindow();
+// The four game-area edge gumps, made anew.
+void RecreateGameAreaEdgeGumps();
 // The help request (window command 40140).
 void RequestHelp();
 

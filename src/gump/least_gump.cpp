@@ -20,6 +20,19 @@ void GameView::ClearHighlightedObject() {}
 CGump* GameView::HighlightedObjectGump() {
     return nullptr;
 }
+void GameView::ClearHoveredObject() {}
+void GameView::SetActive(bool) {}
+void RecreateGameAreaEdgeGumps() {}
+// No desktop asks for anything yet.
+const DesktopRequests& CGumpManager::GetDesktopRequests() {
+    static const DesktopRequests none;
+    return none;
+}
+// No path is ever found yet.
+bool GameView::WalkPathTo(int32_t, int32_t, int32_t) {
+    return false;
+}
+bool g_GameViewWarningText = true;
 
 // Of the character's files only its hues so far.
 void CGumpManager::LoadDesktopFiles() {

@@ -31,6 +31,10 @@ void CLandTile::Draw(const plat::Rect&) {}
 void CLandTile::ComputeRect() {
     rect = {22 * column - 22, 22 * row - 4 * z, 22 * column + 22, 22 * row - 4 * z + 44};
 }
+void CStretchedLand::Init(uint16_t landId, uint32_t position, const std::array<int8_t, 4>& corners) {
+    SetGraphic(landId);
+    SetPosition(static_cast<int16_t>(position & 0xFFFF), static_cast<int16_t>(position >> 16), corners[0]);
+}
 bool CStretchedLand::IsHidden() const {
     return CDrawItem::IsHidden();
 }

@@ -5,12 +5,15 @@
 
 #include "render/render_draw_item.h"
 
+#include <array>
 #include <cstdint>
 
 class CLandTile : public CDrawItem {
 public:
     // position: x | y << 16.
     void Init(uint16_t landId, uint32_t position, int16_t tileZ);
+    // Back to its pool.
+    void Release() override;
 
     bool IsLandTile() const override { return true; }
     bool IsHidden() const override;
@@ -23,6 +26,10 @@ public:
 
 class CStretchedLand : public CDrawItem {
 public:
+    // corners: the heights of the top, right, bottom and left corners.
+    void Init(uint16_t landId, uint32_t position, const std::array<int8_t, 4>& corners);
+    // Back to its pool.
+    void Release() override;
     bool IsLandTile() const override { return true; }
     bool IsStretchedLand() const override { return true; }
     bool IsHidden() const override;

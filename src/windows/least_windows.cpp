@@ -15,6 +15,7 @@
 #include "windows/journal.h"
 #include "windows/login_screens.h"
 #include "windows/main_menu_gump.h"
+#include "windows/object_windows.h"
 #include "windows/options_gump.h"
 #include "windows/party_list.h"
 #include "windows/player_windows.h"
@@ -23,13 +24,28 @@
 #include "windows/status_gump.h"
 #include "windows/tool_tip_gump.h"
 #include "windows/waiting_gump.h"
+#include "world/world_object.h"
 
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
-CBarkGump* CreateBarkGump(CObj*, const char* text, uint16_t hue, int, uint16_t, int) {
+bool g_DeletingObjectTexts = false;
+
+// A text over an object keeps only what its owner's chain and the stash read back; it never
+// expires, and is drawn nowhere. Its owner's chain owns it.
+CBarkGump::CBarkGump(CObj* owner_, BarkContent content, int pin) : content_(std::move(content)) {
+    owner = owner_;
+    pinned = pin != 0 ? 1 : 0;
+    if (owner == nullptr) return;
+    older = owner->TextChain();
+    if (older != nullptr) older->newer = this;
+    owner->TextChain() = this;
+}
+
+CBarkGump* CreateBarkGump(CObj* owner, const char* text, uint16_t hue, int font, uint16_t, int pin) {
     if (text == nullptr) return nullptr;
     JournalSpeaker& speaker = TextManager::Speaker();
     if (speaker.kind == kSpeechKindSpoken) {
@@ -38,7 +54,30 @@ CBarkGump* CreateBarkGump(CObj*, const char* text, uint16_t hue, int, uint16_t, 
         TextManager::AddJournalText(text, hue);
     }
     speaker = JournalSpeaker{};
-    return nullptr;
+    if (owner == nullptr) return nullptr;
+    BarkContent content;
+    content.text = text;
+    content.hue = hue;
+    content.font = font;
+    return new CBarkGump(owner, std::move(content), pin);
+}
+
+CBarkGump* CreateUnicodeBarkGump(CObj* owner, const char16_t* text, uint16_t hue, int font, const char*,
+                                 CGump*) {
+    if (text == nullptr) return nullptr;
+    TextManager::AddUnicodeJournalText(text, hue);
+    TextManager::Speaker() = JournalSpeaker{};
+    if (owner == nullptr) return nullptr;
+    BarkContent content;
+    for (const char16_t* unit = text; *unit != 0; ++unit)
+        content.text += static_cast<char>(*unit < 0x100 ? *unit : '?');
+    content.hue = hue;
+    content.font = font;
+    return new CBarkGump(owner, std::move(content), 0);
+}
+
+void DeleteBarkGump(CBarkGump* bark) {
+    delete bark;
 }
 
 void OptionsGump::OnChildKey(CGump*) {}
@@ -52,6 +91,7 @@ bool PartyList::IsMember(uint32_t) {
 CMainMenuGump::CMainMenuGump() = default;
 
 CBarkGump::~CBarkGump() {
+    if (owner != nullptr && owner->TextChain() == this) owner->TextChain() = older;
     if (older != nullptr && older->newer == this) older->newer = newer;
     if (newer != nullptr && newer->older == this) newer->older = older;
 }
@@ -123,6 +163,33 @@ void ToolTipGump::HandleMouseMoveAway() {
 }
 
 void RedrawPlayerStatusGumps(const CPlayerMobile*) {}
+
+void ObjectWindows::ItemAddedToContainer(CContainerObj&, CDynamicItem&) {}
+void ObjectWindows::ItemLeftContainer(CContainerObj&, CDynamicItem&) {}
+void ObjectWindows::WornItemsChanged(CMobile&) {}
+void ObjectWindows::ObjectLeftWorld(CDynamicItem&) {}
+void ObjectWindows::ObjectDestroyed(CDynamicItem&) {}
+void ObjectWindows::DeleteContainerWindow(CContainerObj&) {}
+void ObjectWindows::DeleteMapWindow(CMapItem&) {}
+void ObjectWindows::MobileDestroyed(CMobile&) {}
+void ObjectWindows::MobileHidden(CMobile&) {}
+void ObjectWindows::RebuildRadar() {}
+void ObjectWindows::TargetDeleted(uint32_t) {}
+CGump* ObjectWindows::FindGumpForObject(const CObj&) {
+    return nullptr;
+}
+uint32_t ObjectWindows::GumpObjectSerial(const CGump*) {
+    return 0;
+}
+bool ObjectWindows::BringMapWindowToFront(CMapItem&) {
+    return false;
+}
+bool ObjectWindows::OpenStackAmount(CObj&) {
+    return false;
+}
+CGump* ObjectWindows::MakeDragGump() {
+    return nullptr;
+}
 void SetPlayerPaperdollWarButtons(const CPlayerMobile*, std::array<uint16_t, 3>) {}
 
 namespace {

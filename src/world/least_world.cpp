@@ -2,9 +2,9 @@
 // the gump framework call. Each does nothing, or keeps just the state its callers read back; the
 // managers' own code replaces them here.
 #include "render/render_draw_manager.h"
+#include "world/animated_set.h"
 #include "world/bark_stash.h"
 #include "world/map_manager.h"
-#include "world/multis.h"
 #include "world/object_manager.h"
 #include "world/path_manager.h"
 #include "world/placement_preview.h"
@@ -17,11 +17,8 @@
 #include "world/world_object.h"
 #include "world/world_test_hooks.h"
 
-std::unique_ptr<CPlayerMobile> g_pPlayerObject;
 uint8_t g_CurrentFacet = 0;
 std::unique_ptr<PlacementPreview> g_pPlacementPreview;
-
-void CObjectManager::ClearWorld() {}
 
 // Objects are not drawn yet: they are hidden only while not in the draw map, and their rectangles
 // stay empty.
@@ -30,40 +27,26 @@ bool CObj::IsHidden() const {
 }
 void CObj::Draw(const plat::Rect&) {}
 void CObj::ComputeRect() {}
+void CPreviewObj::Draw(const plat::Rect&) {}
 void CCorpse::Draw(const plat::Rect&) {}
 void CCorpse::ComputeRect() {}
 void CMobile::Draw(const plat::Rect&) {}
 void CMobile::ComputeRect() {}
-void CMobile::UpdateAnimation() {}
-ArtRecord CObj::GetArtImage() const {
-    const int32_t id = GetGraphic() + GetGraphicIncrement();
-    return id >= 0 && id < 0x4000 ? GetArtGraphic(kStaticArtBase + static_cast<uint32_t>(id)) : ArtRecord{};
-}
-bool CObj::IsPile() const {
-    return false;
-}
-bool CObj::IsFlesh() const {
-    return false;
-}
-ArtRecord CMobile::GetArtImage() const {
-    return {};
-}
 int CMobile::HitTestSitting(int32_t, int32_t) const {
     return 0;
 }
 
 void UpdateAnimatedObjects() {}
 
-// By the screen rectangles alone: the newest placed object whose rectangle holds the point.
-CObj* CObjectManager::GetObjAtScreenLoc(int32_t x, int32_t y) {
-    const int32_t wx = x + DrawManager::GetScrollX();
-    const int32_t wy = y + DrawManager::GetScrollY();
-    CObj* hit = nullptr;
-    for (CObj* obj = GroundListOldest(); obj != nullptr; obj = obj->ground.next) {
-        const plat::Rect& r = obj->GetRect();
-        if (wx >= r.left && wx < r.right && wy >= r.top && wy < r.bottom) hit = obj;
-    }
-    return hit;
+// Mobiles do not walk by themselves yet: the server's positions are where they stand.
+void CMobile::UpdateWalk() {}
+
+// Nothing animates mobiles yet: the set only remembers who is in it.
+void AnimatedSet::Add(CMobile* mobile) {
+    if (mobile != nullptr) mobile->SetAnimatedSetState(1);
+}
+void AnimatedSet::Remove(CMobile* mobile, bool) {
+    if (mobile != nullptr) mobile->SetAnimatedSetState(-1);
 }
 void MapManager::ResetBlocks() {}
 
@@ -72,11 +55,14 @@ MapManager::PlayerPosition g_mapPosition;
 } // namespace
 
 void ResetWorld() {
+    // Every object goes before the player, whose worn items they may be.
+    CObjectManager::shutdown();
     g_pPlayerObject.reset();
     g_CurrentFacet = 0;
     g_Season = 1;
     g_pPlacementPreview.reset();
     g_mapPosition = MapManager::PlayerPosition{};
+    CObjectManager::SetScreenPickForTests(nullptr);
 }
 
 void MapManager::SetPlayerPosition(int32_t x, int32_t y, int32_t z) {
@@ -104,6 +90,13 @@ int32_t MapManager::GetWrapHeight() {
 uint16_t MapManager::GetLandTileId(int32_t, int32_t) {
     return 0x8001;
 }
+// Flat land at height 0, and nothing ever stands in the way.
+int8_t MapManager::GetLandZ(int32_t, int32_t) {
+    return 0;
+}
+bool MapManager::IsLineClear(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, uint32_t) {
+    return true;
+}
 void MapManager::EnableBlockCheck() {
     g_mapPosition.blockCheck = true;
 }
@@ -112,6 +105,14 @@ const MapManager::PlayerPosition& MapManager::GetPlayerPosition() {
 }
 void ResetWalkQueue() {}
 bool IsWalkInProgress() {
+    return false;
+}
+void ClearStepPending() {}
+void ClearResyncSent() {}
+int32_t PlayerFrameCounter() {
+    return 0;
+}
+bool IsPlayerRunning() {
     return false;
 }
 void HandleWalkReject(int32_t, int32_t, int32_t, int32_t) {}
@@ -127,20 +128,22 @@ bool PlacementPreview::HasList() const {
     return false;
 }
 void PlacementPreview::BuildAt(int32_t, int32_t) {}
+int32_t PlacementPreview::CurrentZ() const {
+    return 0;
+}
 void MarkedMobileList::Clear() {}
 
 // Of the movement tick only its last step exists yet: the animated items.
 void CObjectManager::UpdateMovement() {
     animCrap::Update();
 }
-void BarkStash::Age() {}
 void MapManager::startup() {}
 void PathManager::startup() {}
 void PathManager::shutdown() {}
 void MarkedMobileList::Init() {}
-void MultiParts::startup() {}
 void WeatherManager::startup() {}
 void WeatherManager::shutdown() {}
 void WeatherManager::Update() {}
+void WeatherManager::Clear() {}
 void UpdateRange::Update() {}
 void UpdatePlayerWalk() {}

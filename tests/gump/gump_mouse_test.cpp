@@ -13,6 +13,7 @@
 #include "support/app_sandbox.h"
 #include "world/object_manager.h"
 #include "world/world_mobile.h"
+#include "world/world_test_hooks.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -26,6 +27,7 @@ protected:
         g_pPlayerObject.reset();
         g_bInWorld = false;
         SetOutgoing(nullptr);
+        CObjectManager::SetScreenPickForTests(nullptr);
         GumpSandbox::TearDown();
     }
     static void enterWorld(bool war) {
@@ -129,12 +131,22 @@ TEST_F(GumpMouse, ThePressedGumpHoldsTheCaptureAndEachGumpTicksOncePerUpdate) {
     EXPECT_EQ(log, (std::vector<std::string>{"b move 20,30", "b tick"}));
 }
 
+// Picked by its rectangle alone: the test has no art and no draw map.
 class Shown : public CDynamicItem {
 public:
     explicit Shown(uint32_t serial) : CDynamicItem(serial, 0x0EED) {
         rect = {200, 200, 260, 260};
         CObjectManager::AppendToGroundList(this);
+        shown_ = this;
+        CObjectManager::SetScreenPickForTests([](int32_t x, int32_t y) -> CObj* {
+            const plat::Rect& r = shown_->GetRect();
+            return x >= r.left && x < r.right && y >= r.top && y < r.bottom ? shown_ : nullptr;
+        });
     }
+    ~Shown() override { CObjectManager::SetScreenPickForTests(nullptr); }
+
+private:
+    static inline Shown* shown_ = nullptr;
 };
 
 TEST_F(GumpMouse, ARestingPointerAsksOnceAfterTheDelayAndAMovingOneNever) {
