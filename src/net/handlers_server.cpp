@@ -1,5 +1,5 @@
-// Handlers of sound, weather and the server's version requests (light and time have their own file). Each is named in the
-// catalogue; until its own code comes, each but the version request consumes its message without
+// Handlers of sound, weather and the server's version requests (light and time have their own file). Each is
+// named in the catalogue; until its own code comes, each but the version request consumes its message without
 // effect.
 #include "net/client_sock.h"
 #include "net/incoming_catalogue.h"
