@@ -17,6 +17,8 @@
 
 namespace {
 
+// A light shines through items of this flag.
+constexpr uint32_t kTileThin = 0x4;
 constexpr int32_t kBlockWidth = 64;
 constexpr int32_t kBlockHeight = 48;
 
@@ -42,7 +44,7 @@ bool isShaded(const CDrawItem& at) {
         if (item->GetZ() <= at.GetZ() + 4 || item->IsMobile() || item->IsBigMobComponent() ||
             item->IsHidden())
             continue;
-        if (item->IsLandTile() || (item->GetTileFlags() & 0x4) == 0) return true;
+        if (item->IsLandTile() || (item->GetTileFlags() & kTileThin) == 0) return true;
     }
     return false;
 }
