@@ -1,6 +1,7 @@
 #include "core/data_cache.h"
 
 #include "core/config_file.h"
+#include "core/core_test_hooks.h"
 #include "core/data_cache_state.h"
 #include "core/file_manager.h"
 #include "core/report_log.h"
@@ -18,6 +19,11 @@ State& state() {
 }
 
 std::string hdPath(const char* name) {
+    // Records the server sent are kept in the user's copy of the file, which stands in for the install's.
+    if (const std::string user = FileManager::getUserPath(); !user.empty()) {
+        const std::string copy = plat::hostPath(user + name);
+        if (plat::fileSize(copy) >= 0) return copy;
+    }
     const std::string folder = FileManager::getHDPath();
     return FileManager::inFolder(folder.empty() ? "./" : folder, name);
 }
@@ -222,7 +228,7 @@ void startup() {
 
     const int instance = VHReport::getInstanceNumber();
     if (instance > 1) VHReport::fatal("CDHDCache::startup: currently no support for running >2 god clients.");
-    s.cacheName = hdPath(instance == 0 ? "cache0.vh" : "cache1.vh");
+    s.cacheName = FileManager::writePath(instance == 0 ? "cache0.vh" : "cache1.vh");
     s.initialised = false;
     s.shuttingDown = false;
     s.started = true;

@@ -13,37 +13,30 @@ class CObj;
 
 // The yes/no operations from AcceptsDrop on, in the order of the table, with the base answer. Only
 // the class a predicate names answers otherwise; the reserved kinds answer false in every class.
-#define VH_GUMP_PREDICATES(X)                                                                                \
-    X(AcceptsDrop, false)                                                                                    \
-    X(IsGameAreaRelative, false) X(IsGenericGump, false) X(IsMapGump, false) X(IsGameAreaEdgeGump, false) X( \
-        IsInputGump, false) X(IsPaperdollGump, false) X(IsPartyGump, false) X(HasTransparentKey, true)       \
-        X(IsDisposable, true) X(IsBark, false) X(IsReservedKindA, false) X(IsDragGump, false) X(             \
-            IsChatGump, false) X(IsGMChatGump, false) X(IsGMChatControl, false) X(IsMessengerGump, false)    \
-            X(IsReservedKindB, false) X(IsMessengerListBox, false) X(IsReservedKindC, false) X(              \
-                IsChatControl, false) X(IsContainerGump, false) X(IsTextGump, false) X(IsThumbGump, false)   \
-                X(IsStackGump, false) X(IsShopGump, false) X(IsBillGump, false) X(IsButtonGump, false)       \
-                    X(IsStatusGump, false) X(IsTargetGump, false) X(IsSkillGump, false)                      \
-                        X(IsCourseGump, false) X(IsCharCreationGump, false) X(IsReservedKindD, false)        \
-                            X(IsConfigurationGump, false) X(IsOptionsGump, false) X(IsToggleControlGump,     \
-                                                                                    false)                   \
-                                X(IsInputControlGump, false) X(IsUnicodeInputControlGump, false)             \
-                                    X(IsBookGump, false) X(IsSpellbookGump, false) X(                        \
-                                        IsReservedKindE, false) X(IsMacroCmdGump, false)                     \
-                                        X(IsBBGump, false) X(IsBBLineGump, false) X(IsBBMsgGump, false)      \
-                                            X(IsFightingGump, false) X(IsReservedKindF, false) X(            \
-                                                IsMissileGump, false) X(RefusesBringToFront, false)          \
-                                                X(IsSignGump, false) X(IsHuePicker, false)                   \
-                                                    X(IsEditListGump, false) X(IsUnicodeEditListGump, false) \
-                                                        X(IsSpellIconGump, false) X(IsWaitingGump, false)    \
-                                                            X(IsRadarGump, false) X(IsTradeGump, false)      \
-                                                                X(IsToolTipGump, false)                      \
-                                                                    X(IsProfileGump, false)                  \
-                                                                        X(IsEscalateGump, false)             \
-                                                                            X(IsPointerGump, false)          \
-                                                                                X(IsSkillLockButton, false)  \
-                                                                                    X(IsItemPropGump, false) \
-                                                                                        X(IsAcctLoginGump,   \
-                                                                                          false)
+// clang-format off
+#define VH_GUMP_PREDICATES(X)                                                                    \
+    X(AcceptsDrop, false) X(IsGameAreaRelative, false) X(IsGenericGump, false)                   \
+    X(IsMapGump, false) X(IsGameAreaEdgeGump, false) X(IsInputGump, false)                       \
+    X(IsPaperdollGump, false) X(IsPartyGump, false) X(HasTransparentKey, true)                   \
+    X(IsDisposable, true) X(IsBark, false) X(IsReservedKindA, false) X(IsDragGump, false)        \
+    X(IsChatGump, false) X(IsGMChatGump, false) X(IsGMChatControl, false)                        \
+    X(IsMessengerGump, false) X(IsReservedKindB, false) X(IsMessengerListBox, false)             \
+    X(IsReservedKindC, false) X(IsChatControl, false) X(IsContainerGump, false)                  \
+    X(IsTextGump, false) X(IsThumbGump, false) X(IsStackGump, false) X(IsShopGump, false)        \
+    X(IsBillGump, false) X(IsButtonGump, false) X(IsStatusGump, false) X(IsTargetGump, false)    \
+    X(IsSkillGump, false) X(IsCourseGump, false) X(IsCharCreationGump, false)                    \
+    X(IsReservedKindD, false) X(IsConfigurationGump, false) X(IsOptionsGump, false)              \
+    X(IsToggleControlGump, false) X(IsInputControlGump, false)                                   \
+    X(IsUnicodeInputControlGump, false) X(IsBookGump, false) X(IsSpellbookGump, false)           \
+    X(IsReservedKindE, false) X(IsMacroCmdGump, false) X(IsBBGump, false) X(IsBBLineGump, false) \
+    X(IsBBMsgGump, false) X(IsFightingGump, false) X(IsReservedKindF, false)                     \
+    X(IsMissileGump, false) X(RefusesBringToFront, false) X(IsSignGump, false)                   \
+    X(IsHuePicker, false) X(IsEditListGump, false) X(IsUnicodeEditListGump, false)               \
+    X(IsSpellIconGump, false) X(IsWaitingGump, false) X(IsRadarGump, false)                      \
+    X(IsTradeGump, false) X(IsToolTipGump, false) X(IsProfileGump, false)                        \
+    X(IsEscalateGump, false) X(IsPointerGump, false) X(IsSkillLockButton, false)                 \
+    X(IsItemPropGump, false) X(IsAcctLoginGump, false)
+// clang-format on
 
 // A frame: u16 width, u16 height, then height rows of pitch pixels. Pixel 0 is the transparent key.
 inline uint16_t* FramePixels(uint16_t* frame) {

@@ -1,6 +1,5 @@
 // The gump itself: construction and destruction, the coordinate conversions, hit testing, the base
 // drawing and save-under, and the small shared helpers.
-#include "core/main_window.h"
 #include "core/memory_manager.h"
 #include "core/report_log.h"
 #include "gump/gump.h"

@@ -1,6 +1,6 @@
 #include "gump/gump_button.h"
+#include "app/main_window.h"
 
-#include "core/main_window.h"
 #include "gump/gump_manager.h"
 #include "gump/mouse_manager.h"
 #include "render/render_display.h"

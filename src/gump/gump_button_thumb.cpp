@@ -1,12 +1,12 @@
 // The thumb of sliders and scroll bars.
+#include "app/main_window.h"
 #include "gump/gump_button.h"
 
-#include "core/journal.h"
-#include "core/main_window.h"
 #include "gump/mouse_manager.h"
 #include "render/font_manager.h"
 #include "render/render_gump_art.h"
 #include "render/render_text.h"
+#include "windows/journal.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // The check box with its label, drawn into a bitmap of its own.
+#include "app/main_window.h"
 #include "gump/gump_button.h"
 
-#include "core/main_window.h"
 #include "gump/gump_frame_art.h"
 #include "gump/mouse_manager.h"
 #include "render/font_manager.h"

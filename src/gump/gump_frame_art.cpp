@@ -1,7 +1,7 @@
 #include "gump/gump_frame_art.h"
 
-#include "core/app_state.h"
 #include "core/config_file.h"
+#include "core/random.h"
 #include "gump/gump.h"
 #include "render/render_gump_art.h"
 

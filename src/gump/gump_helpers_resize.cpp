@@ -1,5 +1,5 @@
 // The resize buttons' callbacks: each lays the resize frame's outline over its window.
-#include "core/main_window.h"
+#include "app/main_window.h"
 #include "gump/gump_helpers.h"
 #include "gump/gump_manager.h"
 

@@ -1,9 +1,9 @@
 // Where gumps stand: moving with the keep-on-surface rule, stacking order, clamping, the place
 // beside the game area, and minimising with the arrangement grid.
 #include "core/config_file.h"
-#include "core/main_window.h"
 #include "gump/gump.h"
 #include "gump/gump_state.h"
+#include "render/render_display.h"
 #include "render/render_graphic_manager.h"
 #include "render/render_gump_art.h"
 #include "windows/bark_gump.h"

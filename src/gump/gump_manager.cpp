@@ -3,12 +3,14 @@
 // window's new size.
 #include "gump/gump_manager.h"
 
-#include "core/main_loop.h"
-#include "core/main_window.h"
 #include "core/report_log.h"
+#include "core/time_source.h"
 #include "gump/gump.h"
 #include "gump/gump_helpers.h"
 #include "gump/gump_state.h"
+#include "gump/gump_test_hooks.h"
+#include "gump/input_gump.h"
+#include "gump/input_window.h"
 #include "gump/macros.h"
 #include "gump/mouse_manager.h"
 #include "render/dirty_rect.h"
@@ -352,6 +354,8 @@ void ResetGump() {
     gumpstate::clearCommitHooks();
     SetResizeFrameFactory(nullptr);
     MouseManager::startup();
+    g_pInputWindow.reset();
+    g_pInputGump = nullptr;
     MacroList = nullptr;
     MacroActionDelay = 0;
     g_bContainerReopenPending = false;

@@ -189,10 +189,6 @@ const char16_t* GetToolTipText(int32_t id);
 constexpr int kOptionsGumpType = 5000;
 constexpr int kRadarGumpType = 5010;
 
-// Every global of the gump framework back to its start: no gumps, no focus, no speech line, no
-// macros, the pointer at 0, 0.
-void ResetGump();
-
 void FocusMainWindow();
 // The help request (window command 40140).
 void RequestHelp();

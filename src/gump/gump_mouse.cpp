@@ -1,6 +1,5 @@
 // The pointer and the mouse buttons: position, shape choice, busy count, capture and hover, and the
 // per-frame update that hands the gumps their drag, move and tick events.
-#include "core/main_window.h"
 #include "core/report_log.h"
 #include "gump/game_view.h"
 #include "gump/gump.h"

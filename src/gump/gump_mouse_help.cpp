@@ -1,14 +1,14 @@
 // The pop-up help: a pointer resting on an object the server sent asks the server about it, and
 // the help text it answers with closes when the pointer leaves it.
 #include "core/config_file.h"
-#include "core/main_loop.h"
-#include "core/main_window.h"
 #include "core/memory_manager.h"
-#include "core/outgoing.h"
+#include "core/time_source.h"
 #include "gump/gump.h"
 #include "gump/gump_manager.h"
 #include "gump/gump_mouse_state.h"
 #include "gump/mouse_manager.h"
+#include "net/outgoing.h"
+#include "render/render_display.h"
 #include "world/object_manager.h"
 #include "world/world_object.h"
 

@@ -1,12 +1,12 @@
 // Opening windows by type: an open one is raised, a new one comes from the factory its window class
 // registered, placed as its type says; and the waiting box.
 #include "core/config_file.h"
-#include "core/main_window.h"
 #include "core/report_log.h"
 #include "gump/gump.h"
 #include "gump/gump_manager.h"
 #include "gump/gump_state.h"
 #include "gump/mouse_manager.h"
+#include "render/render_display.h"
 #include "render/render_gump_art.h"
 #include "windows/waiting_gump.h"
 #include "world/object_manager.h"

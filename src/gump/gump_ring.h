@@ -3,7 +3,6 @@
 // shift, so that the buffer is only ever addressed inside itself.
 #pragma once
 
-#include "core/main_window.h"
 #include "gump/gump_manager.h"
 #include "platform/window.h"
 #include "render/dirty_rect.h"

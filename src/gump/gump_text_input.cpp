@@ -1,14 +1,14 @@
 // The 8-bit field: its measures in an 8-bit font, its drawing, and the pick of a mobile whose name
 // the server then writes into it.
 #include "gump/gump_text_input.h"
+#include "app/app_state.h"
 
-#include "core/app_state.h"
-#include "core/journal.h"
 #include "gump/gump_frame_art.h"
 #include "gump/gump_manager.h"
 #include "net/client_sock.h"
 #include "net/packet_send.h"
 #include "render/render_gump_art.h"
+#include "windows/journal.h"
 
 #include <algorithm>
 

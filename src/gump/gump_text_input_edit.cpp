@@ -1,6 +1,6 @@
 // What the 8-bit and the UTF-16 fields share: construction, keys, scrolling, the click machine and
 // the layout of the text in the bitmap.
-#include "core/main_loop.h"
+#include "core/time_source.h"
 #include "gump/gump_frame_art.h"
 #include "gump/gump_manager.h"
 #include "gump/gump_text_input.h"

@@ -1,8 +1,8 @@
 // The least forms of the parts of the gump framework still to come: the game view is the whole game
 // area and highlights nothing, the speech line and the macros do nothing, the desktop is only the
 // character's hues. Their own code replaces them here.
-#include "core/app_state.h"
-#include "core/main_window.h"
+#include "app/app_state.h"
+#include "app/main_window.h"
 #include "gump/game_view.h"
 #include "gump/gump.h"
 #include "gump/gump_manager.h"
@@ -44,7 +44,7 @@ void RequestHelp() {}
 bool g_bContainerReopenPending = false;
 void ReopenNextContainer() {}
 
-CInputWindow* g_pInputWindow = nullptr;
+std::unique_ptr<CInputWindow> g_pInputWindow;
 void CInputWindow::OnChar(int) {}
 int CInputWindow::OnKeyDown(int, int) {
     return 0;

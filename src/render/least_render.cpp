@@ -1,5 +1,5 @@
-// The least forms of the renderer's managers that the application state calls. The renderer's own
-// code replaces them here.
+// The least forms of the renderer's managers that start-up and the application state call. The
+// renderer's own code replaces them here.
 #include "render/circle_trans.h"
 #include "render/dirty_rect.h"
 #include "render/lighting.h"
@@ -27,3 +27,8 @@ void DrawManager::ClearBackground() {}
 void DrawManager::RedrawDirty() {}
 void DrawManager::InvalidateAll() {}
 void DrawManager::ResetView() {}
+void CircleTrans::SetPos(int, int) {}
+
+void thelightthingie::startup() {}
+void thelightthingie::shutdown() {}
+void DirtyLightArea(const CObj*) {}

@@ -1,6 +1,5 @@
 // The back buffer and the gump framework's save buffer, remade whenever the game area changes size.
 #include "core/config_file.h"
-#include "core/main_window.h"
 #include "render/dirty_rect.h"
 #include "render/render_display.h"
 #include "render/render_display_state.h"
@@ -8,6 +7,11 @@
 
 #include <algorithm>
 #include <memory>
+
+int32_t g_GameAreaWidth = 640;
+int32_t g_GameAreaHeight = 480;
+int32_t g_GameAreaOffsetX = 0;
+int32_t g_GameAreaOffsetY = 0;
 
 namespace {
 

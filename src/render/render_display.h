@@ -8,6 +8,16 @@
 #include <cstdint>
 #include <span>
 
+// --- the game area -----------------------------------------------------------------------------
+
+// The client area of the main window (the display mode's size in full screen), which the back
+// buffer and the gumps fill, and where the game view stands in it. The main window keeps them in
+// step with its size.
+extern int32_t g_GameAreaWidth;
+extern int32_t g_GameAreaHeight;
+extern int32_t g_GameAreaOffsetX;
+extern int32_t g_GameAreaOffsetY;
+
 // --- back buffer -----------------------------------------------------------------------------------
 
 // A top-down W x H bitmap of 5-5-5 pixels, or 5-6-5 with use565; also the mouse manager's cursor

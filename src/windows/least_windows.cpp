@@ -3,12 +3,14 @@
 // window is made; a bark keeps its chain linked; a tool tip is a plain box of its size; the rest does
 // nothing. The windows' own code replaces them here.
 #include "core/config_file.h"
-#include "core/journal.h"
 #include "gump/gump_manager.h"
 #include "render/render_pixels.h"
 #include "render/render_text.h"
 #include "windows/bark_gump.h"
 #include "windows/generic_gump.h"
+#include "windows/journal.h"
+#include "windows/options_gump.h"
+#include "windows/party_list.h"
 #include "windows/player_windows.h"
 #include "windows/radar_gump.h"
 #include "windows/skill_gump.h"
@@ -30,6 +32,11 @@ CBarkGump* CreateBarkGump(CObj*, const char* text, uint16_t hue, int, uint16_t, 
     speaker = JournalSpeaker{};
     return nullptr;
 }
+
+void OptionsGump::OnChildKey(CGump*) {}
+void LoadSkillNames() {}
+
+void PartyList::Clear() {}
 
 CBarkGump::~CBarkGump() {
     if (older != nullptr && older->newer == this) older->newer = newer;

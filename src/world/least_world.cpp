@@ -1,16 +1,24 @@
-// The least forms of the world's managers that the application state calls. Each does nothing, or
-// keeps just the state its callers read back; the managers' own code replaces them here.
+// The least forms of the world's managers that start-up, the main loop, the application state and
+// the gump framework call. Each does nothing, or keeps just the state its callers read back; the
+// managers' own code replaces them here.
 #include "render/render_draw_manager.h"
+#include "world/bark_stash.h"
 #include "world/map_manager.h"
+#include "world/multis.h"
 #include "world/object_manager.h"
+#include "world/path_manager.h"
 #include "world/placement_preview.h"
+#include "world/seasons.h"
 #include "world/update_range.h"
 #include "world/walk_queue.h"
+#include "world/weather.h"
+#include "world/world_anim_data.h"
 #include "world/world_object.h"
+#include "world/world_test_hooks.h"
 
 std::unique_ptr<CPlayerMobile> g_pPlayerObject;
 uint8_t g_CurrentFacet = 0;
-PlacementPreview* g_pPlacementPreview = nullptr;
+std::unique_ptr<PlacementPreview> g_pPlacementPreview;
 
 void CObjectManager::ClearWorld() {}
 
@@ -60,6 +68,14 @@ namespace {
 MapManager::PlayerPosition g_mapPosition;
 } // namespace
 
+void ResetWorld() {
+    g_pPlayerObject.reset();
+    g_CurrentFacet = 0;
+    g_Season = 1;
+    g_pPlacementPreview.reset();
+    g_mapPosition = MapManager::PlayerPosition{};
+}
+
 void MapManager::SetPlayerPosition(int32_t x, int32_t y, int32_t z) {
     if (x == -1 && y == -1 && z == -1) {
         ++g_mapPosition.redraws;
@@ -82,9 +98,26 @@ void ResetWalkQueue() {}
 void HandleWalkReject(int32_t, int32_t, int32_t, int32_t) {}
 void HandleWalkAck(int32_t) {}
 void UpdateRange::Reset() {}
+void UpdateRange::SetRangeColor(bool) {}
 
 bool PlacementPreview::Cancel() {
     return false;
 }
 void PlacementPreview::DeleteObjects() {}
 void MarkedMobileList::Clear() {}
+
+// Of the movement tick only its last step exists yet: the animated items.
+void CObjectManager::UpdateMovement() {
+    animCrap::Update();
+}
+void BarkStash::Age() {}
+void MapManager::startup() {}
+void PathManager::startup() {}
+void PathManager::shutdown() {}
+void MarkedMobileList::Init() {}
+void MultiParts::startup() {}
+void WeatherManager::startup() {}
+void WeatherManager::shutdown() {}
+void WeatherManager::Update() {}
+void UpdateRange::Update() {}
+void UpdatePlayerWalk() {}

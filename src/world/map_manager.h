@@ -1,4 +1,4 @@
-// The map manager, as far as the application state uses it.
+// The map manager, as far as start-up, the application state and the log-in use it.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +8,7 @@ extern uint8_t g_CurrentFacet;
 
 namespace MapManager {
 
+void startup();
 // Forgets the statics window and clears the draw map.
 void ResetBlocks();
 // Centres the map on the player; (-1, -1, -1) redraws the whole view and keeps the position.

@@ -1,4 +1,5 @@
-// The object manager, as far as the application state and the world tables use it.
+// The object manager, as far as start-up, the main loop, the application state and the world tables
+// use it.
 #pragma once
 
 #include "world/player_mobile.h"
@@ -16,6 +17,7 @@ namespace CObjectManager {
 void startup();
 // Frees the tile tables.
 void shutdown();
+// Per 76 ms tick: the objects' movement.
 void UpdateMovement();
 
 // Releases every object of the world except the player.

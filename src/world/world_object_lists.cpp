@@ -1,6 +1,6 @@
 // The object manager's ground, light and animated lists, and its start-up and shut-down.
-#include "core/least_managers.h"
 #include "core/report_log.h"
+#include "render/lighting.h"
 #include "world/object_manager.h"
 #include "world/world_object.h"
 #include "world/world_tile_data.h"

@@ -2,18 +2,19 @@
 // connections and pumping the main window: account log-in, server list, shard choice, relay (to a
 // new connection, or the same one in game mode), character list, play, log-in confirmation and
 // completion, war mode from the keyboard, then log-out.
-#include "core/app_state.h"
+#include "app/app_state.h"
+#include "app/app_test_hooks.h"
+#include "app/main_loop.h"
+#include "app/main_window.h"
 #include "core/config_file.h"
-#include "core/least_managers.h"
-#include "core/main_loop.h"
-#include "core/main_window.h"
-#include "net/login_sandbox.h"
 #include "platform/app.h"
 #include "platform/input.h"
 #include "platform/test_hooks.h"
 #include "platform/time.h"
 #include "platform/window.h"
+#include "render/render_display.h"
 #include "shard/shard.h"
+#include "support/login_sandbox.h"
 
 #include <gtest/gtest.h>
 
@@ -50,8 +51,8 @@ protected:
         SetMainLoopHook(nullptr);
         DeleteBackBuffer();
         plat::shutdown();
-        g_hMainWnd = nullptr;
         CApp::shutdown();
+        ResetApp();
         LoginSandbox::TearDown();
     }
 

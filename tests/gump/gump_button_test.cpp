@@ -3,7 +3,7 @@
 #include "gump/gump_button.h"
 #include "gump/gump_helpers.h"
 #include "gump/mouse_manager.h"
-#include "gump_sandbox.h"
+#include "gump_controls_sandbox.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -18,10 +18,10 @@ constexpr uint32_t kThumb = 110;
 constexpr uint32_t kOff = 120, kOn = 121, kOffDisabled = 122, kOnDisabled = 123, kHoverOff = 124,
                    kHoverOn = 125;
 
-class Controls : public vhtest::GumpSandbox {
+class Controls : public vhtest::ControlsSandbox {
 protected:
     void SetUp() override {
-        GumpSandbox::SetUp();
+        ControlsSandbox::SetUp();
         // The up art has a transparent hole at (0, 0).
         vhtest::Art up = vhtest::solidArt(20, 10, 0x1111);
         up.pixels[0] = 0;

@@ -1,11 +1,11 @@
 // Frame art painted into bitmaps from synthetic gump arts: tiling, the nine-piece box with its
 // seeded decorations (golden pictures), the tall scroll box, the strip, the shaded band and the
 // inversion of selections.
-#include "core/app_state.h"
+#include "app/app_state.h"
 #include "core/config_file.h"
 #include "gump/gump_frame_art.h"
 #include "gump/gump_helpers.h"
-#include "gump_sandbox.h"
+#include "gump_controls_sandbox.h"
 #include "platform/app.h"
 #include "support/golden_picture.h"
 
@@ -94,10 +94,10 @@ std::vector<int32_t> runsOf(const Bitmap& b, int32_t y, uint16_t colour) {
     return starts;
 }
 
-class FrameArt : public vhtest::GumpSandbox {
+class FrameArt : public vhtest::ControlsSandbox {
 protected:
     void SetUp() override {
-        GumpSandbox::SetUp();
+        ControlsSandbox::SetUp();
         std::map<uint32_t, vhtest::Art> arts;
         // 30 x 30, each pixel telling its place.
         vhtest::Art tile{30, 30, {}};

@@ -1,9 +1,9 @@
 // The options scroll bar over its window, and the resize callbacks through a registered frame.
-#include "core/main_window.h"
+#include "app/main_window.h"
 #include "gump/gump_button.h"
 #include "gump/gump_helpers.h"
 #include "gump/mouse_manager.h"
-#include "gump_sandbox.h"
+#include "gump_controls_sandbox.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -27,10 +27,10 @@ public:
     int32_t GetTextAreaHeight() const override { return 90; }
 };
 
-class Helpers : public vhtest::GumpSandbox {
+class Helpers : public vhtest::ControlsSandbox {
 protected:
     void SetUp() override {
-        GumpSandbox::SetUp();
+        ControlsSandbox::SetUp();
         savedWidth_ = g_GameAreaWidth;
         savedHeight_ = g_GameAreaHeight;
         g_GameAreaWidth = 640;
@@ -47,7 +47,7 @@ protected:
     void TearDown() override {
         g_GameAreaWidth = savedWidth_;
         g_GameAreaHeight = savedHeight_;
-        GumpSandbox::TearDown();
+        ControlsSandbox::TearDown();
     }
 
 private:

@@ -1,170 +1,110 @@
-// A gump test in its own install: gump arts, a bitmap font, unicode fonts and hues written from
-// descriptions, the data cache, fonts and hues started on them, and the gump framework reset before
-// and after. A test window records what its controls tell it.
+// A gump test: the main window on the headless backend with its back buffer, the gump and mouse
+// managers started, a clock the test sets, and gumps of plain colours that record what reaches them.
 #pragma once
 
-#include "core/app_state.h"
-#include "core/data_cache_sandbox.h"
-#include "fixtures/fonts_writer.h"
+#include "app/main_window.h"
+#include "core/data_cache.h"
+#include "core/time_source.h"
+#include "fixtures/art_writer.h"
 #include "fixtures/gump_art_writer.h"
-#include "fixtures/hues_writer.h"
-#include "fixtures/unifont_writer.h"
 #include "gump/gump.h"
-#include "gump/gump_frame_art.h"
 #include "gump/gump_manager.h"
-#include "platform/app.h"
-#include "render/font_manager.h"
-#include "render/render_hues.h"
-#include "render/unicode_font.h"
+#include "gump/gump_test_hooks.h"
+#include "gump/mouse_manager.h"
+#include "platform/test_hooks.h"
+#include "render/dirty_rect.h"
+#include "render/render_display.h"
+#include "support/window_sandbox.h"
 
-#include <gtest/gtest.h>
-#include <map>
-#include <memory>
+#include <algorithm>
+#include <cstdint>
 #include <string>
-#include <string_view>
-#include <utility>
 #include <vector>
 
 namespace vhtest {
 
-// A gump art to write: width x height pixels, 0 transparent.
-struct Art {
-    int32_t width = 0;
-    int32_t height = 0;
-    std::vector<uint16_t> pixels;
-};
+inline uint32_t g_GumpTestNow = 100000;
 
-inline Art solidArt(int32_t width, int32_t height, uint16_t colour) {
-    return {width, height, std::vector<uint16_t>(static_cast<size_t>(width * height), colour)};
-}
-
-// Rows of characters: '.' transparent, any other the legend's colour.
-inline Art artFromRows(const std::vector<std::string_view>& rows, const std::map<char, uint16_t>& legend) {
-    Art art{static_cast<int32_t>(rows.empty() ? 0 : rows[0].size()), static_cast<int32_t>(rows.size()), {}};
-    for (std::string_view row : rows)
-        for (char c : row) art.pixels.push_back(c == '.' ? uint16_t{0} : legend.at(c));
-    return art;
-}
-
-// A 16-bit bitmap as gumps keep their frames.
-class Bitmap {
+// A gump of one colour, with the transparent key where asked; it notes every event it gets.
+class PlainGump : public CGump {
 public:
-    Bitmap(int32_t width, int32_t height, uint16_t fill = 0)
-        : frame_(static_cast<size_t>(width * height) + 2, fill) {
-        frame_[0] = static_cast<uint16_t>(width);
-        frame_[1] = static_cast<uint16_t>(height);
+    PlainGump(int32_t x, int32_t y, int32_t w, int32_t h, uint16_t colour,
+              std::vector<std::string>* log = nullptr, const char* name = "")
+        : CGump(x, y, 0, nullptr, 1, w, h), log_(log), name_(name) {
+        uint16_t* frame = AllocateFrame(0, "framedata for a test gump");
+        std::fill_n(FramePixels(frame), static_cast<size_t>(pitch) * h, colour);
     }
-    BitmapBuf buf() { return FrameBitmap(frame_.data()); }
-    int32_t width() const { return frame_[0]; }
-    int32_t height() const { return frame_[1]; }
-    uint16_t at(int32_t x, int32_t y) const { return frame_[2 + static_cast<size_t>(y * width() + x)]; }
+    // A hole of the transparent key.
+    void Clear(int32_t px, int32_t py) { FramePixels(frames[0])[static_cast<size_t>(py) * pitch + px] = 0; }
+    uint16_t At(int32_t px, int32_t py) const {
+        return FramePixels(frames[0])[static_cast<size_t>(py) * pitch + px];
+    }
+
+    void HandleLButtonDown(int32_t x_, int32_t y_) override { note("L down", x_, y_); }
+    void HandleLButtonUp(int32_t x_, int32_t y_) override { note("L up", x_, y_); }
+    void HandleRButtonDown(int32_t x_, int32_t y_) override { note("R down", x_, y_); }
+    void HandleRButtonUp(int32_t x_, int32_t y_) override { note("R up", x_, y_); }
+    void HandleMouseDrag(int32_t x_, int32_t y_) override { note("drag", x_, y_); }
+    void HandleMouseMove(int32_t x_, int32_t y_) override { note("move", x_, y_); }
+    void HandleMouseMoveAway() override { note("away"); }
+    void Tick() override { note("tick"); }
+    void OnChar(int32_t key) override { note("char", key); }
+    void OnChildKey(CGump*) override { note("child key"); }
+
+protected:
+    void note(const char* what, int32_t a = -1, int32_t b = -1) {
+        if (log_ == nullptr) return;
+        std::string line = std::string(name_) + " " + what;
+        if (a != -1) line += " " + std::to_string(a);
+        if (b != -1) line += "," + std::to_string(b);
+        log_->push_back(line);
+    }
 
 private:
-    std::vector<uint16_t> frame_;
+    std::vector<std::string>* log_;
+    const char* name_;
 };
 
-// One character per pixel: '.' for 0, the legend's character for its colours, '?' for any other.
-inline std::string picture(const BitmapBuf& bitmap, const std::map<uint16_t, char>& legend) {
-    std::string out;
-    for (int32_t y = 0; y < bitmap.height; ++y) {
-        for (int32_t x = 0; x < bitmap.width; ++x) {
-            const uint16_t p = bitmap.pixels[static_cast<size_t>(y * bitmap.width + x)];
-            const auto it = legend.find(p);
-            out += p == 0 ? '.' : it != legend.end() ? it->second : '?';
-        }
-        out += '\n';
-    }
-    return out;
-}
-
-// A window that is hit everywhere and writes down what its children tell it.
-class TestWindow : public CGump {
-public:
-    TestWindow(int32_t x, int32_t y, int32_t w, int32_t h) : CGump(x, y, 0, nullptr, 1, w, h) {}
-    bool HasTransparentKey() const override { return false; }
-
-    void OnChildKey(CGump*) override { log.push_back("key"); }
-    void OnTab() override { log.push_back("tab"); }
-    void OnEnter() override { log.push_back("enter"); }
-    void OnEscape() override { log.push_back("escape"); }
-    void OnChildSelect(CGump*) override { log.push_back("select"); }
-    void OnChildActivate(CGump*) override { log.push_back("activate"); }
-    void OnChildDropDown(CGump*) override { log.push_back("dropdown"); }
-    void HandleButtonPress(int32_t id) override { log.push_back("button " + std::to_string(id)); }
-    void OnThumbDrag(int32_t position, int32_t range, CGump*) override {
-        log.push_back("drag " + std::to_string(position) + "/" + std::to_string(range));
-    }
-    void OnThumbRelease(int32_t position, int32_t range, CGump*) override {
-        log.push_back("release " + std::to_string(position) + "/" + std::to_string(range));
-    }
-    void HandleRButtonUp(int32_t x, int32_t y) override {
-        log.push_back("right " + std::to_string(x) + "," + std::to_string(y));
-    }
-
-    // The entries since the last call.
-    std::vector<std::string> take() { return std::exchange(log, {}); }
-
-    std::vector<std::string> log;
-};
-
-class GumpSandbox : public DataCacheSandbox {
+class GumpSandbox : public WindowSandbox {
 protected:
     void SetUp() override {
-        DataCacheSandbox::SetUp();
-        ResetUnicodeFonts();
-        ResetGump();
-        plat::crtSrand(1);
+        WindowSandbox::SetUp();
+        g_GumpTestNow = 100000;
+        g_TimeSource = [] { return g_GumpTestNow; };
+        CGumpManager::startup();
+        MouseManager::startup();
+        // The manager's start disables presentation until the window's next size.
+        CGumpManager::OnWindowResize();
     }
-
     void TearDown() override {
         ResetGump();
-        FontManager::shutdown();
-        ResetUnicodeFonts();
-        HueManager::g_pHueManager.reset();
-        CApp::g_bTargeting = false;
-        CApp::g_PendingTargetCallback = nullptr;
-        DataCacheSandbox::TearDown();
+        MouseManager::shutdown();
+        CDHDCache::shutdown();
+        g_TimeSource = SystemTickCount;
+        g_RingOffset = 0;
+        g_GameAreaOffsetX = g_GameAreaOffsetY = 0;
+        WindowSandbox::TearDown();
     }
 
-    // Writes the arts, the fonts and the hues, then starts the data cache, the fonts and the hues.
-    void startWith(const std::map<uint32_t, Art>& arts) {
-        installRequired(Where::HD);
-        fixtures::IndexDataDescription gumps;
-        for (const auto& [id, art] : arts)
-            gumps.items.push_back(fixtures::gumpArtItem(id, art.width, art.height, art.pixels));
-        ASSERT_TRUE(fixtures::writeGumpArtFiles(hd(), gumps));
-        fixtures::FontsDescription fonts;
-        fonts.slots.assign(4, font);
-        ASSERT_TRUE(fixtures::writeBytes(hd() / "fonts.mul", fixtures::buildFonts(fonts)));
-        ASSERT_TRUE(fixtures::writeUnicodeFonts(hd(), std::array{unicodeFont, unicodeFont, unicodeFont}));
-        std::vector<fixtures::HueRecord> hues;
-        for (uint16_t k = 0; k < HueManager::kHueCount; ++k)
-            hues.push_back(fixtures::rampHue(static_cast<uint16_t>(0x100 + k)));
-        ASSERT_TRUE(fixtures::writeBytes(hd() / "hues.mul", fixtures::buildHuesFile(hues)));
-        start();
-        FontManager::startup();
-        HueManager::g_pHueManager = std::make_unique<HueManager::CHueManager>();
-    }
-
-    // Every code 32 to 255 a 6 x 10 block (baseline 2) except those the test changes; '*' is 4 wide.
-    fixtures::BitmapFont font = [] {
-        fixtures::BitmapFont f = fixtures::blockFont(32, 255, 6, 10, 2, 0x7FFF);
-        f.glyphs['*'] = fixtures::blockFont('*', '*', 4, 10, 2, 0x7FFF).glyphs['*'];
-        return f;
-    }();
-    // Every printable ASCII unit a 5 x 12 block (advance 6); U+0020 has no glyph and advances by the
-    // space width.
-    fixtures::UnicodeFontDescription unicodeFont = [] {
-        fixtures::UnicodeFontDescription f;
-        for (char16_t c = 0x21; c < 0x7F; ++c) {
-            fixtures::UnicodeGlyph g;
-            g.width = 5;
-            g.height = 12;
-            g.rows.assign(12, 0xF8);
-            f.glyphs[c] = g;
+    // Gump art and static art written into the install, then the data cache started on them.
+    void startData(fixtures::IndexDataDescription gumpArt, fixtures::IndexDataDescription art) {
+        const std::filesystem::path hd = dir().path() / "hd";
+        // An empty file cannot be mapped.
+        for (fixtures::IndexDataDescription* d : {&gumpArt, &art}) {
+            d->leadingBytes = 4;
+            d->entryCount = std::max<uint32_t>(d->entryCount, 1);
         }
-        return f;
-    }();
+        ASSERT_TRUE(fixtures::writeGumpArtFiles(hd, gumpArt));
+        ASSERT_TRUE(fixtures::writeArtFiles(hd, art));
+        CDHDCache::startup();
+        CDHDCache::Init();
+    }
+
+    // The system pointer and the manager's both, as a move of the mouse leaves them.
+    static void pointAt(int32_t x, int32_t y) {
+        plat::test::mouseMove(x, y);
+        MouseManager::SetMousePos(x, y);
+    }
 };
 
 } // namespace vhtest

@@ -1,9 +1,9 @@
 // The text fields: key scripts per mode and flag, the caret placed by clicks, the pick of a mobile
 // and the server's name for it, and what the fields draw.
-#include "core/journal.h"
+#include "windows/journal.h"
 #include "gump/gump_text_input.h"
 #include "gump/mouse_manager.h"
-#include "gump_sandbox.h"
+#include "gump_controls_sandbox.h"
 #include "net/incoming_catalogue.h"
 #include "render/unicode_font.h"
 #include "support/golden_picture.h"
@@ -25,10 +25,10 @@ constexpr int32_t kLeft = 0xE025;
 constexpr int32_t kRight = 0xE027;
 constexpr int32_t kUp = 0xE026;
 
-class TextInput : public vhtest::GumpSandbox {
+class TextInput : public vhtest::ControlsSandbox {
 protected:
     void SetUp() override {
-        GumpSandbox::SetUp();
+        ControlsSandbox::SetUp();
         // '~' has no glyph; the rest of the font is 6 pixels a character, '*' 4.
         font.glyphs['~'] = {};
         std::map<uint32_t, vhtest::Art> arts;
@@ -43,7 +43,7 @@ protected:
     }
     void TearDown() override {
         TextManager::shutdown();
-        GumpSandbox::TearDown();
+        ControlsSandbox::TearDown();
     }
 
     // An art-less field of the window at (10, 10), 40 x 22.
