@@ -32,7 +32,6 @@ void CObjectManager::UpdateMovement() {
     animCrap::Update();
 }
 void BarkStash::Age() {}
-void MapManager::startup() {}
 void PathManager::startup() {}
 void PathManager::shutdown() {}
 void MarkedMobileList::Init() {}

@@ -45,10 +45,6 @@ namespace BarkStash {
 void Age();
 } // namespace BarkStash
 
-namespace MapManager {
-void startup();
-} // namespace MapManager
-
 namespace PathManager {
 void startup();
 void shutdown();

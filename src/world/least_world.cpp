@@ -8,7 +8,6 @@
 #include "world/world_object.h"
 
 std::unique_ptr<CPlayerMobile> g_pPlayerObject;
-uint8_t g_CurrentFacet = 0;
 PlacementPreview* g_pPlacementPreview = nullptr;
 
 void CObjectManager::ClearWorld() {}
@@ -19,30 +18,7 @@ bool CObj::IsHidden() const {
 }
 void CObj::AddToDrawList() {}
 void CObj::RemoveFromDrawList() {}
-void MapManager::ResetBlocks() {}
 
-namespace {
-MapManager::PlayerPosition g_mapPosition;
-} // namespace
-
-void MapManager::SetPlayerPosition(int32_t x, int32_t y, int32_t z) {
-    if (x == -1 && y == -1 && z == -1) {
-        ++g_mapPosition.redraws;
-        return;
-    }
-    g_mapPosition.x = x;
-    g_mapPosition.y = y;
-    g_mapPosition.z = z;
-}
-int32_t MapManager::GetMapWidth() {
-    return g_CurrentFacet == 2 ? 2304 : 6144;
-}
-void MapManager::EnableBlockCheck() {
-    g_mapPosition.blockCheck = true;
-}
-const MapManager::PlayerPosition& MapManager::GetPlayerPosition() {
-    return g_mapPosition;
-}
 void ResetWalkQueue() {}
 void HandleWalkReject(int32_t, int32_t, int32_t, int32_t) {}
 void HandleWalkAck(int32_t) {}
