@@ -1,8 +1,12 @@
-// The circle of transparency around the player, as far as the options use it.
+// The circle of transparency around the player, as far as the options and picking use it.
 #pragma once
+
+class CObj;
 
 namespace CircleTrans {
 
 void SetRadius(int radius);
+// The object fades see-through under the circle (and is not picked there).
+bool IsSeeThrough(const CObj& object);
 
 } // namespace CircleTrans

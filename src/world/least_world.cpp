@@ -5,6 +5,7 @@
 #include "world/placement_preview.h"
 #include "world/update_range.h"
 #include "world/walk_queue.h"
+#include "world/world_mobile.h"
 #include "world/world_object.h"
 
 std::unique_ptr<CPlayerMobile> g_pPlayerObject;
@@ -12,14 +13,38 @@ PlacementPreview* g_pPlacementPreview = nullptr;
 
 void CObjectManager::ClearWorld() {}
 
-// Nothing is drawn yet: objects are never hidden and have no place in a draw map.
+// Objects are not drawn yet: they are hidden only while not in the draw map, and their rectangles
+// stay empty.
 bool CObj::IsHidden() const {
+    return CDrawItem::IsHidden();
+}
+void CObj::Draw(const plat::Rect&) {}
+void CObj::ComputeRect() {}
+void CCorpse::Draw(const plat::Rect&) {}
+void CCorpse::ComputeRect() {}
+void CMobile::Draw(const plat::Rect&) {}
+void CMobile::ComputeRect() {}
+void CMobile::UpdateAnimation() {}
+ArtRecord CObj::GetArtImage() const {
+    const int32_t id = GetGraphic() + GetGraphicIncrement();
+    return id >= 0 && id < 0x4000 ? GetArtGraphic(kStaticArtBase + static_cast<uint32_t>(id)) : ArtRecord{};
+}
+bool CObj::IsPile() const {
     return false;
 }
-void CObj::AddToDrawList() {}
-void CObj::RemoveFromDrawList() {}
-
+bool CObj::IsFlesh() const {
+    return false;
+}
+ArtRecord CMobile::GetArtImage() const {
+    return {};
+}
+int CMobile::HitTestSitting(int32_t, int32_t) const {
+    return 0;
+}
 void ResetWalkQueue() {}
+bool IsWalkInProgress() {
+    return false;
+}
 void HandleWalkReject(int32_t, int32_t, int32_t, int32_t) {}
 void HandleWalkAck(int32_t) {}
 void UpdateRange::Reset() {}
@@ -28,4 +53,8 @@ bool PlacementPreview::Cancel() {
     return false;
 }
 void PlacementPreview::DeleteObjects() {}
+bool PlacementPreview::HasList() const {
+    return false;
+}
+void PlacementPreview::BuildAt(int32_t, int32_t) {}
 void MarkedMobileList::Clear() {}
