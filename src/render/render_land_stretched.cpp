@@ -4,6 +4,7 @@
 #include "render/render_draw_manager.h"
 #include "render/render_land.h"
 #include "render/render_land_tile.h"
+#include "world/map_manager.h"
 #include "world/object_manager.h"
 #include "world/world_tile_data.h"
 
@@ -87,6 +88,18 @@ LandShape ComputeLandShape(const LandNeighbourhood& heights) {
         s.highestB = highest(z, {2, 3, 1});
     }
     return s;
+}
+
+void CStretchedLand::Init(uint16_t landId, uint32_t position, const std::array<int8_t, 4>& corners) {
+    const int32_t x = static_cast<int16_t>(position & 0xFFFF), y = static_cast<int16_t>(position >> 16);
+    LandNeighbourhood heights{};
+    for (int32_t dy = -1; dy <= 1; ++dy) {
+        for (int32_t dx = -1; dx <= 1; ++dx) {
+            heights[static_cast<size_t>(dy + 1)][static_cast<size_t>(dx + 1)] =
+                dx == 0 && dy == 0 ? corners : MapManager::GetLandCornerZ(x + dx, y + dy);
+        }
+    }
+    Init(landId, position, heights);
 }
 
 void CStretchedLand::Init(uint16_t landId, uint32_t position, const LandNeighbourhood& heights) {

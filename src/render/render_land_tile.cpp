@@ -1,9 +1,8 @@
-// Flat land tiles, the pools of both land classes, and the art remap of land.
+// Flat land tiles, and the art remap of land.
 #include "render/render_land_tile.h"
 
 #include "render/render_draw_manager.h"
 #include "render/render_land.h"
-#include "render/render_land_pool.h"
 #include "world/object_manager.h"
 #include "world/world_defs.h"
 
@@ -25,11 +24,6 @@ void CLandTile::Init(uint16_t landId, uint32_t position, int16_t tileZ) {
     SetPosition(static_cast<int16_t>(position & 0xFFFF), static_cast<int16_t>(position >> 16), tileZ);
 }
 
-void CLandTile::Release() {
-    if (IsLinked()) RemoveFromDrawList();
-    landTilePool<CLandTile>().Give(this);
-}
-
 bool CLandTile::IsHidden() const {
     if (!IsLinked()) return true;
     return DrawManager::IsZClipOn() && z > DrawManager::GetZClipLevel();
@@ -49,21 +43,4 @@ void CLandTile::Draw(const plat::Rect& clip) {
     } else {
         DrawFlatLand(art, left, top, clip);
     }
-}
-
-CLandTile* NewLandTile(uint16_t landId, uint32_t position, int16_t tileZ) {
-    CLandTile* tile = landTilePool<CLandTile>().Take();
-    if (tile != nullptr) tile->Init(landId, position, tileZ);
-    return tile;
-}
-
-CStretchedLand* NewStretchedLand(uint16_t landId, uint32_t position, const LandNeighbourhood& heights) {
-    CStretchedLand* tile = landTilePool<CStretchedLand>().Take();
-    if (tile != nullptr) tile->Init(landId, position, heights);
-    return tile;
-}
-
-void CStretchedLand::Release() {
-    if (IsLinked()) RemoveFromDrawList();
-    landTilePool<CStretchedLand>().Give(this);
 }

@@ -1,7 +1,7 @@
 // Land tiles: one land draw item per map tile around the player. Flat ground is a 44 x 44 art diamond
 // (`CLandTile`); sloped ground with a texture is two textured, shaded triangles over the four corner
 // heights (`CStretchedLand`). Their graphic is the land tile id. Both come from pools of 128 that
-// never give their blocks back; Release returns a tile to its pool.
+// never give their blocks back (world/world_pools.h); Release returns a tile to its pool.
 #pragma once
 
 #include "render/render_draw_item.h"
@@ -13,8 +13,9 @@ class CLandTile : public CDrawItem {
 public:
     // position: x | y << 16.
     void Init(uint16_t landId, uint32_t position, int16_t tileZ);
-
+    // Back to its pool.
     void Release() override;
+
     bool IsLandTile() const override { return true; }
     // With the z-clip on, hidden above its level.
     bool IsHidden() const override;
@@ -46,10 +47,13 @@ LandShape ComputeLandShape(const LandNeighbourhood& heights);
 
 class CStretchedLand : public CDrawItem {
 public:
-    // position: x | y << 16; z becomes the floor of the corners' mean. heights[1][1] are the tile's
-    // own corners.
+    // position: x | y << 16; corners: the heights of the top, right, bottom and left corners. z
+    // becomes the floor of the corners' mean; the neighbours' corners for the shading come from the
+    // map manager.
+    void Init(uint16_t landId, uint32_t position, const std::array<int8_t, 4>& corners);
+    // The same with the neighbourhood given: heights[1][1] are the tile's own corners.
     void Init(uint16_t landId, uint32_t position, const LandNeighbourhood& heights);
-
+    // Back to its pool.
     void Release() override;
     bool IsLandTile() const override { return true; }
     bool IsStretchedLand() const override { return true; }
@@ -74,10 +78,6 @@ private:
     std::array<int8_t, 4> corners_{};
     LandShape shape_;
 };
-
-// Tiles from their pools, initialised; null when no block can be had.
-CLandTile* NewLandTile(uint16_t landId, uint32_t position, int16_t tileZ);
-CStretchedLand* NewStretchedLand(uint16_t landId, uint32_t position, const LandNeighbourhood& heights);
 
 // The land tile id the art remap draws in its place (the remap of the .def tables, seed 0).
 uint16_t RemapLandArt(uint16_t landId);

@@ -63,6 +63,9 @@ void LoadAroundPlayer();
 int8_t GetLandZ(int32_t x, int32_t y);
 // Top, right, bottom and left corner heights; all 0 outside the map.
 std::array<int8_t, 4> GetCornerZ(int32_t x, int32_t y);
+// The corners of the land tile made at (x, y): those of the tile it shows, which inside the wrapping
+// area is (x, y) wrapped once into it.
+std::array<int8_t, 4> GetLandCornerZ(int32_t x, int32_t y);
 // The season's land tile; kOutsideMapTile outside the map.
 uint16_t GetLandTileId(int32_t x, int32_t y);
 // A block of the current facet as read, with its difference applied; a block the file lacks reads
@@ -76,7 +79,8 @@ int32_t GetDistance(const Position& a, const Position& b);
 int32_t GetDistanceTo(const Position& a, int32_t x, int32_t y);
 // False when a ground object whose tile flags share a bit with flags stands at one of the line's
 // inner points; the end points are not tested.
-bool IsLineClear(const Position& from, const Position& to, uint32_t flags);
+bool IsLineClear(int32_t fromX, int32_t fromY, int32_t fromZ, int32_t toX, int32_t toY, int32_t toZ,
+                 uint32_t flags);
 
 // The current facet's geometry.
 int32_t GetMapWidth();

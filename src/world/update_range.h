@@ -5,5 +5,7 @@ namespace UpdateRange {
 
 // Back to the initial state (range 18).
 void Reset();
+// After every confirmed step of the player.
+void OnPlayerMoved();
 
 } // namespace UpdateRange

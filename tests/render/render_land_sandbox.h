@@ -18,6 +18,7 @@
 #include "render/render_sprites.h"
 #include "world/object_manager.h"
 #include "world/world_defs.h"
+#include "world/world_pools.h"
 #include "world/world_tile_data.h"
 
 #include <gtest/gtest.h>

@@ -228,8 +228,10 @@ protected:
     }
 
     CStretchedLand* make(uint16_t land, int32_t x, int32_t y, const LandNeighbourhood& n) {
-        CStretchedLand* tile =
-            NewStretchedLand(land, static_cast<uint32_t>(x) | static_cast<uint32_t>(y) << 16, n);
+        const uint32_t position = static_cast<uint32_t>(x) | static_cast<uint32_t>(y) << 16;
+        CStretchedLand* tile = NewStretchedLand(land, position, n[1][1]);
+        // The neighbours' corners the test chose, not the map's.
+        tile->Init(land, position, n);
         tiles_.push_back(tile);
         tile->AddToDrawList();
         return tile;
