@@ -3,10 +3,11 @@
 
 #include "net/protocol_profile.h"
 
+#include "core/config_secrets.h"
 #include "core/file_manager.h"
 #include "core/report_log.h"
 #include "core/safe_path.h"
-#include "core/secret_store.h"
+#include "core/translation_client.h"
 #include "platform/fs.h"
 
 #include <algorithm>
@@ -43,16 +44,37 @@ std::optional<std::string> perCharacterFile() {
     return characterFile(o.acctId, o.shardName, o.playerName, kGlobalFile);
 }
 
-// The per-character file when it opens, else the global file. Null when neither opens.
-std::FILE* openChosen(const char* mode, bool* perCharacter) {
+// The per-character file when it opens, else the global file; name tells which. Null when neither
+// opens.
+std::FILE* openChosen(const char* mode, bool* perCharacter, std::string* name) {
     *perCharacter = false;
-    if (const std::optional<std::string> name = perCharacterFile()) {
-        if (std::FILE* f = FileManager::open(name->c_str(), mode)) {
+    if (const std::optional<std::string> character = perCharacterFile()) {
+        if (std::FILE* f = FileManager::open(character->c_str(), mode)) {
             *perCharacter = true;
+            *name = *character;
             return f;
         }
     }
+    *name = kGlobalFile;
     return FileManager::open(kGlobalFile, mode);
+}
+
+// The file without the lines of these directives, when it had any.
+void dropLines(const std::string& name, std::span<const Directive> directives) {
+    std::FILE* f = FileManager::open(name.c_str(), "rb");
+    if (f == nullptr) return;
+    const std::string text = plat::readAll(f);
+    FileManager::close(f);
+    std::string kept;
+    for (const ConfigFileLine& line : splitConfigFileLines(text)) {
+        std::string_view key, value;
+        if (splitConfigLine(line.text, &key, &value) &&
+            std::find(directives.begin(), directives.end(), findDirective(key)) != directives.end())
+            continue;
+        kept.append(text, line.begin, line.end - line.begin);
+    }
+    if (kept != text && replaceConfigFile(name, kept) != ConfigReplace::Done)
+        VHReport::error("CApp::readConfig: cannot write '%s'; it is left as it was.\n", name.c_str());
 }
 
 Directive lineDirective(std::string_view line, std::string_view* key, std::string_view* value) {
@@ -60,43 +82,22 @@ Directive lineDirective(std::string_view line, std::string_view* key, std::strin
     return findDirective(*key);
 }
 
-// The remembered account password follows every save of it: kept while the player wants it
-// remembered, forgotten otherwise.
-void rememberAccountPassword(const char* value, bool perCharacterTarget) {
-    const ConfigOptions& o = g_ConfigOptions;
-    if (o.acctId.empty()) return;
-    if (o.doNotStorePasswords || !o.rememberAcctPW) {
-        secretStore().forget(o.acctId);
-    } else if (!perCharacterTarget && !secretStore().store(o.acctId, value)) {
-        VHReport::warning("saveConfigDirective: the account password is not remembered.\n");
-    }
-}
-
 void saveDirective(const char* function, Directive directive, const char* value, bool globalOnly) {
     if (directive == Directive::None || value == nullptr) return;
     const ConfigOptions& o = g_ConfigOptions;
     bool perCharacter = false;
-    std::FILE* f = globalOnly ? FileManager::open(kGlobalFile, "rb") : openChosen("rb", &perCharacter);
+    std::string name = kGlobalFile;
+    std::FILE* f = globalOnly ? FileManager::open(kGlobalFile, "rb") : openChosen("rb", &perCharacter, &name);
 
-    if (directive == Directive::AcctPassword) rememberAccountPassword(value, perCharacter);
+    if (isPasswordDirective(directive)) KeepPasswordSecret(directive, value, perCharacter);
     const bool accountKey = directive == Directive::RememberAcctPW || directive == Directive::NumPassTries;
     const bool dropped =
         isPasswordDirective(directive) || (accountKey && (perCharacter || o.doNotStorePasswords));
 
+    if (f == nullptr && dropped) return;
+    const bool existed = f != nullptr;
     std::string old;
-    if (f != nullptr) {
-        old = plat::readAll(f);
-    } else if (!dropped) {
-        // A new file goes where the file manager creates it.
-        f = FileManager::open(kGlobalFile, "ab");
-        if (f == nullptr) {
-            VHReport::error("%s: cannot open 'vh.cfg'.\n", function);
-            return;
-        }
-    } else {
-        return;
-    }
-    const std::string path = FileManager::getOpenFileName(f);
+    if (existed) old = plat::readAll(f);
     FileManager::close(f);
 
     // The reader ends a value at these; a value holding a line end must not add lines of its own.
@@ -122,8 +123,14 @@ void saveDirective(const char* function, Directive directive, const char* value,
     }
     if (text == old) return;
 
-    switch (replaceConfigFile(path, text)) {
+    std::string path;
+    switch (replaceConfigFile(name, text, &path)) {
     case ConfigReplace::CannotCreate:
+        // A file that is not there yet was to be appended to, which only reports.
+        if (!existed) {
+            VHReport::error("%s: cannot open 'vh.cfg'.\n", function);
+            break;
+        }
         VHReport::fatal("%s: cannot open 'vh.cfg'. why? mode is 'wb'.\n", function);
     case ConfigReplace::CannotWrite:
         VHReport::error("%s: cannot write '%s'; it is left as it was.\n", function, path.c_str());
@@ -150,9 +157,17 @@ std::vector<ConfigFileLine> splitConfigFileLines(std::string_view text) {
     return lines;
 }
 
-ConfigReplace replaceConfigFile(const std::string& path, std::string_view bytes) {
+ConfigReplace replaceConfigFile(const std::string& name, std::string_view bytes, std::string* path) {
+    const std::string target = FileManager::writePath(name.c_str());
+    if (path != nullptr) *path = target;
+    // The file a first copy stands in for, as a read finds it.
+    std::string found;
+    if (std::FILE* f = FileManager::open(name.c_str(), "rb")) {
+        found = plat::hostPath(FileManager::getOpenFileName(f));
+        FileManager::close(f);
+    }
     bool created = false;
-    if (plat::replaceFileAtomically(plat::hostPath(path), bytes, &created) == 0) return ConfigReplace::Done;
+    if (plat::replaceFileAtomically(target, bytes, &created, found) == 0) return ConfigReplace::Done;
     return created ? ConfigReplace::CannotWrite : ConfigReplace::CannotCreate;
 }
 
@@ -161,6 +176,7 @@ void resetConfigForTests() {
     g_LoginServers = LoginServerLists{};
     g_ProtocolProfile = ProtocolProfile{};
     g_firstLoginChecked = false;
+    LanguageTranslationServer::detail::state() = {};
 }
 
 namespace CApp {
@@ -168,9 +184,10 @@ namespace CApp {
 void readConfig(const char* path, bool perCharacter) {
     ConfigOptions& o = g_ConfigOptions;
     bool perCharacterFile = false;
+    std::string name = path != nullptr ? path : "";
     std::FILE* f = nullptr;
     if (perCharacter) {
-        f = openChosen("r", &perCharacterFile);
+        f = openChosen("r", &perCharacterFile, &name);
     } else if (path != nullptr) {
         f = FileManager::open(path, "r");
     }
@@ -182,6 +199,7 @@ void readConfig(const char* path, bool perCharacter) {
     const std::string text = plat::readAll(f);
     FileManager::close(f);
 
+    std::vector<Directive> legacyPasswords;
     for (const ConfigFileLine& line : splitConfigFileLines(text)) {
         std::string_view key, value;
         const Directive d = lineDirective(line.text, &key, &value);
@@ -194,14 +212,12 @@ void readConfig(const char* path, bool perCharacter) {
         if (perCharacterFile &&
             std::find(std::begin(kGlobalOnly), std::end(kGlobalOnly), d) != std::end(kGlobalOnly))
             continue;
+        if (d == Directive::Password || d == Directive::FilterPassword) legacyPasswords.push_back(d);
         parseConfigDirective(d, std::string(value).c_str(), perCharacter);
     }
 
-    if (perCharacter && !perCharacterFile && o.rememberAcctPW && !o.doNotStorePasswords &&
-        o.acctPassword.empty() && !o.acctId.empty()) {
-        if (std::optional<std::string> remembered = secretStore().lookup(o.acctId))
-            o.acctPassword = remembered->substr(0, 31);
-    }
+    const std::vector<Directive> moved = SettleReadPasswords(legacyPasswords, perCharacter, perCharacterFile);
+    if (!moved.empty()) dropLines(name, moved);
 
     if (!g_firstLoginChecked) {
         g_firstLoginChecked = true;
@@ -224,7 +240,8 @@ void saveGlobalConfigDirective(Directive directive, const char* value) {
 
 bool getVHCfgDirective(Directive directive, std::string* out) {
     bool perCharacter = false;
-    std::FILE* f = openChosen("r", &perCharacter);
+    std::string name;
+    std::FILE* f = openChosen("r", &perCharacter, &name);
     if (f == nullptr || out == nullptr) {
         FileManager::close(f);
         return false;

@@ -1,7 +1,8 @@
 // The configuration files: "vh.cfg" (found through the file manager's search paths), the login
 // server file, and the per-character copy under the Desktop folder. Lines are key=value; the
 // writers change one line in place and replace the file atomically. Passwords are never written:
-// a remembered account password lives in the secret store (core/secret_store.h).
+// the account and character passwords live in the secret store (core/secret_store.h), the filter
+// password only as a salted digest there; a password an old file holds is moved there when read.
 #pragma once
 
 #include <array>
@@ -80,8 +81,8 @@ std::vector<ConfigFileLine> splitConfigFileLines(std::string_view text);
 int32_t ParseConfigColor(const char* text);
 
 // The settings the reader sets, with the values they have before any file is read. The option
-// tables and the managers that act on them (sound, popup help, translation client, circle of
-// transparency, screen size) take them from here.
+// tables and the managers that act on them later (sound, popup help, chat, the windows) take them
+// from here; what a manager must know at once the reader also hands to it.
 struct ConfigOptions {
     bool sound = true, music = true, obscenityFilter = true, frameCounter = false, fullScreen = false;
     bool gdiFullScreen = false, showIntroAnim = false, use565 = false, autoLogIn = false;
@@ -119,18 +120,21 @@ struct ConfigOptions {
     std::array<int32_t, 6> highlightHues{89, 63, 946, 946, 144, 34};
 
     // The character, account and password texts hold at most 31 characters.
-    std::string playerName = "VH Player", password, filterPassword, acctId, acctLastName, acctPassword;
+    std::string playerName = "VH Player", password, acctId, acctLastName, acctPassword;
+    // The filter options' password, only as its salted digest (core/secret_digest.h); empty for none.
+    std::string filterPasswordDigest;
+    // An old file's password that the secret store would not take keeps its line in that file.
+    bool passwordLineKept = false, filterPasswordLineKept = false;
     std::string cdRomDataPath, fullScreenRes = "640x480", gamePlayWindowSize = "640x480", journalSaveFile;
     // Where a blocked account is sent to read why; each shard family has its own.
     std::string accountWebPage = "https://example.net/account";
     // The options window's language choice; no key reads it back.
     std::string language = "English";
     std::optional<std::string> loginServerFile;
-    int32_t screenWidth = 640, screenHeight = 480;
     std::string translatorName, parlexNFWMarker, parlexTopicalGlossaries, parlexDocumentType;
 
     // The translation client's state as the reader leaves it.
-    bool translationServerAvailable = false, translationAutomatic = true, translationManual = false;
+    bool translationAutomatic = true, translationManual = false;
     uint32_t translationServerAddress = 0x7F000001;
     uint16_t translationServerPort = 28888;
     // Zero when none is configured.
@@ -173,7 +177,8 @@ struct LoginServerLists {
 
 extern LoginServerLists g_LoginServers;
 
-// Everything above back to its start values, the once-a-run check included.
+// Everything above back to its start values, the once-a-run check and the translation client's
+// settings included.
 void resetConfigForTests();
 
 namespace CApp {
@@ -188,10 +193,17 @@ void saveGlobalConfigDirective(Directive directive, const char* value);
 // The first word of the last line with that key; false when there is none.
 bool getVHCfgDirective(Directive directive, std::string* out);
 
-// Replaces the file at path (as the program names it) by bytes: a temporary file beside it is
-// written, flushed to disk and renamed over it, so a crash or a full disk leaves the old file whole.
+// Replaces the file name (as the program names it) by bytes, in the user's folder when there is one
+// (its path goes to *path): a temporary file beside it is written, flushed to disk and renamed over
+// it, so a crash or a full disk leaves the old file whole. A first copy of the install's file takes
+// that file's permissions.
 enum class ConfigReplace { Done, CannotCreate, CannotWrite };
-ConfigReplace replaceConfigFile(const std::string& path, std::string_view bytes);
+ConfigReplace replaceConfigFile(const std::string& name, std::string_view bytes, std::string* path = nullptr);
+
+// The password that guards the filter options: set (an empty one removes it) and checked against
+// its digest. Without one set, only the empty text matches.
+void SetFilterPassword(std::string_view password);
+bool IsFilterPassword(std::string_view password);
 
 // Four dotted groups of one to three digits (each at most 255), a comma and a port of four or five
 // digits (at most 65535), and nothing numeric after it.

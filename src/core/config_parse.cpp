@@ -3,10 +3,16 @@
 
 #include "core/config_text.h"
 #include "core/file_manager.h"
+#include "core/secret_digest.h"
 #include "core/secret_store.h"
+#include "core/translation_client.h"
 #include "platform/ascii.h"
+#include "render/circle_trans.h"
+#include "render/render_graphic_manager.h"
+#include "world/update_range.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -141,13 +147,6 @@ constexpr TextRow kTexts[] = {
     {Directive::TranslationServerParlexDocumentType, &Options::parlexDocumentType, std::string::npos},
 };
 
-// Old files hold passwords encoded; they are decoded here and never written back.
-constexpr TextRow kPasswords[] = {
-    {Directive::Password, &Options::password, kMaxNameLength},
-    {Directive::FilterPassword, &Options::filterPassword, kMaxNameLength},
-    {Directive::AcctPassword, &Options::acctPassword, kMaxNameLength},
-};
-
 constexpr Directive kHighlights[] = {
     Directive::HighlightColorInnocent, Directive::HighlightColorFriend, Directive::HighlightColorCanAttack,
     Directive::HighlightColorCriminal, Directive::HighlightColorEnemy,  Directive::HighlightColorMurderer,
@@ -221,7 +220,7 @@ void parseSwitchPlus(Options& o, Directive d, std::string_view v) {
         break;
     case Directive::TranslationServer:
         o.translationServer = switchPlus(v);
-        if (o.translationServer) o.translationServerAvailable = true;
+        if (o.translationServer) LanguageTranslationServer::enable();
         break;
     case Directive::TranslationServerAutomatic:
         o.translationServerAutomatic = switchPlus(v);
@@ -328,6 +327,42 @@ void parseSpecialNumber(Options& o, Directive d, std::string_view v) {
     }
 }
 
+// The translation client keeps these for its server.
+struct ClientText {
+    Directive directive;
+    void (*set)(const char*);
+};
+constexpr ClientText kTranslationTexts[] = {
+    {Directive::TranslationServerTranslatorName, LanguageTranslationServer::setTranslatorName},
+    {Directive::TranslationServerParlexNFWMarker, LanguageTranslationServer::setNFWMarker},
+    {Directive::TranslationServerParlexTopicalGlossaries, LanguageTranslationServer::setTopicalGlossary},
+    {Directive::TranslationServerParlexDocumentType, LanguageTranslationServer::setDocumentType},
+};
+
+// What a text key sets besides its text, and what the managers must know at once; the rest they read
+// from the options. Still without a manager to hand it to: use565, whose line first resets the pixel
+// format of the display surfaces to 5-5-5 (the surfaces read the option when they are made).
+void afterText(Options& o, Directive d, const std::string& text) {
+    if (d == Directive::JournalSaveFile) o.saveJournal = true;
+    if (d == Directive::GamePlayWindowSize) {
+        int32_t size[2] = {GraphicManager::GetScreenWidth(), GraphicManager::GetScreenHeight()};
+        scanNumbers(text, "x", size);
+        GraphicManager::SetScreenSize(size[0], size[1]);
+    }
+    if (const auto* row = findRow<ClientText>(kTranslationTexts, d)) row->set(text.c_str());
+}
+
+// Old files hold passwords encoded; they are decoded here and never written back. Of the filter
+// password only its digest is kept.
+void readLegacyPassword(Options& o, Directive d, std::string_view v) {
+    const std::string plain = DecodeStoredPassword(v.substr(0, kMaxNameLength));
+    if (d == Directive::AcctPassword && !o.doNotStorePasswords) o.acctPassword = plain;
+    if (d == Directive::Password) o.password = plain;
+    if (d == Directive::FilterPassword) {
+        if (std::optional<std::string> digest = MakePasswordDigest(plain)) o.filterPasswordDigest = *digest;
+    }
+}
+
 void parseAddressOrText(Options& o, Directive d, const char* value, bool perCharacter) {
     const std::string_view v = value;
     switch (d) {
@@ -346,6 +381,8 @@ void parseAddressOrText(Options& o, Directive d, const char* value, bool perChar
             o.translationServerAddress = 0x7F000001;
             o.translationServerPort = 28888;
         }
+        LanguageTranslationServer::setAddress(o.translationServerAddress);
+        LanguageTranslationServer::setPort(o.translationServerPort);
         break;
     case Directive::EditServer:
         if (IsNumericAddress(value)) {
@@ -367,6 +404,7 @@ void parseAddressOrText(Options& o, Directive d, const char* value, bool perChar
         scanNumbers(v, ",", pos);
         o.circleTransX = pos[0];
         o.circleTransY = pos[1];
+        CircleTrans::SetPos(o.circleTransX, o.circleTransY);
         break;
     }
     case Directive::LoginServerFile:
@@ -393,23 +431,18 @@ void parseConfigDirective(Directive directive, const char* value, bool perCharac
 
     if (const auto* row = findRow<FieldRow<bool>>(kSwitches, directive)) {
         o.*(row->field) = switchOn(v);
+        if (directive == Directive::ColorOutOfRange) UpdateRange::SetRangeColor(o.colorOutOfRange);
     } else if (const auto* row = findRow<FieldRow<int32_t>>(kNumbers, directive)) {
         o.*(row->field) = leadingNumber(v);
+        if (directive == Directive::CircleTransRadius) CircleTrans::SetRadius(o.circleTransRadius);
     } else if (const auto* row = findRow<FieldRow<int32_t>>(kColors, directive)) {
         o.*(row->field) = ParseConfigColor(value);
         if (directive == Directive::PopupHelpTextColor) o.popupHelpStateColor = o.popupHelpTextColor;
     } else if (const auto* row = findRow<TextRow>(kTexts, directive)) {
         o.*(row->field) = v.substr(0, row->maxLength);
-        if (directive == Directive::JournalSaveFile) o.saveJournal = true;
-        if (directive == Directive::GamePlayWindowSize) {
-            int32_t size[2] = {o.screenWidth, o.screenHeight};
-            scanNumbers(v, "x", size);
-            o.screenWidth = size[0];
-            o.screenHeight = size[1];
-        }
-    } else if (const auto* row = findRow<TextRow>(kPasswords, directive)) {
-        if (directive == Directive::AcctPassword && o.doNotStorePasswords) return;
-        o.*(row->field) = DecodeStoredPassword(v.substr(0, row->maxLength));
+        afterText(o, directive, o.*(row->field));
+    } else if (isPasswordDirective(directive)) {
+        readLegacyPassword(o, directive, v);
     } else if (const auto it = std::find(std::begin(kHighlights), std::end(kHighlights), directive);
                it != std::end(kHighlights)) {
         const auto notoriety = static_cast<size_t>(it - std::begin(kHighlights));

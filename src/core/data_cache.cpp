@@ -18,6 +18,11 @@ State& state() {
 }
 
 std::string hdPath(const char* name) {
+    // Records the server sent are kept in the user's copy of the file, which stands in for the install's.
+    if (const std::string user = FileManager::getUserPath(); !user.empty()) {
+        const std::string copy = plat::hostPath(user + name);
+        if (plat::fileSize(copy) >= 0) return copy;
+    }
     const std::string folder = FileManager::getHDPath();
     return FileManager::inFolder(folder.empty() ? "./" : folder, name);
 }
@@ -225,7 +230,7 @@ void startup() {
 
     const int instance = VHReport::getInstanceNumber();
     if (instance > 1) VHReport::fatal("CDHDCache::startup: currently no support for running >2 god clients.");
-    s.cacheName = hdPath(instance == 0 ? "cache0.vh" : "cache1.vh");
+    s.cacheName = FileManager::writePath(instance == 0 ? "cache0.vh" : "cache1.vh");
     s.initialised = false;
     s.shuttingDown = false;
     s.started = true;

@@ -71,7 +71,8 @@ struct State {
 
 State& state();
 
-// HD path + name, as the application joins them; an empty HD path is the working folder.
+// HD path + name, as the application joins them (an empty HD path is the working folder); the
+// user's copy of the file instead when there is one.
 std::string hdPath(const char* name);
 
 // The cache file's header words and block-header fields, by byte offset.

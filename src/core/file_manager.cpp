@@ -1,11 +1,13 @@
 #include "core/file_manager.h"
 
 #include "core/report_log.h"
+#include "platform/app.h"
 #include "platform/fs.h"
 #include "platform/registry.h"
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string_view>
@@ -37,6 +39,8 @@ struct State {
     bool hdSet = false;
     std::string hdPath;
     std::string cdPath;
+    // A host path ending in '/', or empty.
+    std::string userPath;
     std::vector<std::string> searchPaths;
     std::vector<Entry> entries;
 };
@@ -135,6 +139,127 @@ std::FILE* openExact(const std::string& path, const char* mode) {
     return plat::openFile(host, mode);
 }
 
+bool writes(const char* mode) {
+    return std::strpbrk(mode, "wa+") != nullptr;
+}
+
+bool keepsContents(const char* mode) {
+    return mode[0] == 'a' || (mode[0] == 'r' && std::strchr(mode, '+') != nullptr);
+}
+
+// "<data home>/varenholt/<install folder's name>-<hash of its path>/": one folder per install, so two
+// installs of one user keep their settings apart. Empty without an absolute home.
+std::string userFolderFor(std::string_view hdPath) {
+    std::string base = plat::envOr("XDG_DATA_HOME", "");
+    if (base.empty() || base.front() != '/') {
+        const std::string home = plat::envOr("HOME", "");
+        if (home.empty() || home.front() != '/') return {};
+        base = home + "/.local/share";
+    }
+    uint32_t hash = 2166136261u;
+    for (char c : hdPath) hash = (hash ^ static_cast<uint8_t>(c)) * 16777619u;
+    std::string_view folder = hdPath;
+    while (!folder.empty() && (folder.back() == '\\' || folder.back() == '/')) folder.remove_suffix(1);
+    const size_t cut = folder.find_last_of("\\/");
+    if (cut != std::string_view::npos) folder.remove_prefix(cut + 1);
+    std::string name;
+    for (char c : folder.substr(0, 40)) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                           c == '.' || c == '-' || c == '_';
+        name += plain ? c : '_';
+    }
+    if (name.empty() || name.front() == '.') name.insert(0, "install");
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, "-%08x/", hash);
+    return base + "/varenholt/" + name + suffix;
+}
+
+// The name inside the user folder, found ignoring case as on the search paths.
+std::string userFile(const char* name) {
+    return plat::hostPath(state().userPath + slashed(name));
+}
+
+// The folder part of a name, slashed; empty for a name without one.
+std::string folderPart(const char* name) {
+    const std::string relative = slashed(name);
+    const size_t slash = relative.rfind('/');
+    return slash == std::string::npos ? std::string() : relative.substr(0, slash);
+}
+
+// The user folder mirrors the install's folders: one that neither has stays missing, so that a write
+// into it fails as it would on the install. True when the file's folder exists in the user folder.
+bool prepareUserFolder(const char* name) {
+    const State& s = state();
+    const std::string folder = folderPart(name);
+    const bool known = folder.empty() || plat::exists(s.userPath + folder) ||
+                       std::any_of(s.searchPaths.begin(), s.searchPaths.end(),
+                                   [&](const std::string& path) { return plat::exists(path + folder); });
+    if (!known) return false;
+    const std::string full = s.userPath + folder;
+    for (size_t slash = full.find('/', 1); slash != std::string::npos; slash = full.find('/', slash + 1))
+        plat::makeDir(full.substr(0, slash));
+    if (!folder.empty()) plat::makeDir(full);
+    return plat::exists(full);
+}
+
+// A stream of name at actual goes into the table, which then finds the name there.
+void track(const char* name, const std::string& actual, const char* mode, std::FILE* stream) {
+    Entry* e = findByName(name);
+    if (e == nullptr) {
+        addOpenFile(name, actual, mode, stream);
+        return;
+    }
+    e->actualName = actual;
+    e->accessMode = mode;
+    e->streams.push_back(stream);
+    e->size = sizeOnDisk(actual);
+    ++e->timesOpened;
+}
+
+// A file the user's runs wrote stands in for the install's.
+std::FILE* openUserCopy(const char* name, const char* mode) {
+    if (state().userPath.empty()) return nullptr;
+    const std::string path = userFile(name);
+    if (plat::fileSize(path) < 0) return nullptr;
+    std::FILE* stream = plat::openFile(path, mode);
+    if (stream == nullptr) return nullptr;
+    track(name, path, mode, stream);
+    VHReport::message("FileManager::open: opened '%s' with mode '%s'.", path.c_str(), mode);
+    return stream;
+}
+
+std::FILE* openOnSearchPaths(const char* name, const char* mode);
+
+// Writes go to the user folder; a mode that keeps the contents starts from the install's file.
+std::FILE* openForWriting(const char* name, const char* mode) {
+    const std::string target = userFile(name);
+    if (!prepareUserFolder(name)) {
+        VHReport::warning("FileManager::open: failed to open '%s' with given mode '%s': no such folder.",
+                          name, mode);
+        return nullptr;
+    }
+    if (keepsContents(mode) && plat::fileSize(target) < 0) {
+        if (std::FILE* installed = openOnSearchPaths(name, "rb")) {
+            const std::string from = getOpenFileName(installed);
+            close(installed);
+            if (const int err = plat::copyFile(plat::hostPath(from), target)) {
+                VHReport::warning("FileManager::open: cannot copy '%s' to '%s' (%s).", from.c_str(),
+                                  target.c_str(), std::strerror(err));
+                return nullptr;
+            }
+        }
+    }
+    std::FILE* stream = plat::openFile(target, mode);
+    if (stream == nullptr) {
+        VHReport::warning("FileManager::open: failed to open '%s' with given mode '%s'.", target.c_str(),
+                          mode);
+        return nullptr;
+    }
+    track(name, target, mode, stream);
+    VHReport::message("FileManager::open: opened '%s' with mode '%s'.", target.c_str(), mode);
+    return stream;
+}
+
 void logSearchPaths(const char* heading) {
     VHReport::message("%s", heading);
     for (const std::string& p : state().searchPaths) VHReport::message(" %s", p.c_str());
@@ -209,6 +334,14 @@ void startup() {
     if (plat::RegKey::open(plat::RegRoot::LocalMachine, kInstallKey, false, &key) != plat::ERROR_SUCCESS)
         VHReport::fatal("%s", kNotInstalled);
     setHDPath(key);
+    s.userPath = userFolderFor(s.hdPath);
+    if (s.userPath.empty()) {
+        VHReport::warning("FileManager::startup: no home folder; files are written into the install.");
+        plat::removeStaleRewrites(s.hdPath.empty() ? "." : s.hdPath, true);
+    } else {
+        VHReport::message("FileManager::startup: files are written in '%s'.", s.userPath.c_str());
+        plat::removeStaleRewrites(s.userPath, true);
+    }
     addSearchPath(s.hdPath.c_str());
     setCDPath(key);
     if (!s.cdPath.empty()) addSearchPath(s.cdPath.c_str());
@@ -265,10 +398,37 @@ const char* getCDPath() {
     return state().cdPath.c_str();
 }
 
+const char* getUserPath() {
+    ensureStarted("getUserPath");
+    return state().userPath.c_str();
+}
+
+std::string writePath(const char* name) {
+    ensureStarted("writePath");
+    if (state().userPath.empty()) {
+        if (std::FILE* f = open(name, "rb")) {
+            const std::string found = getOpenFileName(f);
+            close(f);
+            return plat::hostPath(found);
+        }
+        return plat::hostPath(inFolder(state().hdPath.empty() ? "./" : state().hdPath, name));
+    }
+    prepareUserFolder(name);
+    return userFile(name);
+}
+
 std::FILE* open(const char* name, const char* mode) {
     ensureStarted("open");
     if (name == nullptr || mode == nullptr) return nullptr;
     VHReport::message("FileManager::open: begin. filename='%s'", name);
+    if (!state().userPath.empty() && writes(mode)) return openForWriting(name, mode);
+    if (std::FILE* stream = openUserCopy(name, mode)) return stream;
+    return openOnSearchPaths(name, mode);
+}
+
+namespace {
+
+std::FILE* openOnSearchPaths(const char* name, const char* mode) {
     std::FILE* stream = reopenKnown("open", name, mode);
     VHReport::message("FileManager::open: finished searching list of opened files.");
     if (stream != nullptr) return stream;
@@ -307,6 +467,8 @@ std::FILE* open(const char* name, const char* mode) {
     return nullptr;
 }
 
+} // namespace
+
 std::FILE* openAbsolute(const char* path, const char* mode) {
     ensureStarted("openAbsolute");
     if (path == nullptr || mode == nullptr) return nullptr;
@@ -315,6 +477,27 @@ std::FILE* openAbsolute(const char* path, const char* mode) {
     VHReport::message("FileManager::openAbsolute: finished searching list of opened files.");
     if (stream != nullptr) return stream;
 
+    // A relative path named a file in the install's folder; it is the user's file now.
+    const bool relative = path[0] != '/' && path[0] != '\\';
+    if (relative && !state().userPath.empty()) {
+        const std::string copy = userFile(path);
+        if (writes(mode)) {
+            if (prepareUserFolder(path) && keepsContents(mode) && plat::fileSize(copy) < 0 &&
+                plat::fileSize(path) >= 0)
+                plat::copyFile(plat::hostPath(path), copy);
+            stream = plat::openFile(copy, mode);
+            if (stream != nullptr) {
+                addOpenFile(path, copy, mode, stream);
+                return stream;
+            }
+            VHReport::warning("FileManager::openAbsolute: failed to open '%s'.", copy.c_str());
+            return nullptr;
+        }
+        if (plat::fileSize(copy) >= 0 && (stream = plat::openFile(copy, mode)) != nullptr) {
+            addOpenFile(path, copy, mode, stream);
+            return stream;
+        }
+    }
     VHReport::message("FileManager::openAbsolute: looking for file with name 'as-is'.");
     stream = plat::openFile(path, mode);
     if (stream == nullptr) {

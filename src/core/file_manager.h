@@ -22,6 +22,15 @@ constexpr size_t MAX_ACCESS_MODE_LENGTH = 8;
 void startup();
 void shutdown();
 
+// The install is only read. Every file the client writes goes to the user's folder of this install,
+// $XDG_DATA_HOME/varenholt/<install>/ (~/.local/share when unset), which is searched before the
+// search paths, so the user's own copy of a file stands in for the install's. Empty when there is
+// no home folder to put it in: files are then written where they are found, as on the install.
+const char* getUserPath();
+// The host path a rewrite of name (as open takes it) goes to, with the folders on the way made when
+// the install has them; in the user folder whenever there is one.
+std::string writePath(const char* name);
+
 void addSearchPath(const char* folder);
 // The HD path always ends in a separator (or is empty: the working folder).
 const char* getHDPath();
@@ -31,9 +40,10 @@ const char* getCDPath();
 std::string inFolder(std::string folder, std::string_view name);
 
 // Each successful open is a stream of its own, also when the name is open already; a name is first
-// looked for as given on every search path, then ignoring case.
+// looked for as given on every search path, then ignoring case. A mode that writes opens the file
+// in the user folder (a mode that keeps the contents first copies the install's file there).
 std::FILE* open(const char* name, const char* mode);
-// The path as given, without the search paths.
+// The path as given, without the search paths; a relative path is written in the user folder.
 std::FILE* openAbsolute(const char* path, const char* mode);
 size_t read(void* buffer, size_t size, size_t count, std::FILE* stream);
 size_t write(const void* buffer, size_t size, size_t count, std::FILE* stream);

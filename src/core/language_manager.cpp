@@ -10,7 +10,9 @@
 #include "platform/fs.h"
 #include "platform/process.h"
 
+#include <algorithm>
 #include <list>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,11 @@ struct State {
     char userCode[4] = {};
     // Newest first. A list, so that the sections handed out stay where they are.
     std::list<LanguageSection> sections;
+    // Sections a forced load replaced: whoever was handed one may still be reading it.
+    std::list<LanguageSection> replaced;
+    // Sections no file holds, so that asking again (a localised message whose file is absent, say)
+    // costs no new search of the folders. Forgotten when the user language changes.
+    std::set<std::string> missing;
     bool started = false;
     bool popupHelpDefaultApplied = false;
 };
@@ -60,6 +67,17 @@ const LanguageCode* findCode(std::string_view code) {
     for (const LanguageCode& record : state().codes)
         if (plat::equalsIgnoringCase(record.code, firstThree(code))) return &record;
     return nullptr;
+}
+
+std::string missingKey(std::string_view file, std::string_view language, std::string_view section,
+                       bool exact) {
+    std::string key;
+    for (const std::string_view part : {file, firstThree(language), section}) {
+        for (char c : part) key += plat::lowerAscii(c);
+        key += '\n';
+    }
+    key += exact ? '1' : '0';
+    return key;
 }
 
 void logUserCode() {
@@ -133,6 +151,8 @@ void shutdown() {
     if (!s.started) return;
     LanguageTranslationServer::shutdown();
     s.sections.clear();
+    s.replaced.clear();
+    s.missing.clear();
     s.userRecord = nullptr;
     s.defaultCode = nullptr;
     s.codes.clear();
@@ -173,6 +193,8 @@ bool loadLanguageCodes() {
 
 void setUserLanguageCodeString() {
     State& s = state();
+    // The files searched for a section depend on the user language.
+    s.missing.clear();
     if (s.userCode[0] == '\0') {
         // The system's language, "def" when the locale names none: no language of the list.
         const std::string system = plat::systemInfo().language;
@@ -222,19 +244,27 @@ const LanguageSection* loadSection(std::string_view file, std::string_view langu
         VHReport::warning("LanguageManager::loadSection: forcing load of section '%.*s' from file '%.*s'",
                           static_cast<int>(section.size()), section.data(), static_cast<int>(file.size()),
                           file.data());
-        if (const LanguageSection* old = findSection(file, language, section, false))
-            s.sections.remove_if([old](const LanguageSection& loaded) { return &loaded == old; });
+        if (const LanguageSection* old = findSection(file, language, section, false)) {
+            const auto it = std::find_if(s.sections.begin(), s.sections.end(),
+                                         [old](const LanguageSection& loaded) { return &loaded == old; });
+            s.replaced.splice(s.replaced.end(), s.sections, it);
+        }
     }
     if (const LanguageSection* found = findSection(file, language, section, exact)) return found;
 
+    const std::string key = missingKey(file, language, section, exact);
+    if (force) s.missing.erase(key);
+    const bool knownMissing = s.missing.contains(key);
+
     LanguageSection fresh;
-    bool loaded = fresh.load(file, language, section, s.userCode, getDefaultFileExtension());
+    bool loaded = !knownMissing && fresh.load(file, language, section, s.userCode, getDefaultFileExtension());
     // The file search falls back to other languages; an exact request must not keep such a section,
     // which no exact lookup would find again, so that each request would add another copy.
     if (loaded && exact &&
         !plat::equalsIgnoringCase(firstThree(fresh.getLanguageCode()), firstThree(language)))
         loaded = false;
     if (!loaded) {
+        s.missing.insert(key);
         if (report) {
             const std::string what = "no section <" + std::string(section) + "> found for language <" +
                                      s.userCode + "> in file <" + std::string(file) + ">.";

@@ -34,8 +34,10 @@ void FormatString(WideString& out, const char16_t* arguments, int32_t id);
 void substituteArgs(WideString& text, std::span<const std::u16string_view> arguments, int32_t id);
 
 // The loaded section of file with that language and section name, else one loaded now (which may be
-// of the user or default language when the file has no other). force drops a loaded one first;
-// report makes a missing section fatal; exact accepts the given language only.
+// of the user or default language when the file has no other). force reads the file again (a
+// section handed out before stays readable until shut-down); report makes a missing section fatal;
+// exact accepts the given language only. A section that no file held is not searched for again
+// until the user language changes or a forced load asks for it.
 const LanguageSection* loadSection(std::string_view file, std::string_view language, std::string_view section,
                                    bool force, bool report, bool exact);
 // Without exact, a section of the user language and then of the default language also does.

@@ -3,6 +3,7 @@
 
 #include "core/app_state.h"
 #include "core/config_file.h"
+#include "core/config_secrets.h"
 #include "core/file_manager.h"
 #include "core/option_rows.h"
 #include "core/report_log.h"
@@ -39,7 +40,8 @@ void appendLine(std::string& out, std::string_view name, std::string_view value)
 }
 
 // What an old file holds besides its options, in order; dropped are option lines, separators, any
-// password, and the account lines when the file may not keep them.
+// password (but an old one that nothing else could keep), and the account lines when the file may not
+// keep them.
 std::vector<std::string_view> keptLines(std::string_view text, bool dropAccountLines) {
     std::vector<std::string_view> kept;
     for (const ConfigFileLine& line : splitConfigFileLines(text)) {
@@ -48,7 +50,7 @@ std::vector<std::string_view> keptLines(std::string_view text, bool dropAccountL
         if (splitConfigLine(line.text, &key, &value)) {
             if (IsConfigOptionKey(key)) continue;
             const Directive directive = findDirective(key);
-            if (isPasswordDirective(directive)) continue;
+            if (isPasswordDirective(directive) && !KeepsPasswordLine(directive)) continue;
             if (dropAccountLines && directive == Directive::NumPassTries) continue;
         }
         kept.push_back(line.text);
@@ -60,7 +62,6 @@ std::vector<std::string_view> keptLines(std::string_view text, bool dropAccountL
 void rewrite(const char* fileName, bool perCharacter, const char* stripReport) {
     std::FILE* f = FileManager::open(fileName, "rb");
     if (f == nullptr) return;
-    const std::string path = FileManager::getOpenFileName(f);
     std::string old(static_cast<size_t>(std::max<int64_t>(FileManager::getOpenFileSize(f), 0)), '\0');
     old.resize(FileManager::read(old.data(), 1, old.size(), f));
     FileManager::close(f);
@@ -74,7 +75,8 @@ void rewrite(const char* fileName, bool perCharacter, const char* stripReport) {
     for (std::string_view line : kept) text.append(line).append(kLineEnd);
     text.append(kSeparator).append(kLineEnd);
     AppendConfigOptionLines(text, !dropAccountLines);
-    if (replaceConfigFile(path, text) != ConfigReplace::Done)
+    std::string path;
+    if (replaceConfigFile(fileName, text, &path) != ConfigReplace::Done)
         VHReport::error("SaveConfigOptions: cannot write '%s'; it is left as it was.\n", path.c_str());
 }
 

@@ -8,6 +8,7 @@
 #ifdef VH_HAVE_LIBSECRET
 #include <chrono>
 #include <condition_variable>
+#include <initializer_list>
 #include <libsecret/secret.h>
 #include <mutex>
 #endif
@@ -40,26 +41,75 @@ std::string rotated(std::string_view text, int direction) {
 // Remembers nothing: the program without a secret service.
 class NoSecretStore : public SecretStore {
 public:
-    bool store(std::string_view, std::string_view) override { return false; }
-    std::optional<std::string> lookup(std::string_view) override { return std::nullopt; }
-    void forget(std::string_view) override {}
+    bool store(const SecretName&, std::string_view) override { return false; }
+    std::optional<std::string> lookup(const SecretName&) override { return std::nullopt; }
+    void forget(const SecretName&) override {}
 };
+
+std::string memoryKey(const SecretName& name) {
+    std::string key(1, static_cast<char>('0' + static_cast<int>(name.kind)));
+    return key.append("\n").append(name.owner).append("\n").append(name.character);
+}
 
 #ifdef VH_HAVE_LIBSECRET
 
 constexpr auto kAnswerTime = std::chrono::seconds(5);
 
-const SecretSchema* accountSchema() {
-    static const SecretSchema schema = [] {
-        SecretSchema s{};
-        s.name = "varenholt.AccountPassword";
-        s.flags = SECRET_SCHEMA_NONE;
-        s.attributes[0].name = "account";
-        s.attributes[0].type = SECRET_SCHEMA_ATTRIBUTE_STRING;
-        return s;
-    }();
-    return &schema;
+SecretSchema makeSchema(const char* name, std::initializer_list<const char*> attributes) {
+    SecretSchema schema{};
+    schema.name = name;
+    schema.flags = SECRET_SCHEMA_NONE;
+    size_t i = 0;
+    for (const char* attribute : attributes) {
+        schema.attributes[i].name = attribute;
+        schema.attributes[i++].type = SECRET_SCHEMA_ATTRIBUTE_STRING;
+    }
+    return schema;
 }
+
+// The account schema is the one earlier versions kept account passwords under.
+const SecretSchema* schemaOf(SecretKind kind) {
+    static const SecretSchema schemas[] = {
+        makeSchema("varenholt.AccountPassword", {"account"}),
+        makeSchema("varenholt.CharacterPassword", {"account", "character"}),
+        makeSchema("varenholt.FilterPassword", {"install"}),
+    };
+    return &schemas[static_cast<size_t>(kind)];
+}
+
+const char* labelOf(SecretKind kind) {
+    switch (kind) {
+    case SecretKind::AccountPassword:
+        return "Varenholt account password";
+    case SecretKind::CharacterPassword:
+        return "Varenholt character password";
+    case SecretKind::FilterPassword:
+        return "Varenholt filter password digest";
+    }
+    return "Varenholt secret";
+}
+
+// The attributes that name the secret in its schema; the texts must outlive the table.
+class Attributes {
+public:
+    explicit Attributes(const SecretName& name)
+        : owner_(name.owner), character_(name.character), table_(g_hash_table_new(g_str_hash, g_str_equal)) {
+        const SecretSchema* schema = schemaOf(name.kind);
+        g_hash_table_insert(table_, const_cast<gchar*>(schema->attributes[0].name), owner_.data());
+        if (name.kind == SecretKind::CharacterPassword)
+            g_hash_table_insert(table_, const_cast<gchar*>(schema->attributes[1].name), character_.data());
+    }
+    ~Attributes() { g_hash_table_unref(table_); }
+    Attributes(const Attributes&) = delete;
+    Attributes& operator=(const Attributes&) = delete;
+
+    GHashTable* table() const { return table_; }
+
+private:
+    std::string owner_;
+    std::string character_;
+    GHashTable* table_;
+};
 
 // Cancels the service call it guards when the service has not answered in time.
 class Deadline {
@@ -95,38 +145,37 @@ private:
 
 class DesktopSecretStore : public SecretStore {
 public:
-    bool store(std::string_view account, std::string_view secret) override {
+    bool store(const SecretName& name, std::string_view secret) override {
         if (!reachable()) return false;
         Deadline deadline;
         GError* error = nullptr;
-        const std::string name(account);
+        const Attributes attributes(name);
         const std::string value(secret);
-        const gboolean ok = secret_password_store_sync(
-            accountSchema(), SECRET_COLLECTION_DEFAULT, "Varenholt account password", value.c_str(),
-            deadline.cancellable(), &error, "account", name.c_str(), nullptr);
+        const gboolean ok =
+            secret_password_storev_sync(schemaOf(name.kind), attributes.table(), SECRET_COLLECTION_DEFAULT,
+                                        labelOf(name.kind), value.c_str(), deadline.cancellable(), &error);
         return settle(error) && ok;
     }
 
-    std::optional<std::string> lookup(std::string_view account) override {
+    std::optional<std::string> lookup(const SecretName& name) override {
         if (!reachable()) return std::nullopt;
         Deadline deadline;
         GError* error = nullptr;
-        const std::string name(account);
-        gchar* found = secret_password_lookup_sync(accountSchema(), deadline.cancellable(), &error, "account",
-                                                   name.c_str(), nullptr);
+        const Attributes attributes(name);
+        gchar* found = secret_password_lookupv_sync(schemaOf(name.kind), attributes.table(),
+                                                    deadline.cancellable(), &error);
         if (!settle(error) || found == nullptr) return std::nullopt;
         std::string secret(found);
         secret_password_free(found);
         return secret;
     }
 
-    void forget(std::string_view account) override {
+    void forget(const SecretName& name) override {
         if (!reachable()) return;
         Deadline deadline;
         GError* error = nullptr;
-        const std::string name(account);
-        secret_password_clear_sync(accountSchema(), deadline.cancellable(), &error, "account", name.c_str(),
-                                   nullptr);
+        const Attributes attributes(name);
+        secret_password_clearv_sync(schemaOf(name.kind), attributes.table(), deadline.cancellable(), &error);
         settle(error);
     }
 
@@ -164,19 +213,19 @@ std::unique_ptr<SecretStore>& chosenStore() {
 
 } // namespace
 
-bool MemorySecretStore::store(std::string_view account, std::string_view secret) {
-    secrets_[std::string(account)] = secret;
+bool MemorySecretStore::store(const SecretName& name, std::string_view secret) {
+    secrets_[memoryKey(name)] = secret;
     return true;
 }
 
-std::optional<std::string> MemorySecretStore::lookup(std::string_view account) {
-    const auto it = secrets_.find(account);
+std::optional<std::string> MemorySecretStore::lookup(const SecretName& name) {
+    const auto it = secrets_.find(memoryKey(name));
     if (it == secrets_.end()) return std::nullopt;
     return it->second;
 }
 
-void MemorySecretStore::forget(std::string_view account) {
-    const auto it = secrets_.find(account);
+void MemorySecretStore::forget(const SecretName& name) {
+    const auto it = secrets_.find(memoryKey(name));
     if (it != secrets_.end()) secrets_.erase(it);
 }
 

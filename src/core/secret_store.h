@@ -2,27 +2,41 @@
 // service answers, nothing is remembered.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+// Each kind of secret is kept under its own name in the service.
+enum class SecretKind : uint8_t {
+    AccountPassword,   // owner: the account
+    CharacterPassword, // owner: the account; character: the character's name
+    FilterPassword,    // owner: the install folder; the secret is a salted digest, not the password
+};
+
+struct SecretName {
+    SecretKind kind = SecretKind::AccountPassword;
+    std::string_view owner;
+    std::string_view character = {};
+};
+
 class SecretStore {
 public:
     virtual ~SecretStore() = default;
     // False when the secret could not be kept.
-    virtual bool store(std::string_view account, std::string_view secret) = 0;
-    virtual std::optional<std::string> lookup(std::string_view account) = 0;
-    virtual void forget(std::string_view account) = 0;
+    virtual bool store(const SecretName& name, std::string_view secret) = 0;
+    virtual std::optional<std::string> lookup(const SecretName& name) = 0;
+    virtual void forget(const SecretName& name) = 0;
 };
 
 // Keeps secrets for the life of the process only (tests, and runs that must not touch the desktop).
 class MemorySecretStore : public SecretStore {
 public:
-    bool store(std::string_view account, std::string_view secret) override;
-    std::optional<std::string> lookup(std::string_view account) override;
-    void forget(std::string_view account) override;
+    bool store(const SecretName& name, std::string_view secret) override;
+    std::optional<std::string> lookup(const SecretName& name) override;
+    void forget(const SecretName& name) override;
 
 private:
     std::map<std::string, std::string, std::less<>> secrets_;

@@ -6,6 +6,7 @@
 #include "platform/msgbox.h"
 
 #include <cstdint>
+#include <string>
 
 namespace LanguageTranslationServer {
 
@@ -16,12 +17,45 @@ namespace detail {
 struct State {
     bool installed = false;
     char userLanguageCode[4] = {};
+    // The settings the configuration gives it; nothing in the client reads the four texts.
+    bool enabled = false;
+    uint32_t address = 0x7F000001;
+    uint16_t port = 28888;
+    std::string translatorName = "Parlex";
+    std::string nfwMarker = ">?>";
+    std::string topicalGlossary = "S";
+    std::string documentType = "S";
 };
 inline State& state() {
     static State s;
     return s;
 }
+inline std::string leading(const char* text, size_t count) {
+    return text == nullptr ? std::string() : std::string(text).substr(0, count);
+}
 } // namespace detail
+
+inline void enable() {
+    detail::state().enabled = true;
+}
+inline void setAddress(uint32_t address) {
+    detail::state().address = address;
+}
+inline void setPort(uint16_t port) {
+    detail::state().port = port;
+}
+inline void setTranslatorName(const char* name) {
+    detail::state().translatorName = detail::leading(name, std::string::npos);
+}
+inline void setNFWMarker(const char* marker) {
+    detail::state().nfwMarker = detail::leading(marker, 15);
+}
+inline void setTopicalGlossary(const char* glossary) {
+    detail::state().topicalGlossary = detail::leading(glossary, 1);
+}
+inline void setDocumentType(const char* type) {
+    detail::state().documentType = detail::leading(type, 1);
+}
 
 inline void install() {
     detail::state().installed = true;

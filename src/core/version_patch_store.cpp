@@ -2,6 +2,7 @@
 #include "core/version_patch.h"
 
 #include "core/data_cache_state.h"
+#include "core/file_manager.h"
 #include "core/report_log.h"
 #include "net/byte_reader.h"
 #include "platform/fs.h"
@@ -10,6 +11,7 @@
 #include <array>
 #include <climits>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 namespace CDHDCache {
@@ -123,6 +125,25 @@ bool writeEntry(DataFile& file, uint32_t entries, uint32_t id, const Entry& entr
     return ok;
 }
 
+// The install is only read: the first record written to a file goes into the user's copy of it,
+// which is mapped in its place from then on.
+bool ownCopy(DataFile& file, const char* name) {
+    if (*FileManager::getUserPath() == '\0') return true;
+    const std::string target = FileManager::writePath(name);
+    const std::string current = file.map->Name();
+    if (plat::hostPath(current) == target) return true;
+    file.map->Close();
+    const int err = plat::copyFile(plat::hostPath(current), target);
+    file.map = std::make_unique<CMMF>(err == 0 ? target.c_str() : current.c_str());
+    file.fromHD = file.map->Open(true) != nullptr;
+    if (err != 0 || !file.fromHD) {
+        VHReport::error("CDHDCache::AddVersionedItem: cannot copy '%s' to '%s'; not stored.", current.c_str(),
+                        target.c_str());
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool AddVersionedItem(DataFileId indexFile, DataFileId dataFile, uint32_t id, uint32_t extra,
@@ -151,6 +172,8 @@ bool AddVersionedItem(DataFileId indexFile, DataFileId dataFile, uint32_t id, ui
             id, data.size(), table[indexFile].name, limit, kMaxVersionedItemLength);
         return false;
     }
+
+    if (!ownCopy(index, table[indexFile].name) || !ownCopy(file, table[dataFile].name)) return false;
 
     Entry old{-1, 0, 0};
     if (id < entries) {

@@ -1,9 +1,11 @@
 #include "platform/app.h"
 #include "platform/system_test_hooks.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <sys/random.h>
 #include <unistd.h>
 
 namespace plat {
@@ -54,6 +56,17 @@ int crtRand() {
 
 void crtSrand(uint32_t seed) {
     randState = seed;
+}
+
+bool secureRandom(std::span<uint8_t> out) {
+    size_t done = 0;
+    while (done < out.size()) {
+        const ssize_t n = getrandom(out.data() + done, out.size() - done, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
 }
 
 // An empty variable counts as unset, so "VAR= cmd" cannot select an empty path or name.

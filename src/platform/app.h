@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,9 @@ void debugOutput(std::string_view text);
 constexpr int kCrtRandMax = 0x7FFF;
 int crtRand();
 void crtSrand(uint32_t seed);
+
+// Bytes from the system's cryptographic random source (for salts); false when it gives none.
+bool secureRandom(std::span<uint8_t> out);
 
 // Platform class as the program asks it: 1 means the wide-character (NT) family.
 constexpr int platformClass() { return 1; }

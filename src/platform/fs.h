@@ -40,12 +40,22 @@ int64_t fileSize(std::string_view path);
 // Creates one folder; false when it cannot be made or already exists.
 bool makeDir(std::string_view path);
 bool removeFile(std::string_view path);
-// Writes bytes to a temporary file beside path, syncs it and renames it over path, so a reader (or a
-// crash) sees the old file or the new one, never a part. 0 or the errno of the failed step; created
-// tells whether the temporary file could be made at all. path is a host path.
 // Flushes the stream and waits until its bytes are on the disk.
 bool syncFile(std::FILE* file);
-int replaceFileAtomically(const std::string& path, std::string_view bytes, bool* created = nullptr);
+// Writes bytes to a temporary file beside path, syncs it and renames it over path, so a reader (or a
+// crash) sees the old file or the new one, never a part. 0 or the errno of the failed step; created
+// tells whether the temporary file could be made at all. path is a host path. The new file keeps
+// the old one's mode (and owner, where allowed); when path is a symbolic link, the file it leads to
+// is replaced and the link stays. A new file takes the permissions of permissionsOf when that names
+// a file (the one it stands in for), else the usual ones.
+int replaceFileAtomically(const std::string& path, std::string_view bytes, bool* created = nullptr,
+                          const std::string& permissionsOf = {});
+// Removes the temporary files that rewrites interrupted by a crash or a kill left in folder (and,
+// with recursive, in the folders below it); those of a rewrite still running are left alone.
+void removeStaleRewrites(std::string_view folder, bool recursive);
+// Copies the file at from to to (host paths), replacing it atomically when it exists; a new file gets
+// the permissions of from. 0 or the errno of the failed step.
+int copyFile(const std::string& from, const std::string& to);
 // The names in a folder ("." and ".." left out), sorted; empty when it cannot be read.
 std::vector<std::string> listDir(std::string_view folder);
 
@@ -53,6 +63,9 @@ std::vector<std::string> listDir(std::string_view folder);
 enum class MapStep { None, Open, CreateMapping, MapView };
 
 namespace detail {
+
+// 0, or the errno with which a test made every write at or below this host path fail.
+int refusedWrite(std::string_view path);
 
 // What both mappings hold: the view, the descriptor, and the error of a failed open.
 class Mapping {

@@ -51,7 +51,11 @@ struct MappingSteps {
 
     bool openFile(std::string_view path, int flags) {
         if (int err = injectedFailure(MapStep::Open)) return failErrno(MapStep::Open, err);
-        m.fd_ = ::open(hostPath(path).c_str(), flags | O_CLOEXEC, 0644);
+        const std::string host = hostPath(path);
+        if ((flags & O_ACCMODE) != O_RDONLY) {
+            if (const int err = refusedWrite(host)) return failErrno(MapStep::Open, err);
+        }
+        m.fd_ = ::open(host.c_str(), flags | O_CLOEXEC, 0644);
         return m.fd_ >= 0 || failErrno(MapStep::Open, errno);
     }
 

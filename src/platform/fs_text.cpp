@@ -4,6 +4,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
+#include <sys/stat.h>
 
 namespace plat {
 namespace {
@@ -101,9 +103,24 @@ std::FILE* openFile(std::string_view path, const char* mode) {
         errno = EINVAL;
         return nullptr;
     }
+    const std::string host = hostPath(path);
+    if (access != "r") {
+        if (const int err = detail::refusedWrite(host)) {
+            errno = err;
+            return nullptr;
+        }
+    }
     // 'e': no child process inherits the descriptor.
-    std::FILE* file = std::fopen(hostPath(path).c_str(), (access + "e").c_str());
-    if (file == nullptr || binary) return file;
+    std::FILE* file = std::fopen(host.c_str(), (access + "e").c_str());
+    if (file == nullptr) return nullptr;
+    // A folder opens for reading, but where a file is wanted it is as good as none.
+    struct stat st {};
+    if (fstat(fileno(file), &st) == 0 && S_ISDIR(st.st_mode)) {
+        std::fclose(file);
+        errno = EISDIR;
+        return nullptr;
+    }
+    if (binary) return file;
 
     auto* stream = new TextStream{file};
     std::FILE* text = fopencookie(stream, access.c_str(), {textRead, textWrite, textSeek, textClose});

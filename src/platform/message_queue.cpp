@@ -41,7 +41,7 @@ bool g_draining = false;
 
 std::atomic<bool> g_signalled{false};
 std::atomic<bool> g_haveMainWindow{false};
-struct sigaction g_oldInt, g_oldTerm;
+struct sigaction g_oldInt, g_oldTerm, g_oldFileSize;
 bool g_handlersInstalled = false;
 
 void onTerminateSignal(int sig) {
@@ -326,6 +326,12 @@ void installSignalHandlers() {
     sigemptyset(&sa.sa_mask);
     sigaction(SIGINT, &sa, &g_oldInt);
     sigaction(SIGTERM, &sa, &g_oldTerm);
+    // A write past the file size limit then fails with EFBIG, as a full disk fails, instead of
+    // killing the client mid-write; every write path already copes with a full disk.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGXFSZ, &ignore, &g_oldFileSize);
     g_handlersInstalled = true;
 }
 
@@ -333,6 +339,7 @@ void removeSignalHandlers() {
     if (!g_handlersInstalled) return;
     sigaction(SIGINT, &g_oldInt, nullptr);
     sigaction(SIGTERM, &g_oldTerm, nullptr);
+    sigaction(SIGXFSZ, &g_oldFileSize, nullptr);
     g_handlersInstalled = false;
 }
 

@@ -91,6 +91,11 @@ struct Store {
             st.st_mtim.tv_nsec == signature.st_mtim.tv_nsec) {
             return;
         }
+        if (current != path) {
+            // A rewrite that a crash interrupted left its temporary file beside the settings file.
+            const size_t slash = current.rfind('/');
+            removeStaleRewrites(slash == std::string::npos ? "." : current.substr(0, slash + 1), false);
+        }
         path = current;
         loaded = true;
         loadError = 0;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_map>
 
 namespace plat::reg {
 namespace {
@@ -110,6 +111,48 @@ bool parseValue(std::string_view text, Value* value) {
     return false;
 }
 
+// Keys and names match ignoring ASCII case; the index holds them lower-cased.
+std::string foldedCase(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = lowerAscii(c);
+    return out;
+}
+
+// Where each key and each of its values stands, so that a large file is read in one pass instead of
+// searching every section read so far for each line.
+class SectionIndex {
+public:
+    explicit SectionIndex(std::vector<Section>& sections) : sections_(sections) {}
+
+    size_t section(std::string_view key) {
+        std::string folded = foldedCase(key);
+        const auto [it, added] = sectionsAt_.try_emplace(folded, sections_.size());
+        if (added) {
+            sections_.push_back({std::string(key), {}});
+            foldedKeys_.push_back(std::move(folded));
+        }
+        return it->second;
+    }
+
+    void set(size_t section, std::string name, Value value) {
+        std::vector<NamedValue>& values = sections_[section].values;
+        // A line end cannot stand in a key, so it separates the key from the name.
+        const auto [it, added] =
+            valuesAt_.try_emplace(foldedKeys_[section] + '\n' + foldedCase(name), values.size());
+        if (added) {
+            values.push_back({std::move(name), std::move(value)});
+        } else {
+            values[it->second].value = std::move(value);
+        }
+    }
+
+private:
+    std::vector<Section>& sections_;
+    std::vector<std::string> foldedKeys_;
+    std::unordered_map<std::string, size_t> sectionsAt_;
+    std::unordered_map<std::string, size_t> valuesAt_;
+};
+
 void warnLine(std::string_view fileName, int lineNumber, std::string_view why) {
     debugOutput(std::string(fileName) + ":" + std::to_string(lineNumber) + ": " + std::string(why) +
                 "; line skipped\n");
@@ -180,7 +223,9 @@ std::string format(const std::vector<Section>& sections) {
 
 std::vector<Section> parse(std::string_view text, std::string_view fileName) {
     std::vector<Section> sections;
-    Section* current = nullptr;
+    SectionIndex index(sections);
+    constexpr size_t kNoSection = SIZE_MAX;
+    size_t current = kNoSection;
     int lineNumber = 0;
     size_t pos = 0;
     while (pos < text.size()) {
@@ -194,21 +239,16 @@ std::vector<Section> parse(std::string_view text, std::string_view fileName) {
         if (line.front() == '[') {
             if (line.size() < 3 || line.back() != ']') {
                 warnLine(fileName, lineNumber, "malformed key");
-                current = nullptr;
+                current = kNoSection;
                 continue;
             }
-            const std::string_view key = line.substr(1, line.size() - 2);
-            current = findSection(sections, key);
-            if (current == nullptr) {
-                sections.push_back({std::string(key), {}});
-                current = &sections.back();
-            }
+            current = index.section(line.substr(1, line.size() - 2));
             continue;
         }
         const size_t eq = line.find('=');
         std::string name;
         Value value;
-        if (current == nullptr) {
+        if (current == kNoSection) {
             warnLine(fileName, lineNumber, "value outside a key");
         } else if (eq == std::string_view::npos) {
             warnLine(fileName, lineNumber, "no '='");
@@ -217,7 +257,7 @@ std::vector<Section> parse(std::string_view text, std::string_view fileName) {
         } else if (!parseValue(line.substr(eq + 1), &value)) {
             warnLine(fileName, lineNumber, "malformed value");
         } else {
-            setValue(*current, name, std::move(value));
+            index.set(current, std::move(name), std::move(value));
         }
     }
     return sections;

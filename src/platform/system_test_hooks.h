@@ -48,6 +48,11 @@ void tickTimers(int n);
 // The next mapping (read-only or read-write) fails at that step with the errno value given.
 void failNextMapping(MapStep step, int err);
 
+// Until cleared, every write at or below folder (opening for writing, making a folder, removing,
+// replacing or mapping writable) fails with EROFS, as on a read-only install. Reads are untouched.
+void refuseWritesUnder(const std::string& folder);
+void clearRefusedWrites();
+
 struct LaunchRecord {
     std::string commandLine;
     std::string folder;

@@ -48,6 +48,3 @@ void InvalidateAll();
 void ResetView();
 
 } // namespace DrawManager
-
-// Back to no rectangles, no full redraw pending and the ring at 0.
-void ResetDirtyRectsForTests();

@@ -39,3 +39,4 @@ uint16_t MountAnimationBody(uint16_t) {
 bool IsSittingOnChair(const CMobile&) {
     return false;
 }
+void CircleTrans::SetPos(int, int) {}

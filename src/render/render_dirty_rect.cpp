@@ -15,6 +15,7 @@
 #include "render/render_draw_manager.h"
 #include "render/render_graphic_manager.h"
 #include "render/render_sprites.h"
+#include "render/render_test_hooks.h"
 #include "world/placement_preview.h"
 
 #include <algorithm>
@@ -33,6 +34,8 @@ struct DirtyList {
     uint8_t previewMode = 0;
 };
 DirtyList g_Dirty;
+
+constexpr int32_t kCulledPassRects = 16;
 
 bool deathFadeRuns() {
     return DeathFadeCounter() != 0;
@@ -176,7 +179,9 @@ void ScrollView(int32_t dx, int32_t dy) {
     offset = ((offset % size) + size) % size;
     setRingOffset(offset, view.pitch);
 
-    for (int32_t i = 0; i < g_Dirty.count; ++i) {
+    // A pending full redraw keeps its whole screen: moved, it would leave the strips that came into
+    // view undrawn, since nothing more is listed while it is pending.
+    for (int32_t i = 0; i < g_Dirty.count && g_Dirty.fullRedrawPending == 0; ++i) {
         plat::Rect& r = g_Dirty.rects[static_cast<size_t>(i)];
         r = clipToScreen(view, plat::Rect{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy});
     }
@@ -229,6 +234,8 @@ void RedrawDirty() {
     std::array<plat::Rect, kPreviewDirtyRectLimit> rects;
     std::copy_n(g_Dirty.rects.begin(), count, rects.begin());
     const DrawTarget before = g_DrawTarget;
+    // Binning the cells costs about what sixteen walks of the whole order do.
+    if (count > kCulledPassRects) BeginRedrawPass();
     for (int32_t i = 0; i < count; ++i) {
         const plat::Rect r = clipToScreen(view, rects[static_cast<size_t>(i)]);
         if (isEmpty(r)) continue;
@@ -239,6 +246,7 @@ void RedrawDirty() {
             LightPass(r);
         }
     }
+    EndRedrawPass();
     g_DrawTarget = before;
     g_Dirty.count = 0;
     g_Dirty.fullRedrawPending = 0;

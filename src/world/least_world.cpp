@@ -50,6 +50,7 @@ void HandleWalkReject(int32_t, int32_t, int32_t, int32_t) {}
 void HandleWalkAck(int32_t) {}
 void UpdateRange::Reset() {}
 void UpdateRange::OnPlayerMoved() {}
+void UpdateRange::SetRangeColor(bool) {}
 
 bool PlacementPreview::Cancel() {
     return false;

@@ -1,4 +1,4 @@
-// The update range, as far as the application state uses it.
+// The update range, as far as the application state and the configuration use it.
 #pragma once
 
 namespace UpdateRange {
@@ -7,5 +7,7 @@ namespace UpdateRange {
 void Reset();
 // After every confirmed step of the player.
 void OnPlayerMoved();
+// Whether things beyond the range are drawn in the out-of-range grey.
+void SetRangeColor(bool on);
 
 } // namespace UpdateRange

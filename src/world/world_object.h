@@ -111,7 +111,7 @@ public:
     virtual bool IsCoinGraphic() const;
 
     // The static art of GetArtImageId; empty when it has none.
-    ArtRecord GetArtImage() const;
+    virtual ArtRecord GetArtImage() const;
     bool IsFlesh() const;
     bool IsBlood() const;
     // The tile data name, plural for a stack of two or more.

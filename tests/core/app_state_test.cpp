@@ -1,4 +1,7 @@
 #include "core/app_state.h"
+#include "core/file_manager.h"
+#include "core/language_manager.h"
+#include "core/speech_filter.h"
 
 #include "app_sandbox.h"
 #include "fixtures/chardata_writer.h"
@@ -182,8 +185,9 @@ TEST_F(AppState, CharacterDataComesFromTheCharacterFolderFirst) {
     CApp::g_SlotHues.speech[4] = 0x0102;
     CApp::SaveCharData();
     own.speech[4] = 0x0102;
-    EXPECT_EQ(vhtest::readFile(hd() / "Desktop" / "acct" / "Shard" / "Mr_ Bob_" / "chardata.mul"),
+    EXPECT_EQ(vhtest::readFile(user() / "Desktop" / "acct" / "Shard" / "Mr_ Bob_" / "chardata.mul"),
               charData(own));
+    EXPECT_FALSE(fs::exists(user() / "chardata.mul"));
     EXPECT_EQ(vhtest::readFile(hd() / "chardata.mul"), charData(global));
 }
 
@@ -363,6 +367,34 @@ TEST_F(AppState, WorldResetClearsLightFacetSeasonAndRing) {
     EXPECT_EQ(g_RingOffset, 0);
     EXPECT_EQ(g_RingColumn, 0);
     EXPECT_EQ(g_RingRow, 0);
+}
+
+// Optional files that are folders (an unpacked archive, a mistaken copy) are as good as missing:
+// every loader keeps its defaults, where reading the folder used to end the client.
+TEST_F(AppState, OptionalFilesThatAreFoldersCountAsMissing) {
+    for (const char* name :
+         {"ignore.lst", "vhbscene.lst", "speech.mul", "langcode.iff", "chardata.mul", "language"}) {
+        fs::create_directories(hd() / name);
+    }
+    fs::create_directories(hd() / "language" / "langcode.iff");
+    fs::create_directories(hd() / "language" / "intro.enu");
+
+    std::vector<uint8_t> bytes;
+    EXPECT_EQ(FileManager::load("speech.mul", &bytes), 0);
+    EXPECT_EQ(FileManager::open("ignore.lst", "rb"), nullptr);
+
+    LoadSpeechFilterLists();
+    EXPECT_EQ(g_IgnoreList.count, 0u);
+    EXPECT_EQ(g_ObsceneWords.count, 0u);
+    LoadSpeechKeywords();
+    EXPECT_TRUE(CApp::g_SpeechKeywords.empty());
+    CApp::LoadCharData();
+    EXPECT_EQ(CApp::g_SlotHues.speech[0], kDefaultSlotSpeechHue);
+    EXPECT_FALSE(LanguageManager::loadLanguageCodes());
+    LanguageManager::startup();
+    EXPECT_STREQ(LanguageManager::getUserLanguageCodeString(), "enu");
+    EXPECT_EQ(LanguageManager::loadSection("intro", "enu", "intro", false, false, false), nullptr);
+    LanguageManager::shutdown();
 }
 
 TEST(AppRandom, StaysInRangeAndNeverDividesByZero) {

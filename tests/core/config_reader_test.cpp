@@ -1,5 +1,7 @@
 #include "core/config_file.h"
+#include "core/translation_client.h"
 #include "net/protocol_profile.h"
+#include "render/render_graphic_manager.h"
 
 #include "file_manager_sandbox.h"
 #include "fixtures/config_writer.h"
@@ -129,8 +131,6 @@ TEST_F(ConfigReader, EveryFormAndClampOfTheDirectives) {
         {{"HighlightColorEnemy=144"}, [&] { return o.highlightHues[4] * 100 + o.notorietyColors[4]; }, 14419},
         {{"HighlightColorInnocent=#000000"}, [&] { return o.notorietyColors[0]; }, 1},
         {{"PlayerName=" + std::string(40, 'n')}, [&] { return o.playerName.size(); }, 31},
-        {{"GamePlayWindowSize=800x600"}, [&] { return o.screenWidth * 10000 + o.screenHeight; }, 8000600},
-        {{"GamePlayWindowSize=1024"}, [&] { return o.screenWidth * 10000 + o.screenHeight; }, 10240480},
         {{"JournalSaveFile=journal.txt"}, [&] { return o.saveJournal; }, 1},
         {{"TranslationServerIPAddress=10.0.0.2,4000"},
          [&] { return o.translationServerAddress; },
@@ -145,12 +145,67 @@ TEST_F(ConfigReader, EveryFormAndClampOfTheDirectives) {
     };
     for (const auto& row : rows) {
         resetConfigForTests();
+        // The user's copy that the first-start line of the row before wrote would stand in for the file.
+        std::filesystem::remove_all(user());
         std::string text;
         for (const std::string& line : row.lines) text += line + "\r\n";
         vhtest::writeFile(hd() / "vh.cfg", text);
         CApp::readConfig("vh.cfg", false);
         EXPECT_EQ(row.got(), row.expected) << row.lines.back();
     }
+}
+
+TEST_F(ConfigReader, TheGameViewSizeReachesTheGraphicManager) {
+    const struct {
+        std::vector<std::string> lines;
+        int width;
+        int height;
+    } rows[] = {
+        {{"GamePlayWindowSize=800x600"}, 800, 600},
+        {{"GamePlayWindowSize=800x480"}, 640, 480},
+        {{"GamePlayWindowSize=1024x768"}, 640, 480},
+        {{"GamePlayWindowSize=800x600", "GamePlayWindowSize=640x480"}, 640, 480},
+        // Fields the text does not give keep the size as it is.
+        {{"GamePlayWindowSize=800x600", "GamePlayWindowSize=800"}, 800, 600},
+        {{"GamePlayWindowSize=big"}, 640, 480},
+    };
+    for (const auto& row : rows) {
+        GraphicManager::startup();
+        std::filesystem::remove_all(user());
+        std::string text;
+        for (const std::string& line : row.lines) text += line + "\r\n";
+        vhtest::writeFile(hd() / "vh.cfg", text);
+        CApp::readConfig("vh.cfg", false);
+        EXPECT_EQ(GraphicManager::GetScreenWidth(), row.width) << row.lines.back();
+        EXPECT_EQ(GraphicManager::GetScreenHeight(), row.height) << row.lines.back();
+        EXPECT_EQ(GraphicManager::GetScreenCenterX(), row.width / 2);
+        GraphicManager::shutdown();
+    }
+    EXPECT_EQ(GraphicManager::GetScreenWidth(), 640);
+}
+
+TEST_F(ConfigReader, TranslationSettingsReachTheTranslationClient) {
+    const LanguageTranslationServer::detail::State& client = LanguageTranslationServer::detail::state();
+    EXPECT_FALSE(client.enabled);
+    vhtest::writeConfig(hd() / "vh.cfg", {"TranslationServer=1", "TranslationServerIPAddress=10.0.0.2,4000",
+                                          "TranslationServerTranslatorName=Other",
+                                          "TranslationServerParlexNFWMarker=" + std::string(20, 'm'),
+                                          "TranslationServerParlexTopicalGlossaries=XYZ",
+                                          "TranslationServerParlexDocumentType=QR"});
+    CApp::readConfig("vh.cfg", false);
+    EXPECT_TRUE(client.enabled);
+    EXPECT_EQ(client.address, 0x0A000002u);
+    EXPECT_EQ(client.port, 4000);
+    EXPECT_EQ(client.translatorName, "Other");
+    EXPECT_EQ(client.nfwMarker, std::string(15, 'm'));
+    EXPECT_EQ(client.topicalGlossary, "X");
+    EXPECT_EQ(client.documentType, "Q");
+
+    vhtest::writeConfig(user() / "vh.cfg", {"TranslationServer=off", "TranslationServerIPAddress=localhost"});
+    CApp::readConfig("vh.cfg", false);
+    EXPECT_TRUE(client.enabled) << "a file can only switch it on";
+    EXPECT_EQ(client.address, 0x7F000001u);
+    EXPECT_EQ(client.port, 28888);
 }
 
 TEST_F(ConfigReader, LoginServerListsHoldEightEntriesEach) {

@@ -15,8 +15,9 @@ TEST_F(DataCacheInit, CacheFileOfTwentyFiveMegabytesStartsEmptyAndIsDeletedAtShu
     installRequired(Where::CD);
     g_ConfigOptions.cacheSize = 25;
     start();
-    const fs::path name = hd() / "cache0.vh";
-    EXPECT_EQ(CDHDCache::CacheFileName(), hd().string() + "/cache0.vh");
+    const fs::path name = user() / "cache0.vh";
+    EXPECT_EQ(CDHDCache::CacheFileName(), name.string());
+    EXPECT_FALSE(fs::exists(hd() / "cache0.vh")) << "the install is only read";
     ASSERT_TRUE(fs::exists(name));
     EXPECT_EQ(fs::file_size(name), 25000000u);
 
@@ -68,7 +69,7 @@ TEST_F(DataCacheInit, NoCacheFileWithoutACacheSize) {
         g_ConfigOptions.cacheSize = row.cacheSize;
         start();
         EXPECT_TRUE(CDHDCache::CacheFileBytes().empty());
-        EXPECT_FALSE(fs::exists(hd() / "cache0.vh"));
+        EXPECT_FALSE(fs::exists(user() / "cache0.vh"));
         EXPECT_TRUE(CDHDCache::IsFromHardDisk(4));
         EXPECT_EQ(item(3, 4, 0), text(fixtures::patternBytes(3, 16)));
         CDHDCache::shutdown();

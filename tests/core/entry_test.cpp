@@ -1,7 +1,9 @@
 // Start-up, refusals and shut-down of the whole program, each run in a child process.
+#include "core/config_file.h"
 #include "core/entry.h"
 #include "core/main_loop.h"
 #include "core/main_window.h"
+#include "core/option_tables.h"
 #include "platform/input.h"
 #include "platform/named_object.h"
 #include "platform/system_test_hooks.h"
@@ -206,6 +208,8 @@ protected:
         std::filesystem::current_path(previousDir_);
         unsetenv("VH_NS");
         unsetenv("VH_REGISTRY");
+        unsetenv("XDG_DATA_HOME");
+        unsetenv("VH_SECRET_STORE");
     }
 
     vhtest::TempDir dir_;
@@ -294,6 +298,62 @@ TEST_F(Entry, RefusalsEndWithTheirTextAndCodeAndTheCode1OnesRunNoExitOperation) 
             },
             ::testing::ExitedWithCode(refusal.exitCode), "^" + escapeRegex(refusal.stderrText) + "$");
     }
+}
+
+// An install the user cannot write to, as under /opt (CI runs as root, for whom permissions stop no
+// write, so the platform layer refuses them): the client starts, saves its options into the user's
+// folder and starts again with them; the install is never changed.
+TEST_F(Entry, AReadOnlyInstallStartsSavesItsOptionsAndRestartsWithThem) {
+    const std::filesystem::path hd = dir_ / "hd";
+    // ClientLogin 0 makes the first start rewrite the file; a cache file is made beside the data.
+    vhtest::writeFile(hd / "vh.cfg", "ClientLogin=0\r\nFootsteps=on\r\nHdUsage=some\r\nCacheSize=1\r\n");
+    const auto snapshot = [&] {
+        std::vector<std::string> files = vhtest::listTree(hd);
+        for (std::string& file : files) file += " " + std::to_string(vhtest::readFile(hd / file).size());
+        return files;
+    };
+    const std::vector<std::string> before = snapshot();
+    const std::string vhCfg = vhtest::readFile(hd / "vh.cfg");
+
+    EXPECT_EXIT(
+        {
+            plat::test::refuseWritesUnder(hd.string());
+            static plat::test::FakeClock clock(1000, 0, 1'700'000'000);
+            g_clock = &clock;
+            g_closeAction = [] {
+                SetSavedCheckboxConfigOption(u"Footsteps", 0);
+                SaveConfigOptions();
+                plat::test::closeRequest();
+            };
+            SetMainLoopHook(driveThenClose);
+            runClient();
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(
+        {
+            plat::test::refuseWritesUnder(hd.string());
+            static plat::test::FakeClock clock(1000, 0, 1'700'000'000);
+            g_clock = &clock;
+            g_closeAction = [] {
+                std::fprintf(stderr, "footsteps %s, obscenity filter %s\n",
+                             g_ConfigOptions.footsteps ? "on" : "off",
+                             g_ConfigOptions.obscenityFilter ? "on" : "off");
+                plat::test::closeRequest();
+            };
+            SetMainLoopHook(driveThenClose);
+            runClient();
+        },
+        ::testing::ExitedWithCode(0), "footsteps off, obscenity filter off\n");
+
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(vhtest::readFile(hd / "vh.cfg"), vhCfg);
+    std::vector<std::string> written;
+    for (const std::filesystem::path& folder :
+         std::filesystem::directory_iterator(dir_ / "data" / "varenholt")) {
+        for (const std::string& file : vhtest::listTree(folder)) written.push_back(file);
+    }
+    // The cache file is gone with the client; the options and the character data stay.
+    EXPECT_EQ(written, (std::vector<std::string>{"chardata.mul", "vh.cfg"}));
 }
 
 TEST_F(Entry, ADesktopOf16BitsPerPixelIsEnough) {

@@ -1,6 +1,7 @@
 // A test inside its own folder with an install registration of its own: the HD folder "hd/" and
-// the CD folder "cd/" (files of the CD path live in "cd/client/"). The file manager, the
-// configuration and the secret store (in memory) start clean and are put back afterwards.
+// the CD folder "cd/" (files of the CD path live in "cd/client/"), and the user's data below
+// "data/". The file manager, the configuration and the secret store (in memory) start clean and are
+// put back afterwards.
 #pragma once
 
 #include "core/config_file.h"
@@ -28,6 +29,7 @@ protected:
         std::filesystem::create_directories(hd_);
         std::filesystem::create_directories(cd_ / "client");
         setenv("VH_REGISTRY", (dir() / "registry.cfg").c_str(), 1);
+        setenv("XDG_DATA_HOME", (dir() / "data").c_str(), 1);
         install((hd_ / "varenholt").string(), cd_.string() + "/");
         resetConfigForTests();
         auto store = std::make_unique<MemorySecretStore>();
@@ -40,6 +42,7 @@ protected:
         resetConfigForTests();
         useSecretStore(nullptr);
         unsetenv("VH_REGISTRY");
+        unsetenv("XDG_DATA_HOME");
         ReportSandbox::TearDown();
     }
 
@@ -60,6 +63,8 @@ protected:
     }
 
     const std::filesystem::path& hd() const { return hd_; }
+    // The user's folder of this install, where every file the client writes goes.
+    static std::filesystem::path user() { return FileManager::getUserPath(); }
     const std::filesystem::path& cd() const { return cd_; }
     MemorySecretStore& secrets() { return *secrets_; }
 

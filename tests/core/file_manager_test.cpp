@@ -1,6 +1,7 @@
 #include "core/file_manager.h"
 
 #include "file_manager_sandbox.h"
+#include "platform/app.h"
 #include "support/test_support.h"
 
 #include <array>
@@ -172,6 +173,119 @@ TEST_F(FileManagerTest, MissingInstallRegistrationIsFatal) {
 }
 
 } // namespace
+
+TEST_F(FileManagerTest, TheUserFolderIsPerUserAndPerInstall) {
+    const std::string data = (dir() / "data").string();
+    const struct {
+        const char* xdgDataHome;
+        const char* home;
+        std::string exePath;
+        std::string prefix;
+    } rows[] = {
+        {data.c_str(), "/home/someone", "/opt/Vh Game/varenholt", data + "/varenholt/Vh_Game-"},
+        {nullptr, "/home/someone", "/opt/vh/varenholt", "/home/someone/.local/share/varenholt/vh-"},
+        {"relative/ignored", "/home/someone", "/opt/vh/varenholt",
+         "/home/someone/.local/share/varenholt/vh-"},
+        {data.c_str(), "/home/someone", "varenholt", data + "/varenholt/install-"},
+        {nullptr, nullptr, "/opt/vh/varenholt", ""},
+    };
+    const std::string home = plat::envOr("HOME", "");
+    std::vector<std::string> folders;
+    for (const auto& row : rows) {
+        auto set = [](const char* name, const char* value) {
+            if (value != nullptr) {
+                setenv(name, value, 1);
+            } else {
+                unsetenv(name);
+            }
+        };
+        set("XDG_DATA_HOME", row.xdgDataHome);
+        set("HOME", row.home);
+        install(row.exePath, std::nullopt);
+        FileManager::startup();
+        const std::string folder = FileManager::getUserPath();
+        FileManager::shutdown();
+        EXPECT_EQ(folder.rfind(row.prefix, 0), 0u) << folder;
+        if (!row.prefix.empty()) {
+            // The name, a dash, eight hex digits of the install's path, a separator.
+            EXPECT_EQ(folder.size(), row.prefix.size() + 9) << folder;
+            EXPECT_EQ(folder.back(), '/');
+        }
+        folders.push_back(folder);
+    }
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_DATA_HOME", data.c_str(), 1);
+    // Two installs of one user do not share a folder.
+    EXPECT_NE(folders[1].substr(folders[1].size() - 9), folders[0].substr(folders[0].size() - 9));
+    EXPECT_EQ(folders[1], folders[2]);
+}
+
+TEST_F(FileManagerTest, WritesGoToTheUserFolderWhichReadsSearchFirst) {
+    put(hd() / "both.txt", "install");
+    put(hd() / "kept.txt", "install");
+    put(hd() / "Desktop" / "acct" / "old.txt", "install");
+    FileManager::startup();
+    ASSERT_FALSE(user().empty());
+    EXPECT_EQ(user().parent_path().parent_path(), dir() / "data" / "varenholt");
+
+    // A write makes the user's own copy; reads find it before the install's from then on.
+    EXPECT_EQ(contentOf("both.txt"), "install");
+    std::FILE* f = FileManager::open("both.txt", "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("mine", f);
+    FileManager::close(f);
+    EXPECT_EQ(contentOf("both.txt"), "mine");
+    EXPECT_EQ(contentOf("BOTH.TXT"), "mine");
+    EXPECT_EQ(vhtest::readFile(hd() / "both.txt"), "install");
+
+    // Appending starts from the install's file.
+    f = FileManager::open("kept.txt", "ab");
+    ASSERT_NE(f, nullptr);
+    std::fputs("+more", f);
+    FileManager::close(f);
+    EXPECT_EQ(vhtest::readFile(user() / "kept.txt"), "install+more");
+    EXPECT_EQ(vhtest::readFile(hd() / "kept.txt"), "install");
+
+    // The user folder has the install's folders, no others: a write into a folder that neither has
+    // fails, as it would on the install.
+    f = FileManager::open("Desktop\\acct\\new.txt", "wb");
+    ASSERT_NE(f, nullptr);
+    FileManager::close(f);
+    EXPECT_TRUE(fs::exists(user() / "Desktop" / "acct" / "new.txt"));
+    EXPECT_EQ(FileManager::open("Nowhere\\new.txt", "wb"), nullptr);
+    EXPECT_FALSE(fs::exists(user() / "Nowhere"));
+    EXPECT_EQ(FileManager::writePath("Desktop\\acct\\x.cfg"),
+              (user() / "Desktop" / "acct" / "x.cfg").string());
+
+    // A relative journal path is the user's file too; an absolute one stays where it names.
+    f = FileManager::openAbsolute("journal.txt", "a+");
+    ASSERT_NE(f, nullptr);
+    FileManager::close(f);
+    EXPECT_TRUE(fs::exists(user() / "journal.txt"));
+    const std::string absolute = (dir() / "elsewhere.txt").string();
+    f = FileManager::openAbsolute(absolute.c_str(), "a+");
+    ASSERT_NE(f, nullptr);
+    FileManager::close(f);
+    EXPECT_TRUE(fs::exists(absolute));
+    EXPECT_EQ(vhtest::listTree(hd()),
+              (std::vector<std::string>{"Desktop/", "Desktop/acct/", "Desktop/acct/old.txt", "both.txt",
+                                        "kept.txt"}));
+}
+
+TEST_F(FileManagerTest, AStartRemovesWhatInterruptedRewritesLeft) {
+    const int dead = vhtest::endedProcessId();
+    const std::string left = ".vh.cfg.rewrite." + std::to_string(dead);
+    FileManager::startup();
+    const fs::path folder = user();
+    FileManager::shutdown();
+    put(folder / left, "part");
+    put(folder / "Desktop" / "a" / "s" / "c" / left, "part");
+    put(folder / "vh.cfg", "whole");
+    FileManager::startup();
+    EXPECT_FALSE(fs::exists(folder / left));
+    EXPECT_FALSE(fs::exists(folder / "Desktop" / "a" / "s" / "c" / left));
+    EXPECT_EQ(vhtest::readFile(folder / "vh.cfg"), "whole");
+}
 
 TEST(FileManagerPaths, InFolderAddsOneSeparatorOnlyWhenMissing) {
     struct Row {

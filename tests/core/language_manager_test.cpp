@@ -164,6 +164,49 @@ TEST_F(LanguageManagerTest, SectionsAreLoadedOnceAndFoundByLanguage) {
                 "LanguageManager::loadSection: no section <none> found for language <deu> in file <none>\\.");
 }
 
+TEST_F(LanguageManagerTest, ASectionHandedOutOutlivesAForcedReload) {
+    putCodes(usualCodes());
+    putSection("mine", "enu", {u"first", u"second"});
+    LanguageManager::startup();
+    const LanguageSection* held = LanguageManager::loadSection("mine", "enu", "mine", false, false, false);
+    ASSERT_NE(held, nullptr);
+    const std::u16string* line = held->getStr(1, true);
+    ASSERT_NE(line, nullptr);
+
+    putSection("mine", "enu", {u"new first"});
+    const LanguageSection* reloaded = LanguageManager::loadSection("mine", "enu", "mine", true, false, false);
+    ASSERT_NE(reloaded, nullptr);
+    EXPECT_NE(reloaded, held);
+    EXPECT_EQ(*reloaded->getStr(0, true), u"new first");
+    // The holder reads on, undisturbed: the old section and its strings are still there.
+    EXPECT_EQ(*line, u"second");
+    EXPECT_EQ(held->getCount(), 2);
+    EXPECT_EQ(*held->getStr(0, true), u"first");
+    EXPECT_EQ(LanguageManager::findSection("mine", "enu", "mine", true), reloaded);
+}
+
+TEST_F(LanguageManagerTest, AMissingSectionIsLookedForOnceUntilTheLanguageChanges) {
+    putCodes(usualCodes());
+    putSection("cliloc-1", "enu", {u"gold"});
+    LanguageManager::startup();
+    EXPECT_EQ(textOf(1005000), "Error (TID): Null string : 1005000");
+
+    // The file appears later in the run: the section stays missing, so no lookup searches again.
+    putSection("cliloc05", "enu", {u"five"});
+    EXPECT_EQ(textOf(1005000), "Error (TID): Null string : 1005000");
+    EXPECT_EQ(LanguageManager::loadSection("cliloc05", "enu", "cliloc05", false, false, false), nullptr);
+    EXPECT_EQ(textOf(500000), "gold") << "sections that exist are not affected";
+
+    // A forced load looks again, and so does a new choice of language.
+    EXPECT_EQ(LanguageManager::loadSection("other", "enu", "other", false, false, false), nullptr);
+    putSection("other", "enu", {u"other"});
+    EXPECT_EQ(LanguageManager::loadSection("other", "enu", "other", false, false, false), nullptr);
+    LanguageManager::setUserLanguageCodeString();
+    EXPECT_NE(LanguageManager::loadSection("other", "enu", "other", false, false, false), nullptr);
+    EXPECT_NE(LanguageManager::loadSection("cliloc05", "enu", "cliloc05", true, false, false), nullptr);
+    EXPECT_EQ(textOf(1005000), "five");
+}
+
 TEST_F(LanguageManagerTest, PopupHelpDefaultFollowsTheLanguageOnce) {
     const struct {
         const char* name;

@@ -127,12 +127,13 @@ TEST_F(OptionSave, GoldenRewrite) {
                                  "SoundVol=128",
                                  "ToolTipFont=2",
                                  "GamePlayWindowSize=800x600"};
-    EXPECT_EQ(vhtest::readFile(hd() / "vh.cfg"), crlf(expected));
-    EXPECT_TRUE(fs::exists(hd() / "chardata.mul"));
+    EXPECT_EQ(vhtest::readFile(user() / "vh.cfg"), crlf(expected));
+    EXPECT_TRUE(fs::exists(user() / "chardata.mul"));
+    EXPECT_FALSE(fs::exists(hd() / "chardata.mul"));
 
     // The rewrite is stable.
     SaveConfigOptions();
-    EXPECT_EQ(vhtest::readFile(hd() / "vh.cfg"), crlf(expected));
+    EXPECT_EQ(vhtest::readFile(user() / "vh.cfg"), crlf(expected));
 }
 
 TEST_F(OptionSave, LinesAreClassifiedAsTheReaderReadsThem) {
@@ -150,7 +151,7 @@ TEST_F(OptionSave, LinesAreClassifiedAsTheReaderReadsThem) {
     CApp::readConfig("vh.cfg", true);
     EXPECT_FALSE(g_ConfigOptions.use565);
     EXPECT_FALSE(g_ConfigOptions.mouseThread);
-    const std::string text = vhtest::readFile(hd() / "vh.cfg");
+    const std::string text = vhtest::readFile(user() / "vh.cfg");
     EXPECT_EQ(text.find("use565"), std::string::npos) << text;
     EXPECT_EQ(text.rfind("ClientLogin=2\r\nMouse=slow\r\n" + kSeparator + "\r\n", 0), 0u) << text;
 }
@@ -158,9 +159,9 @@ TEST_F(OptionSave, LinesAreClassifiedAsTheReaderReadsThem) {
 TEST_F(OptionSave, AccountLinesFollowThePasswordRule) {
     const std::vector<std::string> old = {"NumPassTries=3", "RememberAcctPW=on", "AcctPassword=c2VjcmV0",
                                           "FilterPassword=x", "AltKeyModNum=2"};
-    const fs::path own = hd() / "Desktop" / "acct" / "Shard" / "Bob";
-    fs::create_directories(own);
-    vhtest::writeFile(own / "vh.cfg", crlf(old));
+    const fs::path own = fs::path("Desktop") / "acct" / "Shard" / "Bob";
+    fs::create_directories(hd() / own);
+    vhtest::writeFile(hd() / own / "vh.cfg", crlf(old));
     vhtest::writeFile(hd() / "vh.cfg", crlf(old));
     ConfigOptions& o = g_ConfigOptions;
     o.acctId = "acct";
@@ -171,17 +172,17 @@ TEST_F(OptionSave, AccountLinesFollowThePasswordRule) {
     // The global file keeps the account lines while passwords may be stored; the character's never.
     SaveConfigOptions();
     const std::vector<std::string> tail = std::vector<std::string>{"PartyMessageColor=368"};
-    EXPECT_EQ(vhtest::readFile(hd() / "vh.cfg"),
+    EXPECT_EQ(vhtest::readFile(user() / "vh.cfg"),
               crlf(std::vector<std::string>{"NumPassTries=3", "AltKeyModNum=2", kSeparator} +
                    switchLines({{"RememberAcctPW", "on"}}) + tail));
     const std::string withoutAccount =
         crlf(std::vector<std::string>{"AltKeyModNum=2", kSeparator} + switchLines({}, false) + tail);
-    EXPECT_EQ(vhtest::readFile(own / "vh.cfg"), withoutAccount);
+    EXPECT_EQ(vhtest::readFile(user() / own / "vh.cfg"), withoutAccount);
 
-    vhtest::writeFile(hd() / "vh.cfg", crlf(old));
+    vhtest::writeFile(user() / "vh.cfg", crlf(old));
     o.doNotStorePasswords = true;
     SaveConfigOptions();
-    EXPECT_EQ(vhtest::readFile(hd() / "vh.cfg"), withoutAccount);
+    EXPECT_EQ(vhtest::readFile(user() / "vh.cfg"), withoutAccount);
 }
 
 TEST_F(OptionSave, AFailedRewriteLeavesTheOldFileWhole) {
@@ -200,17 +201,22 @@ TEST_F(OptionSave, AFailedRewriteLeavesTheOldFileWhole) {
     std::signal(SIGXFSZ, previousHandler);
 
     EXPECT_EQ(vhtest::readFile(hd() / "vh.cfg"), old);
-    for (const fs::directory_entry& entry : fs::directory_iterator(hd()))
-        EXPECT_NE(entry.path().filename().string().rfind("vh.cfg.tmp", 0), 0u)
-            << "left behind: " << entry.path();
+    EXPECT_FALSE(fs::exists(user() / "vh.cfg"));
+    for (const fs::path& folder : {hd(), user()}) {
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+            EXPECT_EQ(entry.path().filename().string().find(".rewrite."), std::string::npos)
+                << "left behind: " << entry.path();
+    }
 }
 
 TEST_F(OptionSave, MissingFilesAreNotCreated) {
     g_ConfigOptions.acctId = "acct";
     g_ConfigOptions.shardName = "Shard";
     SaveConfigOptions();
-    EXPECT_FALSE(fs::exists(hd() / "vh.cfg"));
-    EXPECT_FALSE(fs::exists(hd() / "Desktop"));
+    for (const fs::path& folder : {hd(), user()}) {
+        EXPECT_FALSE(fs::exists(folder / "vh.cfg"));
+        EXPECT_FALSE(fs::exists(folder / "Desktop"));
+    }
 
     g_ConfigOptions.shardName.clear();
     SaveConfigOptions();

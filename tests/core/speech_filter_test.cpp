@@ -60,13 +60,13 @@ TEST_F(SpeechFilter, IgnoreListFile) {
 
     // Saving writes the two entries back byte for byte: 68 bytes.
     SaveSpeechFilterList(kIgnoreFile);
-    EXPECT_EQ(vhtest::readFile(hd() / "ignore.lst"),
+    EXPECT_EQ(vhtest::readFile(user() / "ignore.lst"),
               ignoreEntry("Grumble", 0x00ABCDEF) + ignoreEntry(full, 0x80000001));
 
     // The list holds 20 entries; the rest of a longer file is left out.
     std::string many;
     for (uint32_t i = 1; i <= 25; ++i) many += ignoreEntry("P" + std::to_string(i), i);
-    vhtest::writeFile(hd() / "ignore.lst", many);
+    vhtest::writeFile(user() / "ignore.lst", many);
     LoadSpeechFilterLists();
     EXPECT_EQ(g_IgnoreList.count, kMaxIgnoreEntries);
     EXPECT_TRUE(IsSerialIgnored(20));
@@ -83,7 +83,7 @@ TEST_F(SpeechFilter, ObsceneWordFile) {
 
     // Written back, the words read the same and none stands in the file as plain text.
     SaveSpeechFilterList(kObsceneWordFile);
-    const std::string stored = vhtest::readFile(hd() / "vhbscene.lst");
+    const std::string stored = vhtest::readFile(user() / "vhbscene.lst");
     EXPECT_EQ(stored, obsceneFile(u"darn\r\nheck\r\nblast\r\nfrak\r\n" + std::u16string(29, u'x') +
                                   u"\r\nzounds\r\n"));
     EXPECT_EQ(stored.find("d\0a\0r\0n", 0, 7), std::string::npos);
@@ -96,7 +96,7 @@ TEST_F(SpeechFilter, ObsceneWordFile) {
     std::u16string many;
     for (int i = 0; i < 85; ++i)
         many += u"w" + std::u16string(1, static_cast<char16_t>(u'a' + i % 26)) + u"\n";
-    vhtest::writeFile(hd() / "vhbscene.lst", obsceneFile(many));
+    vhtest::writeFile(user() / "vhbscene.lst", obsceneFile(many));
     LoadSpeechFilterLists();
     EXPECT_EQ(g_ObsceneWords.count, kMaxObsceneWords);
 }

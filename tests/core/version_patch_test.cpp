@@ -42,13 +42,17 @@ protected:
         uint32_t extra;
         bool operator==(const Entry&) const = default;
     };
+    // The user's copy of a data file once the server's records went into it, else the install's.
+    fs::path current(const char* name) const {
+        return fs::exists(user() / name) ? user() / name : hd() / name;
+    }
     Entry entryOnDisk(uint32_t id) const {
-        const std::string index = vhtest::readFile(hd() / "artidx.mul");
+        const std::string index = vhtest::readFile(current("artidx.mul"));
         if (index.size() < (id + 1) * 12) return {0, 0, 0xDEAD};
         const vhtest::CacheFileView v({reinterpret_cast<const uint8_t*>(index.data()) + id * 12, 12});
         return {static_cast<int32_t>(v.word(0)), v.word(4), v.word(8)};
     }
-    std::string artData() const { return vhtest::readFile(hd() / "art.mul"); }
+    std::string artData() const { return vhtest::readFile(current("art.mul")); }
 };
 
 TEST_F(VersionPatchFiles, LaterRecordsWinAndEmptyOnesRemove) {
@@ -218,9 +222,11 @@ TEST_F(VersionPatchFiles, SwitchedOffThePatchFileIsNotOpened) {
     EXPECT_TRUE(animStored);
 }
 
-TEST_F(VersionPatchFiles, ServerRecordsAreWrittenIntoTheDataFiles) {
+TEST_F(VersionPatchFiles, ServerRecordsAreWrittenIntoTheUsersCopiesOfTheDataFiles) {
     installArt(Where::HD);
     start();
+    const std::string installedIndex = vhtest::readFile(hd() / "artidx.mul");
+    const std::string installedData = vhtest::readFile(hd() / "art.mul");
     const size_t size = artData().size();
     ASSERT_EQ(size, 8u + 10 + 4 + 5);
 
@@ -249,13 +255,13 @@ TEST_F(VersionPatchFiles, ServerRecordsAreWrittenIntoTheDataFiles) {
 
     // Past the end of the index: the entries between are absent, not empty items.
     ASSERT_TRUE(CDHDCache::AddVersionedItem(3, 4, 9, 55, bytes("nine")));
-    EXPECT_EQ(vhtest::readFile(hd() / "artidx.mul").size(), 120u);
+    EXPECT_EQ(vhtest::readFile(user() / "artidx.mul").size(), 120u);
     for (uint32_t id = 4; id < 9; ++id) EXPECT_EQ(entryOnDisk(id), (Entry{-1, 0, 0})) << id;
     EXPECT_EQ(item(3, 4, 9), "nine");
     EXPECT_EQ(item(3, 4, 5), "(none)");
 
     // Refused, and nothing written.
-    const std::string index = vhtest::readFile(hd() / "artidx.mul");
+    const std::string index = vhtest::readFile(user() / "artidx.mul");
     const std::string data = artData();
     const std::vector<uint8_t> tooLong(CDHDCache::kMaxVersionedItemLength + 1, 1);
     const struct {
@@ -273,12 +279,16 @@ TEST_F(VersionPatchFiles, ServerRecordsAreWrittenIntoTheDataFiles) {
         EXPECT_FALSE(CDHDCache::AddVersionedItem(row.indexFile, row.dataFile, row.id, 0, row.data))
             << row.what;
     }
-    EXPECT_EQ(vhtest::readFile(hd() / "artidx.mul"), index);
+    EXPECT_EQ(vhtest::readFile(user() / "artidx.mul"), index);
     EXPECT_EQ(artData(), data);
     // An index file that may not grow: gump art has its one entry.
     const std::string gumps = vhtest::readFile(hd() / "gumpidx.mul");
     EXPECT_FALSE(CDHDCache::AddVersionedItem(11, 12, 1, 0, bytes("x")));
     EXPECT_EQ(vhtest::readFile(hd() / "gumpidx.mul"), gumps);
+    EXPECT_FALSE(fs::exists(user() / "gumpidx.mul"));
+    // The install itself is only read.
+    EXPECT_EQ(vhtest::readFile(hd() / "artidx.mul"), installedIndex);
+    EXPECT_EQ(vhtest::readFile(hd() / "art.mul"), installedData);
 
     // The records last beyond the run, and a patch record still comes first.
     CDHDCache::shutdown();

@@ -28,12 +28,14 @@ protected:
     void TearDown() override {
         unsetenv("VH_NS");
         unsetenv("VH_REGISTRY");
+        unsetenv("XDG_DATA_HOME");
+        unsetenv("VH_SECRET_STORE");
     }
 
     // Starts the client in the temporary folder with stderr to a file; -1 on failure.
     pid_t start(const std::string& name, const std::vector<std::string>& extraEnv = {}) {
         vhtest::RunOptions options;
-        options.env = {"VH_PLATFORM=headless", "VH_NS=" + ns_,
+        options.env = {"VH_PLATFORM=headless", "VH_NS=" + ns_, "VH_SECRET_STORE=memory",
                        "VH_REGISTRY=" + (dir_ / "registry.cfg").string()};
         options.env.insert(options.env.end(), extraEnv.begin(), extraEnv.end());
         options.folder = dir_.path();

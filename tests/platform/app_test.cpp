@@ -1,4 +1,5 @@
 #include "platform/app.h"
+#include "platform/fs.h"
 #include "platform/system_test_hooks.h"
 #include "support/test_support.h"
 
@@ -6,6 +7,9 @@
 #include <cstdlib>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <string>
+#include <sys/resource.h>
+#include <vector>
 
 namespace {
 
@@ -90,6 +94,32 @@ TEST(CrtRand, UnseededStartsAsSeedOne) {
         plat::exitNow(0);
     };
     EXPECT_EXIT(body(), ExitedWithCode(0), Eq("41 18467"));
+}
+
+// A file size limit (ulimit -f) makes a long write fail like a full disk; without the layer, the
+// kernel's SIGXFSZ would end the process in the middle of it.
+TEST(FileSizeLimit, AWritePastItFailsInsteadOfKillingTheClient) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    vhtest::TempDir dir;
+    const std::string file = (dir / "vh.cfg").string();
+    auto body = [&] {
+        if (!plat::init(plat::Backend::Headless)) plat::exitNow(3);
+        const rlimit limit{1024, 1024};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) plat::exitNow(4);
+        const int err = plat::replaceFileAtomically(file, std::string(4096, 'x'));
+        std::FILE* stream = plat::openFile((dir / "cache0.vh").string(), "wb");
+        const std::string block(4096, 'y');
+        const bool streamFailed =
+            std::fwrite(block.data(), 1, block.size(), stream) != block.size() || std::fflush(stream) != 0;
+        std::fclose(stream);
+        std::fprintf(stderr, "%s %s %s", err == EFBIG ? "EFBIG" : std::to_string(err).c_str(),
+                     streamFailed ? "stream failed" : "stream wrote",
+                     plat::listDir(dir.path().string()) == std::vector<std::string>{"cache0.vh"}
+                         ? "no temp"
+                         : "temp left");
+        plat::exitNow(0);
+    };
+    EXPECT_EXIT(body(), ExitedWithCode(0), Eq("EFBIG stream failed no temp"));
 }
 
 } // namespace

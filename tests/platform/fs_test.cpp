@@ -1,8 +1,12 @@
 #include "platform/fs.h"
+#include "platform/system_test_hooks.h"
 #include "support/test_support.h"
 
 #include <cerrno>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -157,6 +161,128 @@ TEST(Folders, MakeListAndRemove) {
     EXPECT_TRUE(plat::listDir(root + "/none").empty());
 }
 
+mode_t modeOf(const std::filesystem::path& p) {
+    struct stat st {};
+    return stat(p.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+TEST(AtomicRewrite, KeepsTheModeOfTheFileItReplaces) {
+    vhtest::TempDir dir;
+    const mode_t oldMask = umask(022);
+    for (const mode_t mode : {mode_t{0600}, mode_t{0640}, mode_t{0604}}) {
+        const std::filesystem::path file = dir / "vh.cfg";
+        vhtest::writeFile(file, "old");
+        ASSERT_EQ(chmod(file.c_str(), mode), 0);
+        EXPECT_EQ(plat::replaceFileAtomically(file.string(), "new"), 0);
+        EXPECT_EQ(vhtest::readFile(file), "new");
+        EXPECT_EQ(modeOf(file), mode) << std::oct << mode;
+    }
+    // A new file gets the mode any new file gets.
+    EXPECT_EQ(plat::replaceFileAtomically((dir / "fresh").string(), "x"), 0);
+    EXPECT_EQ(modeOf(dir / "fresh"), 0644u);
+    umask(oldMask);
+}
+
+TEST(AtomicRewrite, ReplacesTheFileALinkLeadsToAndKeepsTheLink) {
+    vhtest::TempDir dir;
+    namespace fs = std::filesystem;
+    fs::create_directories(dir / "real");
+    vhtest::writeFile(dir / "real" / "vh.cfg", "old");
+    // A relative link to an absolute link to the file.
+    fs::create_symlink(dir / "real" / "vh.cfg", dir / "real" / "absolute");
+    fs::create_directories(dir / "install");
+    fs::create_symlink("../real/absolute", dir / "install" / "vh.cfg");
+
+    EXPECT_EQ(plat::replaceFileAtomically((dir / "install" / "vh.cfg").string(), "new"), 0);
+    EXPECT_TRUE(fs::is_symlink(dir / "install" / "vh.cfg"));
+    EXPECT_TRUE(fs::is_symlink(dir / "real" / "absolute"));
+    EXPECT_EQ(vhtest::readFile(dir / "real" / "vh.cfg"), "new");
+    EXPECT_EQ(plat::listDir((dir / "real").string()), (std::vector<std::string>{"absolute", "vh.cfg"}))
+        << "no temporary file left";
+
+    // A link to nowhere yet: the file is made where it leads.
+    fs::create_symlink("later.cfg", dir / "dangling");
+    EXPECT_EQ(plat::replaceFileAtomically((dir / "dangling").string(), "made"), 0);
+    EXPECT_EQ(vhtest::readFile(dir / "later.cfg"), "made");
+    EXPECT_TRUE(fs::is_symlink(dir / "dangling"));
+
+    // A loop is refused and changes nothing.
+    fs::create_symlink("loop-b", dir / "loop-a");
+    fs::create_symlink("loop-a", dir / "loop-b");
+    EXPECT_EQ(plat::replaceFileAtomically((dir / "loop-a").string(), "x"), ELOOP);
+    EXPECT_TRUE(fs::is_symlink(dir / "loop-a"));
+}
+
+TEST(AtomicRewrite, TemporaryFilesOfInterruptedRewritesAreRemovedLater) {
+    vhtest::TempDir dir;
+    namespace fs = std::filesystem;
+    // A rewriter that died before its rename: its temporary file names it.
+    const int dead = vhtest::endedProcessId();
+    const std::string deadName = ".vh.cfg.rewrite." + std::to_string(dead);
+    const std::string liveName = ".vh.cfg.rewrite." + std::to_string(getppid());
+    fs::create_directories(dir / "Desktop" / "acct");
+    for (const fs::path& folder : {dir.path(), dir / "Desktop" / "acct"}) {
+        vhtest::writeFile(folder / deadName, "part");
+        vhtest::writeFile(folder / liveName, "still being written");
+    }
+    vhtest::writeFile(dir / "notes.rewrite.1", "a file of the user's");
+
+    plat::removeStaleRewrites(dir.path().string(), false);
+    EXPECT_FALSE(fs::exists(dir / deadName));
+    EXPECT_TRUE(fs::exists(dir / liveName));
+    EXPECT_TRUE(fs::exists(dir / "notes.rewrite.1"));
+    EXPECT_TRUE(fs::exists(dir / "Desktop" / "acct" / deadName)) << "not recursive";
+
+    plat::removeStaleRewrites(dir.path().string(), true);
+    EXPECT_FALSE(fs::exists(dir / "Desktop" / "acct" / deadName));
+    EXPECT_TRUE(fs::exists(dir / "Desktop" / "acct" / liveName));
+}
+
+TEST(Folders, AFolderWhereAFileIsWantedIsNoFile) {
+    vhtest::TempDir dir;
+    std::filesystem::create_directories(dir / "speech.mul");
+    for (const char* mode : {"rb", "r", "r+b", "ab"}) {
+        errno = 0;
+        EXPECT_EQ(plat::openFile((dir / "speech.mul").string(), mode), nullptr) << mode;
+        EXPECT_EQ(errno, EISDIR) << mode;
+    }
+    const plat::MappedFile mapped = plat::MappedFile::open((dir / "speech.mul").string());
+    EXPECT_FALSE(mapped.valid());
+}
+
+TEST(RefusedWrites, EveryKindOfWriteFailsAndReadsGoOn) {
+    vhtest::TempDir dir;
+    namespace fs = std::filesystem;
+    const fs::path install = dir / "install";
+    fs::create_directories(install);
+    vhtest::writeFile(install / "vh.cfg", "Sound=on");
+    plat::test::refuseWritesUnder(install.string() + "/");
+    const std::string cfg = (install / "vh.cfg").string();
+
+    std::FILE* f = plat::openFile(cfg, "rb");
+    EXPECT_NE(f, nullptr) << "reading is allowed";
+    if (f != nullptr) std::fclose(f);
+    for (const char* mode : {"wb", "ab", "r+b", "w", "a+"}) {
+        errno = 0;
+        EXPECT_EQ(plat::openFile(cfg, mode), nullptr) << mode;
+        EXPECT_EQ(errno, EROFS) << mode;
+    }
+    EXPECT_EQ(plat::replaceFileAtomically(cfg, "x"), EROFS);
+    EXPECT_FALSE(plat::makeDir((install / "Desktop").string()));
+    EXPECT_FALSE(plat::removeFile(cfg));
+    const plat::MappedFileRW cache = plat::MappedFileRW::open((install / "cache0.vh").string(), 4096);
+    EXPECT_FALSE(cache.valid());
+    EXPECT_EQ(cache.win32Error(), plat::ERROR_ACCESS_DENIED);
+    // The folder beside it whose name starts the same is not under it.
+    fs::create_directories(dir / "install2");
+    EXPECT_EQ(plat::replaceFileAtomically((dir / "install2" / "vh.cfg").string(), "x"), 0);
+
+    plat::test::clearRefusedWrites();
+    EXPECT_EQ(vhtest::readFile(install / "vh.cfg"), "Sound=on");
+    EXPECT_EQ(plat::listDir(install.string()), std::vector<std::string>{"vh.cfg"});
+    EXPECT_EQ(plat::replaceFileAtomically(cfg, "x"), 0);
+}
+
 TEST(Win32Errors, FromErrno) {
     struct Row {
         int err;
@@ -173,6 +299,8 @@ TEST(Win32Errors, FromErrno) {
         {EWOULDBLOCK, 32},
         {EINVAL, 87},
         {ENOSPC, 112},
+        {EFBIG, 112},
+        {EROFS, 5},
         {EIO, plat::ERROR_GEN_FAILURE},
     };
     for (const Row& row : rows) EXPECT_EQ(plat::win32ErrorFromErrno(row.err), row.code) << row.err;

@@ -1,5 +1,6 @@
 #include "platform/app.h"
 #include "platform/registry.h"
+#include "platform/registry_file.h"
 #include "platform/system_test_hooks.h"
 #include "support/test_support.h"
 
@@ -7,6 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -118,6 +120,16 @@ TEST_F(Registry, EveryChangeReplacesTheFileAtomically) {
         << "no temp left";
 }
 
+TEST_F(Registry, ARewriteThatDiedLeavesNoTemporaryFileAfterTheNextStart) {
+    const int dead = vhtest::endedProcessId();
+    std::filesystem::create_directories(dir_ / "cfg");
+    const std::filesystem::path left = dir_ / "cfg" / (".registry.cfg.rewrite." + std::to_string(dead));
+    vhtest::writeFile(left, "[HKEY_LOCAL_MACHINE\\SOFTWARE]\nhalf");
+    RegKey key;
+    EXPECT_EQ(RegKey::open(RegRoot::LocalMachine, kProgramKey, false, &key), plat::ERROR_FILE_NOT_FOUND);
+    EXPECT_FALSE(std::filesystem::exists(left));
+}
+
 TEST_F(Registry, ReadsAHandWrittenFileAndSkipsBadLines) {
     std::filesystem::create_directories(dir_ / "cfg");
     vhtest::writeFile(file_, "# written by hand\n"
@@ -150,6 +162,24 @@ TEST_F(Registry, ReadsAHandWrittenFileAndSkipsBadLines) {
     uint32_t mhz = 0;
     EXPECT_EQ(cpu.queryDword("~mhz", &mhz), 0u);
     EXPECT_EQ(mhz, 750u);
+}
+
+// The file is read in one pass (a large file of many keys used to take seconds); a key or value met
+// again, in any case, still merges into the first one, in file order.
+TEST(RegistryFile, RepeatedKeysAndValuesMergeIntoTheFirst) {
+    std::string text = "[HKEY_A\\One]\nx=sz:1\nY=sz:2\n";
+    for (int i = 0; i < 1000; ++i)
+        text += "[HKEY_B\\" + std::to_string(i) + "]\nv=dword:" + std::to_string(i) + "\n";
+    text += "[hkey_a\\ONE]\ny=sz:3\nz=sz:4\nX=sz:5\n";
+    const std::vector<plat::reg::Section> sections = plat::reg::parse(text, "registry.cfg");
+    ASSERT_EQ(sections.size(), 1001u);
+    const plat::reg::Section& first = sections.front();
+    EXPECT_EQ(first.key, "HKEY_A\\One");
+    std::vector<std::string> values;
+    for (const plat::reg::NamedValue& v : first.values) values.push_back(v.name + "=" + v.value.data);
+    EXPECT_EQ(values, (std::vector<std::string>{"x=5", "Y=3", "z=4"}));
+    EXPECT_EQ(sections[1000].key, "HKEY_B\\999");
+    EXPECT_EQ(sections[1000].values.at(0).value.number, 0x999u);
 }
 
 TEST_F(Registry, SystemKeysForProfileAndBrowser) {

@@ -16,6 +16,7 @@
 #include "render/render_land.h"
 #include "render/render_land_tile.h"
 #include "render/render_sprites.h"
+#include "render/render_test_hooks.h"
 #include "world/object_manager.h"
 #include "world/world_defs.h"
 #include "world/world_pools.h"
@@ -50,8 +51,7 @@ protected:
 
     void TearDown() override {
         ResetSpanState();
-        DrawManager::SetScroll(0, 0);
-        DrawManager::SetZClip(false, 0);
+        ResetDrawMapForTests();
         g_pPlayerObject.reset();
         GraphicManager::shutdown();
         DefManager::Free();

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace vhtest {
 
@@ -20,10 +21,17 @@ private:
     std::filesystem::path path_;
 };
 
-// Points VH_REGISTRY at <dir>/registry.cfg and registers an install whose HD folder is <dir>/hd/,
-// as the client looks it up at start, with the least data files start-up needs. Returns the HD
-// folder.
+// Points VH_REGISTRY at <dir>/registry.cfg and XDG_DATA_HOME at <dir>/data, keeps secrets in memory
+// (VH_SECRET_STORE), and registers an install
+// whose HD folder is <dir>/hd/, as the client looks it up at start, with the least data files
+// start-up needs. Returns the HD folder.
 std::filesystem::path registerInstall(const std::filesystem::path& dir);
+
+// The id of a process that has ended, as a crashed writer leaves it in its temporary file's name.
+int endedProcessId();
+
+// Every file and folder below root, relative to it, sorted; folders end in '/'.
+std::vector<std::string> listTree(const std::filesystem::path& root);
 
 std::string readFile(const std::filesystem::path& p);
 void writeFile(const std::filesystem::path& p, const std::string& bytes);

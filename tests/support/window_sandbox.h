@@ -40,6 +40,8 @@ protected:
         g_ConfigOptions = ConfigOptions{};
         FileManager::shutdown();
         unsetenv("VH_REGISTRY");
+        unsetenv("XDG_DATA_HOME");
+        unsetenv("VH_SECRET_STORE");
         ReportSandbox::TearDown();
     }
     // As the main loop does; false once WM_QUIT came.

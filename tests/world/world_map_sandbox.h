@@ -13,6 +13,7 @@
 #include "render/dirty_rect.h"
 #include "render/render_draw_item.h"
 #include "render/render_draw_manager.h"
+#include "render/render_test_hooks.h"
 #include "world/map_manager.h"
 #include "world/object_manager.h"
 #include "world/player_mobile.h"
@@ -40,9 +41,7 @@ protected:
         MapManager::ResetBlocks();
         g_pPlayerObject.reset();
         CObjectManager::shutdown();
-        DrawManager::ClearMap();
-        DrawManager::SetZClip(false, 0);
-        ResetDirtyRectsForTests();
+        ResetDrawMapForTests();
         CDHDCache::shutdown();
         ResetMapManager();
         g_Season = 1;
