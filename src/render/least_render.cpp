@@ -8,6 +8,7 @@ int32_t g_GlobalLightLevel = 0;
 int32_t g_PersonalLightLevel = 0;
 
 void CircleTrans::SetRadius(int) {}
+void CircleTrans::SetPos(int, int) {}
 
 bool CircleTrans::IsSeeThrough(const CObj&) {
     return false;
@@ -39,4 +40,3 @@ uint16_t MountAnimationBody(uint16_t) {
 bool IsSittingOnChair(const CMobile&) {
     return false;
 }
-void CircleTrans::SetPos(int, int) {}
