@@ -39,7 +39,18 @@ void WeatherManager::shutdown() {}
 void WeatherManager::Update() {}
 void WeatherManager::Clear() {}
 void UpdateRange::Update() {}
-void UpdatePlayerWalk() {}
+// The player does not walk yet: the view only keeps the placed player centred, as the walk
+// update does between steps.
+void UpdatePlayerWalk() {
+    const CPlayerMobile* player = g_pPlayerObject.get();
+    if (player == nullptr || player->IsFresh()) return;
+    const int32_t x = player->GetX(), y = player->GetY();
+    const int32_t scrollX = (x - y + MapManager::GetMapWidth()) * 22 - (GraphicManager::GetScreenCenterX() - 1);
+    const int32_t scrollY = (x + y) * 22 - 4 * player->GetZ() - (GraphicManager::GetScreenCenterY() - 23);
+    if (scrollX == DrawManager::GetScrollX() && scrollY == DrawManager::GetScrollY()) return;
+    DrawManager::SetScroll(scrollX, scrollY);
+    DrawManager::InvalidateAll();
+}
 
 // --- rendering -----------------------------------------------------------------------------------
 
