@@ -1,6 +1,8 @@
 // The world the map manager loads around the player: land tiles flat or stretched, the statics
 // window, steps across the wrap seam, the strip beyond the wrapping area, lines of sight and the
 // z-clip.
+#include "render/render_land_tile.h"
+#include "world/world_items.h"
 #include "world/world_pools.h"
 #include "world_map_sandbox.h"
 
@@ -208,6 +210,47 @@ TEST_F(MapLoading, TheStaticsWindowFollowsThePlayerBlockByBlock) {
     EXPECT_EQ(MapManager::GetStaticsWindow().baseX, MapManager::kNoWindow);
     MapManager::SetFacet(1);
     EXPECT_EQ(MapManager::GetStaticsWindow().baseX, MapManager::kNoWindow);
+}
+
+TEST_F(MapLoading, ThePlacementPreviewsObjectsOutlastTheStaticsWindow) {
+    writeTileData(groundTiles());
+    startInWorld(1000, 1000, 0);
+    // Far outside the window the next step loads: a plain static there would be let go of.
+    auto* preview = new CPreviewObj(300, 1100, 1000);
+    ASSERT_TRUE(preview->inGroundList);
+    for (int step = 0; step < 8; ++step) MapManager::MovePlayerBy(1, 0, 0);
+    ASSERT_NE(MapManager::GetStaticsWindow().baseX, 122);
+    EXPECT_EQ(CObjectManager::PreviewListHead(), preview);
+    EXPECT_TRUE(preview->inGroundList);
+    preview->Release();
+}
+
+TEST_F(MapLoading, ShadesAcrossTheWrapSeamComeFromTheTilesShown) {
+    std::vector<fixtures::PlacedMapBlock> blocks = blocksAround(5115, 100, 30, kTextured, 0);
+    for (const auto& b : blocksAround(3, 100, 30, kTextured, 0)) blocks.push_back(b);
+    // A slope on both sides of the seam: (5118 ... 5119) and (0 ... 1).
+    for (int32_t y = 95; y <= 105; ++y) {
+        setCell(blocks, 5118, y, kTextured, 2);
+        setCell(blocks, 5119, y, kTextured, 4);
+        setCell(blocks, 0, y, kTextured, 6);
+        setCell(blocks, 1, y, kTextured, 3);
+    }
+    writeMap(blocks);
+    writeTileData(groundTiles());
+    startInWorld(5110, 100, 0);
+    const CDrawItem* east = landAt(5119, 100);
+    ASSERT_NE(east, nullptr);
+    ASSERT_TRUE(east->IsStretchedLand());
+    const LandShape shown = static_cast<const CStretchedLand*>(east)->GetShape();
+
+    // From the other side of the seam the same tile is (-1, 100).
+    MapManager::SetPlayerPosition(2, 100, 0);
+    const CDrawItem* west = landAt(-1, 100);
+    ASSERT_NE(west, nullptr);
+    ASSERT_TRUE(west->IsStretchedLand());
+    EXPECT_EQ(static_cast<const CStretchedLand*>(west)->GetCorners(),
+              static_cast<const CStretchedLand*>(east)->GetCorners());
+    EXPECT_EQ(static_cast<const CStretchedLand*>(west)->GetShape().shade, shown.shade);
 }
 
 TEST_F(MapLoading, AnImpassableStaticBlocksTheLineOfSight) {
