@@ -2,11 +2,11 @@
 // (a whole 37 x 37 of land and 36 statics blocks) against a walk of one-tile steps; textured
 // triangles against flat diamonds of the same area; and a full redraw of the sloped land view at
 // 800 x 600 against the same view of flat ground and a plain copy of the frame.
+#include "app/main_loop.h"
+#include "app/main_window.h"
 #include "core/config_file.h"
 #include "core/data_cache.h"
 #include "core/file_manager.h"
-#include "core/main_loop.h"
-#include "core/main_window.h"
 #include "fixtures/art_writer.h"
 #include "fixtures/install_settings_writer.h"
 #include "fixtures/le_writer.h"

@@ -1,6 +1,6 @@
 // The least forms of the chat and messaging services: no second service exists yet, so a reset only
 // forgets the messenger id. Their own code replaces them here.
-#include "chat/least_chat.h"
+#include "chat/messenger.h"
 
 int32_t Messenger::g_MessengerId = -1;
 
@@ -13,8 +13,4 @@ Messenger::PageTable Messenger::g_MessengerPages;
 
 void Messenger::FreePageTable() {
     g_MessengerPages = PageTable{};
-}
-void PartyList::Clear() {}
-bool PartyList::IsMember(uint32_t) {
-    return false;
 }

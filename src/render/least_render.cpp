@@ -1,5 +1,5 @@
-// The least forms of the renderer's managers that the application state calls. The renderer's own
-// code replaces them here.
+// The least forms of the renderer's managers that start-up and the application state call. The
+// renderer's own code replaces them here.
 #include "render/circle_trans.h"
 #include "render/lighting.h"
 #include "render/render_mobile_frames.h"
@@ -40,3 +40,6 @@ uint16_t MountAnimationBody(uint16_t) {
 bool IsSittingOnChair(const CMobile&) {
     return false;
 }
+void thelightthingie::startup() {}
+void thelightthingie::shutdown() {}
+void DirtyLightArea(const CObj*) {}

@@ -4,7 +4,6 @@
 #pragma once
 
 #include "core/data_cache.h"
-#include "core/file_manager_sandbox.h"
 #include "fixtures/le_writer.h"
 #include "fixtures/map_digest_writer.h"
 #include "fixtures/map_files_writer.h"
@@ -14,6 +13,7 @@
 #include "render/render_draw_item.h"
 #include "render/render_draw_manager.h"
 #include "render/render_test_hooks.h"
+#include "support/file_manager_sandbox.h"
 #include "world/map_manager.h"
 #include "world/object_manager.h"
 #include "world/player_mobile.h"
