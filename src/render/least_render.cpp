@@ -1,22 +1,7 @@
 // The least forms of the renderer's managers that start-up and the application state call. The
 // renderer's own code replaces them here.
-#include "render/circle_trans.h"
-#include "render/lighting.h"
+#include "render/render_draw_manager.h"
 #include "render/render_mobile_frames.h"
-
-int32_t g_GlobalLightLevel = 0;
-int32_t g_PersonalLightLevel = 0;
-
-void CircleTrans::SetRadius(int) {}
-void CircleTrans::SetPos(int, int) {}
-
-bool CircleTrans::IsSeeThrough(const CObj&) {
-    return false;
-}
-
-// Nothing is lit yet: the world keeps its daylight colours.
-void LightPass(const plat::Rect&) {}
-void ColoredLightPass(const plat::Rect&) {}
 
 // Mobiles and corpses have no frames yet, so only their rectangles could be picked, and nothing is.
 AnimFrame CurrentMobileFrame(const CMobile&, uint16_t, bool* mirror) {
@@ -40,6 +25,5 @@ uint16_t MountAnimationBody(uint16_t) {
 bool IsSittingOnChair(const CMobile&) {
     return false;
 }
-void thelightthingie::startup() {}
-void thelightthingie::shutdown() {}
-void DirtyLightArea(const CObj*) {}
+// The world background goes with the draw manager's background image, still to come.
+void DrawManager::ClearBackground() {}

@@ -1,10 +1,11 @@
-// The least forms of the world's managers that start-up, the main loop and the application state
-// call. Each does nothing, or keeps just the state its callers read back; the managers' own code
-// replaces them here.
+// The least forms of the world's managers that start-up, the main loop, the application state and
+// the gump framework call. Each does nothing, or keeps just the state its callers read back; the
+// managers' own code replaces them here.
 #include "render/dirty_rect.h"
 #include "render/render_draw_manager.h"
 #include "render/render_graphic_manager.h"
 #include "world/animated_set.h"
+#include "world/bark_stash.h"
 #include "world/map_manager.h"
 #include "world/object_manager.h"
 #include "world/path_manager.h"
@@ -35,6 +36,9 @@ void CMobile::ComputeRect() {}
 int CMobile::HitTestSitting(int32_t, int32_t) const {
     return 0;
 }
+
+void UpdateAnimatedObjects() {}
+
 // Mobiles do not walk by themselves yet: the server's positions are where they stand.
 void CMobile::UpdateWalk() {}
 
@@ -52,6 +56,7 @@ void ResetWorld() {
     g_Season = 1;
     g_pPlacementPreview.reset();
     ResetMapManager();
+    CObjectManager::SetScreenPickForTests(nullptr);
 }
 void ResetWalkQueue() {}
 bool IsWalkInProgress() {
