@@ -7,7 +7,7 @@
 #include "fixtures/texture_writer.h"
 #include "fixtures/tiledata_writer.h"
 #include "render_draw_sandbox.h"
-#include "text_golden.h"
+#include "support/golden_picture.h"
 #include "world/object_manager.h"
 #include "world/world_defs.h"
 #include "world/world_test_hooks.h"
