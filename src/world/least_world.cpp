@@ -1,7 +1,9 @@
 // The least forms of the world's managers that start-up, the main loop, the application state and
 // the gump framework call. Each does nothing, or keeps just the state its callers read back; the
 // managers' own code replaces them here.
+#include "render/dirty_rect.h"
 #include "render/render_draw_manager.h"
+#include "render/render_graphic_manager.h"
 #include "world/animated_set.h"
 #include "world/bark_stash.h"
 #include "world/map_manager.h"
@@ -17,7 +19,6 @@
 #include "world/world_object.h"
 #include "world/world_test_hooks.h"
 
-uint8_t g_CurrentFacet = 0;
 std::unique_ptr<PlacementPreview> g_pPlacementPreview;
 
 // Objects are not drawn yet: they are hidden only while not in the draw map, and their rectangles
@@ -48,60 +49,14 @@ void AnimatedSet::Add(CMobile* mobile) {
 void AnimatedSet::Remove(CMobile* mobile, bool) {
     if (mobile != nullptr) mobile->SetAnimatedSetState(-1);
 }
-void MapManager::ResetBlocks() {}
-
-namespace {
-MapManager::PlayerPosition g_mapPosition;
-} // namespace
-
 void ResetWorld() {
     // Every object goes before the player, whose worn items they may be.
     CObjectManager::shutdown();
     g_pPlayerObject.reset();
-    g_CurrentFacet = 0;
     g_Season = 1;
     g_pPlacementPreview.reset();
-    g_mapPosition = MapManager::PlayerPosition{};
+    ResetMapManager();
     CObjectManager::SetScreenPickForTests(nullptr);
-}
-
-void MapManager::SetPlayerPosition(int32_t x, int32_t y, int32_t z) {
-    if (x == -1 && y == -1 && z == -1) {
-        ++g_mapPosition.redraws;
-        return;
-    }
-    g_mapPosition.x = x;
-    g_mapPosition.y = y;
-    g_mapPosition.z = z;
-}
-int32_t MapManager::GetMapWidth() {
-    return g_CurrentFacet == 2 ? 2304 : 6144;
-}
-int32_t MapManager::GetMapHeight() {
-    return g_CurrentFacet == 2 ? 1600 : 4096;
-}
-int32_t MapManager::GetWrapWidth() {
-    return g_CurrentFacet == 2 ? 2304 : 5120;
-}
-int32_t MapManager::GetWrapHeight() {
-    return g_CurrentFacet == 2 ? 1600 : 4096;
-}
-// No map is read yet: every tile lies outside it.
-uint16_t MapManager::GetLandTileId(int32_t, int32_t) {
-    return 0x8001;
-}
-// Flat land at height 0, and nothing ever stands in the way.
-int8_t MapManager::GetLandZ(int32_t, int32_t) {
-    return 0;
-}
-bool MapManager::IsLineClear(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, uint32_t) {
-    return true;
-}
-void MapManager::EnableBlockCheck() {
-    g_mapPosition.blockCheck = true;
-}
-const MapManager::PlayerPosition& MapManager::GetPlayerPosition() {
-    return g_mapPosition;
 }
 void ResetWalkQueue() {}
 bool IsWalkInProgress() {
@@ -118,6 +73,7 @@ bool IsPlayerRunning() {
 void HandleWalkReject(int32_t, int32_t, int32_t, int32_t) {}
 void HandleWalkAck(int32_t) {}
 void UpdateRange::Reset() {}
+void UpdateRange::OnPlayerMoved() {}
 void UpdateRange::SetRangeColor(bool) {}
 
 bool PlacementPreview::Cancel() {
@@ -137,7 +93,6 @@ void MarkedMobileList::Clear() {}
 void CObjectManager::UpdateMovement() {
     animCrap::Update();
 }
-void MapManager::startup() {}
 void PathManager::startup() {}
 void PathManager::shutdown() {}
 void MarkedMobileList::Init() {}
@@ -146,4 +101,16 @@ void WeatherManager::shutdown() {}
 void WeatherManager::Update() {}
 void WeatherManager::Clear() {}
 void UpdateRange::Update() {}
-void UpdatePlayerWalk() {}
+// The player does not walk yet: the view only keeps the placed player centred, as the walk
+// update does between steps.
+void UpdatePlayerWalk() {
+    const CPlayerMobile* player = g_pPlayerObject.get();
+    if (player == nullptr || player->IsFresh()) return;
+    const int32_t x = player->GetX(), y = player->GetY();
+    const int32_t scrollX =
+        (x - y + MapManager::GetMapWidth()) * 22 - (GraphicManager::GetScreenCenterX() - 1);
+    const int32_t scrollY = (x + y) * 22 - 4 * player->GetZ() - (GraphicManager::GetScreenCenterY() - 23);
+    if (scrollX == DrawManager::GetScrollX() && scrollY == DrawManager::GetScrollY()) return;
+    DrawManager::SetScroll(scrollX, scrollY);
+    DrawManager::InvalidateAll();
+}

@@ -7,6 +7,8 @@ namespace UpdateRange {
 void Update();
 // Back to the initial state (range 18).
 void Reset();
+// After every confirmed step of the player.
+void OnPlayerMoved();
 // Whether things beyond the range are drawn in the out-of-range grey.
 void SetRangeColor(bool on);
 
