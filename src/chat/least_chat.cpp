@@ -15,3 +15,6 @@ void Messenger::FreePageTable() {
     g_MessengerPages = PageTable{};
 }
 void PartyList::Clear() {}
+bool PartyList::IsMember(uint32_t) {
+    return false;
+}

@@ -30,5 +30,7 @@ void FreePageTable();
 namespace PartyList {
 
 void Clear();
+// A member of the player's party: kept when the draw map lets go of mobiles.
+bool IsMember(uint32_t serial);
 
 } // namespace PartyList

@@ -22,6 +22,8 @@ void AddGump(CGump* gump, CGump* parent, int flag);
 // Draws every top-level gump that meets the rectangle over the world in the back buffer; with
 // present set, then presents the frame. Nothing before the first back buffer exists.
 void DrawAllGumps(const plat::Rect& update, int present);
+// The top-most gump under a client point, or null.
+CGump* GetGumpAt(int32_t x, int32_t y);
 CGump* OpenGump(void* object, int gumpType, CGump* parent, int isContainer, int flag);
 CGump* CreateWaitingGump(const char* text, CGump* owner, int withButton, int logOutOnDismissal, int reserved);
 

@@ -11,6 +11,8 @@
 #include "gump/macros.h"
 #include "gump/mouse_manager.h"
 #include "render/render_display.h"
+#include "render/render_draw_item.h"
+#include "render/render_draw_manager.h"
 
 #include <atomic>
 #include <memory>
@@ -22,6 +24,12 @@ void CApp::LoadMacros() {}
 void FreeMacros() {}
 void CInputGump::Redraw(CInputGump*, uint16_t) {}
 void GameView::ClearHighlightedObject() {}
+bool GetObjectTileAtScreen(int32_t x, int32_t y, int32_t* tileX, int32_t* tileY) {
+    const CDrawItem* land = DrawManager::PickLandTile(x, y);
+    if (tileX != nullptr) *tileX = land != nullptr ? land->GetX() : -1;
+    if (tileY != nullptr) *tileY = land != nullptr ? land->GetY() : -1;
+    return land != nullptr;
+}
 
 // Of the character's files only its hues so far; the desktop comes with the gump manager.
 void CGumpManager::LoadDesktopFiles() {
@@ -54,6 +62,10 @@ void CGumpManager::Update() {}
 void CGumpManager::SaveDesktop() {}
 void CGumpManager::OnWindowResize() {
     CreateBackBuffer();
+}
+// No gump answers hit tests yet.
+CGump* CGumpManager::GetGumpAt(int32_t, int32_t) {
+    return nullptr;
 }
 void CGumpManager::AddGump(CGump* gump, CGump*, int) {
     if (gump == nullptr) return;

@@ -5,6 +5,7 @@
 #include "world/placement_preview.h"
 #include "world/update_range.h"
 #include "world/walk_queue.h"
+#include "world/world_mobile.h"
 #include "world/world_object.h"
 
 std::unique_ptr<CPlayerMobile> g_pPlayerObject;
@@ -13,12 +14,34 @@ PlacementPreview* g_pPlacementPreview = nullptr;
 
 void CObjectManager::ClearWorld() {}
 
-// Nothing is drawn yet: objects are never hidden and have no place in a draw map.
+// Objects are not drawn yet: they are hidden only while not in the draw map, and their rectangles
+// stay empty.
 bool CObj::IsHidden() const {
+    return CDrawItem::IsHidden();
+}
+void CObj::Draw(const plat::Rect&) {}
+void CObj::ComputeRect() {}
+void CCorpse::Draw(const plat::Rect&) {}
+void CCorpse::ComputeRect() {}
+void CMobile::Draw(const plat::Rect&) {}
+void CMobile::ComputeRect() {}
+void CMobile::UpdateAnimation() {}
+ArtRecord CObj::GetArtImage() const {
+    const int32_t id = GetGraphic() + GetGraphicIncrement();
+    return id >= 0 && id < 0x4000 ? GetArtGraphic(kStaticArtBase + static_cast<uint32_t>(id)) : ArtRecord{};
+}
+bool CObj::IsPile() const {
     return false;
 }
-void CObj::AddToDrawList() {}
-void CObj::RemoveFromDrawList() {}
+bool CObj::IsFlesh() const {
+    return false;
+}
+ArtRecord CMobile::GetArtImage() const {
+    return {};
+}
+int CMobile::HitTestSitting(int32_t, int32_t) const {
+    return 0;
+}
 void MapManager::ResetBlocks() {}
 
 namespace {
@@ -37,6 +60,19 @@ void MapManager::SetPlayerPosition(int32_t x, int32_t y, int32_t z) {
 int32_t MapManager::GetMapWidth() {
     return g_CurrentFacet == 2 ? 2304 : 6144;
 }
+int32_t MapManager::GetMapHeight() {
+    return g_CurrentFacet == 2 ? 1600 : 4096;
+}
+int32_t MapManager::GetWrapWidth() {
+    return g_CurrentFacet == 2 ? 2304 : 5120;
+}
+int32_t MapManager::GetWrapHeight() {
+    return g_CurrentFacet == 2 ? 1600 : 4096;
+}
+// No map is read yet: every tile lies outside it.
+uint16_t MapManager::GetLandTileId(int32_t, int32_t) {
+    return 0x8001;
+}
 void MapManager::EnableBlockCheck() {
     g_mapPosition.blockCheck = true;
 }
@@ -44,6 +80,9 @@ const MapManager::PlayerPosition& MapManager::GetPlayerPosition() {
     return g_mapPosition;
 }
 void ResetWalkQueue() {}
+bool IsWalkInProgress() {
+    return false;
+}
 void HandleWalkReject(int32_t, int32_t, int32_t, int32_t) {}
 void HandleWalkAck(int32_t) {}
 void UpdateRange::Reset() {}
@@ -53,4 +92,8 @@ bool PlacementPreview::Cancel() {
     return false;
 }
 void PlacementPreview::DeleteObjects() {}
+bool PlacementPreview::HasList() const {
+    return false;
+}
+void PlacementPreview::BuildAt(int32_t, int32_t) {}
 void MarkedMobileList::Clear() {}

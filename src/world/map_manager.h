@@ -12,8 +12,13 @@ namespace MapManager {
 void ResetBlocks();
 // Centres the map on the player; (-1, -1, -1) redraws the whole view and keeps the position.
 void SetPlayerPosition(int32_t x, int32_t y, int32_t z);
-// The current facet's width in tiles.
+// The current facet's size in tiles, and the area inside which positions wrap around its edges.
 int32_t GetMapWidth();
+int32_t GetMapHeight();
+int32_t GetWrapWidth();
+int32_t GetWrapHeight();
+// The season's land tile id of a map tile; 0x8001 outside the map.
+uint16_t GetLandTileId(int32_t x, int32_t y);
 // Turns on the check that reports map blocks whose digest disagrees with the table.
 void EnableBlockCheck();
 

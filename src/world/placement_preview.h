@@ -1,6 +1,8 @@
 // The placement preview and the marked mobiles, as far as targeting and war mode use them.
 #pragma once
 
+#include <cstdint>
+
 class PlacementPreview {
 public:
     // True when a preview list exists but is not active (the click is consumed); an active preview
@@ -8,6 +10,10 @@ public:
     bool Cancel();
     // Deletes the preview objects of the object manager.
     void DeleteObjects();
+    // A preview list exists: every redraw builds its objects at the tile under the pointer first
+    // and deletes them afterwards.
+    bool HasList() const;
+    void BuildAt(int32_t tileX, int32_t tileY);
 };
 
 // Null while there is no preview.

@@ -1,23 +1,21 @@
-// The player's own mobile, as far as the application state uses it. The object model fills in the
-// rest of the class.
+// The player's own mobile, as far as the application state and the draw map use it. The object
+// model fills in the rest of the class.
 #pragma once
 
-#include "core/validated_object.h"
+#include "world/world_mobile.h"
 
 #include <array>
 #include <cstdint>
 
-class CPlayerMobile : public CValidatedObject {
+class CPlayerMobile : public CMobile {
 public:
-    explicit CPlayerMobile(uint32_t serial) : serial_(serial) {}
+    explicit CPlayerMobile(uint32_t serial, uint16_t body = 0, int8_t increment = 0)
+        : CMobile(serial, body, increment) {}
+    ~CPlayerMobile() override;
 
-    uint32_t GetSerial() const { return serial_; }
-    void SetSerial(uint32_t serial) { serial_ = serial; }
-
-    uint16_t GetBody() const { return body_; }
-    void SetBody(uint16_t body) { body_ = body; }
-    // The dead wear one of the two ghost bodies.
-    bool IsGhostBody() const { return body_ == 402 || body_ == 403; }
+    bool IsPlayer() const override { return true; }
+    // Hidden only while it is not in the draw map.
+    bool IsHidden() const override { return CDrawItem::IsHidden(); }
 
     bool IsWarMode() const { return warMode_ != 0; }
     void SetWarMode(uint8_t mode) { warMode_ = mode; }
@@ -28,17 +26,10 @@ public:
     // The graphic drawn, after the art remap table.
     uint16_t GetDisplayBody() const { return displayBody_; }
     void SetDisplayBody(uint16_t body) { displayBody_ = body; }
-    uint8_t GetDirection() const { return direction_; }
-    void SetDirection(uint8_t direction) { direction_ = direction; }
-    int8_t GetZ() const { return z_; }
-    void SetZ(int8_t z) { z_ = z; }
-    uint16_t GetX() const { return x_; }
-    uint16_t GetY() const { return y_; }
+    void SetZ(int8_t newZ) { z = newZ; }
     // Puts the player on the map at (x, y, z).
-    void PlaceInWorld(uint16_t x, uint16_t y, int8_t z) {
-        x_ = x;
-        y_ = y;
-        z_ = z;
+    void PlaceInWorld(uint16_t newX, uint16_t newY, int8_t newZ) {
+        SetPosition(static_cast<int16_t>(newX), static_cast<int16_t>(newY), newZ);
     }
     uint8_t GetNotoriety() const { return notoriety_; }
     void SetNotoriety(uint8_t notoriety) { notoriety_ = notoriety; }
@@ -46,16 +37,20 @@ public:
     void ForgetAttributes() { attributes_ = {-1, -1, -1}; }
     const std::array<int32_t, 3>& Attributes() const { return attributes_; }
 
+    uint8_t GetUpdateRange() const { return updateRange_; }
+    void SetUpdateRange(uint8_t range) { updateRange_ = range; }
+    void ResetUpdateRange() { updateRange_ = kDefaultUpdateRange; }
+
+    static constexpr uint8_t kDefaultUpdateRange = 18;
+
+protected:
+    void ChooseBaseCell(int32_t* cellX, int32_t* cellY) const override;
+
 private:
-    uint32_t serial_ = 0;
-    uint16_t body_ = 0;
     uint8_t warMode_ = 0;
     int32_t personalLight_ = 0;
     uint16_t displayBody_ = 0;
-    uint8_t direction_ = 0;
-    int8_t z_ = 0;
-    uint16_t x_ = 0;
-    uint16_t y_ = 0;
     uint8_t notoriety_ = 0;
     std::array<int32_t, 3> attributes_{-1, -1, -1};
+    uint8_t updateRange_ = kDefaultUpdateRange;
 };

@@ -9,3 +9,5 @@ void ResetWalkQueue();
 // player's new position.
 void HandleWalkReject(int32_t sequence, int32_t x, int32_t y, int32_t z);
 void HandleWalkAck(int32_t sequence);
+// True while the player's step is under way: the drawn player still stands on the tile it leaves.
+bool IsWalkInProgress();

@@ -74,6 +74,10 @@ constexpr bool shinesAlways(uint16_t graphic) {
 
 } // namespace
 
+CObj::CObj(uint16_t graphic, int8_t increment) : increment_(increment) {
+    SetGraphic(graphic & 0x3FFF);
+}
+
 CObj::~CObj() {
     Lists& l = lists();
     unlink(l.ground, this, &CObj::ground, &CObj::inGroundList);
@@ -82,7 +86,11 @@ CObj::~CObj() {
 }
 
 uint32_t CObj::GetTileFlags() const {
-    return GetItemTileData(graphic_ + increment_).flags;
+    return GetItemTileData(GetGraphic() + increment_).flags;
+}
+
+int32_t CObj::GetHeight() const {
+    return GetItemTileData(GetGraphic() + increment_).height;
 }
 
 namespace CObjectManager {

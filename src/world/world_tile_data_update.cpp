@@ -2,6 +2,7 @@
 // they last beyond the run while the installed "tiledata.mul" stays as it was installed.
 #include "core/least_managers.h"
 #include "core/report_log.h"
+#include "render/render_draw_manager.h"
 #include "world/object_manager.h"
 #include "world/world_tile_data.h"
 #include "world/world_tile_data_groups.h"
