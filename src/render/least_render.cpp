@@ -52,9 +52,6 @@ AnimFrame CurrentCorpseFrame(const CCorpse&, bool* mirror) {
     if (mirror != nullptr) *mirror = false;
     return {};
 }
-std::span<const uint8_t> EquipmentDrawOrder(uint8_t) {
-    return {};
-}
 uint16_t MountAnimationBody(uint16_t) {
     return 0;
 }
