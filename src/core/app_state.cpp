@@ -175,7 +175,7 @@ std::string get_CDpath(std::string_view fileName) {
 void ResetWorldState() {
     g_GlobalLightLevel = 0;
     g_PersonalLightLevel = 0;
-    if (g_pPlayerObject) g_pPlayerObject->SetPersonalLight(0);
+    if (g_pPlayerObject) g_pPlayerObject->StorePersonalLight(0);
     g_CurrentFacet = 0;
     g_Season = 1;
     g_RingOffset = 0;

@@ -27,7 +27,9 @@
 #include "render/render_graphic_manager.h"
 #include "render/render_hues.h"
 #include "render/render_sprites.h"
+#include "world/bark_stash.h"
 #include "world/map_manager.h"
+#include "world/multis.h"
 #include "world/object_manager.h"
 #include "world/placement_preview.h"
 #include "world/player_mobile.h"
@@ -41,13 +43,6 @@
 
 // --- world (world/*.h) ----------------------------------------------------------------------------
 
-namespace BarkStash {
-void Age();
-} // namespace BarkStash
-
-namespace MapManager {
-void startup();
-} // namespace MapManager
 
 namespace PathManager {
 void startup();
@@ -57,10 +52,6 @@ void shutdown();
 namespace MarkedMobileList {
 void Init();
 } // namespace MarkedMobileList
-
-namespace MultiParts {
-void startup();
-} // namespace MultiParts
 
 namespace WeatherManager {
 void startup();

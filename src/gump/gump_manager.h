@@ -31,6 +31,9 @@ CGump* CreateWaitingGump(const char* text, CGump* owner, int withButton, int log
 CGump* GetFocusGump();
 void SetFocusGump(CGump* gump);
 
+// Deletes every top-level missile gump: the player was placed somewhere else.
+void DeleteMissileGumps();
+
 } // namespace CGumpManager
 
 constexpr int kOptionsGumpType = 5000;

@@ -24,6 +24,14 @@ void CApp::LoadMacros() {}
 void FreeMacros() {}
 void CInputGump::Redraw(CInputGump*, uint16_t) {}
 void GameView::ClearHighlightedObject() {}
+void CGumpManager::DeleteMissileGumps() {}
+void GameView::ClearHoveredObject() {}
+// No path is ever found yet.
+bool GameView::WalkPathTo(int32_t, int32_t, int32_t) {
+    return false;
+}
+bool g_GameViewWarningText = true;
+
 bool GetObjectTileAtScreen(int32_t x, int32_t y, int32_t* tileX, int32_t* tileY) {
     const CDrawItem* land = DrawManager::PickLandTile(x, y);
     if (tileX != nullptr) *tileX = land != nullptr ? land->GetX() : -1;

@@ -2,7 +2,6 @@
 // code replaces them here.
 #include "render/circle_trans.h"
 #include "render/lighting.h"
-#include "render/render_land_tile.h"
 #include "render/render_mobile_frames.h"
 
 int32_t g_GlobalLightLevel = 0;
@@ -18,26 +17,6 @@ bool CircleTrans::IsSeeThrough(const CObj&) {
 // Nothing is lit yet: the world keeps its daylight colours.
 void LightPass(const plat::Rect&) {}
 void ColoredLightPass(const plat::Rect&) {}
-
-// Land is not drawn yet; a flat tile has its diamond's box, a stretched one the same.
-void CLandTile::Init(uint16_t landId, uint32_t position, int16_t tileZ) {
-    SetGraphic(landId);
-    SetPosition(static_cast<int16_t>(position & 0xFFFF), static_cast<int16_t>(position >> 16), tileZ);
-}
-bool CLandTile::IsHidden() const {
-    return CDrawItem::IsHidden();
-}
-void CLandTile::Draw(const plat::Rect&) {}
-void CLandTile::ComputeRect() {
-    rect = {22 * column - 22, 22 * row - 4 * z, 22 * column + 22, 22 * row - 4 * z + 44};
-}
-bool CStretchedLand::IsHidden() const {
-    return CDrawItem::IsHidden();
-}
-void CStretchedLand::Draw(const plat::Rect&) {}
-void CStretchedLand::ComputeRect() {
-    rect = {22 * column - 22, 22 * row - 4 * z, 22 * column + 22, 22 * row - 4 * z + 44};
-}
 
 // Mobiles and corpses have no frames yet, so only their rectangles could be picked, and nothing is.
 AnimFrame CurrentMobileFrame(const CMobile&, uint16_t, bool* mirror) {

@@ -123,7 +123,7 @@ void CContainerObj::FileBanded(int32_t key, bool withBands) {
     }
 }
 
-void CContainerObj::UnlinkBanded(const char* damaged, const char* wrongHead) {
+void CContainerObj::ReleaseSpriteParts(const char* damaged) {
     for (CBigMobComponent* part = GetSpriteParts(); part != nullptr; part = GetSpriteParts()) {
         if (!PointerRegistry::IsValidPtr(part)) {
             VHReport::warning("%s", damaged);
@@ -134,6 +134,10 @@ void CContainerObj::UnlinkBanded(const char* damaged, const char* wrongHead) {
         // A part that could not go would be met again and again.
         if (GetSpriteParts() == part) break;
     }
+}
+
+void CContainerObj::UnlinkBanded(const char* damaged, const char* wrongHead) {
+    ReleaseSpriteParts(damaged);
     int32_t baseX = 0, baseY = 0;
     ChooseBaseCell(&baseX, &baseY);
     const int32_t shift = GetCellShift();

@@ -14,6 +14,8 @@ public:
     // and deletes them afterwards.
     bool HasList() const;
     void BuildAt(int32_t tileX, int32_t tileY);
+    // The height the preview objects stand at.
+    int32_t CurrentZ() const;
 };
 
 // Null while there is no preview.
