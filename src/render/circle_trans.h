@@ -1,4 +1,5 @@
-// The circle of transparency around the player, as far as the options and picking use it.
+// The circle of transparency around the player, as far as the options, the configuration and
+// picking use it.
 #pragma once
 
 class CObj;

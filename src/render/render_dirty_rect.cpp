@@ -35,6 +35,8 @@ struct DirtyList {
 };
 DirtyList g_Dirty;
 
+constexpr int32_t kCulledPassRects = 16;
+
 bool deathFadeRuns() {
     return DeathFadeCounter() != 0;
 }
@@ -232,6 +234,8 @@ void RedrawDirty() {
     std::array<plat::Rect, kPreviewDirtyRectLimit> rects;
     std::copy_n(g_Dirty.rects.begin(), count, rects.begin());
     const DrawTarget before = g_DrawTarget;
+    // Binning the cells costs about what sixteen walks of the whole order do.
+    if (count > kCulledPassRects) BeginRedrawPass();
     for (int32_t i = 0; i < count; ++i) {
         const plat::Rect r = clipToScreen(view, rects[static_cast<size_t>(i)]);
         if (isEmpty(r)) continue;
@@ -242,6 +246,7 @@ void RedrawDirty() {
             LightPass(r);
         }
     }
+    EndRedrawPass();
     g_DrawTarget = before;
     g_Dirty.count = 0;
     g_Dirty.fullRedrawPending = 0;

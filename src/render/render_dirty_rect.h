@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 struct RingView {
     // Null while there is no back buffer: rectangles are still kept, nothing is drawn.
@@ -32,6 +33,15 @@ template <class Piece> void SplitAtRingWrap(const RingView& view, const plat::Re
 
 // Zeroes the pixels of a rectangle of the screen through the ring; r is clipped to the screen.
 void ClearRingRect(const RingView& view, const plat::Rect& r);
+
+// The redraw pass: between the two, each visible cell's box is the one taken at the start of the
+// pass, so that every rectangle visits only the cells whose items can touch it. Nothing may be filed
+// or moved in between.
+void BeginRedrawPass();
+void EndRedrawPass();
+// During a pass: the indices into the visible order of the cells whose box touches a world
+// rectangle (edges included), in painting order. False outside a pass: every cell is a candidate.
+bool PassCellsTouching(const plat::Rect& world, std::span<const uint16_t>* cells);
 
 // --- the template ------------------------------------------------------------------------------------
 

@@ -5,6 +5,7 @@
 #include "chat/least_chat.h"
 #include "core/pointer_registry.h"
 #include "core/report_log.h"
+#include "gump/gump_manager.h"
 #include "render/dirty_rect.h"
 #include "render/render_dirty_rect.h"
 #include "render/render_draw_item.h"
@@ -16,6 +17,8 @@
 #include "world/world_mobile.h"
 #include "world/world_tile_data.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <vector>
 
@@ -54,14 +57,31 @@ template <class Visit> void forEachCell(Visit visit) {
     }
 }
 
+CDrawItem* visibleCell(int32_t entry) {
+    return DrawMapThingie::Head(g_DrawState.ringBaseX + entry, g_DrawState.ringBaseY + (entry >> 6));
+}
+
 // Every item of the visible cells, back to front.
 template <class Visit> void forEachVisibleItem(Visit visit) {
     for (const int32_t e : kVisibleOrder) {
-        for (CDrawItem* item =
-                 DrawMapThingie::Head(g_DrawState.ringBaseX + e, g_DrawState.ringBaseY + (e >> 6));
-             item != nullptr; item = item->GetNext())
-            visit(item);
+        for (CDrawItem* item = visibleCell(e); item != nullptr; item = item->GetNext()) visit(item);
     }
+}
+
+// The items touching a world rectangle, back to front; during a redraw pass only in the cells whose
+// items can touch it.
+template <class Visit> void forEachVisibleItemTouching(const plat::Rect& world, Visit visit) {
+    const auto visitCell = [&](int32_t entry) {
+        for (CDrawItem* item = visibleCell(entry); item != nullptr; item = item->GetNext()) {
+            if (touches(item->GetRect(), world)) visit(item);
+        }
+    };
+    std::span<const uint16_t> cells;
+    if (!PassCellsTouching(world, &cells)) {
+        for (const int32_t e : kVisibleOrder) visitCell(e);
+        return;
+    }
+    for (const uint16_t i : cells) visitCell(kVisibleOrder[i]);
 }
 
 bool isFoliage(const CDrawItem* item) {
@@ -92,8 +112,7 @@ void drawPiece(const RingView& view, const plat::Rect& piece) {
     if (view.pixels == nullptr) return;
     const plat::Rect world{piece.left + g_DrawState.scrollX, piece.top + g_DrawState.scrollY,
                            piece.right + g_DrawState.scrollX, piece.bottom + g_DrawState.scrollY};
-    forEachVisibleItem([&](CDrawItem* item) {
-        if (!touches(item->GetRect(), world)) return;
+    forEachVisibleItemTouching(world, [&](CDrawItem* item) {
         if (!item->IsHidden()) {
             item->Draw(piece);
         } else if (isFoliage(item)) {
@@ -245,8 +264,7 @@ void DirtyRangeChanges(int32_t oldX, int32_t oldY, int32_t oldRange, int32_t new
     const plat::Rect world{g_DrawState.scrollX, g_DrawState.scrollY,
                            g_DrawState.scrollX + GraphicManager::GetScreenWidth(),
                            g_DrawState.scrollY + GraphicManager::GetScreenHeight()};
-    forEachVisibleItem([&](const CDrawItem* item) {
-        if (!touches(item->GetRect(), world)) return;
+    forEachVisibleItemTouching(world, [&](const CDrawItem* item) {
         if (item->IsHidden() && !isFoliage(item)) return;
         const bool before = item->InRange(oldRange, oldX, oldY);
         const bool after = item->InRange(newRange, newX, newY);
@@ -291,5 +309,13 @@ void ReAddByGraphic(uint16_t graphic) {
 void ResetDrawMapForTests() {
     DrawManager::ClearMap();
     g_DrawState = DrawManagerState{};
+    EndRedrawPass();
     ResetDirtyRectsForTests();
+}
+
+void ShutdownRenderForTests() {
+    ResetDrawMapForTests();
+    ResetDisplayForTests();
+    CGumpManager::shutdown();
+    GraphicManager::shutdown();
 }

@@ -196,10 +196,7 @@ protected:
         ResetDrawMapForTests();
     }
     void TearDown() override {
-        ResetDrawMapForTests();
-        ResetDisplayForTests();
-        CGumpManager::shutdown();
-        GraphicManager::shutdown();
+        ShutdownRenderForTests();
         plat::shutdown();
         g_hMainWnd = nullptr;
         g_ConfigOptions = ConfigOptions{};
