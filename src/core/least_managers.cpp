@@ -37,6 +37,7 @@ void MarkedMobileList::Init() {}
 void WeatherManager::startup() {}
 void WeatherManager::shutdown() {}
 void WeatherManager::Update() {}
+void WeatherManager::Clear() {}
 void UpdateRange::Update() {}
 void UpdatePlayerWalk() {}
 

@@ -57,6 +57,8 @@ namespace WeatherManager {
 void startup();
 void shutdown();
 void Update();
+// The weather's particles go.
+void Clear();
 } // namespace WeatherManager
 
 namespace UpdateRange {

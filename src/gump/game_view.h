@@ -10,6 +10,8 @@ void ClearHighlightedObject();
 // Walks the player along a path to the tile, after stopping any path walk under way; false when no
 // path is found (path walking is then off).
 bool WalkPathTo(int32_t x, int32_t y, int32_t z);
+// Entering the world activates the view; leaving it deactivates it.
+void SetActive(bool active);
 // Forgets the object under the pointer that the view remembers, without drawing.
 void ClearHoveredObject();
 

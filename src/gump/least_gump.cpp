@@ -26,6 +26,15 @@ void CInputGump::Redraw(CInputGump*, uint16_t) {}
 void GameView::ClearHighlightedObject() {}
 void CGumpManager::DeleteMissileGumps() {}
 void GameView::ClearHoveredObject() {}
+void GameView::SetActive(bool) {}
+void CGump::PlaceBesideGameArea() {}
+void CGumpManager::CloseAllGumps() {}
+void RecreateGameAreaEdgeGumps() {}
+// No desktop asks for anything yet.
+const DesktopRequests& CGumpManager::GetDesktopRequests() {
+    static const DesktopRequests none;
+    return none;
+}
 // No path is ever found yet.
 bool GameView::WalkPathTo(int32_t, int32_t, int32_t) {
     return false;

@@ -1,5 +1,6 @@
 #include "net/message_fields.h"
 
+#include "core/report_log.h"
 #include "net/length_table.h"
 
 #include <cstring>
@@ -152,6 +153,12 @@ bool ReadData(std::span<const uint8_t> message, uint32_t& pos, std::span<const u
 
 ByteReader Fields(std::span<const uint8_t> message) {
     return ReaderAt(message, 0);
+}
+
+void ReportShort(std::span<const uint8_t> message, const char* handler) {
+    VHReport::warning("%s: message 0x%02X of %u bytes is too short for its fields; dropped.\n", handler,
+                      message.empty() ? 0u : static_cast<unsigned>(message[0]),
+                      static_cast<unsigned>(message.size()));
 }
 
 } // namespace Packet

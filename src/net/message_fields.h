@@ -65,5 +65,7 @@ bool ReadLong(std::span<const uint8_t> message, uint32_t& pos, uint32_t& value);
 bool ReadData(std::span<const uint8_t> message, uint32_t& pos, std::span<const uint8_t>& data, uint32_t n);
 // A reader positioned at the first field: the usual way for a handler to read a whole message.
 ByteReader Fields(std::span<const uint8_t> message);
+// The report of a handler that drops a message too short for its fields.
+void ReportShort(std::span<const uint8_t> message, const char* handler);
 
 } // namespace Packet

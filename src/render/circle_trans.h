@@ -7,6 +7,7 @@ class CObj;
 namespace CircleTrans {
 
 void SetRadius(int radius);
+// The circle's centre, in screen pixels.
 void SetPos(int x, int y);
 // The object fades see-through under the circle (and is not picked there).
 bool IsSeeThrough(const CObj& object);

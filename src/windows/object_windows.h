@@ -38,6 +38,9 @@ void MobileDestroyed(CMobile& mobile);
 void MobileHidden(CMobile& mobile);
 // The player's personal light changed: the radar is rebuilt.
 void RebuildRadar();
+// The server deleted the object: when it was the last target, the target windows of the last
+// target, the combatant and the third kind close.
+void TargetDeleted(uint32_t serial);
 // The window that shows the object; null when none.
 CGump* FindGumpForObject(const CObj& object);
 // The serial of the object a window shows; 0 when none.

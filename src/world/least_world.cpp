@@ -40,6 +40,8 @@ void ResetWalkQueue() {}
 bool IsWalkInProgress() {
     return false;
 }
+void ClearStepPending() {}
+void ClearResyncSent() {}
 int32_t PlayerFrameCounter() {
     return 0;
 }
