@@ -3,6 +3,9 @@
 
 #include <cstdint>
 
+class CMobile;
+class CObj;
+
 namespace GameView {
 
 // Clears the object highlighted under the pointer, redrawing it; nothing when there is none.
@@ -14,6 +17,12 @@ bool WalkPathTo(int32_t x, int32_t y, int32_t z);
 void SetActive(bool active);
 // Forgets the object under the pointer that the view remembers, without drawing.
 void ClearHoveredObject();
+// The object under the pointer, which the world view draws highlighted, and the mobile under it;
+// null when there is none.
+const CObj* GetHighlightedObject();
+const CMobile* GetHighlightedMobile();
+// A target cursor is up.
+bool IsTargeting();
 
 } // namespace GameView
 

@@ -26,6 +26,16 @@ void CInputGump::Redraw(CInputGump*, uint16_t) {}
 void GameView::ClearHighlightedObject() {}
 void CGumpManager::DeleteMissileGumps() {}
 void GameView::ClearHoveredObject() {}
+// Nothing is under the pointer while the view does not follow it.
+const CObj* GameView::GetHighlightedObject() {
+    return nullptr;
+}
+const CMobile* GameView::GetHighlightedMobile() {
+    return nullptr;
+}
+bool GameView::IsTargeting() {
+    return CApp::g_bTargeting;
+}
 void GameView::SetActive(bool) {}
 void CGump::PlaceBesideGameArea() {}
 void CGumpManager::CloseAllGumps() {}

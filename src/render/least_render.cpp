@@ -2,7 +2,8 @@
 // code replaces them here.
 #include "render/circle_trans.h"
 #include "render/lighting.h"
-#include "render/render_mobile_frames.h"
+#include "render/render_effects.h"
+#include "render/render_sprites.h"
 
 int32_t g_GlobalLightLevel = 0;
 int32_t g_PersonalLightLevel = 0;
@@ -13,27 +14,17 @@ void CircleTrans::SetPos(int, int) {}
 bool CircleTrans::IsSeeThrough(const CObj&) {
     return false;
 }
+// Nothing fades yet: what the circle would draw is drawn as it is.
+void DrawRleSpriteCircle(SpanFunction span, ArtRecord art, const plat::Rect& clip, int32_t x, int32_t y) {
+    DrawRleSprite(span, art, clip, x, y);
+}
 
 // Nothing is lit yet: the world keeps its daylight colours.
 void LightPass(const plat::Rect&) {}
 void ColoredLightPass(const plat::Rect&) {}
 
-// Mobiles and corpses have no frames yet, so only their rectangles could be picked, and nothing is.
-AnimFrame CurrentMobileFrame(const CMobile&, uint16_t, bool* mirror) {
-    if (mirror != nullptr) *mirror = false;
-    return {};
-}
-void GetMobileAnchor(const CMobile&, int32_t* anchorX, int32_t* anchorY) {
-    if (anchorX != nullptr) *anchorX = 0;
-    if (anchorY != nullptr) *anchorY = 0;
-}
-AnimFrame CurrentCorpseFrame(const CCorpse&, bool* mirror) {
-    if (mirror != nullptr) *mirror = false;
-    return {};
-}
-uint16_t MountAnimationBody(uint16_t) {
+
+// No effect clings to a mobile yet.
+int32_t GetAttachedEffects(const CMobile&, std::span<AttachedEffect>) {
     return 0;
-}
-bool IsSittingOnChair(const CMobile&) {
-    return false;
 }

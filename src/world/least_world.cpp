@@ -11,20 +11,9 @@
 
 PlacementPreview* g_pPlacementPreview = nullptr;
 
-// Objects are not drawn yet: they are hidden only while not in the draw map, and their rectangles
-// stay empty.
+// Nothing hides objects yet but leaving the draw map.
 bool CObj::IsHidden() const {
     return CDrawItem::IsHidden();
-}
-void CObj::Draw(const plat::Rect&) {}
-void CObj::ComputeRect() {}
-void CPreviewObj::Draw(const plat::Rect&) {}
-void CCorpse::Draw(const plat::Rect&) {}
-void CCorpse::ComputeRect() {}
-void CMobile::Draw(const plat::Rect&) {}
-void CMobile::ComputeRect() {}
-int CMobile::HitTestSitting(int32_t, int32_t) const {
-    return 0;
 }
 // Mobiles do not walk by themselves yet: the server's positions are where they stand.
 void CMobile::UpdateWalk() {}
@@ -48,10 +37,22 @@ int32_t PlayerFrameCounter() {
 bool IsPlayerRunning() {
     return false;
 }
+void GetPlayerWalkOffset(int32_t* offsetX, int32_t* offsetY) {
+    if (offsetX != nullptr) *offsetX = 0;
+    if (offsetY != nullptr) *offsetY = 0;
+}
 void HandleWalkReject(int32_t, int32_t, int32_t, int32_t) {}
 void HandleWalkAck(int32_t) {}
 void UpdateRange::Reset() {}
-void UpdateRange::SetRangeColor(bool) {}
+namespace {
+bool g_rangeColor = true;
+} // namespace
+void UpdateRange::SetRangeColor(bool on) {
+    g_rangeColor = on;
+}
+bool UpdateRange::GetRangeColor() {
+    return g_rangeColor;
+}
 void UpdateRange::OnPlayerMoved() {}
 
 bool PlacementPreview::Cancel() {

@@ -7,6 +7,7 @@ namespace UpdateRange {
 void Reset();
 // Whether things beyond the range are drawn in the out-of-range grey.
 void SetRangeColor(bool on);
+bool GetRangeColor();
 // After every confirmed step of the player.
 void OnPlayerMoved();
 
