@@ -23,7 +23,6 @@ void DrawRleSpriteCircle(SpanFunction span, ArtRecord art, const plat::Rect& cli
 void LightPass(const plat::Rect&) {}
 void ColoredLightPass(const plat::Rect&) {}
 
-
 // No effect clings to a mobile yet.
 int32_t GetAttachedEffects(const CMobile&, std::span<AttachedEffect>) {
     return 0;

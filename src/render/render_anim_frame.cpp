@@ -6,10 +6,17 @@
 #include "render/render_shade.h"
 #include "render/render_spans.h"
 #include "render/render_sprites.h"
+#include "render/render_test_hooks.h"
 
 #include <algorithm>
 
 namespace {
+
+FrameBlitSpy g_frameBlitSpy = nullptr;
+
+void tell(bool shadow, bool mirrored, uint16_t hue, int32_t x, int32_t y, const AnimFrame& frame) {
+    if (g_frameBlitSpy != nullptr) g_frameBlitSpy({shadow, mirrored, hue, x, y, frame.runs, frame.width});
+}
 
 // The shade level a shadow-mode pixel darkens by: the darker the colour, the darker the target.
 constexpr int32_t kShadowModeDepth = 23;
@@ -61,6 +68,7 @@ void blitRuns(const AnimFrame& frame, bool mirrored, int32_t x, int32_t y, const
 void DrawAnimFrame(bool mirrored, uint16_t hue, int32_t x, int32_t y, const plat::Rect& clip,
                    const std::array<uint16_t, 256>& palette, const AnimFrame& frame) {
     if (!frame) return;
+    tell(false, mirrored, hue, x, y, frame);
     const int32_t bx = x - DrawManager::GetScrollX();
     const int32_t by = y - DrawManager::GetScrollY();
     const int32_t number = hue & kHueNumberMask;
@@ -81,7 +89,9 @@ void DrawAnimFrame(bool mirrored, uint16_t hue, int32_t x, int32_t y, const plat
 
 void DrawFrameShadow(bool mirrored, int32_t x, int32_t y, const plat::Rect& clip, const AnimFrame& frame) {
     uint16_t* pixels = g_DrawTarget.pixels;
-    if (!frame || pixels == nullptr) return;
+    if (!frame) return;
+    tell(true, mirrored, 0, x, y, frame);
+    if (pixels == nullptr) return;
     const int32_t bx = x - DrawManager::GetScrollX();
     const int32_t by = y - DrawManager::GetScrollY();
     const int32_t pitch = g_DrawTarget.pitch;
@@ -98,4 +108,8 @@ void DrawFrameShadow(bool mirrored, int32_t x, int32_t y, const plat::Rect& clip
         for (int32_t c = from; c < to; ++c) line[c] = static_cast<uint16_t>((line[c] >> 1) & 0x3DEF);
         return true;
     });
+}
+
+void SetFrameBlitSpy(FrameBlitSpy spy) {
+    g_frameBlitSpy = spy;
 }

@@ -77,6 +77,10 @@ SpanFunction ItemSpanFunction(const ItemSpanFacts& facts) {
     return kSpans[index];
 }
 
+int32_t ItemHueRow(uint16_t hue, bool highlighted) {
+    return highlighted ? kHueUnderPointer - 1 : (hue & 0x3FFF) - 1;
+}
+
 bool IsLightTranslucentSpan(SpanFunction span) {
     return span == SpanTranslucent;
 }

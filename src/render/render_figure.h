@@ -61,6 +61,9 @@ struct ItemSpanFacts {
     bool censoredBlood = false;
 };
 SpanFunction ItemSpanFunction(const ItemSpanFacts& facts);
+// The hue row an item's span reads: its hue number's, or hue 54's under the pointer. The mode bits
+// of the hue word take no part: an item's tile data says how the row is used.
+int32_t ItemHueRow(uint16_t hue, bool highlighted);
 // The see-through look of foliage, which the circle of transparency leaves alone.
 bool IsLightTranslucentSpan(SpanFunction span);
 

@@ -4,7 +4,6 @@
 #include "core/version_text.h"
 #include "gump/game_view.h"
 #include "render/circle_trans.h"
-#include "render/render_anim_frame.h"
 #include "render/render_draw_manager.h"
 #include "render/render_figure.h"
 #include "render/render_land.h"
@@ -81,8 +80,7 @@ void CObj::Draw(const plat::Rect& clip) {
         hue = kHueGrey;
     }
     const bool highlighted = GameView::GetHighlightedObject() == this;
-    // The mode bits say how the row is used; the row is the hue number's.
-    g_CurrentHueRow = highlighted ? kHueUnderPointer - 1 : (hue & kHueNumberMask) - 1;
+    g_CurrentHueRow = ItemHueRow(hue, highlighted);
 
     ItemSpanFacts facts;
     facts.partialHue = !grey && (flags & kTilePartialHue) != 0;
