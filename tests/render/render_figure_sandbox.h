@@ -14,6 +14,7 @@
 #include "fixtures/tiledata_writer.h"
 #include "render/render_anim_select.h"
 #include "render/render_draw_manager.h"
+#include "render/render_hues.h"
 #include "render/render_sprites.h"
 #include "render/render_test_hooks.h"
 #include "world/object_manager.h"
@@ -61,6 +62,8 @@ protected:
     }
 
     void TearDown() override {
+        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it)
+            HueManager::ReplaceEntries(it->first, {&it->second, 1});
         SetFrameBlitSpy(nullptr);
         ResetSpanState();
         g_pPlayerObject.reset();
@@ -72,9 +75,10 @@ protected:
         FileManagerSandbox::TearDown();
     }
 
-    // A record of one frame: width names it; the frame is a block of palette index 1 standing on the
-    // anchor, height rows high, its anchor a third of the way in.
-    void addAnimation(int32_t id, uint16_t width, uint16_t height = 6, uint16_t colour = 0x7FFF) {
+    // A record of frames alike: width names them; each is a block of palette index 1 standing on
+    // the anchor, height rows high, its anchor a third of the way in.
+    void addAnimation(int32_t id, uint16_t width, uint16_t height = 6, uint16_t colour = 0x7FFF,
+                      int frames = 1) {
         fixtures::AnimRecordDescription d;
         d.palette[1] = colour;
         d.palette[2] = 0x4210;
@@ -86,7 +90,7 @@ protected:
         f.indices.assign(static_cast<size_t>(width) * height, 1);
         // A grey column, so that partial hues show.
         for (int r = 0; r < height; ++r) f.indices[static_cast<size_t>(r * width)] = 2;
-        d.frames.push_back(f);
+        for (int i = 0; i < frames; ++i) d.frames.push_back(f);
         anims_[static_cast<uint32_t>(id)] = fixtures::encodeAnimation(d);
     }
     // The same record under the ids of every stored direction of an action.
@@ -137,6 +141,24 @@ protected:
         return out;
     }
 
+    // A static art image of one colour.
+    void addArt(uint16_t graphic, int32_t width, int32_t height, uint16_t colour) {
+        art_[0x4000u + graphic] = fixtures::encodeStaticArt(
+            width, height, std::vector<uint16_t>(static_cast<size_t>(width * height), colour));
+    }
+    // A hue row of the test's colours for the duration of the test: colour i is (i, 31 - i, 1).
+    void setHueRow(int32_t row) {
+        saved_.push_back({row, HueManager::GetEntry(row)});
+        HueManager::HueEntry e;
+        for (int i = 0; i < 32; ++i)
+            e.colours[static_cast<size_t>(i)] = static_cast<uint16_t>(i << 10 | (31 - i) << 5 | 1);
+        HueManager::ReplaceEntries(row, {&e, 1});
+    }
+    static uint16_t hueColour(uint16_t source) {
+        const int i = (source >> 10) & 31;
+        return static_cast<uint16_t>(i << 10 | (31 - i) << 5 | 1);
+    }
+
     plat::Rect whole() const { return {0, 0, kWidth, kHeight}; }
     uint16_t at(int32_t x, int32_t y) const { return pixels_[static_cast<size_t>(y * kWidth + x)]; }
 
@@ -146,6 +168,7 @@ protected:
     fixtures::DefFilesDescription defs_{{}, {}};
     std::vector<uint16_t> pixels_;
     uint32_t nextSerial_ = 0x40000001;
+    std::vector<std::pair<int32_t, HueManager::HueEntry>> saved_;
 };
 
 } // namespace vhtest
