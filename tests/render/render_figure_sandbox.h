@@ -102,9 +102,12 @@ protected:
         fixtures::IndexDataDescription anims;
         for (const auto& [id, bytes] : anims_) anims.items.push_back({id, bytes, 0});
         ASSERT_TRUE(fixtures::writeAnimFiles(hd(), anims));
-        fixtures::IndexDataDescription art;
-        for (const auto& [id, bytes] : art_) art.items.push_back({id, bytes, 0});
-        ASSERT_TRUE(fixtures::writeArtFiles(hd(), art));
+        // Without art of its own the test keeps the least install's.
+        if (!art_.empty()) {
+            fixtures::IndexDataDescription art;
+            for (const auto& [id, bytes] : art_) art.items.push_back({id, bytes, 0});
+            ASSERT_TRUE(fixtures::writeArtFiles(hd(), art));
+        }
         ASSERT_TRUE(fixtures::writeBytes(hd() / "tiledata.mul", fixtures::buildTileData(tiles_)));
         ASSERT_TRUE(fixtures::writeDefFiles(hd(), defs_));
         FileManager::startup();
