@@ -1,9 +1,9 @@
 // Presenting an 800 x 600 frame: the ring unrolled into the window (or into the full-screen surface,
 // converted where it is 5-6-5), the memory sink or the SDL texture upload, against a plain copy of
 // the frame's 960,000 bytes.
+#include "app/main_loop.h"
+#include "app/main_window.h"
 #include "core/config_file.h"
-#include "core/main_loop.h"
-#include "core/main_window.h"
 #include "gump/gump_manager.h"
 #include "net/login_confirm.h"
 #include "platform/app.h"

@@ -2,9 +2,9 @@
 // statics on most tiles, a few tall creatures with bands): a full redraw, a one-tile scroll (the
 // exposed strips only) and 256 small rectangles in one frame, each against its reference, the same
 // pictures blitted straight from a list already in painting order.
+#include "app/main_loop.h"
+#include "app/main_window.h"
 #include "core/config_file.h"
-#include "core/main_loop.h"
-#include "core/main_window.h"
 #include "fixtures/art_writer.h"
 #include "gump/gump_manager.h"
 #include "platform/app.h"

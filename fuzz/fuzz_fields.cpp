@@ -2,8 +2,8 @@
 // read past the end fails and changes nothing, and no read leaves the message's bytes.
 // Input: byte 0 gives the length of a script of reads (below 32), the script follows, and the rest is
 // the message from its id on. It ends where the input ends, so a sanitizer sees any read beyond it.
+#include "core/byte_reader.h"
 #include "fuzz_check.h"
-#include "net/byte_reader.h"
 #include "net/message_fields.h"
 
 #include <algorithm>

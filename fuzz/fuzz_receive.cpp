@@ -7,6 +7,7 @@
 #include "fuzz_check.h"
 #include "net/framer.h"
 #include "net/length_table.h"
+#include "net/net_test_hooks.h"
 #include "receive_world.h"
 
 #include <algorithm>

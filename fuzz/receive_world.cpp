@@ -1,17 +1,21 @@
 #include "receive_world.h"
 
-#include "core/app_state.h"
+#include "app/app_state.h"
+#include "app/app_test_hooks.h"
 #include "core/config_file.h"
+#include "core/core_test_hooks.h"
 #include "core/file_manager.h"
-#include "core/journal.h"
 #include "core/secret_store.h"
 #include "net/client_sock.h"
 #include "net/incoming_catalogue.h"
 #include "net/login_confirm.h"
 #include "net/login_flow.h"
+#include "net/net_test_hooks.h"
 #include "net/shard_record.h"
 #include "platform/registry.h"
+#include "windows/journal.h"
 #include "world/object_manager.h"
+#include "world/world_test_hooks.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -67,7 +71,7 @@ public:
         override("XDG_CONFIG_HOME", folder_ / "config");
         useSecretStore(std::make_unique<MemorySecretStore>());
         resetConfigForTests();
-        g_ConnectionSeed = 0;
+        ResetNet();
         std::error_code ec;
         fs::remove_all(hd_, ec);
         fs::remove(folder_ / "registry.cfg", ec);
@@ -82,12 +86,11 @@ public:
     }
 
     void End() {
+        // The flow's reset frees a main connection outside the list, as a log-out does.
         Login::Reset();
-        PacketManager::shutdown();
-        g_pPlayerObject.reset();
-        g_PlayerSerial = 0;
-        g_bInWorld = false;
-        g_bInGame = false;
+        ResetNet();
+        ResetWorld();
+        ResetApp();
         TextManager::shutdown();
         FileManager::shutdown();
         resetConfigForTests();

@@ -1,7 +1,7 @@
 // The least forms of the chat and messaging services: no second service exists yet, so a reset only
 // forgets the messenger id. Their own code replaces them here.
 #include "chat/help_queue.h"
-#include "chat/least_chat.h"
+#include "chat/messenger.h"
 
 int32_t Messenger::g_MessengerId = -1;
 uint32_t HelpQueueSelection = kNoHelpQueueSelection;
@@ -15,8 +15,4 @@ Messenger::PageTable Messenger::g_MessengerPages;
 
 void Messenger::FreePageTable() {
     g_MessengerPages = PageTable{};
-}
-void PartyList::Clear() {}
-bool PartyList::IsMember(uint32_t) {
-    return false;
 }

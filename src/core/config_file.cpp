@@ -1,9 +1,10 @@
 // Reading the configuration files, and rewriting or reading back one directive.
 #include "core/config_file.h"
 
-#include "net/protocol_profile.h"
+#include "core/protocol_profile.h"
 
 #include "core/config_secrets.h"
+#include "core/core_test_hooks.h"
 #include "core/file_manager.h"
 #include "core/report_log.h"
 #include "core/safe_path.h"
@@ -176,6 +177,7 @@ void resetConfigForTests() {
     g_LoginServers = LoginServerLists{};
     g_ProtocolProfile = ProtocolProfile{};
     g_firstLoginChecked = false;
+    SetConfigDirectiveHook(nullptr);
     LanguageTranslationServer::detail::state() = {};
 }
 

@@ -177,15 +177,17 @@ struct LoginServerLists {
 
 extern LoginServerLists g_LoginServers;
 
-// Everything above back to its start values, the once-a-run check and the translation client's
-// settings included.
-void resetConfigForTests();
-
 namespace CApp {
 void readConfig(const char* path, bool perCharacter);
 }
 
 void parseConfigDirective(Directive directive, const char* value, bool perCharacter);
+
+// Told of a directive, once its value is in the options, that the managers above the foundation must
+// know at once: the game view's size, the circle of transparency, the range colour. The application
+// installs it before it reads a file; without it only the options change.
+using ConfigDirectiveHook = void (*)(Directive directive);
+void SetConfigDirectiveHook(ConfigDirectiveHook hook);
 // Rewrites the first line with that key, or appends one, in the per-character file when a character
 // is known, else in "vh.cfg".
 void saveConfigDirective(Directive directive, const char* value);

@@ -7,9 +7,6 @@
 #include "core/secret_store.h"
 #include "core/translation_client.h"
 #include "platform/ascii.h"
-#include "render/circle_trans.h"
-#include "render/render_graphic_manager.h"
-#include "world/update_range.h"
 
 #include <algorithm>
 #include <optional>
@@ -21,6 +18,13 @@ using config_text::scanNumbers;
 using config_text::wordIs;
 
 namespace {
+
+ConfigDirectiveHook g_directiveHook = nullptr;
+
+// The managers above the foundation learn of the directive at once, through the application's hook.
+void tellManagers(Directive d) {
+    if (g_directiveHook != nullptr) g_directiveHook(d);
+}
 
 constexpr size_t kMaxNameLength = 31;
 constexpr size_t kMaxCdRomDataPathLength = 259;
@@ -344,11 +348,7 @@ constexpr ClientText kTranslationTexts[] = {
 // format of the display surfaces to 5-5-5 (the surfaces read the option when they are made).
 void afterText(Options& o, Directive d, const std::string& text) {
     if (d == Directive::JournalSaveFile) o.saveJournal = true;
-    if (d == Directive::GamePlayWindowSize) {
-        int32_t size[2] = {GraphicManager::GetScreenWidth(), GraphicManager::GetScreenHeight()};
-        scanNumbers(text, "x", size);
-        GraphicManager::SetScreenSize(size[0], size[1]);
-    }
+    if (d == Directive::GamePlayWindowSize) tellManagers(d);
     if (const auto* row = findRow<ClientText>(kTranslationTexts, d)) row->set(text.c_str());
 }
 
@@ -404,7 +404,7 @@ void parseAddressOrText(Options& o, Directive d, const char* value, bool perChar
         scanNumbers(v, ",", pos);
         o.circleTransX = pos[0];
         o.circleTransY = pos[1];
-        CircleTrans::SetPos(o.circleTransX, o.circleTransY);
+        tellManagers(Directive::CircleTransPos);
         break;
     }
     case Directive::LoginServerFile:
@@ -424,6 +424,10 @@ void parseAddressOrText(Options& o, Directive d, const char* value, bool perChar
 
 } // namespace
 
+void SetConfigDirectiveHook(ConfigDirectiveHook hook) {
+    g_directiveHook = hook;
+}
+
 void parseConfigDirective(Directive directive, const char* value, bool perCharacter) {
     if (value == nullptr) return;
     Options& o = g_ConfigOptions;
@@ -431,10 +435,10 @@ void parseConfigDirective(Directive directive, const char* value, bool perCharac
 
     if (const auto* row = findRow<FieldRow<bool>>(kSwitches, directive)) {
         o.*(row->field) = switchOn(v);
-        if (directive == Directive::ColorOutOfRange) UpdateRange::SetRangeColor(o.colorOutOfRange);
+        if (directive == Directive::ColorOutOfRange) tellManagers(directive);
     } else if (const auto* row = findRow<FieldRow<int32_t>>(kNumbers, directive)) {
         o.*(row->field) = leadingNumber(v);
-        if (directive == Directive::CircleTransRadius) CircleTrans::SetRadius(o.circleTransRadius);
+        if (directive == Directive::CircleTransRadius) tellManagers(directive);
     } else if (const auto* row = findRow<FieldRow<int32_t>>(kColors, directive)) {
         o.*(row->field) = ParseConfigColor(value);
         if (directive == Directive::PopupHelpTextColor) o.popupHelpStateColor = o.popupHelpTextColor;

@@ -1,6 +1,7 @@
 #include "core/data_cache.h"
 
 #include "core/config_file.h"
+#include "core/core_test_hooks.h"
 #include "core/data_cache_state.h"
 #include "core/file_manager.h"
 #include "core/report_log.h"

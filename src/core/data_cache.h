@@ -74,10 +74,4 @@ void TouchBlock(uint32_t header);
 // The application's shutdown-started flag; once it is non-zero every request returns null.
 void WatchShutdownFlag(const volatile uint8_t* flag);
 
-// Test hooks: the cache file as mapped (empty without one), its name, and a data file's mapping.
-std::span<const uint8_t> CacheFileBytes();
-const char* CacheFileName();
-std::span<const uint8_t> DataFileBytes(DataFileId file);
-bool IsFromHardDisk(DataFileId file);
-
 } // namespace CDHDCache

@@ -1,10 +1,10 @@
 // Item and record requests, the lookup hash of the blocks in the cache file, and the version hash.
 #include "core/data_cache.h"
 
+#include "core/byte_reader.h"
 #include "core/config_file.h"
 #include "core/data_cache_state.h"
 #include "core/report_log.h"
-#include "net/byte_reader.h"
 
 #include <algorithm>
 

@@ -1,5 +1,6 @@
 #include "core/file_manager.h"
 
+#include "core/core_test_hooks.h"
 #include "core/report_log.h"
 #include "platform/app.h"
 #include "platform/fs.h"

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace FileManager {
@@ -61,17 +62,16 @@ const char* getOpenFileName(std::FILE* stream);
 
 void reportOpenFiles();
 
-// Test hooks: the search paths and the table as they are now.
-struct OpenFileInfo {
-    std::string givenName;
-    std::string actualName;
-    std::string accessMode;
-    int openStreams = 0;
-    int32_t timesOpened = 0;
-    int64_t size = 0;
-    int32_t reads = 0;
-};
+// The search paths as they are now.
 std::vector<std::string> searchPaths();
-std::vector<OpenFileInfo> openFiles();
 
 } // namespace FileManager
+
+namespace CApp {
+
+// The file in the hard-disk data folder ("./" when that is the working folder).
+std::string get_HDpath(std::string_view fileName);
+// The file in the CD data folder; a missing CD folder is fatal.
+std::string get_CDpath(std::string_view fileName);
+
+} // namespace CApp

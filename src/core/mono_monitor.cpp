@@ -1,5 +1,6 @@
 #include "core/mono_monitor.h"
 
+#include "core/core_test_hooks.h"
 #include "core/report_log.h"
 
 #include <cstring>

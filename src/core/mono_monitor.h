@@ -19,6 +19,5 @@ void putchar(char c);
 std::span<const uint8_t, kImageBytes> image();
 int cursorRow();
 int cursorColumn();
-void resetForTests();
 
 } // namespace MonochromeMonitor

@@ -1,13 +1,16 @@
 #include "core/report_log.h"
 
+#include "core/core_test_hooks.h"
 #include "core/mono_monitor.h"
 #include "platform/app.h"
+#include "platform/fs.h"
 #include "platform/msgbox.h"
 #include "platform/named_object.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <utility>
 
 namespace VHReport {
@@ -41,14 +44,26 @@ void closeFile() {
     g_file = nullptr;
 }
 
+// $XDG_STATE_HOME/varenholt/ (~/.local/state/varenholt/ when unset), made when missing: the logs
+// stay in one place whatever folder the client was started from.
+std::string logFolder() {
+    std::string state = plat::envOr("XDG_STATE_HOME", "");
+    if (state.empty()) state = plat::envOr("HOME", ".") + "/.local/state";
+    const std::string folder = state + "/varenholt/";
+    for (size_t cut = folder.find('/', 1); cut != std::string::npos; cut = folder.find('/', cut + 1))
+        plat::makeDir(folder.substr(0, cut));
+    return folder;
+}
+
 // Nothing is written to the file; it only marks that this client ran.
 void openFile(const char* name) {
     closeFile();
-    g_file = std::fopen(name, "w");
+    const std::string path = logFolder() + name;
+    g_file = std::fopen(path.c_str(), "w");
     if (!g_file)
-        warning("VHReport: cannot open file '%s' for writing.\n", name);
+        warning("VHReport: cannot open file '%s' for writing.\n", path.c_str());
     else
-        message("VHReport: created file '%s' for writing.\n", name);
+        message("VHReport: created file '%s' for writing.\n", path.c_str());
 }
 
 void deriveInstanceNumber() {
@@ -185,3 +200,8 @@ void resetForTests() {
 }
 
 } // namespace VHReport
+
+void ErrorBox(const char* text, const char* caption, int exitAfter) {
+    plat::messageBox(nullptr, text, caption, plat::MB_OK);
+    if (exitAfter != 0) plat::exitRuntime(1);
+}

@@ -27,9 +27,8 @@ void outputText(const char* prefix, const char* format, va_list args) VH_PRINTF_
 // 0 for the first running client, 1 when another was running when this one started.
 int getInstanceNumber();
 
-// Test hooks: the text of the last report, and a return to the state before the first start
-// (file closed, instance object released).
-std::string_view lastText();
-void resetForTests();
-
 } // namespace VHReport
+
+// A box the user must close; with exitAfter the process then ends through the runtime exit with
+// code 1.
+void ErrorBox(const char* text, const char* caption, int exitAfter);

@@ -2,11 +2,11 @@
 // tables that registered for them. Every count, offset and length is checked against the file.
 #include "core/version_patch.h"
 
+#include "core/byte_reader.h"
 #include "core/config_file.h"
 #include "core/data_cache_state.h"
 #include "core/file_manager.h"
 #include "core/report_log.h"
-#include "net/byte_reader.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,10 +1,10 @@
 // Records the server sends, written into the installed data files so that they last beyond the run.
 #include "core/version_patch.h"
 
+#include "core/byte_reader.h"
 #include "core/data_cache_state.h"
 #include "core/file_manager.h"
 #include "core/report_log.h"
-#include "net/byte_reader.h"
 #include "platform/fs.h"
 
 #include <algorithm>

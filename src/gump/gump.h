@@ -1,4 +1,4 @@
-// The base of every window the program draws, as the core uses it.
+// The base of every window the program draws, as the application uses it.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,8 @@
 // The speech input line at the foot of the game view.
 #pragma once
 
+#include <memory>
+
 class CInputWindow {
 public:
     CInputWindow() = default;
@@ -22,4 +24,4 @@ private:
     bool promptPending_ = false;
 };
 
-extern CInputWindow* g_pInputWindow;
+extern std::unique_ptr<CInputWindow> g_pInputWindow;

@@ -1,20 +1,23 @@
 // The least forms of the gump framework that start-up, the main loop, the main window and the
 // application state call. The top-level list only owns its gumps; the mouse keeps its position and
 // draws no cursor; the rest does nothing. The framework's own code replaces them here.
-#include "core/app_state.h"
-#include "core/main_window.h"
+#include "app/app_state.h"
+#include "app/main_window.h"
 #include "gump/game_view.h"
 #include "gump/gump.h"
 #include "gump/gump_manager.h"
+#include "gump/gump_test_hooks.h"
 #include "gump/input_gump.h"
 #include "gump/input_window.h"
 #include "gump/macros.h"
 #include "gump/mouse_manager.h"
+#include "platform/window.h"
 #include "render/render_display.h"
 #include "render/render_draw_item.h"
 #include "render/render_draw_manager.h"
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -50,7 +53,6 @@ bool GameView::WalkPathTo(int32_t, int32_t, int32_t) {
     return false;
 }
 bool g_GameViewWarningText = true;
-
 bool GetObjectTileAtScreen(int32_t x, int32_t y, int32_t* tileX, int32_t* tileY) {
     const CDrawItem* land = DrawManager::PickLandTile(x, y);
     if (tileX != nullptr) *tileX = land != nullptr ? land->GetX() : -1;
@@ -118,6 +120,18 @@ void CGumpManager::SetFocusGump(CGump* gump) {
     g_pFocusGump = gump;
 }
 
+void ResetGump() {
+    g_pFocusGump = nullptr;
+    g_TopLevelGumps.clear();
+    g_pInputWindow.reset();
+    g_pInputGump = nullptr;
+    MacroList = nullptr;
+    MacroActionDelay = 0;
+    g_bContainerReopenPending = false;
+    g_MouseX.store(0);
+    g_MouseY.store(0);
+}
+
 void FocusMainWindow() {
     plat::setFocus(g_hMainWnd);
 }
@@ -153,7 +167,7 @@ void MouseManager::OnLButtonUp(int16_t, int16_t) {}
 void MouseManager::OnRButtonDown(int16_t, int16_t) {}
 void MouseManager::OnRButtonUp(int16_t, int16_t) {}
 
-CInputWindow* g_pInputWindow = nullptr;
+std::unique_ptr<CInputWindow> g_pInputWindow;
 void CInputWindow::OnChar(int) {}
 int CInputWindow::OnKeyDown(int, int) {
     return 0;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 namespace MusicManager {
 
@@ -13,7 +14,7 @@ public:
     CMusicManager(const CMusicManager&) = delete;
     CMusicManager& operator=(const CMusicManager&) = delete;
 };
-extern CMusicManager* g_pMusicManager;
+extern std::unique_ptr<CMusicManager> g_pMusicManager;
 
 void Enable(uint8_t on);
 void SetVolume(uint8_t volume);

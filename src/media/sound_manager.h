@@ -4,6 +4,7 @@
 #include "platform/types.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace SoundManager {
 
@@ -15,7 +16,7 @@ public:
     CSoundManager(const CSoundManager&) = delete;
     CSoundManager& operator=(const CSoundManager&) = delete;
 };
-extern CSoundManager* g_pSoundManager;
+extern std::unique_ptr<CSoundManager> g_pSoundManager;
 
 void Init(plat::HWND mainWindow);
 void Enable(uint8_t on);

@@ -1,7 +1,7 @@
 #include "net/client_sock.h"
 
+#include "app/main_window.h"
 #include "core/debug_util.h"
-#include "core/main_window.h"
 #include "core/report_log.h"
 #include "net/shard_record.h"
 
@@ -19,10 +19,10 @@ namespace {
 
 constexpr const char* kFile = "client_sock.cpp";
 
-void ConsumeMessage(std::span<const uint8_t>) {}
+void consumeMessage(std::span<const uint8_t>) {}
 
 // Until the log-in flow installs its own handler: the relay's key is the seed of the next connect.
-void LeastRelay(std::span<const uint8_t> message) {
+void leastRelay(std::span<const uint8_t> message) {
     ByteReader fields = Packet::Fields(message);
     fields.Skip(6); // game server address and port
     const uint32_t key = fields.ReadU32BE();
@@ -37,27 +37,27 @@ struct LeastHandler {
 // The other log-in ids (0x5C, 0x81, 0x82, 0x85, 0x86, 0xA8, 0xA9, 0xC6) are consumed until the log-in
 // flow installs their handlers.
 constexpr LeastHandler kLeastHandlers[] = {
-    {0x8C, LeastRelay},
+    {0x8C, leastRelay},
 };
 
-constexpr std::array<PacketHandler, 256> InitialHandlers() {
+constexpr std::array<PacketHandler, 256> initialHandlers() {
     std::array<PacketHandler, 256> table{};
-    table.fill(ConsumeMessage);
+    table.fill(consumeMessage);
     for (const LeastHandler& h : kLeastHandlers) table[h.id] = h.handler;
     return table;
 }
 
 // Constant-initialised, so that no start-up order can find it empty.
-constinit std::array<PacketHandler, 256> g_handlers = InitialHandlers();
+constinit std::array<PacketHandler, 256> g_handlers = initialHandlers();
 
 // What a secondary game connection may pass on: log-in, pause, relay and shard-wide messages.
 constexpr uint8_t kSecondaryIds[] = {0x0E, 0x1B, 0x33, 0x35, 0x73, 0x8C, 0xA9, 0xBD, 0xBE, 0xBF, 0xC3, 0xCB};
 
-bool PassesSecondaryFilter(uint8_t id) {
+bool passesSecondaryFilter(uint8_t id) {
     return std::find(std::begin(kSecondaryIds), std::end(kSecondaryIds), id) != std::end(kSecondaryIds);
 }
 
-void Report(int line, const char* format, unsigned a, unsigned b = 0) {
+void report(int line, const char* format, unsigned a, unsigned b = 0) {
     char text[160];
     std::snprintf(text, sizeof text, format, a, b);
     DebugTrace(kFile, line, text);
@@ -79,7 +79,7 @@ private:
 } // namespace
 
 void SetPacketHandler(uint8_t id, PacketHandler handler) {
-    g_handlers[id] = handler != nullptr ? handler : ConsumeMessage;
+    g_handlers[id] = handler != nullptr ? handler : consumeMessage;
 }
 
 PacketHandler GetPacketHandler(uint8_t id) {
@@ -87,7 +87,7 @@ PacketHandler GetPacketHandler(uint8_t id) {
 }
 
 void ResetPacketHandlers() {
-    g_handlers = InitialHandlers();
+    g_handlers = initialHandlers();
 }
 
 GroupedPackets::GroupedPackets() {
@@ -161,7 +161,7 @@ void CClientSock::Send(std::span<const uint8_t> message) {
 
 void CClientSock::Send(const MessageBuffer& message) {
     if (!message.Complete()) {
-        Report(__LINE__, "message 0x%02X not sent: it was not built completely", message.Id());
+        report(__LINE__, "message 0x%02X not sent: it was not built completely", message.Id());
         return;
     }
     Send(message.Bytes());
@@ -171,12 +171,12 @@ void CClientSock::QueueSend(std::span<const uint8_t> bytes) {
     const UseDepth depth(useDepth_);
     const unsigned n = static_cast<unsigned>(bytes.size());
     if (g_pClientSock == nullptr) {
-        Report(__LINE__, "%u bytes not sent: there is no main connection", n);
+        report(__LINE__, "%u bytes not sent: there is no main connection", n);
         return;
     }
     if (bytes.size() > kBufferSize - sendCount_) {
         // The server would see the stream with a message missing: the connection cannot go on.
-        Report(__LINE__, "%u bytes not sent: the send buffer holds %u", n, sendCount_);
+        report(__LINE__, "%u bytes not sent: the send buffer holds %u", n, sendCount_);
         Close();
         OnConnectionLost("send buffer full");
         return;
@@ -326,9 +326,9 @@ bool CClientSock::ProcessReceived() {
         case FrameStatus::UnknownId:
         case FrameStatus::BadLength:
             if (result.status == FrameStatus::UnknownId)
-                Report(__LINE__, "protocol error: message 0x%02X has no length", result.id);
+                report(__LINE__, "protocol error: message 0x%02X has no length", result.id);
             else
-                Report(__LINE__, "protocol error: message 0x%02X has the length %u", result.id,
+                report(__LINE__, "protocol error: message 0x%02X has the length %u", result.id,
                        result.length);
             Close();
             OnConnectionLost("protocol error");
@@ -341,7 +341,7 @@ bool CClientSock::ProcessReceived() {
 bool CClientSock::HandlePacket(std::span<const uint8_t> message) {
     g_pCurrentRecord = FindShardRecord(this);
     const uint8_t id = message[0];
-    if (this != g_pClientSock && gameMode_ && !PassesSecondaryFilter(id)) return true;
+    if (this != g_pClientSock && gameMode_ && !passesSecondaryFilter(id)) return true;
     const uint32_t length = static_cast<uint32_t>(message.size());
     m_received.packets.Add(id, length);
     m_received.messages.Add(length);

@@ -3,12 +3,12 @@
 // framing, dispatch) run from a zero-timeout poll on every pass of the main loop.
 #pragma once
 
+#include "core/protocol_profile.h"
 #include "net/framer.h"
 #include "net/game_cipher.h"
 #include "net/huffman.h"
 #include "net/login_cipher.h"
 #include "net/message_fields.h"
-#include "net/protocol_profile.h"
 #include "net/socket_lib.h"
 
 #include <array>

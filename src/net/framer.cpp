@@ -3,6 +3,7 @@
 #include "net/huffman.h"
 #include "net/length_table.h"
 #include "net/message_fields.h"
+#include "net/net_test_hooks.h"
 
 #include <cstring>
 #include <memory>
@@ -16,7 +17,7 @@ struct Need {
     FrameResult error;
 };
 
-Need MessageNeed(std::span<const uint8_t> bytes) {
+Need messageNeed(std::span<const uint8_t> bytes) {
     if (bytes.empty()) return {1, {}};
     const uint8_t id = bytes[0];
     const MessageLength length = LookupMessageLength(id);
@@ -60,7 +61,7 @@ FrameResult Framer::Process(MessageSink sink) {
     FrameResult result;
     for (;;) {
         const std::span<const uint8_t> rest(buffer_.data() + pos, count_ - pos);
-        const Need need = MessageNeed(rest);
+        const Need need = messageNeed(rest);
         if (need.error.status != FrameStatus::Ok) {
             result = need.error;
             break;

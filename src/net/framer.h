@@ -85,7 +85,3 @@ private:
     bool paused_ = false;
     std::vector<Held> held_;
 };
-
-// Runs arbitrary bytes through the receive path as a connection would (first byte: bit 0 selects a
-// compressed game stream, the rest sets how the bytes are cut into receives); for fuzzing.
-void FuzzReceivePath(std::span<const uint8_t> data);

@@ -3,7 +3,7 @@
 // 16-byte key, the MD5 digest of the first keystream block.
 #pragma once
 
-#include "net/protocol_profile.h"
+#include "core/protocol_profile.h"
 
 #include <nettle/twofish.h>
 

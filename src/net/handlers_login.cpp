@@ -1,10 +1,10 @@
 // The incoming log-in messages: the server lists, the character lists, refusals and deletion
 // results. Every count is clamped to what the message holds; a list read short ends where its bytes
 // end.
-#include "core/app_state.h"
+#include "app/app_state.h"
+#include "app/main_window.h"
 #include "core/config_file.h"
-#include "core/journal.h"
-#include "core/main_window.h"
+#include "core/random.h"
 #include "core/system_profile.h"
 #include "net/client_sock.h"
 #include "net/incoming_catalogue.h"
@@ -12,6 +12,7 @@
 #include "net/packet_send.h"
 #include "net/shard_record.h"
 #include "platform/fs.h"
+#include "windows/journal.h"
 #include "world/map_manager.h"
 
 #include <algorithm>
@@ -36,25 +37,25 @@ constexpr const char* kServersDown =
     "The Varenholt servers are currently down.  Please try again in a few moments.";
 
 // The zero-terminated text of a field; cut at the width when it has no zero.
-std::string ReadText(ByteReader& reader, size_t width) {
+std::string readText(ByteReader& reader, size_t width) {
     const std::span<const uint8_t> field = reader.ReadBytes(width);
     const auto end = std::find(field.begin(), field.end(), uint8_t{0});
     return std::string(field.begin(), end);
 }
 
 // How many records of `bytes` each the rest of the message holds, at most `count`.
-size_t ClampCount(const ByteReader& reader, int count, size_t bytes) {
+size_t clampCount(const ByteReader& reader, int count, size_t bytes) {
     if (count <= 0) return 0;
     return std::min(static_cast<size_t>(count), reader.Remaining() / bytes);
 }
 
-void SetLoginTitle() {
+void setLoginTitle() {
     std::string title = g_Login.account + " " + g_ConfigOptions.acctLastName;
     if (g_Login.inGameServer) title += " (" + g_ConfigOptions.shardName + ")";
     SetWindowTitle(title.c_str());
 }
 
-SystemInfoFields ToSystemInfo(const SysInfo::HardwareProfile& p) {
+SystemInfoFields toSystemInfo(const SysInfo::HardwareProfile& p) {
     SystemInfoFields f;
     f.processorType = p.processorType;
     f.processorClock = p.processorClock;
@@ -70,33 +71,33 @@ SystemInfoFields ToSystemInfo(const SysInfo::HardwareProfile& p) {
 }
 
 // The hardware profile goes to the server only when the one last sent is missing or differs.
-void SendSystemInfoIfChanged() {
+void sendSystemInfoIfChanged() {
     SysInfo::HardwareProfile current;
     SysInfo::GatherHardwareProfile(current);
     SysInfo::HardwareProfile stored;
     if (SysInfo::ReadHardwareProfile(stored) && SysInfo::Matches(stored, current)) return;
     if (g_pClientSock == nullptr) return;
     MessageBuffer message;
-    PacketManager::SendSystemInfo(message, ToSystemInfo(current));
+    PacketManager::SendSystemInfo(message, toSystemInfo(current));
     g_pClientSock->Send(message);
     SysInfo::WriteHardwareProfile(current);
 }
 
-void KeepNextLoginKey(uint8_t key) {
+void keepNextLoginKey(uint8_t key) {
     g_ConfigOptions.nextLoginKey = key;
     char text[8];
     std::snprintf(text, sizeof text, "%d", key);
     saveConfigDirective(Directive::NextLoginKey, text);
 }
 
-void ServersDown() {
+void serversDown() {
     LoginScreens::DeleteBox();
     LoginScreens::ShowBox(kServersDown, LoginScreen::AccountLogin, true, false);
     g_Login.active = false;
     if (g_pClientSock != nullptr) g_pClientSock->Close();
 }
 
-void OfferShardList() {
+void offerShardList() {
     std::vector<ShardChoice> choices;
     for (const size_t i : Login::ShardOrder(g_Login.shards)) {
         const ShardListEntry& entry = g_Login.shards[i];
@@ -112,26 +113,120 @@ void OfferShardList() {
     LoginScreens::Show(LoginScreen::ShardChoice);
 }
 
-void ComputeDistances() {
+bool onShardConnection() {
+    return g_pCurrentRecord != nullptr && g_pCurrentRecord->connection != nullptr &&
+           g_pCurrentRecord->connection->m_shardConnection != 0;
+}
+
+void computeDistances() {
     const int local = -SysInfo::GetTimeZoneHours();
     for (ShardListEntry& entry : g_Login.shards)
         entry.distance = Login::TimeZoneDistance(entry.timeZone, local);
 }
 
+// A later shard's server list: the select request for the shard the record names, or a report and
+// the close of the connection when the list lacks it.
+void selectOnShardConnection(ShardRecord& record) {
+    for (const ShardListEntry& entry : g_Login.shards) {
+        if (!entry.name.empty() && plat::equalsIgnoringCase(entry.name, record.name)) {
+            MessageBuffer select;
+            PacketManager::SendSelectServer(select, entry.index);
+            record.connection->Send(select);
+            return;
+        }
+    }
+    const std::string text = record.name + " is not in the server list!";
+    ShowSystemText(0x21, 3, text.c_str());
+    // Closed by its next poll, whose loss logic removes the record: never under its own handler.
+    record.closeFlag = 1;
+}
+
+using CharacterSlots = std::array<CharacterSlot, kMaxCharacters>;
+
 // Five slots of name and password; slots the message does not hold stay empty.
-void ReadSlots(ByteReader& reader) {
-    for (CharacterSlot& slot : g_Login.slots) {
-        slot = CharacterSlot{};
+CharacterSlots readSlots(ByteReader& reader) {
+    CharacterSlots slots;
+    for (CharacterSlot& slot : slots) {
         if (reader.Remaining() < 2 * kSlotTextBytes) {
             reader.Skip(reader.Remaining());
             continue;
         }
-        slot.name = ReadText(reader, kSlotTextBytes);
-        slot.password = ReadText(reader, kSlotTextBytes);
+        slot.name = readText(reader, kSlotTextBytes);
+        slot.password = readText(reader, kSlotTextBytes);
     }
+    return slots;
 }
 
-void ShowSlots() {
+// The newer server list: n entries of 40 bytes; an entry without a name keeps its slot empty.
+std::vector<ShardListEntry> readShardList(ByteReader& reader, size_t n) {
+    std::vector<ShardListEntry> shards;
+    for (size_t i = 0; i < n; ++i) {
+        ShardListEntry entry;
+        entry.index = reader.ReadU16BE();
+        entry.name = readText(reader, kShardNameBytes).substr(0, kShardNameChars);
+        entry.percentFull = reader.ReadU8();
+        entry.timeZone = static_cast<int8_t>(reader.ReadU8());
+        entry.address = reader.ReadU32BE();
+        if (entry.name.empty()) entry = ShardListEntry{};
+        shards.push_back(std::move(entry));
+    }
+    return shards;
+}
+
+// The older reply's servers: n entries of a signed index byte and a 16-byte name.
+std::vector<ShardListEntry> readOldShardList(ByteReader& reader, size_t n) {
+    std::vector<ShardListEntry> shards;
+    for (size_t i = 0; i < n; ++i) {
+        ShardListEntry entry;
+        entry.index = static_cast<uint16_t>(static_cast<int8_t>(reader.ReadU8()));
+        // Cut before the time zone is read from the name's end: what the cut leaves is the zone.
+        entry.name = readText(reader, kOldShardNameBytes).substr(0, kShardNameChars);
+        if (entry.name.empty()) entry = ShardListEntry{};
+        shards.push_back(std::move(entry));
+    }
+    return shards;
+}
+
+// Start locations as the message gives them: a count, then index, city and building.
+std::vector<ReplyStartLocation> readStartFields(ByteReader& reader) {
+    std::vector<ReplyStartLocation> starts;
+    const size_t n = clampCount(reader, reader.ReadU8(), kStartEntryBytes);
+    for (size_t i = 0; i < n; ++i) {
+        ReplyStartLocation entry;
+        entry.index = reader.ReadU8();
+        entry.city = readText(reader, kStartTextBytes);
+        entry.building = readText(reader, kStartTextBytes);
+        starts.push_back(std::move(entry));
+    }
+    return starts;
+}
+
+// The newer character list's start locations, shown in message order.
+std::vector<StartLocationEntry> readStartLocations(ByteReader& reader) {
+    std::vector<StartLocationEntry> starts;
+    for (const ReplyStartLocation& start : readStartFields(reader)) {
+        StartLocationEntry entry;
+        entry.index = start.index;
+        if (!start.city.empty()) entry.text = start.city + ": " + start.building;
+        starts.push_back(std::move(entry));
+    }
+    return starts;
+}
+
+// The login server's list, or on a later shard's connection the select request for that shard.
+void takeShardList(std::vector<ShardListEntry> shards) {
+    g_Login.shards = std::move(shards);
+    if (onShardConnection()) {
+        selectOnShardConnection(*g_pCurrentRecord);
+        return;
+    }
+    LoginScreens::DeleteBox();
+    LoginScreens::CloseCharacterSelection();
+    computeDistances();
+    offerShardList();
+}
+
+void showSlots() {
     LoginScreens::RemoveCharacters();
     for (int i = 0; i < kMaxCharacters; ++i) {
         const std::string& name = g_Login.slots[static_cast<size_t>(i)].name;
@@ -139,21 +234,21 @@ void ShowSlots() {
     }
 }
 
-bool HasCharacter() {
+bool hasCharacter() {
     return std::any_of(g_Login.slots.begin(), g_Login.slots.end(),
                        [](const CharacterSlot& s) { return !s.name.empty(); });
 }
 
-void ShowCharacterSelection() {
+void showCharacterSelection() {
     LoginScreens::DeleteBox();
-    if (HasCharacter())
+    if (hasCharacter())
         LoginScreens::Show(LoginScreen::CharacterSelection);
     else
         Login::NewCharacter();
 }
 
 // A later shard's character list: its first character plays at once.
-void PlayOnShardConnection(ShardRecord& record) {
+void playOnShardConnection(ShardRecord& record) {
     const auto first = std::find_if(g_Login.slots.begin(), g_Login.slots.end(),
                                     [](const CharacterSlot& s) { return !s.name.empty(); });
     if (first == g_Login.slots.end()) {
@@ -181,11 +276,6 @@ void PlayOnShardConnection(ShardRecord& record) {
     ShowSystemText(0, 3, text.c_str());
 }
 
-bool OnShardConnection() {
-    return g_pCurrentRecord != nullptr && g_pCurrentRecord->connection != nullptr &&
-           g_pCurrentRecord->connection->m_shardConnection != 0;
-}
-
 } // namespace
 
 uint8_t Login::TimeZoneDistance(int8_t zone, int localZone) {
@@ -209,86 +299,100 @@ std::vector<size_t> Login::ShardOrder(std::span<const ShardListEntry> shards) {
     return order;
 }
 
+std::vector<StartLocationEntry> Login::ShuffleStartLocations(std::span<const ReplyStartLocation> starts) {
+    const size_t m = starts.size();
+    std::vector<std::string> texts(m);
+    std::vector<std::string> cities(m);
+    for (size_t j = 0; j < m; ++j) {
+        const ReplyStartLocation& start = starts[j];
+        if (start.index >= m) continue;
+        texts[start.index] = start.city + ": " + start.building;
+        cities[j] = start.city;
+    }
+    // Runs of one city in message order; each run keeps the places its entries' indexes named.
+    std::vector<std::pair<size_t, size_t>> runs;
+    for (size_t j = 0; j < m; ++j) {
+        if (j > 0 && cities[j] == cities[j - 1])
+            ++runs.back().second;
+        else
+            runs.emplace_back(j, 1);
+    }
+    std::vector<StartLocationEntry> shuffled;
+    while (!runs.empty()) {
+        const size_t pick = static_cast<size_t>(GetRandom(static_cast<int>(runs.size())));
+        const auto [first, length] = runs[pick];
+        for (size_t p = first; p < first + length; ++p)
+            shuffled.push_back({texts[p], static_cast<uint8_t>(shuffled.size())});
+        runs[pick] = runs.back();
+        runs.pop_back();
+    }
+    return shuffled;
+}
+
+void Login::SplitTimeZones(std::span<ShardListEntry> shards) {
+    if (shards.empty() || shards.front().name.empty() ||
+        !std::isdigit(static_cast<unsigned char>(shards.front().name.back())))
+        return;
+    for (ShardListEntry& entry : shards) {
+        const size_t blank = entry.name.rfind(' ');
+        if (blank == std::string::npos) continue;
+        entry.timeZone = static_cast<int8_t>(std::atoi(entry.name.c_str() + blank + 1));
+        entry.name.resize(blank);
+    }
+}
+
 void PacketManager::HandleServerList(std::span<const uint8_t> message) {
-    if (!g_Login.inGameServer) SendSystemInfoIfChanged();
-    SetLoginTitle();
-    ByteReader reader = Packet::Fields(message);
-    const uint8_t key = reader.ReadU8();
-    const auto count = static_cast<int8_t>(reader.ReadU16BE() & 0xFF);
-    if (reader.Failed()) return;
-    KeepNextLoginKey(key);
+    // The profile and the title go out whatever the list holds: the request that brought it was sent.
+    if (!g_Login.inGameServer) sendSystemInfoIfChanged();
+    setLoginTitle();
+    ByteReader fields = Packet::Fields(message);
+    const uint8_t key = fields.ReadU8();
+    const auto count = static_cast<int8_t>(fields.ReadU16BE() & 0xFF);
+    // The entries are clamped to what the message holds: a list read short ends where its bytes end.
+    std::vector<ShardListEntry> shards = readShardList(fields, clampCount(fields, count, kShardEntryBytes));
+    if (!fields.Ok()) return Packet::ReportShort(message, "PacketManager::HandleServerList");
+
+    keepNextLoginKey(key);
     if (count == 0) {
-        ServersDown();
+        serversDown();
         return;
     }
     // A negative count lists nothing: the empty list goes to the screens like any other.
-    const size_t n = ClampCount(reader, count, kShardEntryBytes);
-    g_Login.shards.clear();
-    for (size_t i = 0; i < n; ++i) {
-        ShardListEntry entry;
-        entry.index = reader.ReadU16BE();
-        entry.name = ReadText(reader, kShardNameBytes).substr(0, kShardNameChars);
-        entry.percentFull = reader.ReadU8();
-        entry.timeZone = static_cast<int8_t>(reader.ReadU8());
-        entry.address = reader.ReadU32BE();
-        if (entry.name.empty()) entry = ShardListEntry{};
-        g_Login.shards.push_back(std::move(entry));
-    }
-    if (OnShardConnection()) {
-        ShardRecord& record = *g_pCurrentRecord;
-        for (const ShardListEntry& entry : g_Login.shards) {
-            if (!entry.name.empty() && plat::equalsIgnoringCase(entry.name, record.name)) {
-                MessageBuffer select;
-                SendSelectServer(select, entry.index);
-                record.connection->Send(select);
-                return;
-            }
-        }
-        const std::string text = record.name + " is not in the server list!";
-        ShowSystemText(0x21, 3, text.c_str());
-        // Closed by its next poll, whose loss logic removes the record: never under its own handler.
-        record.closeFlag = 1;
-        return;
-    }
-    LoginScreens::DeleteBox();
-    LoginScreens::CloseCharacterSelection();
-    ComputeDistances();
-    OfferShardList();
+    takeShardList(std::move(shards));
 }
 
 void PacketManager::HandleCharacterList(std::span<const uint8_t> message) {
-    SetLoginTitle();
-    ByteReader reader = Packet::Fields(message);
-    g_Login.characterCount = reader.ReadU8();
-    if (reader.Failed()) return;
-    ReadSlots(reader);
-    if (OnShardConnection()) {
-        PlayOnShardConnection(*g_pCurrentRecord);
+    // The title goes out whatever the list holds, as for the server list.
+    setLoginTitle();
+    ByteReader fields = Packet::Fields(message);
+    const uint8_t characterCount = fields.ReadU8();
+    if (!fields.Ok()) return Packet::ReportShort(message, "PacketManager::HandleCharacterList");
+    // The lists are clamped to what the message holds.
+    const CharacterSlots slots = readSlots(fields);
+    std::vector<StartLocationEntry> starts = readStartLocations(fields);
+
+    g_Login.characterCount = characterCount;
+    g_Login.slots = slots;
+    if (onShardConnection()) {
+        playOnShardConnection(*g_pCurrentRecord);
         return;
     }
     LoginScreens::OpenCharacterSelection();
-    ShowSlots();
-    g_Login.starts.clear();
-    const size_t starts = ClampCount(reader, reader.ReadU8(), kStartEntryBytes);
-    for (size_t i = 0; i < starts; ++i) {
-        StartLocationEntry entry;
-        entry.index = reader.ReadU8();
-        const std::string city = ReadText(reader, kStartTextBytes);
-        const std::string building = ReadText(reader, kStartTextBytes);
-        if (!city.empty()) entry.text = city + ": " + building;
-        g_Login.starts.push_back(std::move(entry));
-    }
-    ShowCharacterSelection();
+    showSlots();
+    g_Login.starts = std::move(starts);
+    showCharacterSelection();
 }
 
 void PacketManager::HandleCharacterListUpdate(std::span<const uint8_t> message) {
     if (!LoginScreens::CharacterSelectionOpen()) return;
-    ByteReader reader = Packet::Fields(message);
-    const uint8_t count = reader.ReadU8();
-    if (reader.Failed()) return;
+    ByteReader fields = Packet::Fields(message);
+    const uint8_t count = fields.ReadU8();
+    if (!fields.Ok()) return Packet::ReportShort(message, "PacketManager::HandleCharacterListUpdate");
+    const CharacterSlots slots = readSlots(fields);
+
     g_Login.characterCount = count;
-    ReadSlots(reader);
-    ShowSlots();
+    g_Login.slots = slots;
+    showSlots();
     LoginScreens::DeleteBox();
     LoginScreens::Show(LoginScreen::CharacterSelection);
 }
@@ -296,90 +400,50 @@ void PacketManager::HandleCharacterListUpdate(std::span<const uint8_t> message) 
 void PacketManager::HandleLoginReply(std::span<const uint8_t> message) {
     const bool firstServer = !g_Login.inGameServer;
     const bool edit = g_ConfigOptions.editServerAddress != 0;
-    if (firstServer) SendSystemInfoIfChanged();
-    SetLoginTitle();
-    ByteReader reader = Packet::Fields(message);
-    g_Login.characterCount = reader.ReadU8();
-    const uint8_t key = reader.ReadU8();
-    if (reader.Failed()) return;
-    ReadSlots(reader);
+    // The profile and the title go out whatever the reply holds, as for the newer lists.
+    if (firstServer) sendSystemInfoIfChanged();
+    setLoginTitle();
+    ByteReader fields = Packet::Fields(message);
+    const uint8_t characterCount = fields.ReadU8();
+    const uint8_t key = fields.ReadU8();
+    if (!fields.Ok()) return Packet::ReportShort(message, "PacketManager::HandleLoginReply");
+    // The lists are clamped to what the message holds; the start locations come only from the first
+    // server.
+    const CharacterSlots slots = readSlots(fields);
+    const uint8_t serverCount = fields.ReadU8();
+    std::vector<ShardListEntry> shards =
+        readOldShardList(fields, clampCount(fields, serverCount, kOldShardEntryBytes));
+    const std::vector<ReplyStartLocation> starts =
+        firstServer ? readStartFields(fields) : std::vector<ReplyStartLocation>{};
+
+    g_Login.characterCount = characterCount;
+    g_Login.slots = slots;
     if (edit || !firstServer) {
         LoginScreens::OpenCharacterSelection();
-        ShowSlots();
+        showSlots();
     }
-    if (firstServer) KeepNextLoginKey(key);
-    const uint8_t serverCount = reader.ReadU8();
-    const size_t servers = ClampCount(reader, serverCount, kOldShardEntryBytes);
+    if (firstServer) keepNextLoginKey(key);
     const bool listShards = !edit && firstServer;
     if (listShards && serverCount == 0) {
-        ServersDown();
+        serversDown();
         return;
     }
-    if (listShards) g_Login.shards.clear();
-    for (size_t i = 0; i < servers; ++i) {
-        ShardListEntry entry;
-        entry.index = static_cast<uint16_t>(static_cast<int8_t>(reader.ReadU8()));
-        // Cut before the time zone is read from the name's end: what the cut leaves is the zone.
-        entry.name = ReadText(reader, kOldShardNameBytes).substr(0, kShardNameChars);
-        if (!listShards) continue;
-        if (entry.name.empty()) entry = ShardListEntry{};
-        g_Login.shards.push_back(std::move(entry));
-    }
-    if (firstServer) {
-        const size_t m = ClampCount(reader, reader.ReadU8(), kStartEntryBytes);
-        std::vector<StartLocationEntry> byPosition(m);
-        std::vector<std::string> cities(m);
-        for (size_t j = 0; j < m; ++j) {
-            const uint8_t index = reader.ReadU8();
-            const std::string city = ReadText(reader, kStartTextBytes);
-            const std::string building = ReadText(reader, kStartTextBytes);
-            // The index byte places the entry; one outside the list is dropped.
-            if (index >= m) continue;
-            byPosition[index] = {city + ": " + building, index};
-            cities[j] = city;
-        }
-        // Runs of one city in message order, shuffled as wholes.
-        std::vector<std::pair<size_t, size_t>> runs;
-        for (size_t j = 0; j < m; ++j) {
-            if (j > 0 && cities[j] == cities[j - 1])
-                ++runs.back().second;
-            else
-                runs.emplace_back(j, 1);
-        }
-        g_Login.starts.clear();
-        while (!runs.empty()) {
-            const size_t pick = static_cast<size_t>(GetRandom(static_cast<int>(runs.size())));
-            const auto [first, length] = runs[pick];
-            for (size_t p = first; p < first + length; ++p) {
-                g_Login.starts.push_back({byPosition[p].text, static_cast<uint8_t>(g_Login.starts.size())});
-            }
-            runs[pick] = runs.back();
-            runs.pop_back();
-        }
-    }
+    if (firstServer) g_Login.starts = Login::ShuffleStartLocations(starts);
     LoginScreens::DeleteBox();
     if (listShards) {
-        const ShardListEntry* first = g_Login.shards.empty() ? nullptr : &g_Login.shards.front();
-        if (first != nullptr && !first->name.empty() &&
-            std::isdigit(static_cast<unsigned char>(first->name.back()))) {
-            for (ShardListEntry& entry : g_Login.shards) {
-                const size_t blank = entry.name.rfind(' ');
-                if (blank == std::string::npos) continue;
-                entry.timeZone = static_cast<int8_t>(std::atoi(entry.name.c_str() + blank + 1));
-                entry.name.resize(blank);
-            }
-        }
-        ComputeDistances();
-        OfferShardList();
+        Login::SplitTimeZones(shards);
+        g_Login.shards = std::move(shards);
+        computeDistances();
+        offerShardList();
         return;
     }
-    ShowCharacterSelection();
+    showCharacterSelection();
 }
 
 void PacketManager::HandleLoginDenied(std::span<const uint8_t> message) {
-    ByteReader reader = Packet::Fields(message);
-    const uint8_t reason = reader.ReadU8();
-    if (reader.Failed()) return;
+    ByteReader fields = Packet::Fields(message);
+    const uint8_t reason = fields.ReadU8();
+    if (!fields.Ok()) return Packet::ReportShort(message, "PacketManager::HandleLoginDenied");
     LoginScreens::DeleteBox();
     g_Login.active = false;
     if (reason == kDenialNoBox) {
@@ -417,9 +481,9 @@ void PacketManager::HandleLoginDenied(std::span<const uint8_t> message) {
 
 void PacketManager::HandleDeleteResult(std::span<const uint8_t> message) {
     if (!LoginScreens::CharacterSelectionOpen()) return;
-    ByteReader reader = Packet::Fields(message);
-    const uint8_t result = reader.ReadU8();
-    if (reader.Failed()) return;
+    ByteReader fields = Packet::Fields(message);
+    const uint8_t result = fields.ReadU8();
+    if (!fields.Ok()) return Packet::ReportShort(message, "PacketManager::HandleDeleteResult");
     static constexpr const char* kTexts[] = {
         "That character password is invalid.",
         "That character does not exist.",

@@ -1,7 +1,6 @@
 // Handlers of mobiles: moving (0x77, 0xD2), entering view with their equipment (0x78, 0xD3), and
 // single items equipped (0x2E). Creation and movement are the object manager's; these decide what
 // applies to the player and keep its status bars and the name requests in step.
-#include "core/app_state.h"
 #include "core/config_file.h"
 #include "core/report_log.h"
 #include "net/client_sock.h"
@@ -224,8 +223,7 @@ void PacketManager::HandleEquipItem(std::span<const uint8_t> message) {
     if (!fields.Ok()) return Packet::ReportShort(message, "PacketManager::HandleEquipItem");
 
     CPlayerMobile* const player = g_pPlayerObject.get();
-    const bool onPlayer =
-        player != nullptr && (mobileSerial == g_PlayerSerial || mobileSerial == player->GetSerial());
+    const bool onPlayer = player != nullptr && mobileSerial == player->GetSerial();
     CDynamicItem* const found = onPlayer ? player : CObjectManager::FindObject(mobileSerial);
     if (found == nullptr || !found->IsMobile()) return;
     auto& wearer = static_cast<CMobile&>(*found);

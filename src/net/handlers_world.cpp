@@ -1,13 +1,12 @@
 // Handlers of world objects: items lying in the world (0x1A), deletion (0x1D), the equipment of a
 // corpse (0x89) and marked mobiles (0xC4). The mobiles' messages are in handlers_mobiles.cpp.
-#include "chat/least_chat.h"
-#include "core/app_state.h"
 #include "core/report_log.h"
 #include "net/client_sock.h"
 #include "net/incoming_catalogue.h"
 #include "net/message_fields.h"
 #include "net/shard_record.h"
 #include "windows/object_windows.h"
+#include "windows/party_list.h"
 #include "world/bark_stash.h"
 #include "world/object_manager.h"
 
@@ -62,7 +61,7 @@ WorldItem readWorldItem(ByteReader& fields) {
 }
 
 bool isPlayerSerial(uint32_t serial) {
-    return serial == g_PlayerSerial || (g_pPlayerObject != nullptr && serial == g_pPlayerObject->GetSerial());
+    return g_pPlayerObject != nullptr && serial == g_pPlayerObject->GetSerial();
 }
 
 // A party member stays in the object list, out of the world, without its worn items.

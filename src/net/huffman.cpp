@@ -48,7 +48,7 @@ namespace {
 std::array<HuffmanNode, 2 * kHuffmanSymbols - 1> g_nodes;
 std::once_flag g_treeOnce;
 
-void BuildTree() {
+void buildTree() {
     size_t used = 1;
     g_nodes[0] = {-1, nullptr, nullptr};
     for (uint32_t symbol = 0; symbol < kHuffmanSymbols; ++symbol) {
@@ -89,7 +89,7 @@ static_assert(sizeof(FastEntry) == 8);
 std::array<FastEntry, 1u << kLookupBits> g_fast;
 std::once_flag g_fastOnce;
 
-void BuildFastTable() {
+void buildFastTable() {
     const HuffmanNode* root = HuffmanTreeRoot();
     for (uint32_t index = 0; index < g_fast.size(); ++index) {
         FastEntry entry{};
@@ -110,27 +110,27 @@ void BuildFastTable() {
     }
 }
 
-const FastEntry* FastTable() {
-    std::call_once(g_fastOnce, BuildFastTable);
+const FastEntry* fastTable() {
+    std::call_once(g_fastOnce, buildFastTable);
     return g_fast.data();
 }
 
-uint64_t LoadBigEndian64(const uint8_t* p) {
+uint64_t loadBigEndian64(const uint8_t* p) {
     uint64_t v;
     std::memcpy(&v, p, sizeof v);
     return __builtin_bswap64(v);
 }
 
 // The 64 bits from an absolute bit position, zero past the end of the bytes.
-uint64_t PeekBits(std::span<const uint8_t> raw, uint64_t bitPos) {
+uint64_t peekBits(std::span<const uint8_t> raw, uint64_t bitPos) {
     const size_t first = static_cast<size_t>(bitPos >> 3);
     uint8_t tail[8] = {};
     const size_t n = std::min<size_t>(8, raw.size() - first);
     std::memcpy(tail, raw.data() + first, n);
-    return LoadBigEndian64(tail) << (bitPos & 7);
+    return loadBigEndian64(tail) << (bitPos & 7);
 }
 
-uint64_t ByteEnd(uint64_t bitPos) {
+uint64_t byteEnd(uint64_t bitPos) {
     return (bitPos + 7) & ~uint64_t{7};
 }
 
@@ -160,7 +160,7 @@ struct BitChain {
 
     bool CanRefill() const { return ptr + 8 <= size; }
     void Refill() {
-        buf |= LoadBigEndian64(raw + ptr) >> count;
+        buf |= loadBigEndian64(raw + ptr) >> count;
         ptr += (63 - count) >> 3;
         count |= 56;
     }
@@ -186,7 +186,7 @@ struct BitChain {
 
 // Decodes with one chain from `a`'s position while whole refills fit in the input and the output.
 // With a boundary given, stops when an end symbol leaves the chain exactly there.
-bool RunChain(BitChain& a, const FastEntry* table, size_t room, uint64_t boundary) {
+bool runChain(BitChain& a, const FastEntry* table, size_t room, uint64_t boundary) {
     while (room - a.produced >= kMaxOutPerRefill) {
         for (int i = 0; i < kLookupsPerRefill; ++i) {
             if (a.Step(table) && a.Position() == boundary) return true;
@@ -200,7 +200,7 @@ bool RunChain(BitChain& a, const FastEntry* table, size_t room, uint64_t boundar
 } // namespace
 
 void BuildHuffmanTree() {
-    std::call_once(g_treeOnce, BuildTree);
+    std::call_once(g_treeOnce, buildTree);
 }
 
 const HuffmanNode* HuffmanTreeRoot() {
@@ -224,7 +224,7 @@ HuffmanStep HuffmanDecoder::DecodeByTree(std::span<const uint8_t> raw, std::span
         node = (raw[bit >> 3] >> (7 - (bit & 7))) & 1 ? node->one : node->zero;
         if (node->value < 0) continue;
         if (node->value == kHuffmanEnd) {
-            committed = ByteEnd(bit + 1);
+            committed = byteEnd(bit + 1);
             bit = committed - 1;
         } else {
             out[produced++] = static_cast<uint8_t>(node->value);
@@ -237,7 +237,7 @@ HuffmanStep HuffmanDecoder::DecodeByTree(std::span<const uint8_t> raw, std::span
 }
 
 HuffmanStep HuffmanDecoder::Decode(std::span<const uint8_t> raw, std::span<uint8_t> out) {
-    const FastEntry* table = FastTable();
+    const FastEntry* table = fastTable();
     const uint64_t totalBits = uint64_t{raw.size()} * 8;
     uint64_t pos = bitPos_;
     size_t produced = 0;
@@ -271,7 +271,7 @@ HuffmanStep HuffmanDecoder::Decode(std::span<const uint8_t> raw, std::span<uint8
             b.Refill();
         }
         if (!joined && boundary != kNoBoundary && a.Position() < boundary)
-            joined = RunChain(a, table, kMaxOutPerByte * raw.size() + 2 * kMaxOutPerRefill, boundary);
+            joined = runChain(a, table, kMaxOutPerByte * raw.size() + 2 * kMaxOutPerRefill, boundary);
         if (joined) {
             std::memmove(dst + a.produced, dstB, b.produced);
             produced = a.produced + b.produced;
@@ -284,7 +284,7 @@ HuffmanStep HuffmanDecoder::Decode(std::span<const uint8_t> raw, std::span<uint8
 
     if ((pos >> 3) + 8 <= raw.size() && out.size() - produced >= kMaxOutPerRefill) {
         BitChain a(raw, pos, dst + produced);
-        RunChain(a, table, out.size() - produced, kNoBoundary);
+        runChain(a, table, out.size() - produced, kNoBoundary);
         produced += a.produced;
         pos = a.Position();
     }
@@ -292,11 +292,11 @@ HuffmanStep HuffmanDecoder::Decode(std::span<const uint8_t> raw, std::span<uint8
     // The tail one symbol at a time, so that a code is taken only when all its bits have arrived and
     // decoding stops exactly when the output is full.
     while (pos < totalBits && produced < out.size()) {
-        const FastEntry& e = table[PeekBits(raw, pos) >> (64 - kLookupBits)];
+        const FastEntry& e = table[peekBits(raw, pos) >> (64 - kLookupBits)];
         if (e.firstBits > totalBits - pos) break;
         pos += e.firstBits;
         if (e.count == 0) {
-            pos = ByteEnd(pos);
+            pos = byteEnd(pos);
         } else {
             dst[produced++] = e.bytes[0];
         }

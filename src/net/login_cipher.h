@@ -2,7 +2,7 @@
 // it keeps casual eyes off the stream and is no protection of its content.
 #pragma once
 
-#include "net/protocol_profile.h"
+#include "core/protocol_profile.h"
 
 #include <cstdint>
 #include <span>

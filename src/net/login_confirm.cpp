@@ -1,11 +1,9 @@
 #include "net/login_confirm.h"
 
-#include "core/app_state.h"
+#include "app/app_state.h"
+#include "app/main_window.h"
 #include "core/config_file.h"
-#include "core/journal.h"
 #include "core/language_manager.h"
-#include "core/least_managers.h"
-#include "core/main_window.h"
 #include "core/version_text.h"
 #include "gump/game_view.h"
 #include "gump/gump.h"
@@ -20,11 +18,13 @@
 #include "render/dirty_rect.h"
 #include "render/render_display.h"
 #include "render/render_graphic_manager.h"
+#include "windows/journal.h"
 #include "windows/object_windows.h"
 #include "windows/player_windows.h"
 #include "world/map_manager.h"
 #include "world/object_manager.h"
 #include "world/walk_queue.h"
+#include "world/weather.h"
 #include "world/world_object.h"
 
 #include <cstdio>
@@ -48,20 +48,20 @@ constexpr const char* kCouldNotAttach =
     "The client could not attach to the game server. It must have been taken "
     "down, please wait a few minutes and try again.";
 
-void Send(CClientSock* connection, const MessageBuffer& message) {
+void sendOn(CClientSock* connection, const MessageBuffer& message) {
     if (connection != nullptr) connection->Send(message);
 }
 
-void SendExtended(uint16_t subCommand, std::span<const uint8_t> data) {
+void sendExtended(uint16_t subCommand, std::span<const uint8_t> data) {
     MessageBuffer message;
     Packet::Begin(message, 0xBF);
     Packet::WriteShort(message, subCommand);
     Packet::WriteBytes(message, data);
-    Send(g_pClientSock, message);
+    sendOn(g_pClientSock, message);
 }
 
 // The log-in screens a confirmation or a game error leaves behind.
-void CloseLoginScreens() {
+void closeLoginScreens() {
     LoginScreens::DeleteBox();
     LoginScreens::CloseCharacterSelection();
     if (LoginScreens::Shown() != LoginScreen::MainMenu) LoginScreens::Show(LoginScreen::None);
@@ -92,33 +92,35 @@ void PacketManager::SendLoginAnswers(uint32_t serial) {
         Packet::Begin(tip, 0xA7);
         Packet::WriteShort(tip, static_cast<uint16_t>(g_ConfigOptions.lastTip));
         Packet::WriteByte(tip, 1);
-        Send(g_pClientSock, tip);
+        sendOn(g_pClientSock, tip);
     }
     if (g_ConfigOptions.enableMessenger) {
         MessageBuffer messenger;
         Packet::Begin(messenger, 0xBB);
         Packet::WriteLong(messenger, serial);
         Packet::WriteLong(messenger, serial);
-        Send(g_pClientSock, messenger);
+        sendOn(g_pClientSock, messenger);
     }
     MessageBuffer query;
     SendMobileQuery(query, kStatusQuerySkills, serial);
-    Send(g_pClientSock, query);
+    sendOn(g_pClientSock, query);
     if (g_pClientSock != nullptr) SendClientVersion(*g_pClientSock);
 
     uint32_t width = 640, height = 480;
     ParseWindowSize(g_ConfigOptions.gamePlayWindowSize.c_str(), &width, &height);
     const std::array<uint8_t, 4> w = Packet::BigEndianBytes(width), h = Packet::BigEndianBytes(height);
     const uint8_t size[8] = {w[0], w[1], w[2], w[3], h[0], h[1], h[2], h[3]};
-    SendExtended(kSubScreenSize, size);
+    sendExtended(kSubScreenSize, size);
 
     uint8_t language[4] = {};
     const char* code = LanguageManager::getUserLanguageCodeString();
     if (code != nullptr) std::memcpy(language, code, std::min<size_t>(std::strlen(code), 3));
-    SendExtended(kSubLanguage, language);
+    sendExtended(kSubLanguage, language);
 }
 
 void PacketManager::HandleLoginConfirm(std::span<const uint8_t> message) {
+    // Before the fields: the connections the relay replaced go, and the title names the character,
+    // whatever the message holds.
     DeleteRetiredConnections();
     const std::string title = g_Login.chosenName + " (" + g_ConfigOptions.shardName + ")";
     SetWindowTitle(title.c_str());
@@ -132,7 +134,7 @@ void PacketManager::HandleLoginConfirm(std::span<const uint8_t> message) {
     const uint16_t z = fields.ReadU16BE();
     const uint8_t direction = fields.ReadU8();
     const uint8_t facet = fields.ReadU8();
-    if (!fields.Ok()) return;
+    if (!fields.Ok()) return Packet::ReportShort(message, "PacketManager::HandleLoginConfirm");
 
     ShardRecord* record = g_pCurrentRecord;
     const std::string confirmText = "Login confirm on " + (record != nullptr ? record->name : std::string());
@@ -166,7 +168,7 @@ void PacketManager::HandleLoginConfirm(std::span<const uint8_t> message) {
     g_pPlayerObject->SetZ(worldZ);
     g_pPlayerObject->PlaceInWorld(static_cast<int16_t>(x), static_cast<int16_t>(y), worldZ);
     MapManager::SetPlayerPosition(x, y, worldZ);
-    CloseLoginScreens();
+    closeLoginScreens();
     ShowSystemText(0, 3, "Welcome to Varenholt!");
     g_bInWorld = true;
     SendLoginAnswers(serial);
@@ -220,18 +222,19 @@ void PacketManager::HandleServerChange(std::span<const uint8_t>) {
 }
 
 void PacketManager::HandlePlayerUpdate(std::span<const uint8_t> message) {
-    ByteReader f = Packet::Fields(message);
-    const uint32_t serial = f.ReadU32BE();
-    const uint16_t body = f.ReadU16BE();
-    const uint8_t unused = f.ReadU8();
-    const uint16_t hue = f.ReadU16BE();
-    const uint8_t flags = f.ReadU8();
-    const uint16_t x = f.ReadU16BE();
-    const uint16_t y = f.ReadU16BE();
-    const uint16_t facet = f.ReadU16BE();
-    const uint8_t direction = f.ReadU8();
-    const int8_t z = static_cast<int8_t>(f.ReadU8());
-    if (f.Ok()) UpdatePlayer(serial, body, unused, hue, flags, x, y, facet, direction, z);
+    ByteReader fields = Packet::Fields(message);
+    const uint32_t serial = fields.ReadU32BE();
+    const uint16_t body = fields.ReadU16BE();
+    const uint8_t unused = fields.ReadU8();
+    const uint16_t hue = fields.ReadU16BE();
+    const uint8_t flags = fields.ReadU8();
+    const uint16_t x = fields.ReadU16BE();
+    const uint16_t y = fields.ReadU16BE();
+    const uint16_t facet = fields.ReadU16BE();
+    const uint8_t direction = fields.ReadU8();
+    const int8_t z = static_cast<int8_t>(fields.ReadU8());
+    if (!fields.Ok()) return Packet::ReportShort(message, "PacketManager::HandlePlayerUpdate");
+    UpdatePlayer(serial, body, unused, hue, flags, x, y, facet, direction, z);
 }
 
 void PacketManager::UpdatePlayer(uint32_t serial, uint16_t body, uint8_t, uint16_t hue, uint8_t flags,
@@ -260,30 +263,30 @@ void PacketManager::UpdatePlayer(uint32_t serial, uint16_t body, uint8_t, uint16
 }
 
 void PacketManager::HandleMoveReject(std::span<const uint8_t> message) {
-    ByteReader f = Packet::Fields(message);
-    const uint8_t sequence = f.ReadU8();
-    const uint16_t x = f.ReadU16BE();
-    const uint16_t y = f.ReadU16BE();
-    const uint8_t direction = f.ReadU8();
-    const int8_t z = static_cast<int8_t>(f.ReadU8());
-    if (!f.Ok()) return;
+    ByteReader fields = Packet::Fields(message);
+    const uint8_t sequence = fields.ReadU8();
+    const uint16_t x = fields.ReadU16BE();
+    const uint16_t y = fields.ReadU16BE();
+    const uint8_t direction = fields.ReadU8();
+    const int8_t z = static_cast<int8_t>(fields.ReadU8());
+    if (!fields.Ok()) return Packet::ReportShort(message, "PacketManager::HandleMoveReject");
     HandleWalkReject(sequence, x, y, z);
     if (g_pPlayerObject) g_pPlayerObject->SetDirection(direction);
 }
 
 void PacketManager::HandleMoveAck(std::span<const uint8_t> message) {
-    ByteReader f = Packet::Fields(message);
-    const uint8_t sequence = f.ReadU8();
-    const uint8_t notoriety = f.ReadU8();
-    if (!f.Ok()) return;
+    ByteReader fields = Packet::Fields(message);
+    const uint8_t sequence = fields.ReadU8();
+    const uint8_t notoriety = fields.ReadU8();
+    if (!fields.Ok()) return Packet::ReportShort(message, "PacketManager::HandleMoveAck");
     if (g_pPlayerObject) g_pPlayerObject->SetNotoriety(notoriety);
     HandleWalkAck(sequence);
 }
 
 void PacketManager::HandleGameError(std::span<const uint8_t> message) {
-    ByteReader f = Packet::Fields(message);
-    const uint8_t code = f.ReadU8();
-    if (!f.Ok()) return;
+    ByteReader fields = Packet::Fields(message);
+    const uint8_t code = fields.ReadU8();
+    if (!fields.Ok()) return Packet::ReportShort(message, "PacketManager::HandleGameError");
     const bool selection = LoginScreens::CharacterSelectionOpen();
     LoginScreens::DeleteBox();
     if (LoginScreens::Shown() != LoginScreen::MainMenu && !selection) LoginScreens::Show(LoginScreen::None);

@@ -40,6 +40,13 @@ struct StartLocationEntry {
     uint8_t index = 0;
 };
 
+// A start location of the older log-in reply as the message gives it.
+struct ReplyStartLocation {
+    uint8_t index = 0;
+    std::string city;
+    std::string building;
+};
+
 struct LoginState {
     // The password goes to whichever game server a relay names, as the protocol needs; it is never
     // written to any log.
@@ -98,6 +105,14 @@ void OnLastConnectionLost(CClientSock& connection, const char* reason);
 // shows: nearest first, the first of equals first, unknown zones last.
 uint8_t TimeZoneDistance(int8_t zone, int localZone);
 std::vector<size_t> ShardOrder(std::span<const ShardListEntry> shards);
+
+// The older reply's start locations: each entry goes to the place its index names (an index outside
+// the list drops it); the runs of one city, in message order, are then shuffled as wholes with the
+// program's generator and numbered in their new order.
+std::vector<StartLocationEntry> ShuffleStartLocations(std::span<const ReplyStartLocation> starts);
+// The older reply's time zones: when the first name ends in a digit, every name's last word is its
+// shard's time zone, and the name keeps what stands before it.
+void SplitTimeZones(std::span<ShardListEntry> shards);
 
 // The server list, the character slots and the start locations go (at shut-down).
 void FreeLists();

@@ -1,9 +1,10 @@
 // The way to the login server and back: choosing and connecting to it, the account log-in, the
 // character's play request, and every way back to the main menu.
-#include "chat/least_chat.h"
-#include "core/app_state.h"
+#include "app/app_state.h"
+#include "app/main_window.h"
+#include "chat/messenger.h"
 #include "core/config_file.h"
-#include "core/main_window.h"
+#include "core/random.h"
 #include "core/report_log.h"
 #include "net/client_sock.h"
 #include "net/login_confirm.h"
@@ -11,6 +12,7 @@
 #include "net/packet_send.h"
 #include "net/shard_record.h"
 #include "platform/time.h"
+#include "windows/party_list.h"
 #include "world/object_manager.h"
 
 #include <algorithm>
@@ -29,7 +31,7 @@ constexpr const char* kCouldNotConnect = "Couldn't connect to Varenholt.  Please
 constexpr uint32_t kLogOutFlushMs = 500;
 constexpr uint32_t kFlushPollMs = 5;
 
-void SaveNumber(Directive directive, int32_t value, bool global) {
+void saveNumber(Directive directive, int32_t value, bool global) {
     char text[16];
     std::snprintf(text, sizeof text, "%d", value);
     if (global)
@@ -39,7 +41,7 @@ void SaveNumber(Directive directive, int32_t value, bool global) {
 }
 
 // Sends what the buffer holds now, waiting at most kLogOutFlushMs for a slow peer.
-void FlushWithin(CClientSock& connection) {
+void flushWithin(CClientSock& connection) {
     const uint32_t start = plat::tickCount();
     while (connection.IsOpen() && connection.FlushSend()) {
         if (plat::tickCount() - start >= kLogOutFlushMs) break;
@@ -47,17 +49,17 @@ void FlushWithin(CClientSock& connection) {
     }
 }
 
-void SendLogOutOn(CClientSock& connection) {
+void sendLogOutOn(CClientSock& connection) {
     if (!connection.IsOpen()) return;
     MessageBuffer message;
     PacketManager::SendLogOut(message);
     connection.Send(message);
     // A goodbye that did not fit was a loss: the connection is closed and retired, nothing to flush.
     if (LiveConnection(&connection) == nullptr) return;
-    FlushWithin(connection);
+    flushWithin(connection);
 }
 
-void BackToMainMenu() {
+void backToMainMenu() {
     LoginScreens::CloseCharacterSelection();
     LoginScreens::Show(LoginScreen::MainMenu);
     g_Login.active = false;
@@ -68,7 +70,7 @@ void BackToMainMenu() {
 
 // Every record and the main connection go. A main connection outside the list owns itself; one whose
 // poll or send is still running is retired, so that it is deleted only once that call has returned.
-void DropConnections() {
+void dropConnections() {
     CClientSock* old = g_pClientSock;
     const bool selfOwned = old != nullptr && FindShardRecord(old) == nullptr && !IsRetired(old);
     FreeConnectionList();
@@ -128,7 +130,7 @@ bool Login::ConnectToLoginServer() {
     if (!connected) return false;
     connection->m_shardConnection = 0;
     connection->SetGameMode(false);
-    DropConnections();
+    dropConnections();
     SetMainConnection(connection.get());
     g_pCurrentRecord = AddShardRecord(std::move(connection), "");
     return true;
@@ -204,8 +206,8 @@ void Login::PlayCharacter(std::string_view password) {
     g_ConfigOptions.defaultChar = slot;
     saveConfigDirective(Directive::PlayerName, g_Login.chosenName.c_str());
     saveGlobalConfigDirective(Directive::PlayerName, g_Login.chosenName.c_str());
-    SaveNumber(Directive::DefaultChar, slot, false);
-    SaveNumber(Directive::DefaultChar, slot, true);
+    saveNumber(Directive::DefaultChar, slot, false);
+    saveNumber(Directive::DefaultChar, slot, true);
     RequestPlayCharacter();
     LoginScreens::Show(LoginScreen::None);
 }
@@ -214,7 +216,7 @@ void Login::RequestPlayCharacter() {
     LoginScreens::DeleteBox();
     LoginScreens::ShowBox("Entering Solmarch...", LoginScreen::CharacterSelection, true, false);
     ++g_ConfigOptions.clientLogin;
-    SaveNumber(Directive::ClientLogin, g_ConfigOptions.clientLogin, true);
+    saveNumber(Directive::ClientLogin, g_ConfigOptions.clientLogin, true);
     if (g_pClientSock == nullptr) return;
     LoginBlock block;
     block.installedMaps = static_cast<uint16_t>(CApp::g_MapFilesMask);
@@ -238,12 +240,12 @@ void Login::NewCharacter() {
 }
 
 void Login::CancelAccountLogin() {
-    BackToMainMenu();
+    backToMainMenu();
 }
 
 void Login::CancelToMainMenu() {
-    if (g_pClientSock != nullptr) SendLogOutOn(*g_pClientSock);
-    BackToMainMenu();
+    if (g_pClientSock != nullptr) sendLogOutOn(*g_pClientSock);
+    backToMainMenu();
 }
 
 void Login::LogOut() {
@@ -256,7 +258,7 @@ void Login::LogOut() {
     if (std::find(connections.begin(), connections.end(), g_pClientSock) == connections.end())
         connections.push_back(g_pClientSock);
     for (const CClientSock* connection : connections) {
-        if (CClientSock* live = LiveConnection(connection)) SendLogOutOn(*live);
+        if (CClientSock* live = LiveConnection(connection)) sendLogOutOn(*live);
     }
     ResetMainConnection();
     g_bInWorld = false;
@@ -285,7 +287,7 @@ void Login::CancelWaiting() {
 }
 
 void Login::ResetMainConnection() {
-    DropConnections();
+    dropConnections();
     SetMainConnection(new CClientSock());
 }
 
@@ -307,7 +309,7 @@ void Login::FreeLists() {
 }
 
 void Login::Reset() {
-    DropConnections();
+    dropConnections();
     g_Login = LoginState{};
     LoginScreens::Reset();
 }

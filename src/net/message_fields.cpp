@@ -118,15 +118,15 @@ uint32_t HeaderSize(std::span<const uint8_t> message) {
 namespace {
 
 // A reader at header size + pos; the caller checks it before committing pos.
-ByteReader ReaderAt(std::span<const uint8_t> message, uint32_t pos) {
+ByteReader readerAt(std::span<const uint8_t> message, uint32_t pos) {
     ByteReader reader(message);
     reader.Seek(static_cast<size_t>(HeaderSize(message)) + pos);
     return reader;
 }
 
 template <class T, class Read>
-bool ReadField(std::span<const uint8_t> message, uint32_t& pos, T& value, uint32_t width, Read read) {
-    ByteReader reader = ReaderAt(message, pos);
+bool readField(std::span<const uint8_t> message, uint32_t& pos, T& value, uint32_t width, Read read) {
+    ByteReader reader = readerAt(message, pos);
     value = read(reader);
     if (reader.Failed()) return false;
     pos += width;
@@ -136,23 +136,23 @@ bool ReadField(std::span<const uint8_t> message, uint32_t& pos, T& value, uint32
 } // namespace
 
 bool ReadByte(std::span<const uint8_t> message, uint32_t& pos, uint8_t& value) {
-    return ReadField(message, pos, value, 1, [](ByteReader& r) { return r.ReadU8(); });
+    return readField(message, pos, value, 1, [](ByteReader& r) { return r.ReadU8(); });
 }
 
 bool ReadShort(std::span<const uint8_t> message, uint32_t& pos, uint16_t& value) {
-    return ReadField(message, pos, value, 2, [](ByteReader& r) { return r.ReadU16BE(); });
+    return readField(message, pos, value, 2, [](ByteReader& r) { return r.ReadU16BE(); });
 }
 
 bool ReadLong(std::span<const uint8_t> message, uint32_t& pos, uint32_t& value) {
-    return ReadField(message, pos, value, 4, [](ByteReader& r) { return r.ReadU32BE(); });
+    return readField(message, pos, value, 4, [](ByteReader& r) { return r.ReadU32BE(); });
 }
 
 bool ReadData(std::span<const uint8_t> message, uint32_t& pos, std::span<const uint8_t>& data, uint32_t n) {
-    return ReadField(message, pos, data, n, [n](ByteReader& r) { return r.ReadBytes(n); });
+    return readField(message, pos, data, n, [n](ByteReader& r) { return r.ReadBytes(n); });
 }
 
 ByteReader Fields(std::span<const uint8_t> message) {
-    return ReaderAt(message, 0);
+    return readerAt(message, 0);
 }
 
 void ReportShort(std::span<const uint8_t> message, const char* handler) {

@@ -3,7 +3,7 @@
 // the machine's own order (a sender that wants big-endian text swaps first).
 #pragma once
 
-#include "net/byte_reader.h"
+#include "core/byte_reader.h"
 
 #include <array>
 #include <cstdint>

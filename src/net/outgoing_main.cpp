@@ -1,9 +1,9 @@
 // What the application state and the speech services send, built here and queued on the main
 // connection.
-#include "core/app_state.h"
+#include "app/app_state.h"
 #include "core/language_manager.h"
-#include "core/outgoing.h"
 #include "net/client_sock.h"
+#include "net/outgoing.h"
 #include "net/packet_send.h"
 
 #include <string_view>
@@ -12,7 +12,7 @@ namespace {
 
 constexpr int32_t kEmoteMode = 2;
 
-void SendOnMain(const MessageBuffer& message) {
+void sendOnMain(const MessageBuffer& message) {
     if (g_pClientSock == nullptr) {
         ReportUnsent(message.Id());
         return;
@@ -25,19 +25,19 @@ public:
     void DeathAction(uint8_t action) override {
         MessageBuffer message;
         PacketManager::SendDeathAction(message, action);
-        SendOnMain(message);
+        sendOnMain(message);
     }
 
     void WarMode(uint8_t mode, std::array<uint8_t, 3> style) override {
         MessageBuffer message;
         PacketManager::SendWarMode(message, mode != 0, style);
-        SendOnMain(message);
+        sendOnMain(message);
     }
 
     void TextCommand(uint8_t type, std::string_view text) override {
         MessageBuffer message;
         PacketManager::SendTextCommand(message, type, text);
-        SendOnMain(message);
+        sendOnMain(message);
     }
 
     void UnicodeSpeech(int32_t mode, std::u16string_view text) override {
@@ -48,7 +48,7 @@ public:
             message, static_cast<uint8_t>(mode), emote ? CApp::g_EmoteHue : CApp::g_SpeechHue,
             static_cast<uint16_t>(emote ? CApp::g_EmoteFont : CApp::g_SpeechFont),
             language != nullptr ? language : "", text);
-        SendOnMain(message);
+        sendOnMain(message);
     }
 };
 

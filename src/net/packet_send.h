@@ -110,6 +110,8 @@ void SendDeathAction(MessageBuffer& buffer, uint8_t action);
 void SendMobileQuery(MessageBuffer& buffer, uint8_t queryType, uint32_t serial);
 // 0x72
 void SendWarMode(MessageBuffer& buffer, bool war, std::array<uint8_t, 3> style);
+// The cancel of a target cursor, on the main connection.
+void SendTargetCancel();
 // 0x73, the keep-alive.
 void SendPing(MessageBuffer& buffer, uint8_t value);
 // 0xC5: a map block as stored in the map file.

@@ -3,7 +3,7 @@
 namespace {
 
 // The messages that carry one serial and nothing else.
-void SendSerial(MessageBuffer& buffer, uint8_t id, uint32_t serial) {
+void sendSerial(MessageBuffer& buffer, uint8_t id, uint32_t serial) {
     Packet::Begin(buffer, id);
     Packet::WriteLong(buffer, serial);
 }
@@ -20,11 +20,11 @@ void SendWalkRequest(MessageBuffer& buffer, uint8_t direction, uint8_t sequence,
 }
 
 void SendAttack(MessageBuffer& buffer, uint32_t serial) {
-    SendSerial(buffer, 0x05, serial);
+    sendSerial(buffer, 0x05, serial);
 }
 
 void SendDoubleClick(MessageBuffer& buffer, uint32_t serial) {
-    SendSerial(buffer, 0x06, serial);
+    sendSerial(buffer, 0x06, serial);
 }
 
 void SendPickUpItem(MessageBuffer& buffer, uint32_t serial, uint16_t amount) {
@@ -44,7 +44,7 @@ void SendDropItem(MessageBuffer& buffer, uint32_t serial, uint16_t x, uint16_t y
 }
 
 void SendSingleClick(MessageBuffer& buffer, uint32_t serial) {
-    SendSerial(buffer, 0x09, serial);
+    sendSerial(buffer, 0x09, serial);
 }
 
 void SendEquipItem(MessageBuffer& buffer, uint32_t item, uint8_t layer, uint32_t mobile) {

@@ -8,24 +8,24 @@ constexpr uint32_t kLoginBlockBytes = 30;
 
 // An 8-bit text in a field of fixed width: cut to the width, zero-padded behind. A text that fills
 // the field has no terminator.
-void WriteText(MessageBuffer& buffer, std::string_view text, uint32_t width) {
+void writeText(MessageBuffer& buffer, std::string_view text, uint32_t width) {
     const size_t n = std::min<size_t>(text.size(), width);
     Packet::WriteBytes(buffer, {reinterpret_cast<const uint8_t*>(text.data()), n});
     for (size_t i = n; i < width; ++i) Packet::WriteByte(buffer, 0);
 }
 
-void WriteZeros(MessageBuffer& buffer, uint32_t n) {
+void writeZeros(MessageBuffer& buffer, uint32_t n) {
     for (uint32_t i = 0; i < n; ++i) Packet::WriteByte(buffer, 0);
 }
 
-void WriteLoginBlock(MessageBuffer& buffer, const LoginBlock& block) {
-    WriteZeros(buffer, 5);
+void writeLoginBlock(MessageBuffer& buffer, const LoginBlock& block) {
+    writeZeros(buffer, 5);
     // The maps mask is the one little-endian field of the block.
     Packet::WriteByte(buffer, static_cast<uint8_t>(block.installedMaps));
     Packet::WriteByte(buffer, static_cast<uint8_t>(block.installedMaps >> 8));
-    WriteZeros(buffer, 3);
+    writeZeros(buffer, 3);
     Packet::WriteLong(buffer, block.automaticPlay ? 0 : block.clientLogin);
-    WriteZeros(buffer, kLoginBlockBytes - 14);
+    writeZeros(buffer, kLoginBlockBytes - 14);
 }
 
 } // namespace
@@ -39,8 +39,8 @@ void SendCreateCharacter(MessageBuffer& buffer, std::string_view name, const Log
     Packet::WriteShort(buffer, 0xFFFF);
     Packet::WriteShort(buffer, 0xFFFF);
     Packet::WriteByte(buffer, 0);
-    WriteText(buffer, name, kNameFieldWidth);
-    WriteLoginBlock(buffer, block);
+    writeText(buffer, name, kNameFieldWidth);
+    writeLoginBlock(buffer, block);
     Packet::WriteByte(buffer, values.flag);
     for (uint8_t attribute : values.attributes) Packet::WriteByte(buffer, attribute);
     for (const CreationSkill& skill : values.skills) {
@@ -67,8 +67,8 @@ void SendPlayCharacter(MessageBuffer& buffer, std::string_view name, const Login
                        uint32_t localAddress) {
     Packet::Begin(buffer, 0x5D);
     Packet::WriteLong(buffer, kFillerWord);
-    WriteText(buffer, name, kNameFieldWidth);
-    WriteLoginBlock(buffer, block);
+    writeText(buffer, name, kNameFieldWidth);
+    writeLoginBlock(buffer, block);
     Packet::WriteLong(buffer, slot);
     Packet::WriteLong(buffer, localAddress);
 }
@@ -76,15 +76,15 @@ void SendPlayCharacter(MessageBuffer& buffer, std::string_view name, const Login
 void SendAccountLogin(MessageBuffer& buffer, std::string_view account, std::string_view password,
                       uint8_t nextLoginKey) {
     Packet::Begin(buffer, 0x80);
-    WriteText(buffer, account, kNameFieldWidth);
-    WriteText(buffer, password, kNameFieldWidth);
+    writeText(buffer, account, kNameFieldWidth);
+    writeText(buffer, password, kNameFieldWidth);
     Packet::WriteByte(buffer, nextLoginKey);
 }
 
 void SendDeleteCharacter(MessageBuffer& buffer, uint32_t slot, std::string_view password,
                          uint32_t localAddress) {
     Packet::Begin(buffer, 0x83);
-    WriteText(buffer, password, kNameFieldWidth);
+    writeText(buffer, password, kNameFieldWidth);
     Packet::WriteLong(buffer, slot);
     Packet::WriteLong(buffer, localAddress);
 }
@@ -93,8 +93,8 @@ void SendGameServerLogin(MessageBuffer& buffer, uint32_t key, std::string_view a
                          std::string_view password) {
     Packet::Begin(buffer, 0x91);
     Packet::WriteLong(buffer, key);
-    WriteText(buffer, account, kNameFieldWidth);
-    WriteText(buffer, password, kNameFieldWidth);
+    writeText(buffer, account, kNameFieldWidth);
+    writeText(buffer, password, kNameFieldWidth);
 }
 
 void SendSelectServer(MessageBuffer& buffer, uint16_t serverIndex) {
@@ -107,14 +107,14 @@ void SendSystemInfo(MessageBuffer& buffer, const SystemInfoFields& profile) {
     Packet::WriteByte(buffer, profile.processorType);
     Packet::WriteShort(buffer, profile.processorClock);
     Packet::WriteByte(buffer, profile.processorCount);
-    WriteText(buffer, profile.display1, kSystemTextWidth);
-    WriteText(buffer, profile.display2, kSystemTextWidth);
-    WriteText(buffer, profile.modemManufacturer, kSystemTextWidth);
-    WriteText(buffer, profile.modemDescription, kSystemTextWidth);
+    writeText(buffer, profile.display1, kSystemTextWidth);
+    writeText(buffer, profile.display2, kSystemTextWidth);
+    writeText(buffer, profile.modemManufacturer, kSystemTextWidth);
+    writeText(buffer, profile.modemDescription, kSystemTextWidth);
     Packet::WriteShort(buffer, profile.memoryMB);
     Packet::WriteShort(buffer, profile.partitionMB);
     Packet::WriteLong(buffer, static_cast<uint32_t>(profile.timeZoneBias));
-    WriteZeros(buffer, 8);
+    writeZeros(buffer, 8);
 }
 
 } // namespace PacketManager

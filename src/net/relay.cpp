@@ -1,13 +1,13 @@
 // The relay to a game server (0x8C): to a new connection, or on the same one in game mode when the
 // relay names this machine's own address. A replaced connection is retired, never deleted under the
 // poll that is handling this message.
-#include "core/journal.h"
-#include "core/main_window.h"
+#include "app/main_window.h"
 #include "net/client_sock.h"
 #include "net/incoming_catalogue.h"
 #include "net/login_flow.h"
 #include "net/packet_send.h"
 #include "net/shard_record.h"
+#include "windows/journal.h"
 
 #include <cstdio>
 #include <memory>
@@ -21,13 +21,13 @@ constexpr const char* kCouldNotAttach =
     "The client could not attach to the game server. It must have been taken "
     "down, please wait a few minutes and try again.";
 
-void SendGameLogin(CClientSock& connection, uint32_t key) {
+void sendGameLogin(CClientSock& connection, uint32_t key) {
     MessageBuffer message;
     PacketManager::SendGameServerLogin(message, key, g_Login.account, g_Login.password);
     connection.Send(message);
 }
 
-std::string AddressText(uint32_t address, uint16_t port) {
+std::string addressText(uint32_t address, uint16_t port) {
     char text[32];
     std::snprintf(text, sizeof text, "%u.%u.%u.%u,%u", address >> 24, (address >> 16) & 0xFF,
                   (address >> 8) & 0xFF, address & 0xFF, port);
@@ -36,7 +36,7 @@ std::string AddressText(uint32_t address, uint16_t port) {
 
 // Puts the new connection in the old one's place; the old one is closed and retired. The new one is
 // owned by the record, or by the main pointer when the connection had no record.
-void ReplaceConnection(ShardRecord* record, std::unique_ptr<CClientSock> connection) {
+void replaceConnection(ShardRecord* record, std::unique_ptr<CClientSock> connection) {
     CClientSock* fresh = connection.release();
     CClientSock* old = record != nullptr ? std::exchange(record->connection, fresh) : g_pClientSock;
     if (record == nullptr || old == g_pClientSock) SetMainConnection(fresh);
@@ -46,7 +46,7 @@ void ReplaceConnection(ShardRecord* record, std::unique_ptr<CClientSock> connect
     RetireConnection(std::move(retired));
 }
 
-void FirstRelay(uint32_t address, uint16_t port, uint32_t key) {
+void firstRelay(uint32_t address, uint16_t port, uint32_t key) {
     SetWindowTitle("Connecting...");
     ShardRecord* record = g_pCurrentRecord;
     CClientSock* main = g_pClientSock;
@@ -54,7 +54,7 @@ void FirstRelay(uint32_t address, uint16_t port, uint32_t key) {
     if (address != main->LocalAddress()) {
         // The account password goes wherever the relay says: the box names the target.
         LoginScreens::DeleteBox();
-        LoginScreens::ShowBox("Connecting to " + AddressText(address, port) + "... ",
+        LoginScreens::ShowBox("Connecting to " + addressText(address, port) + "... ",
                               LoginScreen::AccountLogin, true, false);
         auto connection = std::make_unique<CClientSock>();
         bool connected = false;
@@ -70,24 +70,24 @@ void FirstRelay(uint32_t address, uint16_t port, uint32_t key) {
         }
         connection->SetLoginCipherSuppressed(true);
         connection->SetGameMode(true);
-        ReplaceConnection(record, std::move(connection));
+        replaceConnection(record, std::move(connection));
     }
     CClientSock& game = *g_pClientSock;
     game.SetLoginCipherSuppressed(true);
-    SendGameLogin(game, key);
+    sendGameLogin(game, key);
     g_Login.inGameServer = true;
     game.SetGameMode(true);
 }
 
-void LaterRelay(ShardRecord& record, uint32_t address, uint16_t port, uint32_t key) {
+void laterRelay(ShardRecord& record, uint32_t address, uint16_t port, uint32_t key) {
     auto connection = std::make_unique<CClientSock>();
     const bool connected = connection->Connect(address, port);
     connection->SetLoginCipherSuppressed(true);
     connection->m_shardConnection = 1;
     connection->SetGameMode(true);
     CClientSock& game = *connection;
-    ReplaceConnection(&record, std::move(connection));
-    if (connected) SendGameLogin(game, key);
+    replaceConnection(&record, std::move(connection));
+    if (connected) sendGameLogin(game, key);
     const std::string text = "Logging into " + record.name + ".";
     ShowSystemText(0, 3, text.c_str());
 }
@@ -95,11 +95,11 @@ void LaterRelay(ShardRecord& record, uint32_t address, uint16_t port, uint32_t k
 } // namespace
 
 void PacketManager::HandleRelay(std::span<const uint8_t> message) {
-    ByteReader reader = Packet::Fields(message);
-    const uint32_t address = reader.ReadU32BE();
-    const uint16_t port = reader.ReadU16BE();
-    const uint32_t key = reader.ReadU32BE();
-    if (reader.Failed()) return;
+    ByteReader fields = Packet::Fields(message);
+    const uint32_t address = fields.ReadU32BE();
+    const uint16_t port = fields.ReadU16BE();
+    const uint32_t key = fields.ReadU32BE();
+    if (!fields.Ok()) return Packet::ReportShort(message, "PacketManager::HandleRelay");
     g_ConnectionSeed = key;
     ShardRecord* record = g_pCurrentRecord;
     if (address == 0) {
@@ -109,8 +109,8 @@ void PacketManager::HandleRelay(std::span<const uint8_t> message) {
         return;
     }
     if (record != nullptr && record->connection != nullptr && record->connection->m_shardConnection != 0) {
-        LaterRelay(*record, address, port, key);
+        laterRelay(*record, address, port, key);
         return;
     }
-    FirstRelay(address, port, key);
+    firstRelay(address, port, key);
 }

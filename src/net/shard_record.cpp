@@ -16,7 +16,7 @@ std::vector<std::unique_ptr<CClientSock>> g_retired;
 ConnectionLossHook g_lossHook = nullptr;
 
 // Unlists and frees the record; its connection goes with it unless taken before.
-void RemoveRecord(ShardRecord* record) {
+void removeRecord(ShardRecord* record) {
     std::erase(g_connectionList, record);
     UnregisterPolledConnection(record);
     if (g_pCurrentRecord == record) g_pCurrentRecord = nullptr;
@@ -123,7 +123,7 @@ void SetConnectionLossHook(ConnectionLossHook hook) {
 void OnConnectionLost(CClientSock& connection, const char* reason) {
     if (ShardRecord* record = FindShardRecord(&connection)) {
         std::unique_ptr<CClientSock> lost(std::exchange(record->connection, nullptr));
-        RemoveRecord(record);
+        removeRecord(record);
         lost->Close();
         const bool wasMain = lost.get() == g_pClientSock;
         RetireConnection(std::move(lost));
@@ -141,7 +141,7 @@ void ForgetConnection(const CClientSock* connection) {
         ShardRecord* record = FindShardRecord(connection);
         if (record == nullptr) break;
         record->connection = nullptr;
-        RemoveRecord(record);
+        removeRecord(record);
     }
     for (std::unique_ptr<CClientSock>& retired : g_retired) {
         // Being destroyed already: only the pointer goes.

@@ -2,7 +2,7 @@
 // main loop; and what happens to a record and its connection when the connection is lost.
 #pragma once
 
-#include "core/main_loop.h"
+#include "net/polled_connection.h"
 
 #include <cstdint>
 #include <memory>

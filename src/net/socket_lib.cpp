@@ -1,8 +1,8 @@
 #include "net/socket_lib.h"
 
 #include "core/debug_util.h"
-#include "core/main_loop.h"
 #include "core/report_log.h"
+#include "core/time_source.h"
 #include "platform/msgbox.h"
 
 #include <algorithm>
@@ -64,7 +64,7 @@ constexpr ErrorText kErrorTexts[] = {
 constexpr const char* kReportFile = "socket_lib.cpp";
 constexpr int kReportLine = 615;
 
-uint32_t CurrentBucket() {
+uint32_t currentBucket() {
     return g_TimeSource() / ByteRateMeter::kBucketWidthMs;
 }
 
@@ -170,11 +170,11 @@ std::span<const uint8_t> CTcpSocket::Received(int32_t count) const {
 
 // --- traffic meters ----------------------------------------------------------------------------------
 
-ByteRateMeter::ByteRateMeter() : first_(CurrentBucket()), end_(first_) {}
+ByteRateMeter::ByteRateMeter() : first_(currentBucket()), end_(first_) {}
 
 void ByteRateMeter::Add(uint32_t bytes) {
     if (bytes == 0) return;
-    const uint32_t t = CurrentBucket();
+    const uint32_t t = currentBucket();
     // A count for a bucket already dropped.
     if (t < first_) return;
     if (t - first_ >= kBucketCount) {

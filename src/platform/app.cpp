@@ -45,7 +45,8 @@ void debugOutput(std::string_view text) {
     std::lock_guard lock(record.mutex);
     // Bounded, so a long session that keeps tracing cannot grow without end.
     constexpr size_t kKeep = 4096;
-    if (record.lines.size() >= kKeep) record.lines.erase(record.lines.begin(), record.lines.begin() + kKeep / 2);
+    if (record.lines.size() >= kKeep)
+        record.lines.erase(record.lines.begin(), record.lines.begin() + kKeep / 2);
     record.lines.emplace_back(text);
 }
 

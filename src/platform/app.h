@@ -37,7 +37,9 @@ void crtSrand(uint32_t seed);
 bool secureRandom(std::span<uint8_t> out);
 
 // Platform class as the program asks it: 1 means the wide-character (NT) family.
-constexpr int platformClass() { return 1; }
+constexpr int platformClass() {
+    return 1;
+}
 
 // Environment lookup with a fallback, for settings the layer reads.
 std::string envOr(const char* name, std::string_view fallback);

@@ -6,10 +6,10 @@ namespace plat {
 namespace {
 
 // 0x80-0x9F of Windows-1252; 0 marks the five bytes the code page leaves undefined.
-constexpr std::array<char16_t, 32> kHigh = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+constexpr std::array<char16_t, 32> kHigh = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                            0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                            0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                            0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 void appendUtf8(std::string& out, uint32_t cp) {
     if (cp < 0x80) {
@@ -134,8 +134,12 @@ std::string utf16ToUtf8(std::u16string_view text) {
     return out;
 }
 
-std::string cp1252ToUtf8(std::string_view text) { return utf16ToUtf8(cp1252ToUtf16(text)); }
+std::string cp1252ToUtf8(std::string_view text) {
+    return utf16ToUtf8(cp1252ToUtf16(text));
+}
 
-std::string utf8ToCp1252(std::string_view text) { return utf16ToCp1252(utf8ToUtf16(text)); }
+std::string utf8ToCp1252(std::string_view text) {
+    return utf16ToCp1252(utf8ToUtf16(text));
+}
 
 } // namespace plat

@@ -1,5 +1,5 @@
-// The least forms of the renderer's managers that the application state calls. The renderer's own
-// code replaces them here.
+// The least forms of the renderer's managers that start-up and the application state call. The
+// renderer's own code replaces them here.
 #include "render/circle_trans.h"
 #include "render/lighting.h"
 #include "render/render_effects.h"
@@ -27,3 +27,6 @@ void ColoredLightPass(const plat::Rect&) {}
 int32_t GetAttachedEffects(const CMobile&, std::span<AttachedEffect>) {
     return 0;
 }
+void thelightthingie::startup() {}
+void thelightthingie::shutdown() {}
+void DirtyLightArea(const CObj*) {}

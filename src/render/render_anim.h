@@ -57,7 +57,8 @@ struct AnimFrame {
 template <class Visit> void ForEachAnimRun(const AnimFrame& frame, Visit visit) {
     const uint8_t* p = frame.runs.data();
     const uint8_t* end = p + frame.runs.size();
-    while (p + 4 <= end) {
+    // Compared by what is left: a frame without runs has no pointer to add to.
+    while (end - p >= 4) {
         AnimRun run = DecodeAnimRunHeader(readLe32(p));
         if (end - p - 4 < run.length) return;
         run.indices = p + 4;

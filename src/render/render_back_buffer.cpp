@@ -1,6 +1,6 @@
 // The back buffer and the gump framework's save buffer, remade whenever the game area changes size.
+#include "app/main_window.h"
 #include "core/config_file.h"
-#include "core/main_window.h"
 #include "render/dirty_rect.h"
 #include "render/render_display.h"
 #include "render/render_display_state.h"

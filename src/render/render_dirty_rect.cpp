@@ -75,12 +75,14 @@ RingView CurrentRingView() {
         view.width = screenWidth;
         view.viewHeight = screenHeight;
     }
+    const int64_t size = view.size();
+    view.ringOffset = size > 0 ? static_cast<int32_t>((g_RingOffset % size + size) % size) : 0;
     return view;
 }
 
 ptrdiff_t RingIndexOffset(const RingView& view, const plat::Rect& r) {
     const int64_t first = int64_t{r.top} * view.pitch + r.left;
-    return first >= view.size() - g_RingOffset ? g_RingOffset - view.size() : g_RingOffset;
+    return first >= view.size() - view.ringOffset ? view.ringOffset - view.size() : view.ringOffset;
 }
 
 void ClearRingRect(const RingView& view, const plat::Rect& r) {
@@ -169,15 +171,13 @@ void ResetDirtyRectsForTests() {
 namespace DrawManager {
 
 void ScrollView(int32_t dx, int32_t dy) {
-    const RingView view = CurrentRingView();
+    RingView view = CurrentRingView();
     const int64_t size = view.size();
     if (size <= 0) return;
-    int64_t offset = g_RingOffset - (int64_t{dy} * view.pitch + dx);
-    if (offset < 0) offset += size;
-    if (offset >= size) offset -= size;
-    // A scroll of a whole buffer or more is a full redraw's business; keep the offset inside.
-    offset = ((offset % size) + size) % size;
+    // A scroll of a whole buffer or more is a full redraw's business; the offset stays inside.
+    const int64_t offset = ((view.ringOffset - (int64_t{dy} * view.pitch + dx)) % size + size) % size;
     setRingOffset(offset, view.pitch);
+    view.ringOffset = g_RingOffset;
 
     // A pending full redraw keeps its whole screen: moved, it would leave the strips that came into
     // view undrawn, since nothing more is listed while it is pending.
@@ -218,7 +218,7 @@ void ResetView() {
 }
 
 void RedrawDirty() {
-    PlacementPreview* preview = g_pPlacementPreview;
+    PlacementPreview* preview = g_pPlacementPreview.get();
     const bool previewing = preview != nullptr && preview->HasList();
     if (previewing) {
         int32_t mouseX = 0, mouseY = 0;

@@ -17,6 +17,9 @@ struct RingView {
     // The screen, never larger than the buffer.
     int32_t width = 0;
     int32_t viewHeight = 0;
+    // The ring offset taken into the buffer: a buffer made anew while the death fade held the old
+    // offset must not be addressed past its end.
+    int32_t ringOffset = 0;
     int64_t size() const { return int64_t{pitch} * height; }
 };
 // The back buffer and the screen as they are now.
@@ -47,7 +50,7 @@ bool PassCellsTouching(const plat::Rect& world, std::span<const uint16_t>* cells
 
 template <class Piece> void SplitAtRingWrap(const RingView& view, const plat::Rect& r, Piece piece) {
     if (view.pitch <= 0) return;
-    const int64_t wrap = view.size() - g_RingOffset;
+    const int64_t wrap = view.size() - view.ringOffset;
     const int64_t first = int64_t{r.top} * view.pitch + r.left;
     const int64_t last = int64_t{r.bottom - 1} * view.pitch + r.right - 1;
     if ((first < wrap) == (last < wrap)) {

@@ -1,7 +1,7 @@
 // Exclusive full screen: the mode's size becomes the game area, and the frame is presented into the
 // display's surface, which the platform scales onto the desktop's own mode.
+#include "app/main_window.h"
 #include "core/config_file.h"
-#include "core/main_window.h"
 #include "gump/gump_manager.h"
 #include "net/login_confirm.h"
 #include "platform/msgbox.h"

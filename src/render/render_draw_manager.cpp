@@ -2,7 +2,6 @@
 // the draw pass over one rectangle, and the walks that dirty or re-file items.
 #include "render/render_draw_manager.h"
 
-#include "chat/least_chat.h"
 #include "core/pointer_registry.h"
 #include "core/report_log.h"
 #include "gump/gump_manager.h"
@@ -12,6 +11,7 @@
 #include "render/render_graphic_manager.h"
 #include "render/render_sprites.h"
 #include "render/render_test_hooks.h"
+#include "windows/party_list.h"
 #include "world/map_manager.h"
 #include "world/object_manager.h"
 #include "world/world_mobile.h"

@@ -1,7 +1,7 @@
 // Drawing 8-bit text: one character through the span functions, lines, wrapped blocks and lines
 // cut with an ellipsis.
 #include "core/config_file.h"
-#include "core/main_window.h"
+#include "core/report_log.h"
 #include "render/font_manager.h"
 #include "render/render_clip.h"
 #include "render/render_font_lines.h"

@@ -2,10 +2,10 @@
 // measuring and drawing share.
 #include "render/font_manager.h"
 
+#include "core/byte_reader.h"
 #include "core/file_manager.h"
 #include "core/report_log.h"
 #include "core/version_patch.h"
-#include "net/byte_reader.h"
 #include "render/unicode_font.h"
 
 #include <array>

@@ -1,10 +1,9 @@
 // The frame step: the dirty world, or one step of the death fade over what the buffer shows, then
 // the gumps with the presentation, then the speech line.
-#include "core/app_state.h"
-#include "core/main_window.h"
-#include "core/outgoing.h"
+#include "app/app_state.h"
 #include "gump/gump_manager.h"
 #include "net/client_sock.h"
+#include "net/outgoing.h"
 #include "render/dirty_rect.h"
 #include "render/render_display.h"
 #include "render/render_display_state.h"

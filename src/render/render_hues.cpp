@@ -2,9 +2,9 @@
 // the table's colours visible.
 #include "render/render_hues.h"
 
+#include "core/byte_reader.h"
 #include "core/file_manager.h"
 #include "core/report_log.h"
-#include "net/byte_reader.h"
 
 #include <algorithm>
 #include <vector>

@@ -90,13 +90,15 @@ void drawRow(const DrawTarget& target, const Texels& tex, const Edge& l, const E
     if (xl >= end) return;
     uint16_t* p = target.pixels + (target.offset + ptrdiff_t{y} * target.pitch + xl);
     const uint16_t* grey = GraphicManager::GreyTable().data();
+    // Skipped to the clip, the values lie between the row's ends again: 32 bits hold them.
+    int32_t pu = static_cast<int32_t>(u), pv = static_cast<int32_t>(v), ps = static_cast<int32_t>(s);
     for (int32_t x = xl; x < end; ++x) {
-        uint16_t texel = tex.at(static_cast<int32_t>(u), static_cast<int32_t>(v));
+        uint16_t texel = tex.at(pu, pv);
         if constexpr (kGrey) texel = grey[texel & 0x7FFF];
-        *p++ = shaded(texel, static_cast<int32_t>(s));
-        u += du;
-        v += dv;
-        s += ds;
+        *p++ = shaded(texel, ps);
+        pu += du;
+        pv += dv;
+        ps += ds;
     }
 }
 

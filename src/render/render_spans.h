@@ -140,10 +140,10 @@ int32_t hueLookupBulk(uint16_t* target, const uint16_t* source, int32_t count, c
                       HueLookup lookup, bool skipZero);
 constexpr int32_t kHueBulkMinimum = 16;
 
-template <class Op> constexpr int kBulkLookup = -1;
-template <> constexpr int kBulkLookup<span_op::Hue> = static_cast<int>(HueLookup::ByRed);
-template <> constexpr int kBulkLookup<span_op::HueByGreen> = static_cast<int>(HueLookup::ByGreen);
-template <> constexpr int kBulkLookup<span_op::PartialHue> = static_cast<int>(HueLookup::GreyByRed);
+template <class Op> inline constexpr int kBulkLookup = -1;
+template <> inline constexpr int kBulkLookup<span_op::Hue> = static_cast<int>(HueLookup::ByRed);
+template <> inline constexpr int kBulkLookup<span_op::HueByGreen> = static_cast<int>(HueLookup::ByGreen);
+template <> inline constexpr int kBulkLookup<span_op::PartialHue> = static_cast<int>(HueLookup::GreyByRed);
 
 // A span as a row functor: what the blitter templates take.
 template <bool kSkipZero, class Op> struct Span {

@@ -1,9 +1,7 @@
 // Mapping the unicode fonts, finding glyphs in them, and the style state that picks the font.
 #include "render/unicode_font.h"
 
-#include "core/app_state.h"
 #include "core/file_manager.h"
-#include "core/main_window.h"
 #include "core/mmf.h"
 #include "core/report_log.h"
 

@@ -3,12 +3,15 @@
 // in its owner's chain, but no window is drawn; the log-in screens keep what they were asked to
 // show; the object model's windows are never open; the rest does nothing. The windows' own code
 // replaces them here.
-#include "core/journal.h"
 #include "windows/bark_gump.h"
+#include "windows/journal.h"
 #include "windows/login_screens.h"
 #include "windows/main_menu_gump.h"
 #include "windows/object_windows.h"
+#include "windows/options_gump.h"
+#include "windows/party_list.h"
 #include "windows/player_windows.h"
+#include "windows/skill_gump.h"
 #include "world/world_object.h"
 
 #include <optional>
@@ -67,6 +70,14 @@ CBarkGump* CreateUnicodeBarkGump(CObj* owner, const char16_t* text, uint16_t hue
 
 void DeleteBarkGump(CBarkGump* bark) {
     delete bark;
+}
+
+void OptionsGump::OnChildKey(CGump*) {}
+void LoadSkillNames() {}
+
+void PartyList::Clear() {}
+bool PartyList::IsMember(uint32_t) {
+    return false;
 }
 
 CMainMenuGump::CMainMenuGump() = default;

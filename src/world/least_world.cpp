@@ -1,15 +1,24 @@
-// The least forms of the world's managers that the application state calls. Each does nothing, or
-// keeps just the state its callers read back; the managers' own code replaces them here.
+// The least forms of the world's managers that start-up, the main loop and the application state
+// call. Each does nothing, or keeps just the state its callers read back; the managers' own code
+// replaces them here.
+#include "render/dirty_rect.h"
+#include "render/render_draw_manager.h"
+#include "render/render_graphic_manager.h"
 #include "world/animated_set.h"
 #include "world/map_manager.h"
 #include "world/object_manager.h"
+#include "world/path_manager.h"
 #include "world/placement_preview.h"
+#include "world/seasons.h"
 #include "world/update_range.h"
 #include "world/walk_queue.h"
+#include "world/weather.h"
+#include "world/world_anim_data.h"
 #include "world/world_mobile.h"
 #include "world/world_object.h"
+#include "world/world_test_hooks.h"
 
-PlacementPreview* g_pPlacementPreview = nullptr;
+std::unique_ptr<PlacementPreview> g_pPlacementPreview;
 
 // Nothing hides objects yet but leaving the draw map.
 bool CObj::IsHidden() const {
@@ -24,6 +33,15 @@ void AnimatedSet::Add(CMobile* mobile) {
 }
 void AnimatedSet::Remove(CMobile* mobile, bool) {
     if (mobile != nullptr) mobile->SetAnimatedSetState(-1);
+}
+void ResetWorld() {
+    // Every object goes before the player, whose worn items they may be.
+    CObjectManager::shutdown();
+    g_pPlayerObject.reset();
+    g_Season = 1;
+    g_pPlacementPreview.reset();
+    ResetMapManager();
+    UpdateRange::SetRangeColor(true);
 }
 void ResetWalkQueue() {}
 bool IsWalkInProgress() {
@@ -67,3 +85,29 @@ int32_t PlacementPreview::CurrentZ() const {
     return 0;
 }
 void MarkedMobileList::Clear() {}
+
+// Of the movement tick only its last step exists yet: the animated items.
+void CObjectManager::UpdateMovement() {
+    animCrap::Update();
+}
+void PathManager::startup() {}
+void PathManager::shutdown() {}
+void MarkedMobileList::Init() {}
+void WeatherManager::startup() {}
+void WeatherManager::shutdown() {}
+void WeatherManager::Update() {}
+void WeatherManager::Clear() {}
+void UpdateRange::Update() {}
+// The player does not walk yet: the view only keeps the placed player centred, as the walk
+// update does between steps.
+void UpdatePlayerWalk() {
+    const CPlayerMobile* player = g_pPlayerObject.get();
+    if (player == nullptr || player->IsFresh()) return;
+    const int32_t x = player->GetX(), y = player->GetY();
+    const int32_t scrollX =
+        (x - y + MapManager::GetMapWidth()) * 22 - (GraphicManager::GetScreenCenterX() - 1);
+    const int32_t scrollY = (x + y) * 22 - 4 * player->GetZ() - (GraphicManager::GetScreenCenterY() - 23);
+    if (scrollX == DrawManager::GetScrollX() && scrollY == DrawManager::GetScrollY()) return;
+    DrawManager::SetScroll(scrollX, scrollY);
+    DrawManager::InvalidateAll();
+}

@@ -69,6 +69,8 @@ CObj* GetObjAtScreenLoc(int32_t x, int32_t y);
 void GetObject(CObj* object, uint16_t amount);
 // Releases an object unless it is the player.
 void ReleaseObject(CObj* object);
+// True while shut-down releases what is left: the windows are gone by then.
+bool IsShuttingDown();
 
 // The object list, newest first, and the other lists of the world model.
 CDynamicItem* ObjectListHead();
@@ -124,6 +126,11 @@ void SetLastUsedObject(uint32_t serial);
 // The multi parts: the object manager's list of every part of every multi.
 void AddMultiComp(CObj* part);
 void RemoveMultiComp(CObj* part);
+
+// The application's local targeting, which a scroll starts: its name, mode (0 at once, 1 any object
+// or location, 2 a mobile) and number. Null while the application is not started.
+using LocalTargetStarter = void (*)(const char* text, int mode, int number);
+void SetLocalTargetStarter(LocalTargetStarter starter);
 
 // The player's double click and single click.
 void UseObject(CObj* object);

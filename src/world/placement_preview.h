@@ -1,7 +1,8 @@
-// The placement preview and the marked mobiles, as far as targeting and war mode use them.
+// The placement preview and the marked mobiles, as far as start-up, targeting and war mode use them.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 class PlacementPreview {
 public:
@@ -19,10 +20,11 @@ public:
 };
 
 // Null while there is no preview.
-extern PlacementPreview* g_pPlacementPreview;
+extern std::unique_ptr<PlacementPreview> g_pPlacementPreview;
 
 namespace MarkedMobileList {
 
+void Init();
 // Unmarks and redraws every marked mobile.
 void Clear();
 

@@ -1,8 +1,10 @@
-// The player's walk queue, as far as the application state and the position handlers use it.
+// The player's walk queue, as far as the main loop, the application state and the position handlers use it.
 #pragma once
 
 #include <cstdint>
 
+// Per 76 ms tick: the player's next walk step.
+void UpdatePlayerWalk();
 // Clears the walk state and the count of unacknowledged requests.
 void ResetWalkQueue();
 // The server refused the walk request with this sequence; -1 everywhere empties the queue at the

@@ -1,10 +1,10 @@
 #include "world/world_anim_data.h"
 
+#include "core/byte_reader.h"
 #include "core/file_manager.h"
 #include "core/memory_manager.h"
 #include "core/report_log.h"
 #include "core/version_patch.h"
-#include "net/byte_reader.h"
 #include "world/object_manager.h"
 #include "world/world_object.h"
 

@@ -1,6 +1,6 @@
 // The stash of overhead texts: an object the server deletes and sends again soon keeps its texts.
-#include "core/journal.h"
 #include "windows/bark_gump.h"
+#include "windows/journal.h"
 #include "world/bark_stash.h"
 #include "world/world_items.h"
 

@@ -1,6 +1,6 @@
 #include "world/world_defs.h"
 
-#include "core/app_state.h"
+#include "core/file_manager.h"
 #include "core/report_log.h"
 #include "platform/app.h"
 #include "platform/fs.h"

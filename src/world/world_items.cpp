@@ -2,7 +2,6 @@
 // containers with their children, map items with their pins, corpses and preview objects.
 #include "world/world_items.h"
 
-#include "core/main_window.h"
 #include "render/dirty_rect.h"
 #include "render/lighting.h"
 #include "windows/object_windows.h"
@@ -38,8 +37,8 @@ void CDynamicItem::LeaveServerWorld() {
     FreeMultiParts();
     shopName_.clear();
     shopPrice_ = 0;
-    // The windows may be gone already while the program ends.
-    if (g_Quitting == 0) ObjectWindows::ObjectDestroyed(*this);
+    // The windows are gone already when shut-down releases what is left.
+    if (!CObjectManager::IsShuttingDown()) ObjectWindows::ObjectDestroyed(*this);
     windows_ = {};
     if (IsPlaced() || inGroundList || IsLinked()) RemoveFromWorld();
     // A member kept out of the world is not drawable, and taking it out again does nothing.
@@ -149,6 +148,7 @@ void CDynamicItem::RemoveFromWorld() {
     }
     CObjectManager::RemoveFromGroundList(this);
     SetFresh(true);
+    if (CObjectManager::IsShuttingDown()) return;
     if (owner != nullptr) {
         if (worn) ObjectWindows::WornItemsChanged(*static_cast<CMobile*>(owner));
         ObjectWindows::ItemLeftContainer(*owner, *this);
@@ -166,7 +166,7 @@ CContainerObj::CContainerObj(uint32_t serial, uint16_t graphic, int8_t increment
 CContainerObj::~CContainerObj() {
     if (IsPlaced() || inGroundList || IsLinked()) RemoveFromWorld();
     ReleaseSpriteParts("CContainerObj::~CContainerObj: bigMobComponents is NULL or 0xdddddddd \n");
-    if (g_Quitting == 0) ObjectWindows::DeleteContainerWindow(*this);
+    if (!CObjectManager::IsShuttingDown()) ObjectWindows::DeleteContainerWindow(*this);
     openGump_ = nullptr;
     ReleaseContents();
 }
@@ -225,7 +225,7 @@ CMapItem::CMapItem(uint32_t serial, uint16_t graphic, int8_t increment, int keep
 }
 
 CMapItem::~CMapItem() {
-    if (g_Quitting == 0) ObjectWindows::DeleteMapWindow(*this);
+    if (!CObjectManager::IsShuttingDown()) ObjectWindows::DeleteMapWindow(*this);
     mapWindow_ = nullptr;
 }
 

@@ -2,9 +2,9 @@
 // table of expected digests of its map file, once per block per run, with a report to the server
 // for a block that disagrees.
 #include "core/file_manager.h"
-#include "core/outgoing.h"
 #include "core/report_log.h"
 #include "net/client_sock.h"
+#include "net/outgoing.h"
 #include "net/packet_send.h"
 #include "world/world_map_state.h"
 

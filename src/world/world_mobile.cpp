@@ -3,8 +3,7 @@
 #include "world/world_mobile.h"
 
 #include "core/config_file.h"
-#include "core/main_loop.h"
-#include "core/main_window.h"
+#include "core/time_source.h"
 #include "gump/game_view.h"
 #include "media/sound_manager.h"
 #include "render/dirty_rect.h"
@@ -68,8 +67,8 @@ CMobile::CMobile(uint32_t serial, uint16_t body, int8_t increment)
 CMobile::~CMobile() {
     DeathAnimList::Remove(0, GetSerial(), 1);
     if (IsLinked()) RemoveFromDrawList();
-    if (inAnimatedSet_ == 1 && g_Quitting == 0) AnimatedSet::Remove(this, true);
-    if (g_Quitting == 0) ObjectWindows::MobileDestroyed(*this);
+    if (inAnimatedSet_ == 1 && !CObjectManager::IsShuttingDown()) AnimatedSet::Remove(this, true);
+    if (!CObjectManager::IsShuttingDown()) ObjectWindows::MobileDestroyed(*this);
     tradeWindow_ = nullptr;
     if (CPlayerMobile* player = g_pPlayerObject.get(); player != nullptr && player != this &&
                                                        player->IsFollowing() &&

@@ -2,9 +2,9 @@
 // server's replacement records.
 #include "world/multis.h"
 
+#include "core/byte_reader.h"
 #include "core/data_cache.h"
 #include "core/report_log.h"
-#include "net/byte_reader.h"
 #include "world/object_manager.h"
 #include "world/world_items.h"
 #include "world/world_pools.h"

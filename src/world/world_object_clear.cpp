@@ -1,9 +1,9 @@
 // Emptying the world at log-out, and dropping what leaves the update range. Both walk lists whose
 // members a release may take along (a mobile its worn items, a container its contents), so each walk
 // first notes what it will release and then releases only what is still alive.
-#include "chat/least_chat.h"
 #include "core/memory_manager.h"
 #include "core/report_log.h"
+#include "windows/party_list.h"
 #include "world/multis.h"
 #include "world/object_manager.h"
 #include "world/world_mobile.h"

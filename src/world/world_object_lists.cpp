@@ -1,8 +1,8 @@
 // The object manager's lists: the object list with its serial index, the mobile, ground, light,
 // animated, foliage and preview lists, and the manager's start-up and shut-down.
-#include "core/least_managers.h"
 #include "core/memory_manager.h"
 #include "core/report_log.h"
+#include "render/lighting.h"
 #include "world/bark_stash.h"
 #include "world/object_manager.h"
 #include "world/world_mobile.h"
@@ -113,7 +113,10 @@ void unindex(CDynamicItem* item, uint32_t serial) {
 
 // Server objects first (a container takes its contents along), then whatever still stands in the
 // world.
+bool g_ShuttingDown = false;
+
 void releaseEverything() {
+    g_ShuttingDown = true;
     Lists& l = lists();
     CObjectManager::ClearWorld();
     while (l.objects.head != nullptr) {
@@ -124,6 +127,7 @@ void releaseEverything() {
             unlink(l.objects, item, &CDynamicItem::objectLinks, &CDynamicItem::inObjectList);
     }
     while (l.previews.head != nullptr) l.previews.head->Release();
+    g_ShuttingDown = false;
 }
 
 } // namespace
@@ -150,6 +154,10 @@ void shutdown() {
     lists().drag = DragState{};
     lists().liftPending = false;
     FreeTileData();
+}
+
+bool IsShuttingDown() {
+    return g_ShuttingDown;
 }
 
 CDynamicItem* FindObject(uint32_t serial) {

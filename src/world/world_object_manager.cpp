@@ -1,11 +1,10 @@
 // The object manager's updates from the server: an object created or moved (world items and
 // mobiles), and an item put into a container.
-#include "core/app_state.h"
-#include "core/journal.h"
-#include "core/main_loop.h"
 #include "core/memory_manager.h"
 #include "core/report_log.h"
+#include "core/time_source.h"
 #include "gump/game_view.h"
+#include "windows/journal.h"
 #include "world/bark_stash.h"
 #include "world/map_manager.h"
 #include "world/multis.h"
@@ -185,7 +184,7 @@ bool AddItemToContainer(uint32_t serial, uint16_t graphic, int8_t increment, uin
                         uint16_t y, uint32_t containerSerial, uint16_t hue) {
     CPlayerMobile* const player = g_pPlayerObject.get();
     CDynamicItem* container = nullptr;
-    if (player != nullptr && (containerSerial == g_PlayerSerial || containerSerial == player->GetSerial()))
+    if (player != nullptr && containerSerial == player->GetSerial())
         container = player;
     else
         container = FindObject(containerSerial);

@@ -1,7 +1,5 @@
 // The player's interactions with objects: use, name, lift and reach; what lies under a screen point
 // or on a tile.
-#include "core/app_state.h"
-#include "core/journal.h"
 #include "core/language_manager.h"
 #include "core/memory_manager.h"
 #include "core/report_log.h"
@@ -9,6 +7,7 @@
 #include "net/client_sock.h"
 #include "net/packet_send.h"
 #include "render/render_draw_manager.h"
+#include "windows/journal.h"
 #include "windows/object_windows.h"
 #include "world/map_manager.h"
 #include "world/object_manager.h"
@@ -75,7 +74,13 @@ void rememberLift(const CDynamicItem& item, uint16_t amount) {
     }
 }
 
+LocalTargetStarter g_LocalTargetStarter = nullptr;
+
 } // namespace
+
+void SetLocalTargetStarter(LocalTargetStarter starter) {
+    g_LocalTargetStarter = starter;
+}
 
 bool CObj::IsWithinReach() const {
     const CPlayerMobile* player = g_pPlayerObject.get();
@@ -95,7 +100,7 @@ void UseObject(CObj* object) {
     }
     for (const ScrollTarget& scroll : kScrollTargets) {
         if (scroll.graphic == item.GetGraphic()) {
-            CApp::BeginLocalTarget("scroll", scroll.mode, 0);
+            if (g_LocalTargetStarter != nullptr) g_LocalTargetStarter("scroll", scroll.mode, 0);
             return;
         }
     }

@@ -1,8 +1,8 @@
 #include "world/world_regions.h"
 
+#include "core/byte_reader.h"
 #include "core/file_manager.h"
 #include "core/report_log.h"
-#include "net/byte_reader.h"
 
 #include <algorithm>
 #include <cstring>

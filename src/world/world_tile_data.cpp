@@ -1,9 +1,9 @@
 // The tile tables, reading "tiledata.mul", and the names of items.
 #include "world/world_tile_data.h"
 
+#include "core/byte_reader.h"
 #include "core/file_manager.h"
 #include "core/report_log.h"
-#include "net/byte_reader.h"
 #include "world/world_defs.h"
 #include "world/world_tile_data_groups.h"
 

@@ -1,9 +1,9 @@
 // Tile groups from their bytes, and the file that keeps the server's changes between runs.
 #include "world/world_tile_data_groups.h"
 
-#include "core/app_state.h"
+#include "core/byte_reader.h"
+#include "core/file_manager.h"
 #include "core/report_log.h"
-#include "net/byte_reader.h"
 #include "platform/fs.h"
 
 #include <algorithm>

@@ -1,6 +1,5 @@
 // Groups of tile data the server replaces at run time. They are kept in the update file, so that
 // they last beyond the run while the installed "tiledata.mul" stays as it was installed.
-#include "core/least_managers.h"
 #include "core/report_log.h"
 #include "render/render_draw_manager.h"
 #include "world/object_manager.h"

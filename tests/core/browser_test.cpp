@@ -3,7 +3,7 @@
 #include "platform/process.h"
 #include "platform/registry.h"
 #include "platform/system_test_hooks.h"
-#include "report_sandbox.h"
+#include "support/report_sandbox.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>

@@ -1,10 +1,11 @@
+#include "app/option_tables.h"
 #include "core/config_file.h"
-#include "core/option_tables.h"
 #include "core/secret_digest.h"
 #include "core/secret_store.h"
 
-#include "file_manager_sandbox.h"
+#include "core/core_test_hooks.h"
 #include "fixtures/config_writer.h"
+#include "support/file_manager_sandbox.h"
 #include "support/test_support.h"
 
 #include <cstdlib>

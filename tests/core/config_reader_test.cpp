@@ -1,10 +1,10 @@
 #include "core/config_file.h"
+#include "core/protocol_profile.h"
 #include "core/translation_client.h"
-#include "net/protocol_profile.h"
-#include "render/render_graphic_manager.h"
 
-#include "file_manager_sandbox.h"
+#include "core/core_test_hooks.h"
 #include "fixtures/config_writer.h"
+#include "support/file_manager_sandbox.h"
 #include "support/test_support.h"
 
 #include <climits>
@@ -153,35 +153,6 @@ TEST_F(ConfigReader, EveryFormAndClampOfTheDirectives) {
         CApp::readConfig("vh.cfg", false);
         EXPECT_EQ(row.got(), row.expected) << row.lines.back();
     }
-}
-
-TEST_F(ConfigReader, TheGameViewSizeReachesTheGraphicManager) {
-    const struct {
-        std::vector<std::string> lines;
-        int width;
-        int height;
-    } rows[] = {
-        {{"GamePlayWindowSize=800x600"}, 800, 600},
-        {{"GamePlayWindowSize=800x480"}, 640, 480},
-        {{"GamePlayWindowSize=1024x768"}, 640, 480},
-        {{"GamePlayWindowSize=800x600", "GamePlayWindowSize=640x480"}, 640, 480},
-        // Fields the text does not give keep the size as it is.
-        {{"GamePlayWindowSize=800x600", "GamePlayWindowSize=800"}, 800, 600},
-        {{"GamePlayWindowSize=big"}, 640, 480},
-    };
-    for (const auto& row : rows) {
-        GraphicManager::startup();
-        std::filesystem::remove_all(user());
-        std::string text;
-        for (const std::string& line : row.lines) text += line + "\r\n";
-        vhtest::writeFile(hd() / "vh.cfg", text);
-        CApp::readConfig("vh.cfg", false);
-        EXPECT_EQ(GraphicManager::GetScreenWidth(), row.width) << row.lines.back();
-        EXPECT_EQ(GraphicManager::GetScreenHeight(), row.height) << row.lines.back();
-        EXPECT_EQ(GraphicManager::GetScreenCenterX(), row.width / 2);
-        GraphicManager::shutdown();
-    }
-    EXPECT_EQ(GraphicManager::GetScreenWidth(), 640);
 }
 
 TEST_F(ConfigReader, TranslationSettingsReachTheTranslationClient) {

@@ -4,11 +4,12 @@
 #pragma once
 
 #include "core/config_file.h"
+#include "core/core_test_hooks.h"
 #include "core/data_cache.h"
-#include "file_manager_sandbox.h"
 #include "fixtures/fixed_record_writer.h"
 #include "fixtures/index_data_writer.h"
 #include "fixtures/le_writer.h"
+#include "support/file_manager_sandbox.h"
 
 #include <cstdint>
 #include <filesystem>

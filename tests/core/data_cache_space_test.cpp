@@ -1,5 +1,6 @@
 #include "core/data_cache.h"
 
+#include "core/core_test_hooks.h"
 #include "data_cache_sandbox.h"
 
 #include <algorithm>

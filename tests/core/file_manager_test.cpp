@@ -1,7 +1,7 @@
 #include "core/file_manager.h"
 
-#include "file_manager_sandbox.h"
 #include "platform/app.h"
+#include "support/file_manager_sandbox.h"
 #include "support/test_support.h"
 
 #include <array>

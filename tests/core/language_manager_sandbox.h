@@ -4,9 +4,9 @@
 
 #include "core/language_manager.h"
 #include "core/wide_string.h"
-#include "file_manager_sandbox.h"
 #include "fixtures/iff_writer.h"
 #include "fixtures/langcode_writer.h"
+#include "support/file_manager_sandbox.h"
 #include "support/test_support.h"
 
 #include <cstdlib>

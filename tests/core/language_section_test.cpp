@@ -1,6 +1,6 @@
 #include "core/language_section.h"
-#include "file_manager_sandbox.h"
 #include "fixtures/iff_writer.h"
+#include "support/file_manager_sandbox.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -68,9 +68,13 @@ TEST(LanguageSection, KeyTableLookups) {
     SectionDescription d;
     d.strings = {u"s0", u"s1", u"s2", u"s3", u"s4", u"s5"};
     d.keys = {
-        {4, {1000, 1001}}, {9, {2000}}, // names no string of the section: dropped at load, so it hides
-                                        // nothing
-        {-1, {3000}},      {2, {1000, 2}}, {3, {2000}}, {5, {7}},
+        {4, {1000, 1001}},
+        {9, {2000}}, // names no string of the section: dropped at load, so it hides
+                     // nothing
+        {-1, {3000}},
+        {2, {1000, 2}},
+        {3, {2000}},
+        {5, {7}},
     };
     LanguageSection s;
     ASSERT_TRUE(s.loadBytes("keys", writeLanguageSection(d)));

@@ -3,7 +3,7 @@
 #include "core/pointer_registry.h"
 #include "core/report_log.h"
 #include "core/validated_object.h"
-#include "report_sandbox.h"
+#include "support/report_sandbox.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "core/mmf.h"
 
 #include "platform/msgbox.h"
-#include "report_sandbox.h"
+#include "support/report_sandbox.h"
 #include "support/test_support.h"
 
 #include <array>

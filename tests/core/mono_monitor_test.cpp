@@ -1,7 +1,7 @@
 #include "core/mono_monitor.h"
 
 #include "core/debug_util.h"
-#include "report_sandbox.h"
+#include "support/report_sandbox.h"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,13 @@
 #include "platform/app.h"
 #include "platform/msgbox.h"
 #include "platform/named_object.h"
-#include "report_sandbox.h"
+#include "support/report_sandbox.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 
 namespace {
@@ -34,25 +36,54 @@ TEST_F(ReportLog, ErrorIsCutTo2047CharactersAndShowsNoBox) {
         EXPECT_EQ(text.data()[VHReport::kMaxText], '\0') << r.name;
     }
     EXPECT_TRUE(plat::recordedMessageBoxes().empty());
-    ASSERT_TRUE(fs::exists(dir() / "VHReport0.log"));
-    EXPECT_EQ(fs::file_size(dir() / "VHReport0.log"), 0u);
+    ASSERT_TRUE(fs::exists(logDir() / "VHReport0.log"));
+    EXPECT_EQ(fs::file_size(logDir() / "VHReport0.log"), 0u);
+}
+
+TEST_F(ReportLog, TheLogsGoToTheUsersStateFolderNeverTheWorkingFolder) {
+    struct Row {
+        const char* what;
+        bool stateHomeSet;
+        fs::path folder;
+    } rows[] = {
+        {"XDG_STATE_HOME", true, logDir()},
+        {"HOME when XDG_STATE_HOME is unset", false, dir() / "home" / ".local" / "state" / "varenholt"}};
+    const char* homeVariable = std::getenv("HOME");
+    const std::optional<std::string> home =
+        homeVariable != nullptr ? std::optional<std::string>(homeVariable) : std::nullopt;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        VHReport::resetForTests();
+        if (!r.stateHomeSet) {
+            unsetenv("XDG_STATE_HOME");
+            setenv("HOME", (dir() / "home").c_str(), 1);
+        }
+        VHReport::start();
+        VHReport::stop();
+        EXPECT_TRUE(fs::exists(r.folder / "VHReport0.log"));
+        EXPECT_FALSE(fs::exists(dir() / "VHReport0.log"));
+    }
+    if (home)
+        setenv("HOME", home->c_str(), 1);
+    else
+        unsetenv("HOME");
 }
 
 TEST_F(ReportLog, ReportAfterStopCreatesErrataFileOnce) {
     VHReport::start();
     VHReport::message("before stop\n");
     VHReport::stop();
-    EXPECT_FALSE(fs::exists(dir() / "VHErrata0.log"));
+    EXPECT_FALSE(fs::exists(logDir() / "VHErrata0.log"));
 
     VHReport::warning("after stop %d\n", 1);
     EXPECT_EQ(VHReport::lastText(), "after stop 1\n");
-    ASSERT_TRUE(fs::exists(dir() / "VHErrata0.log"));
-    EXPECT_EQ(fs::file_size(dir() / "VHErrata0.log"), 0u);
+    ASSERT_TRUE(fs::exists(logDir() / "VHErrata0.log"));
+    EXPECT_EQ(fs::file_size(logDir() / "VHErrata0.log"), 0u);
 
-    fs::remove(dir() / "VHErrata0.log");
+    fs::remove(logDir() / "VHErrata0.log");
     VHReport::error("after stop %d\n", 2);
-    EXPECT_FALSE(fs::exists(dir() / "VHErrata0.log"));
-    EXPECT_EQ(fs::file_size(dir() / "VHReport0.log"), 0u);
+    EXPECT_FALSE(fs::exists(logDir() / "VHErrata0.log"));
+    EXPECT_EQ(fs::file_size(logDir() / "VHReport0.log"), 0u);
 }
 
 TEST_F(ReportLog, InstanceNumberFollowsTheStartupObject) {
@@ -72,10 +103,10 @@ TEST_F(ReportLog, InstanceNumberFollowsTheStartupObject) {
         VHReport::start();
         EXPECT_EQ(VHReport::getInstanceNumber(), r.instance);
         // The report file is named before the number is known; the errata file after.
-        EXPECT_TRUE(fs::exists(dir() / "VHReport0.log"));
+        EXPECT_TRUE(fs::exists(logDir() / "VHReport0.log"));
         VHReport::stop();
         VHReport::print("late\n");
-        EXPECT_TRUE(fs::exists(dir() / r.errataName)) << r.errataName;
+        EXPECT_TRUE(fs::exists(logDir() / r.errataName)) << r.errataName;
         EXPECT_TRUE(plat::recordedMessageBoxes().empty());
         if (!r.otherClientRunning) {
             EXPECT_TRUE(plat::NamedObject::exists("VHReport::startup")) << "held for the life of the client";

@@ -2,7 +2,7 @@
 
 #include "platform/process.h"
 #include "platform/registry.h"
-#include "report_sandbox.h"
+#include "support/report_sandbox.h"
 
 #include <array>
 #include <cstdlib>

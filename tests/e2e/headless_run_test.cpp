@@ -36,7 +36,8 @@ protected:
     pid_t start(const std::string& name, const std::vector<std::string>& extraEnv = {}) {
         vhtest::RunOptions options;
         options.env = {"VH_PLATFORM=headless", "VH_NS=" + ns_, "VH_SECRET_STORE=memory",
-                       "VH_REGISTRY=" + (dir_ / "registry.cfg").string()};
+                       "VH_REGISTRY=" + (dir_ / "registry.cfg").string(),
+                       "XDG_STATE_HOME=" + (dir_ / "state").string()};
         options.env.insert(options.env.end(), extraEnv.begin(), extraEnv.end());
         options.folder = dir_.path();
         options.stderrFile = dir_ / (name + ".err");
@@ -64,7 +65,9 @@ TEST_F(HeadlessRun, RunsItsFramesAndEndsWhenTheWindowCloses) {
     ASSERT_GT(pid, 0);
     EXPECT_EQ(vhtest::waitExit(pid), 0) << errText("client");
     EXPECT_EQ(errText("client"), "");
-    EXPECT_TRUE(std::filesystem::exists(dir_ / "VHReport0.log"));
+    // The report log goes where a user looks for it, not into the folder the client started in.
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "state" / "varenholt" / "VHReport0.log"));
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "VHReport0.log"));
 }
 
 TEST_F(HeadlessRun, TheLastPresentedFrameIsWrittenWhereAsked) {

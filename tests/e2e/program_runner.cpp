@@ -18,9 +18,17 @@ std::string buildProgram(const std::string& relative) {
 
 pid_t startProgram(const std::string& program, const RunOptions& options) {
     std::vector<std::string> env;
+    // An entry of the options replaces this process's own of the same name.
+    auto given = [&options](const std::string& entry) {
+        const std::string name = entry.substr(0, entry.find('=') + 1);
+        for (const std::string& own : options.env) {
+            if (own.rfind(name, 0) == 0) return true;
+        }
+        return false;
+    };
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string entry = *e;
-        if (entry.rfind("VH_", 0) != 0) env.push_back(entry);
+        if (entry.rfind("VH_", 0) != 0 && !given(entry)) env.push_back(entry);
     }
     env.insert(env.end(), options.env.begin(), options.env.end());
     std::vector<char*> envp;

@@ -14,8 +14,9 @@ std::string buildProgram(const std::string& relative);
 
 struct RunOptions {
     std::vector<std::string> args;
-    // NAME=value entries on top of this process's environment, from which every VH_ variable is
-    // left out so that the test's own settings do not leak into the program.
+    // NAME=value entries on top of this process's environment (each replacing the entry of its
+    // name), from which every VH_ variable is left out so that the test's own settings do not leak
+    // into the program.
     std::vector<std::string> env;
     // Empty: this process's folder.
     std::filesystem::path folder;

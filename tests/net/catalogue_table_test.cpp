@@ -10,7 +10,7 @@
 
 namespace {
 
-TEST(IncomingCatalogue, EveryRowHasTheProtocolsIdLengthAndNamedHandler) {
+TEST(IncomingCatalogue, EveryRowHasTheProtocolsIdLengthAndHandler) {
     const auto rows = IncomingCatalogue();
     ASSERT_EQ(rows.size(), std::size(kExpectedCatalogue));
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -18,7 +18,7 @@ TEST(IncomingCatalogue, EveryRowHasTheProtocolsIdLengthAndNamedHandler) {
         SCOPED_TRACE(testing::Message() << "id 0x" << std::hex << int(expected.id));
         EXPECT_EQ(rows[i].id, expected.id);
         EXPECT_EQ(rows[i].length, expected.length);
-        EXPECT_EQ(rows[i].handler != nullptr, !expected.handler.empty());
+        EXPECT_EQ(rows[i].handler, expected.handler);
         // The length table frames what the catalogue says.
         const MessageLength framing = LookupMessageLength(expected.id);
         if (expected.length == 0) {

@@ -1,6 +1,6 @@
-#include "client_sock_fixture.h"
+#include "client_sock_sandbox.h"
 
-#include "core/main_loop.h"
+#include "app/main_loop.h"
 #include "platform/app.h"
 #include "platform/window.h"
 

@@ -1,4 +1,4 @@
-#include "client_sock_fixture.h"
+#include "client_sock_sandbox.h"
 
 #include "net/message_fields.h"
 

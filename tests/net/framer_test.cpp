@@ -195,16 +195,4 @@ TEST(Framer, ASinkThatEndsTheStream) {
     EXPECT_EQ(framer->Count(), 0u);
 }
 
-TEST(Framer, FuzzEntryTakesAnyBytes) {
-    std::vector<Bytes> inputs = {{}, {0x00}, {0x01, 0xFF, 0xFF}, {0x00, 0x33, 0x01, 0x1A, 0x00}, {0x03}};
-    Bytes noise(5000);
-    uint32_t x = 1;
-    for (uint8_t& b : noise) b = uint8_t((x = x * 214013 + 2531011) >> 16);
-    for (uint8_t mode = 0; mode < 4; ++mode) {
-        noise[0] = mode;
-        inputs.push_back(noise);
-    }
-    for (const Bytes& in : inputs) FuzzReceivePath(in);
-}
-
 } // namespace

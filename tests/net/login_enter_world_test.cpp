@@ -2,7 +2,7 @@
 // start-up could not know yet.
 #include "fixtures/chardata_writer.h"
 #include "fixtures/config_writer.h"
-#include "login_sandbox.h"
+#include "support/login_sandbox.h"
 
 #include <gtest/gtest.h>
 

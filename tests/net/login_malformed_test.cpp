@@ -1,6 +1,6 @@
 // Server and character lists whose counts promise more than the message holds, or nothing: each is
 // read only as far as its bytes go (the sanitizer build sees any read past them).
-#include "login_sandbox.h"
+#include "support/login_sandbox.h"
 
 #include <gtest/gtest.h>
 

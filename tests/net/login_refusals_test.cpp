@@ -1,7 +1,7 @@
 // Every refusal the servers can give: the text the waiting box shows, whether dismissing it logs out,
 // and the screen the flow returns to.
 #include "core/config_file.h"
-#include "login_sandbox.h"
+#include "support/login_sandbox.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The ways back to the main menu when a connection's send buffer is full: the goodbye does not fit,
 // the loss logic takes the connection, and nothing may use it afterwards (the sanitizer build sees
 // any use of a freed connection).
-#include "chat/least_chat.h"
-#include "core/app_state.h"
-#include "login_sandbox.h"
-#include "socket_test_peer.h"
+#include "app/app_state.h"
+#include "chat/messenger.h"
+#include "support/login_sandbox.h"
+#include "support/socket_test_peer.h"
 
 #include <gtest/gtest.h>
 

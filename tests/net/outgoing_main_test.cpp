@@ -1,10 +1,10 @@
 // What the application state sends reaches the server through the main connection while there is
 // one; without one each message is reported, never dropped in silence.
-#include "client_sock_fixture.h"
+#include "client_sock_sandbox.h"
 
-#include "core/app_state.h"
+#include "app/app_state.h"
 #include "core/language_manager.h"
-#include "core/outgoing.h"
+#include "net/outgoing.h"
 
 #include <functional>
 

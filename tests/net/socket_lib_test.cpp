@@ -1,9 +1,9 @@
 #include "net/socket_lib.h"
 
-#include "core/report_sandbox.h"
 #include "platform/msgbox.h"
 #include "platform/system_test_hooks.h"
-#include "socket_test_peer.h"
+#include "support/report_sandbox.h"
+#include "support/socket_test_peer.h"
 
 #include <gtest/gtest.h>
 

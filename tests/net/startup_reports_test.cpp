@@ -1,8 +1,8 @@
 // The message-level reports each network layer writes as it starts.
 #include "core/report_log.h"
-#include "core/report_sandbox.h"
 #include "net/client_sock.h"
 #include "net/incoming_catalogue.h"
+#include "support/report_sandbox.h"
 
 #include <gtest/gtest.h>
 

@@ -26,11 +26,11 @@ TEST(Codepage, Utf8ConversionTable) {
         {"\xC3\xA9", u"\u00E9"},
         {"\xE2\x82\xAC", u"\u20AC"},
         {"\xF0\x9F\x98\x80", u"\U0001F600"},
-        {"\xC3", u"\uFFFD"},               // truncated lead
-        {"\xC3(", u"\uFFFD("},             // bad continuation
-        {"\x80x", u"\uFFFDx"},            // lone continuation
-        {"\xE0\x80\x80", u"\uFFFD"},       // overlong
-        {"\xED\xA0\x80", u"\uFFFD"},       // encoded surrogate
+        {"\xC3", u"\uFFFD"},         // truncated lead
+        {"\xC3(", u"\uFFFD("},       // bad continuation
+        {"\x80x", u"\uFFFDx"},       // lone continuation
+        {"\xE0\x80\x80", u"\uFFFD"}, // overlong
+        {"\xED\xA0\x80", u"\uFFFD"}, // encoded surrogate
     };
     for (const auto& r : rows) EXPECT_EQ(plat::utf8ToUtf16(r.utf8), r.utf16) << r.utf8;
     EXPECT_EQ(plat::utf16ToUtf8(u"\u00E9\U0001F600"), "\xC3\xA9\xF0\x9F\x98\x80");

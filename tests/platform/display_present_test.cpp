@@ -1,6 +1,6 @@
 #include "platform/display.h"
 
-#include "window_fixture.h"
+#include "recording_window_sandbox.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 // managers started on them and shut down afterwards, with the style state back at its start.
 #pragma once
 
-#include "core/file_manager_sandbox.h"
 #include "fixtures/fonts_writer.h"
 #include "fixtures/le_writer.h"
 #include "fixtures/unifont_writer.h"
 #include "render/font_manager.h"
 #include "render/unicode_font.h"
+#include "support/file_manager_sandbox.h"
 
 #include <array>
 #include <gtest/gtest.h>

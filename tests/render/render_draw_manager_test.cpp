@@ -46,7 +46,7 @@ class DrawManagerTest : public vhtest::DrawMapSandbox {
 protected:
     void TearDown() override {
         for (auto& item : items_) item->RemoveFromDrawList();
-        DrawMapSandbox::TearDown();
+        vhtest::DrawMapSandbox::TearDown();
     }
     template <class Item, class... Args> Item& add(int16_t x, int16_t y, int16_t z, Args&&... args) {
         auto item = std::make_unique<Item>(std::forward<Args>(args)...);

@@ -4,13 +4,7 @@
 #pragma once
 
 #include "core/config_file.h"
-#include "core/file_manager.h"
-#include "core/main_loop.h"
-#include "core/main_window.h"
-#include "core/report_sandbox.h"
 #include "fixtures/art_writer.h"
-#include "gump/gump_manager.h"
-#include "platform/app.h"
 #include "render/dirty_rect.h"
 #include "render/render_display.h"
 #include "render/render_draw_item.h"
@@ -19,7 +13,9 @@
 #include "render/render_land_tile.h"
 #include "render/render_sprites.h"
 #include "render/render_test_hooks.h"
+#include "support/report_sandbox.h"
 #include "support/test_support.h"
+#include "support/window_sandbox.h"
 #include "world/map_manager.h"
 #include "world/player_mobile.h"
 #include "world/world_mobile.h"
@@ -154,17 +150,18 @@ public:
 using TestMobile = BandedTest<CMobile>;
 using TestCorpse = BandedTest<CCorpse>;
 
-class DrawMapSandbox : public ReportSandbox {
+// An empty draw map over Base's sandbox.
+template <class Base> class DrawMapOver : public Base {
 protected:
     void SetUp() override {
-        ReportSandbox::SetUp();
+        Base::SetUp();
         ResetDrawMapForTests();
         DrawManager::startup();
         VHReport::resetForTests();
     }
     void TearDown() override {
         ResetDrawMapForTests();
-        ReportSandbox::TearDown();
+        Base::TearDown();
     }
     // The items of a cell from head to tail.
     static std::vector<const CDrawItem*> cell(int32_t x, int32_t y) {
@@ -180,35 +177,20 @@ protected:
     }
 };
 
+using DrawMapSandbox = DrawMapOver<ReportSandbox>;
+
 // The same over the headless main window's back buffer (640 x 480).
-class BackBufferSandbox : public DrawMapSandbox {
+class BackBufferSandbox : public DrawMapOver<WindowSandbox> {
 protected:
     void SetUp() override {
-        DrawMapSandbox::SetUp();
-        registerInstall(dir().path());
-        FileManager::startup();
-        g_ConfigOptions = ConfigOptions{};
-        g_ConfigOptions.mouseThread = false;
-        ASSERT_TRUE(plat::init(plat::Backend::Headless));
-        ASSERT_NE(CreateMainWindow(nullptr, nullptr, "", plat::SW_SHOW), nullptr);
-        PumpMessages(g_hMainWnd, MainAccelerators(), nullptr, nullptr);
+        DrawMapOver<WindowSandbox>::SetUp();
         ASSERT_NE(BackBufferPixels(), nullptr);
-        ResetDrawMapForTests();
-    }
-    void TearDown() override {
-        ShutdownRenderForTests();
-        plat::shutdown();
-        g_hMainWnd = nullptr;
-        g_ConfigOptions = ConfigOptions{};
-        FileManager::shutdown();
-        unsetenv("VH_REGISTRY");
-        DrawMapSandbox::TearDown();
     }
     // What screen pixel (x, y) shows, read through the ring.
     static uint16_t screenPixel(int32_t x, int32_t y) {
         const plat::Surface16 s = BackBufferSurface();
         const int64_t size = int64_t{s.w} * s.h;
-        return s.pixels[static_cast<size_t>((g_RingOffset + int64_t{y} * s.w + x) % size)];
+        return s.pixels[static_cast<size_t>(((g_RingOffset + int64_t{y} * s.w + x) % size + size) % size)];
     }
     static std::vector<uint16_t> screen() {
         std::vector<uint16_t> out;

@@ -5,7 +5,7 @@
 
 #include "core/config_file.h"
 #include "core/data_cache.h"
-#include "core/file_manager_sandbox.h"
+#include "support/file_manager_sandbox.h"
 #include "fixtures/anim_writer.h"
 #include "fixtures/art_writer.h"
 #include "fixtures/def_writer.h"

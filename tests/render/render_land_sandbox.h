@@ -4,7 +4,6 @@
 #pragma once
 
 #include "core/data_cache.h"
-#include "core/file_manager_sandbox.h"
 #include "fixtures/art_writer.h"
 #include "fixtures/def_writer.h"
 #include "fixtures/le_writer.h"
@@ -16,6 +15,8 @@
 #include "render/render_land.h"
 #include "render/render_land_tile.h"
 #include "render/render_sprites.h"
+#include "render/render_test_hooks.h"
+#include "support/file_manager_sandbox.h"
 #include "world/object_manager.h"
 #include "world/world_defs.h"
 #include "world/world_pools.h"
@@ -50,8 +51,7 @@ protected:
 
     void TearDown() override {
         ResetSpanState();
-        DrawManager::SetScroll(0, 0);
-        DrawManager::SetZClip(false, 0);
+        ResetDrawMapForTests();
         g_pPlayerObject.reset();
         GraphicManager::shutdown();
         DefManager::Free();

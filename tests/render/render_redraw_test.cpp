@@ -96,6 +96,26 @@ TEST_F(RedrawTest, ARectangleDrawsWhatTouchesItAndIsBlackUnderTheZClip) {
     items_.push_back(std::move(item));
 }
 
+TEST_F(RedrawTest, ARingOffsetLeftFromALargerBufferIsTakenIntoThisOne) {
+    // As after a new, smaller back buffer made while the death fade kept the old offset.
+    auto item = std::make_unique<PictureItem>(Picture::solid(-22, 0, 44, 44, 0x0421));
+    item->SetPosition(kCentre, kCentre, 0);
+    item->AddToDrawList();
+    plat::Rect r{};
+    toScreen(item->GetRect(), &r);
+    for (const int32_t offset : {kW * kH + 3 * kW + 7, 5 * kW * kH - 1, -kW - 1}) {
+        g_RingOffset = offset;
+        fillBuffer(0);
+        const plat::Rect all{0, 0, kW, kH};
+        DirtyRect(&all);
+        DrawManager::RedrawDirty();
+        EXPECT_EQ(screenPixel(r.left, r.top), 0x0421) << offset;
+        EXPECT_EQ(screenPixel(r.right - 1, r.bottom - 1), 0x0421) << offset;
+        EXPECT_EQ(screenPixel(r.right, r.bottom), 0) << offset;
+    }
+    items_.push_back(std::move(item));
+}
+
 TEST_F(RedrawTest, HiddenFoliageIsDrawnSeeThroughAndItsTileDataRestored) {
     auto tree = std::make_unique<TestObj>(3000, kTileFoliage, 20, Picture::solid(-22, -60, 44, 104, 0x0400));
     tree->hidden = true;

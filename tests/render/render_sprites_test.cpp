@@ -1,11 +1,11 @@
 // Static art, land art and animation records: the run-length blitters against a naive
 // decode-then-clip reference, damaged records, the pixel test and the clothing rule.
-#include "core/report_sandbox.h"
 #include "fixtures/anim_writer.h"
 #include "fixtures/art_writer.h"
 #include "render/render_anim.h"
 #include "render/render_sprites.h"
 #include "render_reference.h"
+#include "support/report_sandbox.h"
 
 #include <gtest/gtest.h>
 #include <random>

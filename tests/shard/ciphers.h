@@ -5,7 +5,7 @@
 // and deciphers.
 #pragma once
 
-#include "net/protocol_profile.h"
+#include "core/protocol_profile.h"
 
 #include <array>
 #include <cstddef>

@@ -2,7 +2,7 @@
 // ciphers of its mode, and the wake pipe that ends every wait when the shard is stopped.
 #pragma once
 
-#include "net/protocol_profile.h"
+#include "core/protocol_profile.h"
 #include "shard/ciphers.h"
 
 #include <chrono>

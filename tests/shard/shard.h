@@ -13,7 +13,7 @@
 //       .Expect(0x91);
 #pragma once
 
-#include "net/protocol_profile.h"
+#include "core/protocol_profile.h"
 #include "shard/connection.h"
 #include "shard/messages.h"
 #include "shard/server_messages.h"

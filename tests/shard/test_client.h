@@ -4,7 +4,7 @@
 // what the documented rules say.
 #pragma once
 
-#include "net/protocol_profile.h"
+#include "core/protocol_profile.h"
 
 #include <cstdint>
 #include <span>

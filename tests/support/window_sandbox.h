@@ -3,14 +3,15 @@
 // everything of the window and the display undone afterwards.
 #pragma once
 
+#include "app/app_test_hooks.h"
+#include "app/main_loop.h"
+#include "app/main_window.h"
 #include "core/config_file.h"
 #include "core/file_manager.h"
-#include "core/main_loop.h"
-#include "core/main_window.h"
-#include "core/report_sandbox.h"
 #include "gump/gump_manager.h"
 #include "platform/app.h"
 #include "render/render_test_hooks.h"
+#include "support/report_sandbox.h"
 #include "support/test_support.h"
 
 #include <cstdlib>
@@ -36,7 +37,7 @@ protected:
         ResetDisplayForTests();
         CGumpManager::shutdown();
         plat::shutdown();
-        g_hMainWnd = nullptr;
+        ResetApp();
         g_ConfigOptions = ConfigOptions{};
         FileManager::shutdown();
         unsetenv("VH_REGISTRY");

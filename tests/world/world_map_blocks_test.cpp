@@ -55,6 +55,18 @@ TEST_F(MapBlocks, TileAndCornersComeFromTheirBlocksAndCells) {
     EXPECT_EQ(MapManager::GetMapBlock(768 * 512)[6], 0);
 }
 
+TEST_F(MapBlocks, ABlockTheMapFileLacksReadsAsLevelTileZeroWithOneReport) {
+    // The least install's map holds block 0 only.
+    start();
+    EXPECT_EQ(MapManager::GetLandZ(100, 100), 0);
+    EXPECT_EQ(MapManager::GetLandTileId(100, 100), 0);
+    EXPECT_NE(std::string(VHReport::lastText()).find("is not in its file"), std::string::npos)
+        << VHReport::lastText();
+    VHReport::message("later");
+    EXPECT_EQ(MapManager::GetCornerZ(200, 200), (std::array<int8_t, 4>{0, 0, 0, 0}));
+    EXPECT_EQ(VHReport::lastText(), "later") << "once per map file";
+}
+
 TEST_F(MapBlocks, LandTilesTakeTheSeasonsSubstitute) {
     writeMap({placedBlock(0, 196, 0)});
     start();

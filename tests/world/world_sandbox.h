@@ -3,10 +3,10 @@
 // do to them.
 #pragma once
 
-#include "core/file_manager_sandbox.h"
 #include "core/report_log.h"
 #include "fixtures/def_writer.h"
 #include "fixtures/le_writer.h"
+#include "support/file_manager_sandbox.h"
 #include "world/object_manager.h"
 #include "world/seasons.h"
 #include "world/world_anim_data.h"

@@ -3,9 +3,9 @@
 // plays the character of DefaultChar (else the first one), as the end-to-end tests drive the log-in.
 // Each step, and every box the flow shows, is said on standard output. The arguments are the
 // client's own.
+#include "app/entry.h"
+#include "app/main_loop.h"
 #include "core/config_file.h"
-#include "core/entry.h"
-#include "core/main_loop.h"
 #include "net/login_confirm.h"
 #include "net/login_flow.h"
 #include "world/object_manager.h"

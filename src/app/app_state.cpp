@@ -1,0 +1,217 @@
+// Start-up and shut-down of the application state, the install path and the data paths, and the
+// world reset.
+#include "app/app_state.h"
+
+#include "app/app_test_hooks.h"
+#include "app/main_loop.h"
+#include "app/main_window.h"
+#include "app/option_tables.h"
+#include "app/speech_filter.h"
+#include "app/speech_throttle.h"
+#include "chat/messenger.h"
+#include "core/config_file.h"
+#include "core/file_manager.h"
+#include "core/report_log.h"
+#include "core/time_source.h"
+#include "gump/input_gump.h"
+#include "gump/macros.h"
+#include "net/login_flow.h"
+#include "platform/app.h"
+#include "platform/fs.h"
+#include "platform/msgbox.h"
+#include "platform/registry.h"
+#include "platform/time.h"
+#include "render/dirty_rect.h"
+#include "render/lighting.h"
+#include "render/render_display.h"
+#include "world/map_manager.h"
+#include "world/object_manager.h"
+#include "world/seasons.h"
+#include "world/update_range.h"
+#include "world/walk_queue.h"
+
+#include <new>
+
+namespace {
+
+constexpr const char* kOutOfMemory =
+    "There is not enough memory to continue execution.  If you do not have virtual memory enabled, "
+    "this could be the problem. Otherwise, you may be low on disk space, or may need to increase the "
+    "amount of space allocated for virtual memory.";
+
+} // namespace
+
+uint32_t g_PlayerSerial = 0;
+
+namespace CApp {
+
+uint16_t g_SpeechHue = 995;
+uint16_t g_EmoteHue = 995;
+int32_t g_SpeechFont = 3;
+int32_t g_EmoteFont = 3;
+CharacterHues g_SlotHues;
+int g_PendingWarMode = -1;
+std::array<uint8_t, 3> g_WarModeStyle{};
+bool g_bTargeting = false;
+LocalTargetRequest g_LocalTarget;
+TargetCallback g_PendingTargetCallback = nullptr;
+uint32_t g_MapFilesMask = 0;
+std::vector<SpeechKeyword> g_SpeechKeywords;
+
+namespace {
+
+constexpr const char* kInstallKey = "SOFTWARE\\Tamberline\\Varenholt\\1.0";
+constexpr size_t kMaxInstallPath = 260;
+constexpr const char* kNotInstalled =
+    "Varenholt does not appear to be installed correctly on your system.\n\nPlease re-install VH by "
+    "running the setup.exe program located on your VH CD-ROM";
+constexpr uint32_t kMapProbeLast = 15;
+constexpr uint16_t kInitialHue = 995;
+constexpr int32_t kInitialFont = 3;
+
+bool g_bStarted = false;
+std::string g_InstallPath;
+bool g_bNewHandlerInstalled = false;
+std::new_handler g_PreviousNewHandler = nullptr;
+
+void resetState() {
+    g_SpeechHue = kInitialHue;
+    g_EmoteHue = kInitialHue;
+    g_SpeechFont = kInitialFont;
+    g_EmoteFont = kInitialFont;
+    g_SlotHues = CharacterHues{};
+    g_PendingWarMode = -1;
+    g_WarModeStyle = {};
+    g_bTargeting = false;
+    g_LocalTarget = LocalTargetRequest{};
+    g_PendingTargetCallback = nullptr;
+    g_MapFilesMask = 0;
+    g_SpeechKeywords.clear();
+    g_InstallPath.clear();
+}
+
+// The folder of the program named by the install registration, or false when it names none.
+bool readInstallPath(std::string* folder) {
+    plat::RegKey key;
+    if (plat::RegKey::open(plat::RegRoot::LocalMachine, kInstallKey, false, &key) != plat::ERROR_SUCCESS)
+        return false;
+    std::string exePath;
+    if (key.queryString("ExePath", &exePath, kMaxInstallPath) != plat::ERROR_SUCCESS) return false;
+    // Settings written on this system use '/', those copied from elsewhere '\'.
+    const size_t cut = exePath.find_last_of("\\/");
+    *folder = cut == std::string::npos ? exePath : exePath.substr(0, cut);
+    return true;
+}
+
+void probeMapFiles() {
+    const std::string folder = FileManager::getHDPath();
+    for (uint32_t n = 0; n <= kMapProbeLast; ++n) {
+        if (n == 1) continue;
+        if (plat::exists(folder + "map" + std::to_string(n) + ".mul")) g_MapFilesMask |= 1u << n;
+    }
+    if ((g_MapFilesMask & 1u) != 0) g_MapFilesMask |= 2u;
+}
+
+} // namespace
+
+void startup() {
+    if (g_bStarted) return;
+    if (!g_bNewHandlerInstalled) g_PreviousNewHandler = std::set_new_handler(OutOfMemoryHandler);
+    g_bNewHandlerInstalled = true;
+    resetState();
+
+    if (!readInstallPath(&g_InstallPath)) {
+        plat::messageBox(nullptr, kNotInstalled, "ERROR", plat::MB_ICONHAND);
+        return;
+    }
+
+    SetConfigDirectiveHook(OnConfigDirective);
+    SetLocalTargetStarter(BeginLocalTarget);
+    readConfig("vh.cfg", true);
+    const ConfigOptions& o = g_ConfigOptions;
+    readConfig(o.loginServerFile ? o.loginServerFile->c_str() : "login.cfg", false);
+
+    LoadCharData();
+    LoadMacros();
+    LoadSpeechKeywords();
+
+    g_WarModeStyle = {4, 0, 0};
+    g_SpamBudget = 0;
+    g_SpamLastDecay = g_TimeSource();
+    ResetFrameUpdate();
+    probeMapFiles();
+    g_bStarted = true;
+}
+
+void shutdown() {
+    VHReport::message("CApp::shutdown: begin.\n");
+    if (g_bStarted) {
+        g_bStarted = false;
+        g_SpeechKeywords.clear();
+    }
+    // The log-in may have filled them even when start-up found no install.
+    SetLocalTargetStarter(nullptr);
+    Login::FreeLists();
+    Messenger::FreePageTable();
+    FreeMacros();
+    if (g_bNewHandlerInstalled) std::set_new_handler(g_PreviousNewHandler);
+    g_bNewHandlerInstalled = false;
+}
+
+bool IsStarted() {
+    return g_bStarted;
+}
+
+const std::string& GetInstallPath() {
+    return g_InstallPath;
+}
+
+void ResetWorldState() {
+    g_GlobalLightLevel = 0;
+    g_PersonalLightLevel = 0;
+    if (g_pPlayerObject) g_pPlayerObject->StorePersonalLight(0);
+    g_CurrentFacet = 0;
+    g_Season = 1;
+    g_RingOffset = 0;
+    g_RingColumn = 0;
+    g_RingRow = 0;
+    CObjectManager::ClearWorld();
+    MapManager::ResetBlocks();
+    ResetWalkQueue();
+    UpdateRange::Reset();
+}
+
+void DrawSpeechLine() {
+    if (g_ConfigOptions.frameCounter && g_pInputGump != nullptr)
+        CInputGump::Redraw(g_pInputGump, g_SpeechHue);
+}
+
+} // namespace CApp
+
+void ResetApp() {
+    CApp::resetState();
+    g_PlayerSerial = 0;
+    g_hMainWnd = nullptr;
+    g_ModeSwitching = 0;
+    g_Quitting = 0;
+    g_SystemCursorVisible = 1;
+    g_GameAreaWidth = 640;
+    g_GameAreaHeight = 480;
+    g_GameAreaOffsetX = 0;
+    g_GameAreaOffsetY = 0;
+    g_WindowedWidth = 640;
+    g_WindowedHeight = 480;
+    ResetFrameUpdate();
+    ClearSpeechQueue();
+    g_SpamBudget = 0;
+    g_SpamLastDecay = 0;
+    g_IgnoreList = IgnoreList{};
+    g_ObsceneWords = ObsceneWordList{};
+    resetOptionTablesForTests();
+}
+
+void OutOfMemoryHandler() {
+    if (IsFullScreenActive()) SwitchToWindowed();
+    plat::messageBox(nullptr, kOutOfMemory, "Out of memory", plat::MB_OK);
+    plat::exitRuntime(1);
+}

@@ -1,0 +1,21 @@
+#include "net/net_test_hooks.h"
+
+#include "net/client_sock.h"
+#include "net/incoming_catalogue.h"
+#include "net/login_confirm.h"
+#include "net/login_flow.h"
+#include "net/shard_record.h"
+
+void ResetNet() {
+    FreeConnectionList();
+    DeleteRetiredConnections();
+    g_pClientSock = nullptr;
+    g_pCurrentRecord = nullptr;
+    PacketManager::shutdown();
+    g_ConnectionSeed = 0;
+    g_bEditServer = false;
+    g_ProtocolProfile = ProtocolProfile{};
+    g_Login = LoginState{};
+    g_bInWorld = false;
+    g_bInGame = false;
+}

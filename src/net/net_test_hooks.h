@@ -1,0 +1,15 @@
+// Test hooks of the network: the receive path for fuzzing, and a return to the start.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+// Runs arbitrary bytes through the receive path as a connection would (first byte: bit 0 selects a
+// compressed game stream, the rest sets how the bytes are cut into receives).
+void FuzzReceivePath(std::span<const uint8_t> data);
+
+// Frees the connection list and the retired connections, forgets the main connection (outside the
+// list it is its maker's to free: the exit path, the log-in flow's reset, or a test), and puts the
+// handler table, the loss hook, the seed, the protocol settings and the log-in state back. Each
+// sandbox resets the rooms it uses.
+void ResetNet();

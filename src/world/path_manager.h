@@ -1,0 +1,9 @@
+// Pathfinding.
+#pragma once
+
+namespace PathManager {
+
+void startup();
+void shutdown();
+
+} // namespace PathManager
