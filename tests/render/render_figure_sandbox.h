@@ -5,7 +5,6 @@
 
 #include "core/config_file.h"
 #include "core/data_cache.h"
-#include "support/file_manager_sandbox.h"
 #include "fixtures/anim_writer.h"
 #include "fixtures/art_writer.h"
 #include "fixtures/def_writer.h"
@@ -17,6 +16,7 @@
 #include "render/render_hues.h"
 #include "render/render_sprites.h"
 #include "render/render_test_hooks.h"
+#include "support/file_manager_sandbox.h"
 #include "world/object_manager.h"
 #include "world/world_body_types.h"
 #include "world/world_defs.h"
