@@ -1,4 +1,5 @@
-// The messages the application state and the speech services send to the game server, as calls.
+// The messages the application state, the speech services and the pop-up help send to the game
+// server, as calls.
 // The main connection receives them while it exists; without one, each message is reported as not
 // sent.
 #pragma once
@@ -19,6 +20,8 @@ public:
     virtual void TextCommand(uint8_t type, std::string_view text) = 0;
     // 0xAD in its plain form: the text's units without a terminator, in the speech mode.
     virtual void UnicodeSpeech(int32_t mode, std::u16string_view text) = 0;
+    // 0xB6: help on an object, with the user's language.
+    virtual void ObjectHelpRequest(uint32_t serial, uint8_t flag) = 0;
 };
 
 // The receiver in use: the one given to SetOutgoing, else one that reports every message as not sent.

@@ -2,6 +2,7 @@
 // renderer's own code replaces them here.
 #include "render/circle_trans.h"
 #include "render/lighting.h"
+#include "render/render_draw_manager.h"
 #include "render/render_effects.h"
 #include "render/render_sprites.h"
 
@@ -27,6 +28,10 @@ void ColoredLightPass(const plat::Rect&) {}
 int32_t GetAttachedEffects(const CMobile&, std::span<AttachedEffect>) {
     return 0;
 }
+
+// The world background goes with the draw manager's background image, still to come.
+void DrawManager::ClearBackground() {}
+
 void thelightthingie::startup() {}
 void thelightthingie::shutdown() {}
 void DirtyLightArea(const CObj*) {}

@@ -88,6 +88,8 @@ void DirtyLandByArt(uint16_t artId);
 // Takes every linked object (not a mobile) whose graphic plus increment is graphic out of the draw
 // lists and puts it back, so that its sort key and rectangle follow new art or tile data.
 void ReAddByGraphic(uint16_t graphic);
+// Drops the background image and clears the back buffer.
+void ClearBackground();
 
 } // namespace DrawManager
 

@@ -1,10 +1,11 @@
-// The least forms of the world's managers that start-up, the main loop and the application state
-// call. Each does nothing, or keeps just the state its callers read back; the managers' own code
-// replaces them here.
+// The least forms of the world's managers that start-up, the main loop, the application state and
+// the gump framework call. Each does nothing, or keeps just the state its callers read back; the
+// managers' own code replaces them here.
 #include "render/dirty_rect.h"
 #include "render/render_draw_manager.h"
 #include "render/render_graphic_manager.h"
 #include "world/animated_set.h"
+#include "world/bark_stash.h"
 #include "world/map_manager.h"
 #include "world/object_manager.h"
 #include "world/path_manager.h"
@@ -24,6 +25,9 @@ std::unique_ptr<PlacementPreview> g_pPlacementPreview;
 bool CObj::IsHidden() const {
     return CDrawItem::IsHidden();
 }
+
+void UpdateAnimatedObjects() {}
+
 // Mobiles do not walk by themselves yet: the server's positions are where they stand.
 void CMobile::UpdateWalk() {}
 
@@ -42,6 +46,7 @@ void ResetWorld() {
     g_pPlacementPreview.reset();
     ResetMapManager();
     UpdateRange::SetRangeColor(true);
+    CObjectManager::SetScreenPickForTests(nullptr);
 }
 void ResetWalkQueue() {}
 bool IsWalkInProgress() {

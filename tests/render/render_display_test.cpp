@@ -41,6 +41,7 @@ public:
     void WarMode(uint8_t, std::array<uint8_t, 3>) override {}
     void TextCommand(uint8_t, std::string_view) override {}
     void UnicodeSpeech(int32_t, std::u16string_view) override {}
+    void ObjectHelpRequest(uint32_t, uint8_t) override {}
     std::vector<uint8_t> deathActions;
 };
 
@@ -426,6 +427,9 @@ TEST_F(Display, TheFadeAndTheRingClearTouchOnlyTheGameViewThroughTheRing) {
 }
 
 TEST_F(Display, ThePointerAsksTheMainThreadForACursorRefresh) {
+    MouseManager::startup();
+    MouseManager::EnableSoftwareCursor(true);
+    MouseManager::SetMousePos(10, 10);
     const uint64_t before = presented();
     std::thread timer([] { MouseManager::DrawCursor(true); });
     timer.join();
@@ -439,6 +443,7 @@ TEST_F(Display, ThePointerAsksTheMainThreadForACursorRefresh) {
     PresentFrame();
     PresentCursorRefresh();
     EXPECT_EQ(presented(), before + 2) << "a frame shows the cursor where it is, so the request is met";
+    MouseManager::shutdown();
 }
 
 TEST_F(Display, TheBackBufferFollowsTheWindowAndKeepsALargeEnoughSaveBuffer) {

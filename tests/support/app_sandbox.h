@@ -23,7 +23,8 @@
 
 namespace vhtest {
 
-// "0x2C 0", "0x72 1 4 0 0", "0x12 0x27 text", "0xAD 0 text" (speech narrowed to its low bytes).
+// "0x2C 0", "0x72 1 4 0 0", "0x12 0x27 text", "0xAD 0 text" (speech narrowed to its low bytes),
+// "0xB6 serial 0".
 class RecordingOutgoing : public OutgoingMessages {
 public:
     void DeathAction(uint8_t action) override { sent.push_back("0x2C " + std::to_string(action)); }
@@ -40,6 +41,9 @@ public:
         std::string narrow;
         for (char16_t unit : text) narrow += static_cast<char>(unit & 0xFF);
         sent.push_back("0xAD " + std::to_string(mode) + " " + narrow);
+    }
+    void ObjectHelpRequest(uint32_t serial, uint8_t flag) override {
+        sent.push_back("0xB6 " + std::to_string(serial) + " " + std::to_string(flag));
     }
 
     std::vector<std::string> sent;
