@@ -3,11 +3,11 @@
 // about 1,500 statics and 60 dressed mobiles) redrawn whole, against the same scene without its
 // mobiles, without its statics, with land alone, and a copy of the whole view (the floor of any
 // redraw). Every picture comes from the data cache over files the fixture writers made.
+#include "app/main_loop.h"
+#include "app/main_window.h"
 #include "core/config_file.h"
 #include "core/data_cache.h"
 #include "core/file_manager.h"
-#include "core/main_loop.h"
-#include "core/main_window.h"
 #include "fixtures/anim_writer.h"
 #include "fixtures/art_writer.h"
 #include "fixtures/le_writer.h"
