@@ -26,6 +26,11 @@ constexpr uint16_t kHoodGraphic = 0x204E;
 constexpr int32_t kFirstWornAnimation = 400;
 constexpr int32_t kFirstUnanimatedBody = 1000;
 
+// On the female body the long robe's animation is drawn by its own.
+constexpr uint16_t kFemaleBody = 401;
+constexpr uint16_t kRobeAnimation = 538;
+constexpr uint16_t kFemaleRobeAnimation = 986;
+
 constexpr int32_t kEquipmentEntries = 25;
 // The layers of the seated figure in drawing order; entry 0 (the mount) is not drawn seated.
 std::span<const uint8_t> SitEquipmentDrawOrder(uint8_t direction);

@@ -23,9 +23,6 @@
 namespace {
 
 constexpr uint8_t kHiddenFlag = CMobile::kHiddenFlag;
-constexpr uint16_t kFemaleBody = 401;
-constexpr uint16_t kRobeAnimation = 538;
-constexpr uint16_t kFemaleRobeAnimation = 986;
 
 bool wornAnimationDrawn(int32_t animation) {
     return animation >= kFirstWornAnimation && animation < kFirstUnanimatedBody;

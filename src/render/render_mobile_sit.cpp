@@ -25,9 +25,6 @@
 namespace {
 
 constexpr uint16_t kSeeHiddenBody = 987;
-constexpr uint16_t kFemaleBody = 401;
-constexpr uint16_t kRobeAnimation = 538;
-constexpr uint16_t kFemaleRobeAnimation = 986;
 constexpr uint16_t kTunicAnimation = 528;
 constexpr int32_t kRectMargin = 16;
 constexpr int32_t kRectMarginBelow = 32;
