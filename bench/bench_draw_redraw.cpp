@@ -4,6 +4,7 @@
 // pictures blitted straight from a list already in painting order.
 #include "app/main_loop.h"
 #include "app/main_window.h"
+#include "bench_window.h"
 #include "core/config_file.h"
 #include "fixtures/art_writer.h"
 #include "gump/gump_manager.h"
@@ -111,17 +112,8 @@ class Scene {
 public:
     Scene() {
         setenv("VH_NS", ("bench.redraw." + std::to_string(getpid())).c_str(), 1);
-        g_ConfigOptions = ConfigOptions{};
-        g_ConfigOptions.mouseThread = false;
-        ok_ = plat::init(plat::Backend::Headless);
+        ok_ = bench::openHeadlessWindow(kWidth, kHeight);
         if (!ok_) return;
-        CreateMainWindow(nullptr, nullptr, "", plat::SW_SHOW);
-        SetMainWindowPos(0, 0, kWidth, kHeight);
-        PumpMessages(g_hMainWnd, MainAccelerators(), nullptr, nullptr);
-        GraphicManager::SetScreenSize(kWidth, kHeight);
-        ok_ = BackBufferWidth() == kWidth && BackBufferHeight() == kHeight;
-        if (!ok_) return;
-        ResetDrawMapForTests();
         MapManager::SetPlayerPosition(kCentre, kCentre, 0);
         DrawManager::Recentre();
         DrawManager::SetScroll(22 * (kCentre - kCentre + MapManager::GetMapWidth()) - kWidth / 2,
@@ -154,10 +146,7 @@ public:
     }
     ~Scene() {
         items_.clear();
-        ShutdownRenderForTests();
-        plat::shutdown();
-        g_hMainWnd = nullptr;
-        g_ConfigOptions = ConfigOptions{};
+        bench::closeHeadlessWindow();
     }
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;

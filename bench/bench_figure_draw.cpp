@@ -3,8 +3,7 @@
 // about 1,500 statics and 60 dressed mobiles) redrawn whole, against the same scene without its
 // mobiles, without its statics, with land alone, and a copy of the whole view (the floor of any
 // redraw). Every picture comes from the data cache over files the fixture writers made.
-#include "app/main_loop.h"
-#include "app/main_window.h"
+#include "bench_window.h"
 #include "core/config_file.h"
 #include "core/data_cache.h"
 #include "core/file_manager.h"
@@ -12,17 +11,13 @@
 #include "fixtures/art_writer.h"
 #include "fixtures/le_writer.h"
 #include "fixtures/tiledata_writer.h"
-#include "platform/app.h"
 #include "render/dirty_rect.h"
 #include "render/render_anim_frame.h"
 #include "render/render_anim_select.h"
-#include "render/render_display.h"
 #include "render/render_draw_manager.h"
-#include "render/render_graphic_manager.h"
 #include "render/render_land_tile.h"
 #include "render/render_mobile_frames.h"
 #include "render/render_sprites.h"
-#include "render/render_test_hooks.h"
 #include "support/test_support.h"
 #include "world/map_manager.h"
 #include "world/object_manager.h"
@@ -156,7 +151,6 @@ public:
         const std::filesystem::path hd = vhtest::registerInstall(dir_.path());
         writeData(hd);
         g_ConfigOptions = ConfigOptions{};
-        g_ConfigOptions.mouseThread = false;
         g_ConfigOptions.hdUsage = 1;
         g_ConfigOptions.useVerData = false;
         FileManager::startup();
@@ -165,26 +159,16 @@ public:
         CObjectManager::startup();
         DefManager::Load();
         InitBodyTypes();
-        ok_ = plat::init(plat::Backend::Headless);
-        if (!ok_) return;
-        CreateMainWindow(nullptr, nullptr, "", plat::SW_SHOW);
-        SetMainWindowPos(0, 0, kWidth, kHeight);
-        PumpMessages(g_hMainWnd, MainAccelerators(), nullptr, nullptr);
-        GraphicManager::SetScreenSize(kWidth, kHeight);
-        ok_ = BackBufferWidth() == kWidth && BackBufferHeight() == kHeight;
-        ResetDrawMapForTests();
+        ok_ = bench::openHeadlessWindow(kWidth, kHeight);
     }
     ~World() {
         for (CDrawItem* item : items_) item->Release();
         items_.clear();
-        ShutdownRenderForTests();
-        plat::shutdown();
-        g_hMainWnd = nullptr;
+        bench::closeHeadlessWindow();
         CObjectManager::shutdown();
         DefManager::Free();
         CDHDCache::shutdown();
         FileManager::shutdown();
-        g_ConfigOptions = ConfigOptions{};
     }
     World(const World&) = delete;
     World& operator=(const World&) = delete;

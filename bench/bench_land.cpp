@@ -2,16 +2,13 @@
 // (a whole 37 x 37 of land and 36 statics blocks) against a walk of one-tile steps; textured
 // triangles against flat diamonds of the same area; and a full redraw of the sloped land view at
 // 800 x 600 against the same view of flat ground and a plain copy of the frame.
-#include "app/main_loop.h"
-#include "app/main_window.h"
+#include "bench_window.h"
 #include "core/config_file.h"
 #include "core/data_cache.h"
 #include "core/file_manager.h"
 #include "fixtures/art_writer.h"
-#include "fixtures/install_settings_writer.h"
 #include "fixtures/le_writer.h"
 #include "fixtures/map_files_writer.h"
-#include "fixtures/minimal_install.h"
 #include "fixtures/texture_writer.h"
 #include "fixtures/tiledata_writer.h"
 #include "platform/app.h"
@@ -21,10 +18,12 @@
 #include "render/render_graphic_manager.h"
 #include "render/render_land.h"
 #include "render/render_test_hooks.h"
+#include "support/test_support.h"
 #include "world/map_manager.h"
 #include "world/object_manager.h"
 #include "world/player_mobile.h"
 #include "world/world_defs.h"
+#include "world/world_test_hooks.h"
 
 #include <benchmark/benchmark.h>
 
@@ -78,31 +77,14 @@ void addArea(std::vector<fixtures::PlacedMapBlock>& map, std::vector<fixtures::P
 class LandScene {
 public:
     LandScene() {
-        std::string tmpl = (fs::temp_directory_path() / "vhbench.XXXXXX").string();
-        if (mkdtemp(tmpl.data()) == nullptr) std::abort();
-        root_ = tmpl;
-        previous_ = fs::current_path();
-        fs::current_path(root_);
         setenv("VH_NS", ("bench.land." + std::to_string(getpid())).c_str(), 1);
-        const fs::path hd = root_ / "hd";
-        fs::create_directories(hd);
-        ok_ = fixtures::registerInstallFolder(root_ / "registry.cfg", hd) &&
-              fixtures::writeMinimalInstall(hd) && writeWorld(hd);
+        ok_ = writeWorld(vhtest::registerInstall(dir_.path()));
         if (!ok_) return;
-        g_ConfigOptions = ConfigOptions{};
-        g_ConfigOptions.mouseThread = false;
+        ok_ = bench::openHeadlessWindow(kWidth, kHeight);
+        if (!ok_) return;
         g_ConfigOptions.hdUsage = 1;
         g_ConfigOptions.useVerData = false;
-        ok_ = plat::init(plat::Backend::Headless);
-        if (!ok_) return;
         FileManager::startup();
-        CreateMainWindow(nullptr, nullptr, "", plat::SW_SHOW);
-        SetMainWindowPos(0, 0, kWidth, kHeight);
-        PumpMessages(g_hMainWnd, MainAccelerators(), nullptr, nullptr);
-        GraphicManager::SetScreenSize(kWidth, kHeight);
-        ok_ = BackBufferWidth() == kWidth && BackBufferHeight() == kHeight;
-        if (!ok_) return;
-        ResetDrawMapForTests();
         CDHDCache::startup();
         CDHDCache::Init();
         CObjectManager::startup();
@@ -116,22 +98,13 @@ public:
     }
     ~LandScene() {
         if (g_hMainWnd != nullptr) {
-            CObjectManager::ClearWorld();
             MapManager::ResetBlocks();
-            g_pPlayerObject.reset();
-            CObjectManager::shutdown();
+            ResetWorld();
             DefManager::Free();
             CDHDCache::shutdown();
-            ResetMapManager();
-            ShutdownRenderForTests();
-            plat::shutdown();
-            g_hMainWnd = nullptr;
+            FileManager::shutdown();
+            bench::closeHeadlessWindow();
         }
-        FileManager::shutdown();
-        g_ConfigOptions = ConfigOptions{};
-        fs::current_path(previous_);
-        std::error_code ec;
-        fs::remove_all(root_, ec);
     }
     LandScene(const LandScene&) = delete;
     LandScene& operator=(const LandScene&) = delete;
@@ -168,9 +141,8 @@ private:
                fixtures::writeBytes(hd / "tiledata.mul", fixtures::buildTileData(tiles));
     }
 
+    vhtest::TempDir dir_;
     bool ok_ = false;
-    fs::path root_;
-    fs::path previous_;
 };
 
 int32_t landTiles() {
@@ -184,33 +156,32 @@ int32_t landTiles() {
     return n;
 }
 
-void BM_LoadAroundPlayerAfterTeleport(benchmark::State& state) {
+// One move of the player per iteration, and the land tiles the moves leave in the draw map.
+template <class Move> void runMoves(benchmark::State& state, Move move) {
     LandScene scene;
     if (!scene.ok()) return state.SkipWithError("no scene");
-    bool atB = false;
     for (auto _ : state) {
-        atB = !atB;
-        LandScene::GoTo(atB ? kSlopeBX : kSlopeAX, atB ? kSlopeBY : kSlopeAY);
+        move();
         benchmark::ClobberMemory();
     }
     state.counters["landTiles"] = landTiles();
     state.SetItemsProcessed(state.iterations());
+}
+
+void BM_LoadAroundPlayerAfterTeleport(benchmark::State& state) {
+    bool atB = false;
+    runMoves(state, [&atB] {
+        atB = !atB;
+        LandScene::GoTo(atB ? kSlopeBX : kSlopeAX, atB ? kSlopeBY : kSlopeAY);
+    });
 }
 BENCHMARK(BM_LoadAroundPlayerAfterTeleport)->Unit(benchmark::kMicrosecond);
 
 // Eight steps east and eight back: one new column of land per step, and a new column of statics
 // blocks on every eighth.
 void BM_LoadAroundPlayerAfterStep(benchmark::State& state) {
-    LandScene scene;
-    if (!scene.ok()) return state.SkipWithError("no scene");
     int32_t step = 0;
-    for (auto _ : state) {
-        const int32_t dx = (step++ / 8) % 2 == 0 ? 1 : -1;
-        MapManager::MovePlayerBy(dx, 0, 0);
-        benchmark::ClobberMemory();
-    }
-    state.counters["landTiles"] = landTiles();
-    state.SetItemsProcessed(state.iterations());
+    runMoves(state, [&step] { MapManager::MovePlayerBy((step++ / 8) % 2 == 0 ? 1 : -1, 0, 0); });
 }
 BENCHMARK(BM_LoadAroundPlayerAfterStep)->Unit(benchmark::kMicrosecond);
 

@@ -126,6 +126,7 @@ void startup() {
     }
 
     SetConfigDirectiveHook(OnConfigDirective);
+    InstallTargetCursor();
     SetLocalTargetStarter(BeginLocalTarget);
     readConfig("vh.cfg", true);
     const ConfigOptions& o = g_ConfigOptions;

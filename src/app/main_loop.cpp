@@ -42,9 +42,6 @@ int64_t g_FrameWallTime = 0;
 uint32_t g_Last33Tick = 0;
 uint32_t g_LastSecondTick = 0;
 uint32_t g_Last76Tick = 0;
-int g_GameSecondCounter = 0;
-int g_GameMinute = 0;
-int g_GameHour = 0;
 uint32_t g_LastKeepAliveTime = 0;
 
 std::atomic<uint32_t> g_CursorTimerId{0};

@@ -186,9 +186,6 @@ struct DrawShift {
 };
 DrawShift GetDrawShift();
 
-// Deletes every top-level missile gump: the player was placed somewhere else.
-void DeleteMissileGumps();
-
 } // namespace CGumpManager
 
 // The open gump that shows the object's parent: a mobile parent's paperdoll or a container parent's

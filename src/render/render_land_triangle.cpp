@@ -7,11 +7,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <tuple>
 #include <utility>
 
 namespace {
 
 constexpr int32_t kFraction = 12;
+constexpr int32_t kLastShadeLevel = static_cast<int32_t>(std::tuple_size_v<ShadeRows>) - 1;
 constexpr int32_t kOne = 1 << kFraction;
 
 // Texture coordinates of the corners top, right, bottom, left, by size selector.
@@ -61,7 +63,7 @@ struct Texels {
 };
 
 uint16_t shaded(uint16_t texel, int32_t s) {
-    const auto& row = kShadeTable[static_cast<size_t>(std::clamp(s >> kFraction, 0, kShadeLevels - 1))];
+    const auto& row = ShadeTable[static_cast<size_t>(std::clamp(s >> kFraction, 0, kLastShadeLevel))];
     return pixel::rgb(row[pixel::red(texel)], row[pixel::green(texel)], row[pixel::blue(texel)]);
 }
 

@@ -1,12 +1,12 @@
 // The animation frame blitter and the frame shadow: one synthetic frame drawn in each mode into a
 // 64 x 64 canvas, compared with golden pictures; mirroring, clipping and hue bounds as properties.
 #include "fixtures/anim_writer.h"
-#include "image_golden.h"
 #include "render/render_anim.h"
 #include "render/render_anim_frame.h"
 #include "render/render_draw_manager.h"
 #include "render/render_hues.h"
 #include "render/render_sprites.h"
+#include "support/golden_picture.h"
 
 #include <gtest/gtest.h>
 #include <vector>

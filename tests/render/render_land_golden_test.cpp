@@ -7,9 +7,10 @@
 #include "fixtures/texture_writer.h"
 #include "fixtures/tiledata_writer.h"
 #include "render_draw_sandbox.h"
-#include "text_golden.h"
+#include "support/golden_picture.h"
 #include "world/object_manager.h"
 #include "world/world_defs.h"
+#include "world/world_test_hooks.h"
 
 #include <map>
 #include <memory>
@@ -98,13 +99,10 @@ std::string legendPicture(const std::vector<uint16_t>& screen, int32_t width, co
 class LandGolden : public vhtest::BackBufferSandbox {
 protected:
     void TearDown() override {
-        CObjectManager::ClearWorld();
         MapManager::ResetBlocks();
-        g_pPlayerObject.reset();
-        CObjectManager::shutdown();
+        ResetWorld();
         DefManager::Free();
         CDHDCache::shutdown();
-        ResetMapManager();
         vhtest::BackBufferSandbox::TearDown();
     }
 };

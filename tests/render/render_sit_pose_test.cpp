@@ -1,11 +1,11 @@
 // The seated pose: spots of the four bend maps, the direction a chair allows, the record of a seated
 // body, decoding frames into the pose, composing it and hit-testing it.
 #include "fixtures/anim_writer.h"
-#include "image_golden.h"
 #include "render/render_draw_manager.h"
 #include "render/render_hues.h"
 #include "render/render_sit_pose.h"
 #include "render/render_sprites.h"
+#include "support/golden_picture.h"
 
 #include <gtest/gtest.h>
 #include <vector>

@@ -18,6 +18,7 @@
 #include "world/object_manager.h"
 #include "world/player_mobile.h"
 #include "world/seasons.h"
+#include "world/world_test_hooks.h"
 
 #include <gtest/gtest.h>
 
@@ -37,14 +38,10 @@ protected:
     }
 
     void TearDown() override {
-        CObjectManager::ClearWorld();
         MapManager::ResetBlocks();
-        g_pPlayerObject.reset();
-        CObjectManager::shutdown();
+        ResetWorld();
         ResetDrawMapForTests();
         CDHDCache::shutdown();
-        ResetMapManager();
-        g_Season = 1;
         FileManagerSandbox::TearDown();
     }
 
