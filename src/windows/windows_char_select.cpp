@@ -20,14 +20,6 @@ namespace {
 constexpr int32_t kEmptyToolTip = 100023;
 constexpr int32_t kFilledToolTip = 100022;
 
-BitmapBuf ownBitmap(CGump* gump) {
-    uint16_t* frame = gump->CurrentFrame();
-    if (frame == nullptr) return {};
-    return {static_cast<uint16_t>(gump->pitch),
-            static_cast<uint16_t>(gump->height),
-            {FramePixels(frame), static_cast<size_t>(gump->pitch) * static_cast<size_t>(gump->height)}};
-}
-
 CLoginGump* screenOf(CGump* gump) {
     return gump != nullptr && gump == LoginGumpPtr ? LoginGumpPtr : nullptr;
 }
@@ -59,7 +51,7 @@ CLoginGump::CLoginGump() : CGump(0, 0, 0, nullptr, 1, 640, 480) {
     AllocateFrame(0, "framedata for CLoginGump");
     int32_t w = 0, h = 0;
     GumpArt::GetSize(2600, &w, &h);
-    const BitmapBuf bitmap = ownBitmap(this);
+    const BitmapBuf bitmap = GumpCurrentFrameBitmap(this);
     TileGumpArt(3604, bitmap);
     DrawGumpArtBoxInFrame(160, 70, 2 * w + 320, 2 * h + 255, 2600, bitmap, false);
     DrawLabelInFrame(this, w + 220, h + 60, 320, 2, 847, "Character Selection", false);

@@ -31,14 +31,6 @@ constexpr uint16_t kHoverHue = 696;
 constexpr uint16_t kActiveHue = 35;
 constexpr int64_t kFieldChars = 16;
 
-BitmapBuf ownBitmap(CGump* gump) {
-    uint16_t* frame = gump->CurrentFrame();
-    if (frame == nullptr) return {};
-    return {static_cast<uint16_t>(gump->pitch),
-            static_cast<uint16_t>(gump->height),
-            {FramePixels(frame), static_cast<size_t>(gump->pitch) * static_cast<size_t>(gump->height)}};
-}
-
 void makeFullScreenFrame(CGump* gump, const char* tag) {
     gump->width = kScreenWidth;
     gump->height = kScreenHeight;
@@ -76,7 +68,7 @@ void sayNotAvailable(const char* what) {
 
 void DrawLabelInFrame(CGump* gump, int32_t x, int32_t y, int32_t width, int font, int hue, const char* text,
                       bool centre) {
-    const BitmapBuf bitmap = ownBitmap(gump);
+    const BitmapBuf bitmap = GumpCurrentFrameBitmap(gump);
     if (bitmap.pixels.empty()) return;
     const plat::Rect clip{x, y, std::min<int32_t>(x + width, bitmap.width),
                           std::min<int32_t>(y + 30, bitmap.height)};
@@ -159,7 +151,7 @@ CMainMenuGump::CMainMenuGump() : CGump(0, 0, 0, nullptr, 1, kScreenWidth, kScree
     artId = 5500;
     MainMenuGumpPtr = this;
     makeFullScreenFrame(this, "framedata for CMainMenuGump");
-    const BitmapBuf bitmap = ownBitmap(this);
+    const BitmapBuf bitmap = GumpCurrentFrameBitmap(this);
     TileGumpArt(3604, bitmap);
     GumpArt::Draw(SpanCopyTrans, 5500, 0, 0, bitmap.pixels.data(), bitmap.width, bitmap.height);
     GumpArt::Draw(SpanCopyTrans, 5536, 0, 4, bitmap.pixels.data(), bitmap.width, bitmap.height);
@@ -221,7 +213,7 @@ CAcctLoginGump::CAcctLoginGump() : CGump(0, 0, 0, nullptr, 1, kScreenWidth, kScr
     artId = 1040;
     toolTipId = -1;
     makeFullScreenFrame(this, "framedata for CAcctLoginGump");
-    const BitmapBuf bitmap = ownBitmap(this);
+    const BitmapBuf bitmap = GumpCurrentFrameBitmap(this);
     DrawGumpArtBoxInFrame(128, 288, 451, 157, 5054, bitmap, false);
     GumpArt::Draw(SpanCopyTrans, 1418, 286, 45, bitmap.pixels.data(), bitmap.width, bitmap.height);
 

@@ -29,14 +29,6 @@ constexpr int32_t kListHeight = 290;
 constexpr int32_t kRowHeight = 24;
 constexpr size_t kMaxRows = static_cast<size_t>((kListHeight - 20) / kRowHeight);
 
-BitmapBuf ownBitmap(CGump* gump) {
-    uint16_t* frame = gump->CurrentFrame();
-    if (frame == nullptr) return {};
-    return {static_cast<uint16_t>(gump->pitch),
-            static_cast<uint16_t>(gump->height),
-            {FramePixels(frame), static_cast<size_t>(gump->pitch) * static_cast<size_t>(gump->height)}};
-}
-
 const ShardChoice* findShard(std::span<const ShardChoice> shards, uint16_t id) {
     const auto it =
         std::find_if(shards.begin(), shards.end(), [id](const ShardChoice& s) { return s.id == id; });
@@ -71,7 +63,7 @@ CShardMapGump::CShardMapGump(std::span<const ShardChoice> shards_)
 
     pitch = 640;
     AllocateFrame(0, "framedata for CShardMapGump");
-    const BitmapBuf bitmap = ownBitmap(this);
+    const BitmapBuf bitmap = GumpCurrentFrameBitmap(this);
     TileGumpArt(3604, bitmap);
     DrawGumpArtBoxInFrame(kListX, kListY, kListWidth, kListHeight, 3500, bitmap, false);
     DrawLabelInFrame(this, 230, 60, 300, 9, kTitleHue, "Select which shard to play on:", false);
