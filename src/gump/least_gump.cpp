@@ -21,6 +21,16 @@ CGump* GameView::HighlightedObjectGump() {
     return nullptr;
 }
 void GameView::ClearHoveredObject() {}
+// Nothing is under the pointer while the view does not follow it.
+const CObj* GameView::GetHighlightedObject() {
+    return nullptr;
+}
+const CMobile* GameView::GetHighlightedMobile() {
+    return nullptr;
+}
+bool GameView::IsTargeting() {
+    return CApp::g_bTargeting;
+}
 void GameView::SetActive(bool) {}
 void RecreateGameAreaEdgeGumps() {}
 // No desktop asks for anything yet.

@@ -21,20 +21,9 @@
 
 std::unique_ptr<PlacementPreview> g_pPlacementPreview;
 
-// Objects are not drawn yet: they are hidden only while not in the draw map, and their rectangles
-// stay empty.
+// Nothing hides objects yet but leaving the draw map.
 bool CObj::IsHidden() const {
     return CDrawItem::IsHidden();
-}
-void CObj::Draw(const plat::Rect&) {}
-void CObj::ComputeRect() {}
-void CPreviewObj::Draw(const plat::Rect&) {}
-void CCorpse::Draw(const plat::Rect&) {}
-void CCorpse::ComputeRect() {}
-void CMobile::Draw(const plat::Rect&) {}
-void CMobile::ComputeRect() {}
-int CMobile::HitTestSitting(int32_t, int32_t) const {
-    return 0;
 }
 
 void UpdateAnimatedObjects() {}
@@ -56,6 +45,7 @@ void ResetWorld() {
     g_Season = 1;
     g_pPlacementPreview.reset();
     ResetMapManager();
+    UpdateRange::SetRangeColor(true);
     CObjectManager::SetScreenPickForTests(nullptr);
 }
 void ResetWalkQueue() {}
@@ -70,11 +60,23 @@ int32_t PlayerFrameCounter() {
 bool IsPlayerRunning() {
     return false;
 }
+void GetPlayerWalkOffset(int32_t* offsetX, int32_t* offsetY) {
+    if (offsetX != nullptr) *offsetX = 0;
+    if (offsetY != nullptr) *offsetY = 0;
+}
 void HandleWalkReject(int32_t, int32_t, int32_t, int32_t) {}
 void HandleWalkAck(int32_t) {}
 void UpdateRange::Reset() {}
+namespace {
+bool g_rangeColor = true;
+} // namespace
+void UpdateRange::SetRangeColor(bool on) {
+    g_rangeColor = on;
+}
+bool UpdateRange::GetRangeColor() {
+    return g_rangeColor;
+}
 void UpdateRange::OnPlayerMoved() {}
-void UpdateRange::SetRangeColor(bool) {}
 
 bool PlacementPreview::Cancel() {
     return false;

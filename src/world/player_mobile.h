@@ -61,6 +61,13 @@ public:
     void SetWalkKey(uint32_t key, int32_t index);
     uint32_t TakeWalkKey();
 
+    // The mobile the player attacks, and the mobile of the status bar the pointer last moved over:
+    // both are drawn in their notoriety hue. 0 for none.
+    uint32_t GetAttackTarget() const { return attackTarget_; }
+    void SetAttackTarget(uint32_t serial) { attackTarget_ = serial; }
+    uint32_t GetStatusBarMobile() const { return statusBarMobile_; }
+    void SetStatusBarMobile(uint32_t serial) { statusBarMobile_ = serial; }
+
     uint8_t GetUpdateRange() const { return updateRange_; }
     void SetUpdateRange(uint8_t range) { updateRange_ = range; }
     void ResetUpdateRange() { updateRange_ = kDefaultUpdateRange; }
@@ -75,4 +82,6 @@ private:
     uint32_t followedSerial_ = 0;
     std::array<uint32_t, kWalkKeys> walkKeys_{};
     uint8_t updateRange_ = kDefaultUpdateRange;
+    uint32_t attackTarget_ = 0;
+    uint32_t statusBarMobile_ = 0;
 };

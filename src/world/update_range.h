@@ -11,5 +11,6 @@ void Reset();
 void OnPlayerMoved();
 // Whether things beyond the range are drawn in the out-of-range grey.
 void SetRangeColor(bool on);
+bool GetRangeColor();
 
 } // namespace UpdateRange

@@ -20,3 +20,5 @@ void ClearResyncSent();
 // The player's own walk: its frame counter and whether it runs, for choosing its frames.
 int32_t PlayerFrameCounter();
 bool IsPlayerRunning();
+// The player's pixel offsets in its step under way; 0, 0 between steps.
+void GetPlayerWalkOffset(int32_t* offsetX, int32_t* offsetY);
