@@ -18,6 +18,7 @@
 #include "render/render_draw_manager.h"
 #include "render/render_graphic_manager.h"
 #include "render/render_missile_gump.h"
+#include "render/render_sequence.h"
 #include "windows/bark_gump.h"
 #include "windows/generic_gump.h"
 #include "windows/radar_gump.h"
@@ -132,6 +133,8 @@ void deleteEveryGump() {
 
 void shutdown() {
     VHReport::message("CGumpManager::shutdown(): begin.");
+    // No sequence may replay into the gumps going now.
+    Sequencing::Reset();
     deleteEveryGump();
     DeleteBackBuffer();
 }
@@ -275,6 +278,7 @@ CGump* FindGumpForObject(CObj* object, int wantPaperdoll, int wantShop, CGump* l
 }
 
 void CloseAllGumps() {
+    Sequencing::Reset();
     deleteTopLevel("CGumpManager::CloseAllGumps", [](const CGump& g) {
         return !(g.IsMapGump() || g.IsInputGump() || g.IsGameAreaEdgeGump() || g.IsPointerGump());
     });

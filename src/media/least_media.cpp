@@ -30,6 +30,16 @@ void SoundManager::Update() {}
 int SoundManager::PlaySound(uint16_t, int32_t, int32_t, int, int32_t, int) {
     return -1;
 }
+// Only the background sound asked for is kept.
+namespace {
+uint16_t g_AmbientSound = 0;
+} // namespace
+void SoundManager::SetAmbientSound(uint16_t id) {
+    g_AmbientSound = id;
+}
+uint16_t SoundManager::GetAmbientSound() {
+    return g_AmbientSound;
+}
 int SoundManager::PlaySoundAt(uint16_t, int32_t, int32_t, int32_t, float, int, int32_t, int) {
     return -1;
 }

@@ -26,6 +26,10 @@ int PlaySound(uint16_t id, int32_t pan, int32_t volume, int loop, int32_t pitchV
 // The same at a world position: the volume falls with its distance from the player.
 int PlaySoundAt(uint16_t id, int32_t x, int32_t y, int32_t z, float volumeScale, int loop,
                 int32_t pitchVariation, int allowDuplicate);
+// The looping background sound; the old one fades out.
+void SetAmbientSound(uint16_t id);
+// The background sound asked for last; 0 for none.
+uint16_t GetAmbientSound();
 // Services the stream buffers: after every window message, every connection poll and per 76 ms tick.
 void Update();
 

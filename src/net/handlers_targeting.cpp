@@ -1,18 +1,62 @@
 // Handlers of targets, prompts, menus and server gumps. Each is named in the catalogue and, until its own
 // code comes, consumes its message without effect.
+#include "gump/gump_targeting.h"
 #include "net/incoming_catalogue.h"
+#include "net/message_fields.h"
+#include "world/placement_preview.h"
+
+#include <vector>
+
+namespace {
+
+// The placement requests raise the target cursor; the answer to a pick is the target messages' own,
+// which are still to come, so a pick only takes the cursor and the preview down.
+void beginPlacementTarget() {
+    const TargetCursor& cursor = GetTargetCursor();
+    if (cursor.begin != nullptr) cursor.begin([](const TargetedObject*) {});
+}
+
+} // namespace
+
+void PacketManager::HandleMultiPlacement(std::span<const uint8_t> message) {
+    ByteReader fields = Packet::Fields(message);
+    fields.Skip(1 + 4 + 4 + 8);
+    const uint16_t multiId = fields.ReadU16BE();
+    const auto x = static_cast<int16_t>(fields.ReadU16BE());
+    const auto y = static_cast<int16_t>(fields.ReadU16BE());
+    const auto z = static_cast<int16_t>(fields.ReadU16BE());
+    if (!fields.Ok()) return Packet::ReportShort(message, "PacketManager::HandleMultiPlacement");
+
+    beginPlacementTarget();
+    if (g_pPlacementPreview != nullptr) g_pPlacementPreview->SetMulti(multiId, x, y, z);
+}
+
+void PacketManager::HandleObjectListTarget(std::span<const uint8_t> message) {
+    ByteReader fields = Packet::Fields(message);
+    fields.Skip(1 + 4);
+    const auto x = static_cast<int16_t>(fields.ReadU16BE());
+    const auto y = static_cast<int16_t>(fields.ReadU16BE());
+    const auto z = static_cast<int16_t>(fields.ReadU16BE());
+    const uint16_t count = fields.ReadU16BE();
+    std::vector<PlacementPreview::ObjectRecord> records(count);
+    for (PlacementPreview::ObjectRecord& r : records) {
+        for (uint32_t& value : r) value = fields.ReadU16BE();
+    }
+    if (!fields.Ok()) return Packet::ReportShort(message, "PacketManager::HandleObjectListTarget");
+
+    beginPlacementTarget();
+    if (g_pPlacementPreview != nullptr) g_pPlacementPreview->SetObjectList(records, x, y, z);
+}
 
 void PacketManager::HandlePathfind(std::span<const uint8_t>) {}
 void PacketManager::HandleTarget(std::span<const uint8_t>) {}
 void PacketManager::HandleItemMenu(std::span<const uint8_t>) {}
 void PacketManager::HandleHuePicker(std::span<const uint8_t>) {}
-void PacketManager::HandleMultiPlacement(std::span<const uint8_t>) {}
 void PacketManager::HandlePrompt(std::span<const uint8_t>) {}
 void PacketManager::HandleWebPage(std::span<const uint8_t>) {}
 void PacketManager::HandleTip(std::span<const uint8_t>) {}
 void PacketManager::HandleStringQuery(std::span<const uint8_t>) {}
 void PacketManager::HandleGenericGump(std::span<const uint8_t>) {}
-void PacketManager::HandleObjectListTarget(std::span<const uint8_t>) {}
 void PacketManager::HandleHelpText(std::span<const uint8_t>) {}
 void PacketManager::HandleQuestArrow(std::span<const uint8_t>) {}
 void PacketManager::HandleUnicodePrompt(std::span<const uint8_t>) {}

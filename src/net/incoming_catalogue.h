@@ -152,6 +152,8 @@ void HandleSequence(std::span<const uint8_t> message);
 void HandleFeatureFlag(std::span<const uint8_t> message);
 void HandleBB(std::span<const uint8_t> message);
 void HandleSeason(std::span<const uint8_t> message);
+// One draw-map cell of the season's reload: its land tiles are unlinked and released.
+void RemoveCellItemsForSeason(int32_t cellX, int32_t cellY);
 void HandleVersionRequest(std::span<const uint8_t> message);
 void HandleAssistVersion(std::span<const uint8_t> message);
 void HandleHuedEffect(std::span<const uint8_t> message);

@@ -65,9 +65,14 @@ struct LoginState {
     uint16_t loginServerPort = 0;
     bool active = false;
     bool inGameServer = false;
+    // Set by the server's feature message; the paperdoll reads it.
+    uint32_t serverFeatureFlag = 0;
 };
 
 extern LoginState g_Login;
+
+void SetServerFeatureFlag(uint32_t on);
+uint32_t GetServerFeatureFlag();
 
 namespace Login {
 

@@ -24,6 +24,13 @@
 
 LoginState g_Login;
 
+void SetServerFeatureFlag(uint32_t on) {
+    g_Login.serverFeatureFlag = on;
+}
+uint32_t GetServerFeatureFlag() {
+    return g_Login.serverFeatureFlag;
+}
+
 namespace {
 
 constexpr const char* kCouldNotConnect = "Couldn't connect to Varenholt.  Please try again in a few moments.";

@@ -40,6 +40,8 @@ struct ShardRecord final : PolledConnection {
     uint8_t loginValueB = 0;
     // A switch to this shard waiting for its confirmation; -1 when none.
     int32_t switchRequest = -1;
+    // The season this shard last set, for a connection that is not the main one.
+    int32_t season = 1;
     // The mobiles this shard marked for the highlighted drawing.
     std::set<uint32_t> markedMobiles;
 };

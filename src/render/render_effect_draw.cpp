@@ -1,21 +1,26 @@
+// The pictures of effects: the art of an effect graphic through the blitter its angle, hue and
+// render mode choose, and the attached effects' place on their mobile.
 #include "render/render_art.h"
 #include "render/render_blend.h"
 #include "render/render_effects.h"
+#include "render/render_hues.h"
 #include "render/render_rotate.h"
 #include "render/render_sprites.h"
 
-void DrawEffectGraphic(uint16_t graphic, uint8_t angle, const plat::Rect& rect, const plat::Rect& clip,
-                       uint32_t hue, uint32_t renderMode) {
+int32_t EffectHueRow(uint32_t hue) {
+    return hue < static_cast<uint32_t>(HueManager::kHueCount) ? static_cast<int32_t>(hue) : 0;
+}
+
+void DrawEffectArtAt(uint16_t graphic, uint8_t angle, int32_t left, int32_t top, const plat::Rect& clip,
+                     uint32_t hue, uint32_t renderMode) {
     const ArtRecord art = GetArtGraphic(kStaticArtBase + graphic);
     int32_t width = 0, height = 0;
     GetStaticArtSize(art, &width, &height);
     if (width <= 0 || height <= 0) return;
-    const int32_t left = ((rect.left + rect.right) >> 1) - (width >> 1);
-    const int32_t top = ((rect.top + rect.bottom) >> 1) - (height >> 1);
     const uint8_t mode = static_cast<uint8_t>(renderMode);
     const bool opaque = IsOpaqueRenderMode(mode);
     if (!opaque) SelectBlendTable(mode);
-    const int32_t row = static_cast<int32_t>(hue);
+    const int32_t row = EffectHueRow(hue);
     if (angle != 0) {
         plat::Rect box = {0, 0, width, height};
         RotateRect(angle, &box);
@@ -31,4 +36,14 @@ void DrawEffectGraphic(uint16_t graphic, uint8_t angle, const plat::Rect& rect, 
     if (hue == 0) return DrawRleSprite(opaque ? SpanCopy : SpanBlend, art, clip, left, top);
     g_CurrentHueRow = row;
     DrawRleSprite(opaque ? SpanHueByGreen : SpanHueBlend, art, clip, left, top);
+}
+
+void DrawEffectGraphic(uint16_t graphic, uint8_t angle, const plat::Rect& rect, const plat::Rect& clip,
+                       uint32_t hue, uint32_t renderMode) {
+    int32_t width = 0, height = 0;
+    GetStaticArtSize(GetArtGraphic(kStaticArtBase + graphic), &width, &height);
+    if (width <= 0 || height <= 0) return;
+    const int32_t left = ((rect.left + rect.right) >> 1) - (width >> 1);
+    const int32_t top = ((rect.top + rect.bottom) >> 1) - (height >> 1);
+    DrawEffectArtAt(graphic, angle, left, top, clip, hue, renderMode);
 }

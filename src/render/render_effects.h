@@ -26,3 +26,10 @@ int32_t GetAttachedEffects(const CMobile& mobile, std::span<AttachedEffect> out)
 // channel), blended through the render mode's table unless the mode is opaque.
 void DrawEffectGraphic(uint16_t graphic, uint8_t angle, const plat::Rect& rect, const plat::Rect& clip,
                        uint32_t hue, uint32_t renderMode);
+
+// The same with the unrotated image's top-left at (left, top).
+void DrawEffectArtAt(uint16_t graphic, uint8_t angle, int32_t left, int32_t top, const plat::Rect& clip,
+                     uint32_t hue, uint32_t renderMode);
+// An effect's hue is the hue table row itself; a value outside the table draws through row 0, as an
+// out-of-range hue does everywhere else.
+int32_t EffectHueRow(uint32_t hue);

@@ -13,13 +13,10 @@
 #include "world/seasons.h"
 #include "world/update_range.h"
 #include "world/walk_queue.h"
-#include "world/weather.h"
 #include "world/world_anim_data.h"
 #include "world/world_mobile.h"
 #include "world/world_object.h"
 #include "world/world_test_hooks.h"
-
-std::unique_ptr<PlacementPreview> g_pPlacementPreview;
 
 // Nothing hides objects yet but leaving the draw map.
 bool CObj::IsHidden() const {
@@ -36,7 +33,9 @@ void AnimatedSet::Add(CMobile* mobile) {
     if (mobile != nullptr) mobile->SetAnimatedSetState(1);
 }
 void AnimatedSet::Remove(CMobile* mobile, bool) {
-    if (mobile != nullptr) mobile->SetAnimatedSetState(-1);
+    if (mobile == nullptr) return;
+    mobile->SetAnimatedSetState(-1);
+    mobile->EndSequencedAction();
 }
 void ResetWorld() {
     // Every object goes before the player, whose worn items they may be.
@@ -78,30 +77,12 @@ bool UpdateRange::GetRangeColor() {
 }
 void UpdateRange::OnPlayerMoved() {}
 
-bool PlacementPreview::Cancel() {
-    return false;
-}
-void PlacementPreview::DeleteObjects() {}
-bool PlacementPreview::HasList() const {
-    return false;
-}
-void PlacementPreview::BuildAt(int32_t, int32_t) {}
-int32_t PlacementPreview::CurrentZ() const {
-    return 0;
-}
-void MarkedMobileList::Clear() {}
-
 // Of the movement tick only its last step exists yet: the animated items.
 void CObjectManager::UpdateMovement() {
     animCrap::Update();
 }
 void PathManager::startup() {}
 void PathManager::shutdown() {}
-void MarkedMobileList::Init() {}
-void WeatherManager::startup() {}
-void WeatherManager::shutdown() {}
-void WeatherManager::Update() {}
-void WeatherManager::Clear() {}
 void UpdateRange::Update() {}
 // The player does not walk yet: the view only keeps the placed player centred, as the walk
 // update does between steps.

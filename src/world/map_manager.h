@@ -55,6 +55,8 @@ void SetPlayerPosition(int32_t x, int32_t y, int32_t z, int32_t ignored = 0);
 void MovePlayerBy(int32_t dx, int32_t dy, int32_t z);
 // Forgets the statics window and clears the draw map.
 void ResetBlocks();
+// Forgets only the statics window's blocks, so that the next load reads every block anew.
+void ResetStaticsWindow();
 // Recentres the draw map, loads the statics window, makes the missing land tiles, rebuilds an open
 // radar and updates the z-clip.
 void LoadAroundPlayer();

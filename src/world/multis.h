@@ -70,6 +70,8 @@ struct MultiRecord {
 };
 // The records of a multi data item (little-endian); a trailing partial record is dropped.
 std::vector<MultiRecord> ParseMultiRecords(std::span<const uint8_t> bytes);
+// The multi data's records, copied out of the cache; false when the multi has no data.
+bool GetMultiRecords(int32_t multiId, std::vector<MultiRecord>* records);
 // A server message's records (size / 12 of them) in host order, field by field, as a buffer of
 // size bytes; bytes after the last whole record are zero.
 std::unique_ptr<uint8_t[]> DecodeMultiData(const uint8_t* bytes, uint32_t size);

@@ -12,6 +12,9 @@
 #include "world/world_pools.h"
 #include "world/world_tile_data.h"
 
+#include <new>
+#include <vector>
+
 namespace {
 
 constexpr uint8_t kLiftableFlag = 0x20;
@@ -278,7 +281,23 @@ bool CCorpse::SetEquipment(int32_t layer, uint32_t serial) {
 
 // --- previews ------------------------------------------------------------------------------------
 
+namespace {
+
+// Made once and never destroyed, as the other pools: a pooled object may be met at any exit.
+std::vector<CPreviewObj*>& previewPool() {
+    static auto* pool = new std::vector<CPreviewObj*>();
+    return *pool;
+}
+uint32_t g_PreviewObjsMade = 0;
+
+} // namespace
+
 CPreviewObj::CPreviewObj(uint16_t graphic, int16_t placeX, int16_t placeY) : CObj(graphic) {
+    Place(graphic, placeX, placeY);
+}
+
+void CPreviewObj::Place(uint16_t graphic, int16_t placeX, int16_t placeY) {
+    ResetObj(graphic, 0);
     CObjectManager::LinkPreview(this);
     SetDrawHue(0);
     const int32_t previewZ = g_pPlacementPreview != nullptr && g_pPlacementPreview->HasList()
@@ -292,5 +311,31 @@ CPreviewObj::~CPreviewObj() {
 }
 
 void CPreviewObj::Release() {
-    delete this;
+    if (!pooled) {
+        delete this;
+        return;
+    }
+    if (!inPreviewList && !IsLinked() && !inGroundList) return;
+    ResetObj(GetGraphic(), 0);
+    CObjectManager::UnlinkPreview(this);
+    previewPool().push_back(this);
+}
+
+CPreviewObj* NewPreviewObj(uint16_t graphic, int16_t placeX, int16_t placeY) {
+    std::vector<CPreviewObj*>& pool = previewPool();
+    if (pool.empty()) {
+        auto* made = new (std::nothrow) CPreviewObj(graphic, placeX, placeY);
+        if (made == nullptr) return nullptr;
+        made->pooled = true;
+        ++g_PreviewObjsMade;
+        return made;
+    }
+    CPreviewObj* const obj = pool.back();
+    pool.pop_back();
+    obj->Place(graphic, placeX, placeY);
+    return obj;
+}
+
+PreviewPoolStats PreviewObjPoolStats() {
+    return {g_PreviewObjsMade, static_cast<uint32_t>(previewPool().size())};
 }

@@ -217,9 +217,23 @@ public:
     CPreviewObj(uint16_t graphic, int16_t placeX, int16_t placeY);
     ~CPreviewObj() override;
 
+    // Pooled ones go back to their pool, the others are deleted.
     void Release() override;
+    // Made anew as the constructor makes it; the pool's way of handing it out again.
+    void Place(uint16_t graphic, int16_t placeX, int16_t placeY);
     void Draw(const plat::Rect& clip) override;
 
     ListLinks<CPreviewObj> previewLinks;
     bool inPreviewList = false;
+    bool pooled = false;
 };
+
+// A preview object from the pool the placement preview reuses every frame, placed as the
+// constructor places it; null when none can be had.
+CPreviewObj* NewPreviewObj(uint16_t graphic, int16_t placeX, int16_t placeY);
+// The preview objects made and those waiting in the pool.
+struct PreviewPoolStats {
+    uint32_t made = 0;
+    uint32_t free = 0;
+};
+PreviewPoolStats PreviewObjPoolStats();

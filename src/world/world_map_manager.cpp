@@ -89,6 +89,10 @@ void ResetBlocks() {
     DrawManager::PurgeAll();
 }
 
+void ResetStaticsWindow() {
+    EmptyStaticsWindow();
+}
+
 void SetPlayerPosition(int32_t x, int32_t y, int32_t z, int32_t) {
     DrawManager::InvalidateAll();
     State& s = state();

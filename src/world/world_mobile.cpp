@@ -9,9 +9,12 @@
 #include "render/dirty_rect.h"
 #include "render/lighting.h"
 #include "render/render_graphic_manager.h"
+#include "render/render_missile_gump.h"
+#include "render/render_sequence.h"
 #include "windows/object_windows.h"
 #include "world/animated_set.h"
 #include "world/object_manager.h"
+#include "world/placement_preview.h"
 #include "world/player_mobile.h"
 #include "world/walk_queue.h"
 #include "world/world_body_types.h"
@@ -65,6 +68,9 @@ CMobile::CMobile(uint32_t serial, uint16_t body, int8_t increment)
 }
 
 CMobile::~CMobile() {
+    // Taken first: the sequence moves on only once the mobile can no longer be found.
+    const uint32_t sequence = std::exchange(sequenceId_, 0);
+    if (MarkedMobileList::Node* marked = MarkedMobileList::Find(this)) MarkedMobileList::Remove(marked);
     DeathAnimList::Remove(0, GetSerial(), 1);
     if (IsLinked()) RemoveFromDrawList();
     if (inAnimatedSet_ == 1 && !CObjectManager::IsShuttingDown()) AnimatedSet::Remove(this, true);
@@ -83,6 +89,9 @@ CMobile::~CMobile() {
         layers_[static_cast<size_t>(layer)] = nullptr;
     }
     CObjectManager::UnlinkMobile(this);
+    DeleteEffectsOfMobile(this);
+    effectChain_ = nullptr;
+    Sequencing::Advance(sequence);
 }
 
 CDynamicItem* CMobile::GetLayer(int32_t layer) const {
@@ -167,6 +176,18 @@ int32_t CMobile::GetCurrentFrame() const {
 
 void CMobile::PlayAction(uint16_t action, uint16_t frameCount, uint16_t delay, uint16_t repeatCount,
                          uint16_t backward, uint16_t bounce) {
+    if (Sequencing::IsRecording()) {
+        SequenceRecord record;
+        record.kind = kRecordAction;
+        record.action = {GetSerial(), action, frameCount, delay, repeatCount, backward, bounce};
+        Sequencing::Record(record);
+        return;
+    }
+    StartAction(action, frameCount, delay, repeatCount, backward, bounce);
+}
+
+void CMobile::StartAction(uint16_t action, uint16_t frameCount, uint16_t delay, uint16_t repeatCount,
+                          uint16_t backward, uint16_t bounce) {
     lastActionTime_ = g_TimeSource != nullptr ? g_TimeSource() : 0;
     if (IsLinked()) RemoveFromDrawList();
     action_ = ActionState{};
@@ -181,6 +202,25 @@ void CMobile::PlayAction(uint16_t action, uint16_t frameCount, uint16_t delay, u
     actionPlaying_ = 1;
     if (inAnimatedSet_ != 1) AnimatedSet::Add(this);
     AddToDrawList();
+}
+
+void CMobile::PlaySequencedAction(uint16_t action, uint16_t frameCount, uint16_t delay, uint32_t sequenceId) {
+    lastActionTime_ = g_TimeSource != nullptr ? g_TimeSource() : 0;
+    // Filed again at once, so the new frame shows whether or not the set refiles it.
+    if (IsLinked()) RemoveFromDrawList();
+    action_.action = action;
+    action_.frameCount = frameCount;
+    action_.delay = delay;
+    action_.currentFrame = 0;
+    action_.ticksSinceFrame = 0;
+    actionPlaying_ = 1;
+    sequenceId_ = sequenceId;
+    if (inAnimatedSet_ != 1) AnimatedSet::Add(this);
+    AddToDrawList();
+}
+
+void CMobile::EndSequencedAction() {
+    Sequencing::Advance(std::exchange(sequenceId_, 0));
 }
 
 void CMobile::StopAction() {
@@ -208,7 +248,8 @@ void CMobile::StartDeath(uint32_t corpseSerial, uint32_t flag) {
     default:
         break;
     }
-    PlayAction(action, frames, 0, 1, 0, 0);
+    // Never recorded: a dying mobile that did not play its death would never go.
+    StartAction(action, frames, 0, 1, 0, 0);
     dying_ = 1;
 }
 

@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdint>
 
+class CMissileGump;
+
 class CMobile : public CContainerObj {
 public:
     using MobileLinks = ListLinks<CMobile>;
@@ -141,15 +143,24 @@ public:
     void SetAnimatedSetState(int32_t state) { inAnimatedSet_ = state; }
     uint32_t GetMark() const { return mark_; }
     void SetMark(uint32_t mark) { mark_ = mark; }
-    // The newest effect that follows the mobile; the effects link themselves.
-    CDrawItem* GetEffectChain() const { return effectChain_; }
-    void SetEffectChain(CDrawItem* effect) { effectChain_ = effect; }
+    // The oldest effect that clings to the mobile; the effects chain themselves, newest last.
+    CMissileGump* GetEffectChain() const { return effectChain_; }
+    void SetEffectChain(CMissileGump* effect) { effectChain_ = effect; }
+    // The sequence waiting for the action playing now; 0 for none.
+    uint32_t GetSequenceId() const { return sequenceId_; }
+    void SetSequenceId(uint32_t id) { sequenceId_ = id; }
     CGump* GetTradeWindow() const { return tradeWindow_; }
     void SetTradeWindow(CGump* window) { tradeWindow_ = window; }
 
-    // Actions: stored, the mobile joins the animated set and is filed again.
+    // Actions: stored, the mobile joins the animated set and is filed again; while effects are
+    // sequenced, recorded instead.
     void PlayAction(uint16_t action, uint16_t frameCount, uint16_t delay, uint16_t repeatCount,
                     uint16_t backward, uint16_t bounce);
+    // A recorded action replayed: action, frame count and delay anew from frame 0, the rest of the
+    // action state as it was; the sequence waits for its end.
+    void PlaySequencedAction(uint16_t action, uint16_t frameCount, uint16_t delay, uint32_t sequenceId);
+    // The action ended: the sequence waiting for it moves on.
+    void EndSequencedAction();
     void StopAction();
     bool IsActionPlaying() const { return actionPlaying_ != 0; }
     const ActionState& GetActionState() const { return action_; }
@@ -161,6 +172,9 @@ public:
     bool inMobileList = false;
 
 protected:
+    // PlayAction's storing, for actions that must play now.
+    void StartAction(uint16_t action, uint16_t frameCount, uint16_t delay, uint16_t repeatCount,
+                     uint16_t backward, uint16_t bounce);
     // While a step is under way: the front-most tile of the step.
     void ChooseBaseCell(int32_t* cellX, int32_t* cellY) const override;
     // The body's footstep at this action and frame.
@@ -185,7 +199,8 @@ private:
     uint32_t actionPlaying_ = 0;
     ActionState action_;
     uint32_t mark_ = 0;
-    CDrawItem* effectChain_ = nullptr;
+    CMissileGump* effectChain_ = nullptr;
+    uint32_t sequenceId_ = 0;
     int32_t inAnimatedSet_ = -1;
     CGump* tradeWindow_ = nullptr;
     int32_t notoriety_ = 0;

@@ -92,6 +92,17 @@ void MultiCompList::PlaceParts(int16_t placeX, int16_t placeY, int16_t placeZ) {
     placed_ = 1;
 }
 
+bool GetMultiRecords(int32_t multiId, std::vector<MultiRecord>* records) {
+    if (multiId < 0 || records == nullptr) return false;
+    uint32_t length = 0, extra = 0;
+    const uint8_t* data =
+        CDHDCache::GetCacheItem(kMultiIndex, kMultiData, static_cast<uint32_t>(multiId), &length, &extra);
+    if (data == nullptr) return false;
+    // Copied at once: the cache may hand the space to the next request.
+    *records = ParseMultiRecords({data, length});
+    return true;
+}
+
 namespace MultiParts {
 
 void startup() {
@@ -99,13 +110,9 @@ void startup() {
 }
 
 int BuildParts(int32_t multiId, CDynamicItem* item) {
-    if (item == nullptr || multiId < 0) return 0;
-    uint32_t length = 0, extra = 0;
-    const uint8_t* data =
-        CDHDCache::GetCacheItem(kMultiIndex, kMultiData, static_cast<uint32_t>(multiId), &length, &extra);
-    if (data == nullptr) return 0;
-    // Copied at once: the cache may hand the space to the next request.
-    const std::vector<MultiRecord> records = ParseMultiRecords({data, length});
+    if (item == nullptr) return 0;
+    std::vector<MultiRecord> records;
+    if (!GetMultiRecords(multiId, &records)) return 0;
     item->FreeMultiParts();
     auto list = std::make_unique<MultiCompList>(multiId);
     for (size_t i = 0; i < records.size(); ++i) {
