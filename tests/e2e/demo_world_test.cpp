@@ -31,13 +31,20 @@ struct FixedLength {
     uint64_t length;
 };
 constexpr FixedLength kFixedLengths[] = {
-    {"map0.mul", 768ull * 512 * 196}, {"staidx0.mul", 768 * 512 * 12},
-    {"artidx.mul", 24698 * 12},       {"anim.idx", 45675 * 12},
-    {"soundidx.mul", 345 * 12},       {"texidx.mul", 5 * 12},
-    {"gumpidx.mul", 60461 * 12},      {"multi.idx", 12},
-    {"skills.idx", 49 * 12},          {"tiledata.mul", 1036288},
-    {"animdata.mul", 1122304},        {"hues.mul", 265500},
-    {"animinfo.mul", 2000},           {"palette.mul", 768},
+    {"map0.mul", 768ull * 512 * 196},
+    {"staidx0.mul", 768 * 512 * 12},
+    {"artidx.mul", (0x4000 + 14048) * 12},
+    {"anim.idx", 45675 * 12},
+    {"soundidx.mul", 345 * 12},
+    {"texidx.mul", 5 * 12},
+    {"gumpidx.mul", 60461 * 12},
+    {"multi.idx", 12},
+    {"skills.idx", 49 * 12},
+    {"tiledata.mul", 1036288},
+    {"animdata.mul", 1122304},
+    {"hues.mul", 265500},
+    {"animinfo.mul", 2000},
+    {"palette.mul", 768},
 };
 
 // Index and data pairs: each entry is absent (offset -1) or lies within its data file, which is

@@ -8,7 +8,70 @@ constexpr uint8_t kLabelSpeech = 6;
 constexpr uint16_t kNameHue = 0x3B2;
 constexpr uint16_t kNameFont = 3;
 
+constexpr uint16_t kFireball = 14036;
+constexpr uint16_t kSparkle = 14040;
+constexpr uint32_t kFireHue = 43;
+// Fire at the campfire of the demo's layout.
+constexpr uint16_t kCampfireX = 62, kCampfireY = 66;
+
+EffectData between(uint32_t source, uint32_t target) {
+    EffectData e;
+    e.type = 0;
+    e.source = source;
+    e.target = target;
+    e.graphic = kFireball;
+    e.speed = 4;
+    e.explode = 1;
+    return e;
+}
+
 } // namespace
+
+std::vector<Message> DemoSkyPulse(DemoSky& sky) {
+    const uint32_t step = sky.pulse++ % kDemoSkyCycle;
+    switch (step) {
+    case 1:
+        return {
+            HuedEffect(between(kDemoMobiles[0].mobile.serial, kDemoMobiles[1].mobile.serial), kFireHue, 0)};
+    case 2:
+        return {Weather(0, 40, 18)};
+    case 4: {
+        EffectData sparks;
+        sparks.type = 2;
+        sparks.graphic = kSparkle;
+        sparks.sourceX = kCampfireX;
+        sparks.sourceY = kCampfireY;
+        sparks.sourceZ = 4;
+        sparks.speed = 8;
+        sparks.duration = 60;
+        sparks.pingPong = 1;
+        return {GraphicEffect(sparks)};
+    }
+    case 6: {
+        EffectData bolt;
+        bolt.type = 1;
+        bolt.source = kDemoMobiles[2].mobile.serial;
+        return {GraphicEffect(bolt)};
+    }
+    case 8: {
+        EffectData overPond = between(0, 0);
+        overPond.sourceX = 66;
+        overPond.sourceY = 58;
+        overPond.targetX = 76;
+        overPond.targetY = 58;
+        return {GraphicEffect(overPond)};
+    }
+    case 14:
+        return {Weather(255, 0, 18)};
+    default:
+        return {};
+    }
+}
+
+std::vector<Message> DemoUse(uint32_t serial) {
+    if (serial != kDemoDeed) return {};
+    return {MultiPlacement(kDemoPlacementCursor, kDemoShedMulti, 0, 0, 0)};
+}
 
 std::vector<Message> DemoNameOf(uint32_t serial) {
     for (const DemoMobile& mobile : kDemoMobiles) {
@@ -29,6 +92,11 @@ Script DemoScenario() {
     script.On(0x73, [](ClientMessage& m) { return std::vector<Message>{KeepAliveAnswer(m.U8(1))}; });
     script.On(0x02, [](ClientMessage& m) { return std::vector<Message>{MoveAck(m.U8(2), kDemoNotoriety)}; });
     script.On(0x09, [](ClientMessage& m) { return DemoNameOf(m.U32(1)); });
+    script.On(0x06, [](ClientMessage& m) { return DemoUse(m.U32(1)); });
+    // Where the player put the shed, or that it was not placed: the demo builds nothing.
+    script.Ignore(0x6C);
+    auto sky = std::make_shared<DemoSky>();
+    script.Every(kDemoSkyPace, [sky] { return DemoSkyPulse(*sky); });
 
     script.AcceptLogin()
         .Expect(0x80)

@@ -1,13 +1,17 @@
 // The demo shard's scenario: any account is let in, one shard "Demo" is offered, the client is
 // relayed to this same shard, one character plays and enters the world, where the shard dresses it
 // and places the demo's items, the garden shed and three creatures; then every walk request is
-// acknowledged and every keep-alive answered until the client goes.
+// acknowledged and every keep-alive answered until the client goes. Now and then a fireball flies,
+// sparks rise from the campfire, lightning strikes the skeleton and a rain shower passes; a double
+// click on the deed offers the shed's placement.
 #pragma once
 
 #include "shard/server_messages.h"
 #include "shard/shard.h"
 
 #include <array>
+#include <chrono>
+#include <memory>
 #include <vector>
 
 namespace shard {
@@ -37,12 +41,18 @@ inline const std::array<WornItemData, 4> kDemoPlayerWorn = {{
     {0x40000104, 1102, 1, 0},
 }};
 
-// On the meadow: apples, a potion, a pile of gold, and the shed.
-inline const std::array<WorldItemData, 4> kDemoItems = {{
+// The deed to a second shed: a double click asks where it goes.
+constexpr uint32_t kDemoDeed = 0x40000205;
+constexpr uint16_t kDemoDeedGraphic = 1105;
+constexpr uint32_t kDemoPlacementCursor = 0x00D3ED01;
+
+// On the meadow: apples, a potion, a pile of gold, the shed, and the deed.
+inline const std::array<WorldItemData, 5> kDemoItems = {{
     {0x40000201, 1100, 0, 3, 63, 62, 0, 0, 0, 0},
     {0x40000202, 1101, 0, 1, 66, 64, 0, 0, 90, 0},
     {0x40000203, 3821, 0, 12, 65, 66, 0, 0, 0, 0},
     {0x40000204, 0x4000 + kDemoShedMulti, 0, 1, 70, 72, 0, 0, 0, 0},
+    {kDemoDeed, kDemoDeedGraphic, 0, 1, 62, 63, 0, 0, 0, 0},
 }};
 
 struct DemoMobile {
@@ -58,6 +68,18 @@ inline const std::array<DemoMobile, 3> kDemoMobiles = {{
     {{0x00000201, 51, 74, 66, 0, 6, 0, 0, 3}, {}, "a slime"},
     {{0x00000202, 50, 48, 76, 14, 2, 0, 0, 6}, {}, "a skeleton"},
 }};
+
+// The sky's pulse, every few seconds: one step of a cycle of a fireball between the villager and the
+// slime, a rain shower starting, sparks at the campfire, lightning on the skeleton, a fireball over
+// the pond, the shower ending.
+constexpr std::chrono::milliseconds kDemoSkyPace{3000};
+constexpr uint32_t kDemoSkyCycle = 20;
+struct DemoSky {
+    uint32_t pulse = 0;
+};
+std::vector<Message> DemoSkyPulse(DemoSky& sky);
+// A double click: the deed's offers the shed's placement; any other is the client's own business.
+std::vector<Message> DemoUse(uint32_t serial);
 
 // The name label a single click on the serial shows; none for a serial the demo does not know.
 std::vector<Message> DemoNameOf(uint32_t serial);

@@ -109,4 +109,41 @@ Message KeepAliveAnswer(uint8_t value) {
     return m;
 }
 
+namespace {
+
+void effectFields(Message& m, const EffectData& e) {
+    m.U8(e.type).U32(e.source).U32(e.target).U16(e.graphic);
+    m.U16(e.sourceX).U16(e.sourceY).U8(static_cast<uint8_t>(e.sourceZ));
+    m.U16(e.targetX).U16(e.targetY).U8(static_cast<uint8_t>(e.targetZ));
+    m.U8(e.speed).U8(e.duration).U8(e.reverse).U8(e.pingPong).U8(e.fixedDirection).U8(e.explode);
+}
+
+} // namespace
+
+Message GraphicEffect(const EffectData& effect) {
+    Message m(0x70);
+    effectFields(m, effect);
+    return m;
+}
+
+Message HuedEffect(const EffectData& effect, uint32_t hue, uint32_t renderMode) {
+    Message m(0xC0);
+    effectFields(m, effect);
+    m.U32(hue).U32(renderMode);
+    return m;
+}
+
+Message Weather(uint8_t type, uint8_t count, int8_t temperature) {
+    Message m(0x65);
+    m.U8(type).U8(count).U8(static_cast<uint8_t>(temperature));
+    return m;
+}
+
+Message MultiPlacement(uint32_t cursorId, uint16_t multiId, int16_t x, int16_t y, int16_t z) {
+    Message m(0x99);
+    m.U8(1).U32(cursorId).U32(0).Zeros(8).U16(multiId);
+    m.U16(static_cast<uint16_t>(x)).U16(static_cast<uint16_t>(y)).U16(static_cast<uint16_t>(z));
+    return m;
+}
+
 } // namespace shard

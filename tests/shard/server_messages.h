@@ -93,4 +93,32 @@ Message WorldItem(const WorldItemData& item);
 // 0x78: the mobile and what it wears, the list ended by a serial of 0.
 Message MobileIncoming(const MobileData& mobile, std::span<const WornItemData> worn);
 
+// The fields of the graphic effect messages: the kind (0 moving, 1 lightning on the source, 2
+// fixed at the source location, 3 fixed on the source), the two ends by serial (0: a location)
+// and by location, and how the effect runs.
+struct EffectData {
+    uint8_t type = 0;
+    uint32_t source = 0;
+    uint32_t target = 0;
+    uint16_t graphic = 0;
+    uint16_t sourceX = 0, sourceY = 0;
+    int8_t sourceZ = 0;
+    uint16_t targetX = 0, targetY = 0;
+    int8_t targetZ = 0;
+    uint8_t speed = 0;
+    uint8_t duration = 0;
+    uint8_t reverse = 0;
+    uint8_t pingPong = 0;
+    uint8_t fixedDirection = 0;
+    uint8_t explode = 0;
+};
+// 0x70: a graphic effect.
+Message GraphicEffect(const EffectData& effect);
+// 0xC0: the same with a hue and a render mode.
+Message HuedEffect(const EffectData& effect, uint32_t hue, uint32_t renderMode);
+// 0x65: weather of a type (0 rain, 1 storm, 2 snow, 3 brewing, 255 none) with its particle count.
+Message Weather(uint8_t type, uint8_t count, int8_t temperature);
+// 0x99: the player is asked where the multi goes; its parts show at the cursor, offset by (x, y, z).
+Message MultiPlacement(uint32_t cursorId, uint16_t multiId, int16_t x, int16_t y, int16_t z);
+
 } // namespace shard

@@ -10,8 +10,9 @@
 namespace mkworld {
 namespace {
 
-// Up to the last pointer, art 24697.
-constexpr uint32_t kArtEntries = ids::kCursorLast + 1;
+// Up to the last effect's art, past the last pointer (24697).
+constexpr uint32_t kArtEntries = ids::staticArt(ids::kLastEffect) + 1;
+static_assert(kArtEntries > ids::kCursorLast);
 // Textures 1-4.
 constexpr uint32_t kTextureEntries = 5;
 // Up to the last paperdoll overlay, 60460.
@@ -26,7 +27,8 @@ void writeArt(WorldWriter& out, const WorldOptions& options) {
     art.entryCount = kArtEntries;
     art.leadingBytes = kLeadingBytes;
     addLandArt(art.items, options);
-    for (const auto& part : {natureArt(options.seed), buildingArt(options.seed), itemArt(options.seed)}) {
+    for (const auto& part :
+         {natureArt(options.seed), buildingArt(options.seed), itemArt(options.seed), effectArt()}) {
         for (const StaticPicture& p : part)
             art.items.push_back(
                 fixtures::staticArtItem(p.graphic, p.image.width, p.image.height, p.image.pixels));
@@ -46,6 +48,7 @@ void writeArt(WorldWriter& out, const WorldOptions& options) {
     addLoginGumps(gumps, options.seed);
     addGameGumps(gumps, options.seed);
     addPaperdollGumps(gumps);
+    addEffectGumps(gumps, options.seed);
     fixtures::IndexDataDescription gumpArt;
     gumpArt.entryCount = kGumpEntries;
     gumpArt.leadingBytes = kLeadingBytes;

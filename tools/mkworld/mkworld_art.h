@@ -24,6 +24,8 @@ std::vector<StaticPicture> natureArt(uint32_t seed);
 std::vector<StaticPicture> buildingArt(uint32_t seed);
 // What the shard hands out: the backpack, coins, apple, potion, sword, tunic and hair.
 std::vector<StaticPicture> itemArt(uint32_t seed);
+// The explosions, the fireball and the sparkle.
+std::vector<StaticPicture> effectArt();
 // The 39 pointers, by art id (24659 ...).
 struct CursorPicture {
     uint32_t artId = 0;

@@ -107,6 +107,18 @@ Image16 hair() {
     return image;
 }
 
+// A rolled parchment with a red seal.
+Image16 deed() {
+    Image16 image(20, 12);
+    Mask roll(image.width, image.height);
+    fillCapsule(roll, {4, 6}, {16, 6}, 3.5f);
+    paintDithered(image, roll, {28, 25, 18});
+    for (int x = 3; x < 18; ++x) image.set(x, 8, flat({20, 17, 11}));
+    shadedEllipse(image, {10, 6}, 2.2f, 2.2f, {16, 2, 2}, {30, 6, 5});
+    outline(image);
+    return image;
+}
+
 } // namespace
 
 std::vector<StaticPicture> itemArt(uint32_t) {
@@ -122,6 +134,7 @@ std::vector<StaticPicture> itemArt(uint32_t) {
     art.push_back({ids::kSword, sword()});
     art.push_back({ids::kTunic, tunic()});
     art.push_back({ids::kHair, hair()});
+    art.push_back({ids::kDeed, deed()});
     return art;
 }
 

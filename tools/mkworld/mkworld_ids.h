@@ -62,6 +62,24 @@ constexpr uint16_t kBackpack = 3701;
 // One coin, a few, a heap: drawn by amount.
 constexpr uint16_t kGoldFirst = 3821; // 3821-3823
 
+// The deed whose double click offers the shed's placement.
+constexpr uint16_t kDeed = 1105;
+
+// Effects: the client's two explosions (on a location and on a mobile), the demo's fireball and
+// sparkle; each a run of frames counted by its tile data's quality byte.
+constexpr uint16_t kExplosionFirst = 14001;
+constexpr uint16_t kExplosionMobileFirst = 14027;
+constexpr uint16_t kExplosionFrames = 9;
+constexpr uint16_t kFireball = 14036;
+constexpr uint16_t kSparkleFirst = 14040;
+constexpr uint16_t kSparkleFrames = 8;
+constexpr uint16_t kLastEffect = kSparkleFirst + kSparkleFrames - 1;
+// Gump art: the lightning's ten bolts, the snow flakes' pixels and the art they need.
+constexpr uint32_t kLightningFirst = 20000;
+constexpr uint32_t kLightningBolts = 10;
+constexpr uint32_t kSnowArt = 6000;
+constexpr uint32_t kSnowCheckArt = 6001;
+
 // Static art lies after the land art.
 constexpr uint32_t kStaticArtBase = 0x4000;
 constexpr uint32_t staticArt(uint16_t graphic) {

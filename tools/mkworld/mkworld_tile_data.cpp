@@ -54,6 +54,13 @@ fixtures::ItemTileRow worn(uint32_t flags, uint8_t layer, uint16_t animation, co
     return row;
 }
 
+// An effect's first graphic counts its frames in the quality byte.
+fixtures::ItemTileRow effect(uint8_t frames) {
+    fixtures::ItemTileRow row = item(0, 0, "");
+    row.quality = frames;
+    return row;
+}
+
 std::vector<ItemRows> itemRows() {
     fixtures::ItemTileRow backpack =
         worn(kTileContainer, ids::kLayerBackpack, ids::kAnimBackpack, "backpack");
@@ -82,6 +89,11 @@ std::vector<ItemRows> itemRows() {
         {ids::kSword, ids::kSword, worn(0, ids::kLayerOneHanded, ids::kAnimSword, "sword")},
         {ids::kTunic, ids::kTunic, worn(kTilePartialHue, ids::kLayerShirt, ids::kAnimTunic, "tunic")},
         {ids::kHair, ids::kHair, worn(0, ids::kLayerHair, ids::kAnimHair, "hair")},
+        {ids::kDeed, ids::kDeed, item(kTileArticleA, 0, "deed to a garden shed")},
+        {ids::kExplosionFirst, ids::kExplosionFirst, effect(ids::kExplosionFrames)},
+        {ids::kExplosionMobileFirst, ids::kExplosionMobileFirst, effect(ids::kExplosionFrames)},
+        {ids::kFireball, ids::kFireball, effect(1)},
+        {ids::kSparkleFirst, ids::kSparkleFirst, effect(ids::kSparkleFrames)},
     };
 }
 
