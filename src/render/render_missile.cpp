@@ -276,6 +276,9 @@ void LocationToScreen(int32_t x, int32_t y, int32_t z, int32_t* screenX, int32_t
 
 void MobileToScreen(const CMobile& mobile, int32_t* screenX, int32_t* screenY) {
     const plat::Rect& r = mobile.GetRect();
+    // A mobile with no picture on screen (no frames, or not filed) still stands on its tile.
+    if (!mobile.IsLinked() || r.right <= r.left || r.bottom <= r.top)
+        return LocationToScreen(mobile.GetX(), mobile.GetY(), mobile.GetZ(), screenX, screenY);
     *screenX = (r.left + r.right) / 2 - DrawManager::GetScrollX();
     *screenY = (r.top + r.bottom) / 2 - DrawManager::GetScrollY();
 }

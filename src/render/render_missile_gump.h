@@ -138,5 +138,5 @@ int32_t LiveEffectCount();
 // The screen position of a tile (x, y, z): the bottom of its diamond's top half, 43 pixels below
 // the diamond's top corner.
 void LocationToScreen(int32_t x, int32_t y, int32_t z, int32_t* screenX, int32_t* screenY);
-// The centre of a mobile's rectangle on the screen.
+// The centre of a mobile's rectangle on the screen; the place of its tile while it has none.
 void MobileToScreen(const CMobile& mobile, int32_t* screenX, int32_t* screenY);

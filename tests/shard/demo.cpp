@@ -54,12 +54,13 @@ std::vector<Message> DemoSkyPulse(DemoSky& sky) {
         return {GraphicEffect(bolt)};
     }
     case 8: {
-        EffectData overPond = between(0, 0);
-        overPond.sourceX = 66;
-        overPond.sourceY = 58;
-        overPond.targetX = 76;
-        overPond.targetY = 58;
-        return {GraphicEffect(overPond)};
+        EffectData towardsPond = between(0, 0);
+        towardsPond.sourceX = kCampfireX;
+        towardsPond.sourceY = kCampfireY;
+        towardsPond.targetX = 72;
+        towardsPond.targetY = 60;
+        towardsPond.speed = 0;
+        return {GraphicEffect(towardsPond)};
     }
     case 14:
         return {Weather(255, 0, 18)};

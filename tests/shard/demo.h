@@ -70,8 +70,8 @@ inline const std::array<DemoMobile, 3> kDemoMobiles = {{
 }};
 
 // The sky's pulse, every few seconds: one step of a cycle of a fireball between the villager and the
-// slime, a rain shower starting, sparks at the campfire, lightning on the skeleton, a fireball over
-// the pond, the shower ending.
+// slime, a rain shower starting, sparks at the campfire, lightning on the skeleton, a fireball from
+// the campfire towards the pond, the shower ending.
 constexpr std::chrono::milliseconds kDemoSkyPace{3000};
 constexpr uint32_t kDemoSkyCycle = 20;
 struct DemoSky {
