@@ -6,6 +6,7 @@
 #include "core/core_test_hooks.h"
 #include "core/file_manager.h"
 #include "core/secret_store.h"
+#include "gump/gump_manager.h"
 #include "net/client_sock.h"
 #include "net/incoming_catalogue.h"
 #include "net/login_confirm.h"
@@ -15,6 +16,7 @@
 #include "platform/registry.h"
 #include "windows/journal.h"
 #include "world/object_manager.h"
+#include "world/weather.h"
 #include "world/world_test_hooks.h"
 
 #include <algorithm>
@@ -86,6 +88,9 @@ public:
     }
 
     void End() {
+        // Effects, weather and a sequence the input left go with the gumps.
+        CGumpManager::shutdown();
+        WeatherManager::shutdown();
         // The flow's reset frees a main connection outside the list, as a log-out does.
         Login::Reset();
         ResetNet();

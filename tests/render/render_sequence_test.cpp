@@ -122,6 +122,36 @@ TEST_F(Sequences, AnEffectDeletedBeforeItsEndMovesTheSequenceOn) {
     EXPECT_EQ(Sequencing::PlayingCount(), 0);
 }
 
+TEST_F(Sequences, ARecordedActionPlaysWithItsSequenceAndItsEndMovesOn) {
+    CMobile* mobile = mobileAt(kMobile, 100, 100);
+    ASSERT_TRUE(Sequencing::Start());
+    mobile->PlayAction(12, 7, 3, 2, 1, 1);
+    sound(8);
+    EXPECT_FALSE(mobile->IsActionPlaying()) << "recorded, not played";
+
+    ASSERT_TRUE(Sequencing::Stop(1));
+    ASSERT_TRUE(mobile->IsActionPlaying());
+    EXPECT_EQ(mobile->GetActionState().action, 12);
+    EXPECT_EQ(mobile->GetActionState().frameCount, 7);
+    EXPECT_EQ(mobile->GetActionState().delay, 3);
+    EXPECT_EQ(mobile->GetActionState().currentFrame, 0);
+    EXPECT_NE(mobile->GetSequenceId(), 0u);
+    EXPECT_TRUE(heard().empty()) << "the sound waits for the action";
+    mobile->StopAction();
+    EXPECT_EQ(heard(), std::vector<std::string>{"sound 8"});
+    EXPECT_EQ(mobile->GetSequenceId(), 0u);
+    EXPECT_EQ(Sequencing::PlayingCount(), 0);
+
+    // A mobile that goes in the middle of its replayed action moves the sequence on as well.
+    ASSERT_TRUE(Sequencing::Start());
+    mobile->PlayAction(12, 7, 3, 2, 0, 0);
+    sound(9);
+    ASSERT_TRUE(Sequencing::Stop(1));
+    mobile->Release();
+    EXPECT_EQ(heard(), (std::vector<std::string>{"sound 8", "sound 9"}));
+    EXPECT_EQ(Sequencing::PlayingCount(), 0);
+}
+
 TEST_F(Sequences, AnEmptyStopEndsAtOnceAndTheRefusalsChangeNothing) {
     ASSERT_TRUE(Sequencing::Start());
     ASSERT_TRUE(Sequencing::Stop(2));
