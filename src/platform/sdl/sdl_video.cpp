@@ -73,7 +73,7 @@ uint16_t widen555(uint16_t p) {
     return static_cast<uint16_t>(((p & 0x7FE0) << 1) | ((p >> 4) & 0x0020) | (p & 0x001F));
 }
 
-// Row y of frame into what the texture holds; true when it differs from the row there.
+// One row of the frame into its row of what the texture holds; true when the two differed.
 template <bool Widen> bool takeRow(uint16_t* kept, const uint16_t* row, int32_t width) {
     uint16_t diff = 0;
     for (int32_t x = 0; x < width; ++x) {
