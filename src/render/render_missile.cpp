@@ -323,7 +323,7 @@ CMissileGump::~CMissileGump() {
         item->owner = nullptr;
         delete item;
     }
-    if (fixed && !lightning && targetMobile != nullptr) {
+    if (IsOnMobile()) {
         CMobile* const mobile = targetMobile;
         CMissileGump* const head = mobile->GetEffectChain();
         if (head == this) {
@@ -344,7 +344,7 @@ CMissileGump::~CMissileGump() {
 
 void CMissileGump::Update() {
     const uint16_t shownGraphic = currentGraphic;
-    const bool onMobile = fixed && !lightning && targetMobile != nullptr;
+    const bool onMobile = IsOnMobile();
     if (drawItem == nullptr && !onMobile) {
         delete this;
         return;

@@ -54,7 +54,8 @@ public:
     // Moves without a fixed place; homing when it has a target mobile.
     bool IsMoving() const { return !fixed; }
     bool IsHoming() const { return !fixed && targetMobile != nullptr; }
-    bool IsOnMobile() const { return fixed && !lightning && targetMobile != nullptr && drawItem == nullptr; }
+    // Clinging to a mobile, which draws it.
+    bool IsOnMobile() const { return fixed && !lightning && targetMobile != nullptr; }
 
     // The exact screen position while moving (x, y are its truncation) and the target's.
     double exactX = 0;
