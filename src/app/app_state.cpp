@@ -24,11 +24,13 @@
 #include "render/dirty_rect.h"
 #include "render/lighting.h"
 #include "render/render_display.h"
+#include "render/render_sequence.h"
 #include "world/map_manager.h"
 #include "world/object_manager.h"
 #include "world/seasons.h"
 #include "world/update_range.h"
 #include "world/walk_queue.h"
+#include "world/weather.h"
 
 #include <new>
 
@@ -180,6 +182,9 @@ void ResetWorldState() {
     MapManager::ResetBlocks();
     ResetWalkQueue();
     UpdateRange::Reset();
+    // No shower or sequence outlives the world it belonged to.
+    WeatherManager::Clear();
+    Sequencing::Reset();
 }
 
 void DrawSpeechLine() {
