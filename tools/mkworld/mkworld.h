@@ -66,6 +66,7 @@ void writeMapAndStatics(WorldWriter& out, const WorldOptions& options);
 void writeArt(WorldWriter& out, const WorldOptions& options);
 void writeHues(WorldWriter& out);
 void writeFonts(WorldWriter& out);
-void writePlaceholders(WorldWriter& out);
+// The light masks.
+void writeLights(WorldWriter& out);
 
 } // namespace mkworld

@@ -67,7 +67,7 @@ bool writeWorld(const WorldOptions& options, std::string* error) {
     writeTables(out, options);
     writeHues(out);
     writeFonts(out);
-    writePlaceholders(out);
+    writeLights(out);
     // Last, so that a world cut short is never named as an install.
     if (out.ok()) out.check(fixtures::registerInstallFolder(settings, world), settings.string());
     *error = out.error();
