@@ -1,5 +1,7 @@
-// The light masks: a small one, the campfire's and the lamp's, each a square of twice its radius
-// whose light falls off with the square of the distance from the middle.
+// The light masks: a small one, the campfire's and the lamp's, each a square of twice its radius,
+// bright over a wide middle and fading smoothly to nothing at the rim. The coloured lights only
+// start to tint from intensity 16 on, so a mask that fell off faster would leave the campfire's
+// glow a few pixels wide.
 #include "mkworld.h"
 #include "mkworld_ids.h"
 
@@ -32,7 +34,7 @@ fixtures::LightMask radialMask(const Light& light) {
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             const double d = std::hypot(x + 0.5 - r, y + 0.5 - r) / r;
-            const double m = d < 1.0 ? std::lround(31.0 * (1.0 - d) * (1.0 - d)) : 0.0;
+            const double m = d < 1.0 ? std::lround(31.0 * (1.0 - d * d) * (1.0 - d * d)) : 0.0;
             mask.intensities[static_cast<size_t>(y * size + x)] = static_cast<int8_t>(m);
         }
     }
