@@ -38,6 +38,8 @@ protected:
         g_pPlayerObject = std::make_unique<TestPlayer>();
     }
     void TearDown() override {
+        DrawManager::SetZClip(false, 0);
+        lands_.clear();
         items_.clear();
         g_pPlayerObject.reset();
         DrawManager::SetRoofCut(kNoRoof);
@@ -66,7 +68,14 @@ protected:
             if (RectsIntersect(d, onScreen) != 0) return true;
         return false;
     }
+    void addLand(int16_t x, int16_t y, int16_t z) {
+        auto land = std::make_unique<vhtest::PictureLand>();
+        land->SetPosition(x, y, z);
+        land->AddToDrawList();
+        lands_.push_back(std::move(land));
+    }
     std::vector<std::unique_ptr<ViewObj>> items_;
+    std::vector<std::unique_ptr<vhtest::PictureLand>> lands_;
 };
 
 TEST_F(RoofTest, InsideAHouseTheLowestJoinedRoofIsTheCut) {
@@ -180,6 +189,43 @@ TEST_F(RoofTest, AMobileUnderACompleteRoofIsHidden) {
     items_[2]->SetPosition(x + 1, y, 19);
     EXPECT_FALSE(IsMobileHiddenByView(*mobile)) << "a cover below z + 20";
     mobile->RemoveFromDrawList();
+}
+
+TEST_F(RoofTest, UnderTheZClipWhatStandsAtTheLevelOrOnLandAboveItIsHidden) {
+    placePlayer(0);
+    DrawManager::SetZClip(true, 16);
+    // Objects: their own z at the level or more.
+    EXPECT_FALSE(add(kC + 3, kC, 15, 0)->IsHidden());
+    EXPECT_TRUE(add(kC + 3, kC + 1, 16, 0)->IsHidden());
+    // Mobiles: land before them in their cell above the level, not at it.
+    struct Case {
+        int16_t landZ;
+        bool hidden;
+    };
+    const Case cases[] = {{16, false}, {17, true}};
+    int16_t x = kC + 5;
+    for (const Case& c : cases) {
+        addLand(x, kC, c.landZ);
+        vhtest::TestMobile mobile(2, 400);
+        mobile.SetPosition(x, kC, 18);
+        mobile.AddToDrawList();
+        ASSERT_TRUE(cell(x, kC).front()->IsLandTile()) << "the land lies before the mobile";
+        EXPECT_EQ(IsMobileHiddenByView(mobile), c.hidden) << c.landZ;
+        mobile.RemoveFromDrawList();
+        ++x;
+    }
+    DrawManager::SetZClip(false, 0);
+    EXPECT_FALSE(add(kC + 3, kC + 2, 16, 0)->IsHidden());
+}
+
+TEST_F(RoofTest, NoDrawTilesAndEverythingWithoutAPlayerAreHidden) {
+    placePlayer(0);
+    ViewObj* marker = add(kC + 2, kC, 0, kTileNoDraw);
+    ViewObj* plain = add(kC + 2, kC + 1, 0, 0);
+    EXPECT_TRUE(marker->IsHidden()) << "not privileged";
+    EXPECT_FALSE(plain->IsHidden());
+    g_pPlayerObject.reset();
+    EXPECT_TRUE(plain->IsHidden());
 }
 
 } // namespace
