@@ -190,21 +190,29 @@ TEST_F(LightPassTest, DaylightLeavesThePictureAndDarknessSparesTheMask) {
     g_pPlayerObject.reset();
 }
 
-TEST_F(LightPassTest, TheColouredPassLightsOnlyTheLightsChannels) {
+TEST_F(LightPassTest, TheColouredPassLightsOnlyTheLightsChannelsIn555And565) {
     fixtures::LightDescription d;
     d.masks.push_back(fullMask(1, 8, 8, 20));
     writeMasks(d);
     addSource(0xE31, 1);
     g_GlobalLightLevel = 20;
-    fillBuffer(0x7FFF);
-    // Across a block's edge, and in two rectangles as the redraw pass cuts them.
-    ColoredLightPass({0, 0, 320, kH});
-    ColoredLightPass({320, 0, kW, kH});
     const int32_t left = kW / 2 - 4, top = kH / 2 + 43 - 4 - 22;
     const uint32_t dark = 31 * 12 / 32;
-    EXPECT_EQ(screenPixel(left, top), pixel::rgb(31, dark, dark)) << "colour 40 lights red alone";
-    EXPECT_EQ(screenPixel(left + 7, top), pixel::rgb(31, dark, dark));
-    EXPECT_EQ(screenPixel(0, 0), pixel::rgb(dark, dark, dark));
+    // 5-6-5 keeps each channel's own level too: the light stays red, it does not turn white.
+    for (const bool is565 : {false, true}) {
+        g_ConfigOptions.use565 = is565;
+        const auto rgb = [is565](uint32_t r, uint32_t g, uint32_t b) {
+            return static_cast<uint16_t>(is565 ? r << 11 | g << 6 | b : r << 10 | g << 5 | b);
+        };
+        fillBuffer(0xFFFF & (is565 ? 0xFFFF : 0x7FFF));
+        // Across a block's edge, and in two rectangles as the redraw pass cuts them.
+        ColoredLightPass({0, 0, 320, kH});
+        ColoredLightPass({320, 0, kW, kH});
+        EXPECT_EQ(screenPixel(left, top), rgb(31, dark, dark)) << "colour 40 lights red alone, 565 " << is565;
+        EXPECT_EQ(screenPixel(left + 7, top), rgb(31, dark, dark));
+        EXPECT_EQ(screenPixel(0, 0), rgb(dark, dark, dark));
+    }
+    g_ConfigOptions.use565 = false;
 }
 
 TEST_F(LightPassTest, AWornLightShinesFromItsWearerWithTheShapeOfItsTileData) {
