@@ -1,7 +1,7 @@
 // The demo shard's scenario: any account is let in, one shard "Demo" is offered, the client is
-// relayed to this same shard, one character plays and enters the world, where the shard dresses it
-// and places the demo's items, the garden shed and three creatures; then every walk request is
-// acknowledged and every keep-alive answered until the client goes.
+// relayed to this same shard, one character plays and enters the world at evening light, where the
+// shard dresses it and places the demo's items, the garden shed and three creatures; then every walk
+// request is acknowledged and every keep-alive answered until the client goes.
 #pragma once
 
 #include "shard/server_messages.h"
@@ -18,6 +18,8 @@ constexpr uint32_t kDemoRelayKey = 0x0D3E0C0D;
 constexpr const char* kDemoShardName = "Demo";
 constexpr const char* kDemoCharacter = "Wanderer";
 constexpr uint8_t kDemoNotoriety = 1;
+// Evening: dark enough that the campfire and the lamp glow, light enough to see the meadow.
+constexpr uint8_t kDemoEveningLight = 12;
 // A human (body 400) at the demo start, facing east.
 constexpr PlayerStart kDemoPlayer = {0x00000100, 400, 64, 64, 0, 2, 0};
 
