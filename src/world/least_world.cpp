@@ -18,11 +18,6 @@
 #include "world/world_object.h"
 #include "world/world_test_hooks.h"
 
-// Nothing hides objects yet but leaving the draw map.
-bool CObj::IsHidden() const {
-    return CDrawItem::IsHidden();
-}
-
 void UpdateAnimatedObjects() {}
 
 // Mobiles do not walk by themselves yet: the server's positions are where they stand.
