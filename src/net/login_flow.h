@@ -27,7 +27,12 @@ struct ShardListEntry {
     int8_t timeZone = 0;
     uint8_t distance = 0;
     uint32_t address = 0;
+    // The summed round-trip time of the last ping; 0 until the shards are pinged.
+    uint32_t pingTotal = 0;
 };
+
+// What the shard list can be sorted by: the time-zone distance, the load, the ping total.
+enum class ShardSortKey : uint8_t { TimeZone, Load, Ping };
 
 struct CharacterSlot {
     std::string name;
@@ -104,7 +109,11 @@ void OnLastConnectionLost(CClientSock& connection, const char* reason);
 // The distance between a shard's time zone and the local one, and the order the choice screen
 // shows: nearest first, the first of equals first, unknown zones last.
 uint8_t TimeZoneDistance(int8_t zone, int localZone);
-std::vector<size_t> ShardOrder(std::span<const ShardListEntry> shards);
+std::vector<size_t> ShardOrder(std::span<const ShardListEntry> shards,
+                               ShardSortKey key = ShardSortKey::TimeZone);
+// The line of the choice screen for a listed shard: "Unknown Server" for one without a name; an index
+// whose low byte is negative is shown in its own hue with that byte's absolute value as its id.
+ShardChoice ShardChoiceOf(const ShardListEntry& entry);
 
 // The older reply's start locations: each entry goes to the place its index names (an index outside
 // the list drops it); the runs of one city, in message order, are then shuffled as wholes with the

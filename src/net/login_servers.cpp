@@ -147,7 +147,7 @@ void Login::AccountLogin(std::string_view account, std::string_view password, bo
     saveConfigDirective(Directive::GlobalQueue, "off");
     if (g_pClientSock == nullptr || !g_pClientSock->IsOpen()) {
         LoginScreens::Show(LoginScreen::None);
-        LoginScreens::ShowBox("Connecting... ", LoginScreen::MainMenu, true, false);
+        LoginScreens::ShowBox("Connecting... ", LoginScreen::MainMenu, true, false, true);
         if (!ConnectToLoginServer()) {
             LoginScreens::DeleteBox();
             LoginScreens::ShowBox(kCouldNotConnect, LoginScreen::MainMenu, true, false);

@@ -25,6 +25,8 @@ struct WaitingBox {
     bool button = false;
     // Dismissing it logs out.
     bool logOut = false;
+    // The busy pointer shows while it is up.
+    bool busy = false;
 };
 
 // One line of the shard choice screen; the id is what choosing it sends.
@@ -39,7 +41,7 @@ struct ShardChoice {
 namespace LoginScreens {
 
 // CGumpManager::CreateWaitingGump: the one box of the log-in flow; it replaces any earlier one.
-void ShowBox(std::string_view text, LoginScreen owner, bool button, bool logOut);
+void ShowBox(std::string_view text, LoginScreen owner, bool button, bool logOut, bool busy = false);
 void DeleteBox();
 // Null when no box is up.
 const WaitingBox* CurrentBox();

@@ -99,8 +99,8 @@ CGump* screenGump(LoginScreen screen) {
 
 void showBoxGump(const WaitingBox& box) {
     delete WaitingGumpPtr;
-    auto* gump =
-        new CWaitingGump(-1, -1, box.text.c_str(), screenGump(box.owner), 0, 1, box.logOut ? 1 : 0, 0);
+    auto* gump = new CWaitingGump(-1, -1, box.text.c_str(), screenGump(box.owner), box.busy ? 1 : 0, 1,
+                                  box.logOut ? 1 : 0, 0);
     if (!box.button && gump->button != nullptr) gump->button->SetVisible(0);
     WaitingGumpPtr = gump;
     CGumpManager::SetModalGump(gump);
@@ -109,8 +109,8 @@ void showBoxGump(const WaitingBox& box) {
 
 } // namespace
 
-void LoginScreens::ShowBox(std::string_view text, LoginScreen owner, bool button, bool logOut) {
-    WaitingBox box{std::string(text), owner, button, logOut};
+void LoginScreens::ShowBox(std::string_view text, LoginScreen owner, bool button, bool logOut, bool busy) {
+    WaitingBox box{std::string(text), owner, button, logOut, busy};
     g_loginScreens.boxes.push_back(box);
     g_loginScreens.box = std::move(box);
     if (screensLive()) showBoxGump(*g_loginScreens.box);
