@@ -240,10 +240,12 @@ bool hasCharacter() {
 
 void showCharacterSelection() {
     LoginScreens::DeleteBox();
-    if (hasCharacter())
-        LoginScreens::Show(LoginScreen::CharacterSelection);
-    else
+    if (!hasCharacter()) {
         Login::NewCharacter();
+        return;
+    }
+    LoginScreens::Show(LoginScreen::CharacterSelection);
+    if (g_ConfigOptions.autoLogIn) LoginScreens::AutoLogIn();
 }
 
 // A later shard's character list: its first character plays at once.

@@ -2,6 +2,7 @@
 // callbacks; the incoming log-in messages are handled in handlers_login.cpp and relay.cpp.
 #pragma once
 
+#include "net/packet_send.h"
 #include "windows/login_screens.h"
 
 #include <array>
@@ -66,6 +67,11 @@ struct LoginState {
     int32_t chosenSlot = 0;
     // The shard chosen last; the create request carries its low byte.
     uint16_t shardIndex = 0;
+    // What the creation screens chose; the create request sends it with the new character's name.
+    CreationValues creation;
+    std::string creationName;
+    // Counts losses of the last connection outside the world: every 13th tries the login server again.
+    int32_t reconnectCounter = 0;
     uint32_t loginServerAddress = 0;
     uint16_t loginServerPort = 0;
     bool active = false;
@@ -84,9 +90,19 @@ void CancelAccountLogin();
 // The shard choice screen: index is the chosen line's id.
 void ChooseShard(uint16_t index, std::string_view name);
 void PlayCharacterAsk();
+// The password question's answer.
 void PlayCharacter(std::string_view password);
 void CancelToMainMenu();
 void NewCharacter();
+void AskDeleteCharacter();
+void DeleteCharacter();
+// The creation screens are done: g_Login.creation and creationName go to the server.
+void CreateCharacter();
+// Back from the character screens to the shard list: a new log-in to the login server.
+void ConnectToShard();
+void ProfessionBack();
+// The main menu's replay of the intro movie.
+void PlayIntro();
 // Closes every connection and returns to the main menu.
 void LogOut();
 // The waiting box's button.
@@ -99,6 +115,10 @@ bool ChooseServer(bool backup);
 bool ConnectToLoginServer();
 void SendAccountLogin();
 void RequestPlayCharacter();
+
+// The global-queue procedure: a shard connection for every line of "servers.txt" (fetched from the
+// global-queue endpoint when the install has none); the number of shards added.
+int LoadServerList();
 
 // Makes a fresh unconnected object the main connection. Every record goes; connections whose poll
 // is still running are retired and deleted once it has returned.

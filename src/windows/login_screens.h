@@ -67,6 +67,21 @@ const std::vector<std::string>& CharactersShown();
 int SelectedSlot();
 void SelectSlot(int slot);
 
+// The main menu goes; Show(MainMenu) makes a new one.
+void CloseMainMenu();
+// The profession and creation screens go.
+void CloseProfession();
+
+// The small questions over the character selection, which they hide while they are up: the
+// password of a character ("Play as %s?") and the delete confirmation ("Permanently delete %s?").
+void AskPassword(std::string_view name);
+void AskDelete(std::string_view name);
+void CloseQuestion();
+// The question up, empty when none is.
+const std::string& Question();
+// With autoLogIn on: the character selection plays its selected character at once.
+void AutoLogIn();
+
 // Everything back to the main menu with nothing shown.
 void Reset();
 

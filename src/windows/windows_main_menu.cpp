@@ -14,6 +14,7 @@
 #include "render/render_graphic_manager.h"
 #include "render/render_gump_art.h"
 #include "render/render_spans.h"
+#include "windows/creation_screens.h"
 #include "windows/main_menu_gump.h"
 
 #include <string>
@@ -89,8 +90,7 @@ void QuitCallback(CGump*) {
     plat::postQuit(0);
 }
 void ShowCreditsCallback(CGump*) {
-    LoginScreens::ShowBox("The credits screen is not part of this client yet.", LoginScreen::None, true,
-                          false);
+    CreditsScreen::Run();
 }
 void OpenAccountToolPage(CGump*) {
     sayNotAvailable("OpenAccountToolPage");
@@ -107,7 +107,7 @@ void OpenSupportPage(CGump*) {
 
 namespace {
 void playIntroCallback(CGump*) {
-    LoginScreens::ShowBox("The intro movie is not part of this client yet.", LoginScreen::None, true, false);
+    Login::PlayIntro();
 }
 } // namespace
 

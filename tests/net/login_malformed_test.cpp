@@ -160,6 +160,8 @@ TEST_F(LoginMalformedLists, ACharacterListOnAShardConnectionSurvivesALostPlayReq
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         Login::Reset();
+        // A log-in is under way: its loss shows the box.
+        g_Login.active = true;
         auto connection = std::make_unique<CClientSock>();
         CClientSock* shard = connection.get();
         shard->m_shardConnection = 1;
