@@ -148,8 +148,11 @@ void Login::AccountLogin(std::string_view account, std::string_view password, bo
     const bool rememberPassword = remember && !g_ConfigOptions.doNotStorePasswords;
     g_ConfigOptions.rememberAcctPW = rememberPassword;
     g_ConfigOptions.doNotStorePasswords = !rememberPassword;
+    // The setting as the log-in began picks the global queue, once: it is saved off first.
+    const bool queue = g_ConfigOptions.globalQueue;
     g_ConfigOptions.globalQueue = false;
     saveConfigDirective(Directive::GlobalQueue, "off");
+    if (queue && LoadServerList() > 0) return;
     if (g_pClientSock == nullptr || !g_pClientSock->IsOpen()) {
         LoginScreens::Show(LoginScreen::None);
         LoginScreens::ShowBox("Connecting... ", LoginScreen::MainMenu, true, false, true);

@@ -61,8 +61,14 @@ void accountLoginCallback(CGump* panel) {
     if (panel != nullptr && panel->IsAcctLoginGump()) static_cast<CAcctLoginGump*>(panel)->LogIn();
 }
 
-void sayNotAvailable(const char* what) {
-    VHReport::message("%s: no web page is configured in this client.", what);
+WebPageOpener g_webPageOpener = nullptr;
+
+void openPage(const std::string& url) {
+    if (g_webPageOpener == nullptr) {
+        VHReport::message("No browser opener is installed: %s is not opened.", url.c_str());
+        return;
+    }
+    g_webPageOpener(url.c_str());
 }
 
 } // namespace
@@ -92,17 +98,20 @@ void QuitCallback(CGump*) {
 void ShowCreditsCallback(CGump*) {
     CreditsScreen::Run();
 }
+void SetWebPageOpener(WebPageOpener opener) {
+    g_webPageOpener = opener;
+}
 void OpenAccountToolPage(CGump*) {
-    sayNotAvailable("OpenAccountToolPage");
+    openPage(g_ConfigOptions.accountToolPage);
 }
 void OpenAccountSitePage(CGump*) {
-    sayNotAvailable("OpenAccountSitePage");
+    openPage(g_ConfigOptions.accountSitePage);
 }
 void OpenRegistrationPage(CGump*) {
-    sayNotAvailable("OpenRegistrationPage");
+    openPage(g_ConfigOptions.registrationPage);
 }
 void OpenSupportPage(CGump*) {
-    sayNotAvailable("OpenSupportPage");
+    openPage(g_ConfigOptions.supportPage);
 }
 
 namespace {
