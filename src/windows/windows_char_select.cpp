@@ -164,6 +164,11 @@ void CLoginGump::HandleRButtonUp(int32_t, int32_t) {
     MouseManager::ReleaseCaptureOf(this);
 }
 
+void CLoginGump::OnChar(int32_t key) {
+    if (key == 13) OnEnter();
+    if (key == 27) OnEscape();
+}
+
 void CLoginGump::OnEnter() {
     LoginScreens::SelectSlot(SelectedSlotId());
     Login::PlayCharacterAsk();
@@ -196,11 +201,20 @@ void CLoginGump::OnChildActivate(CGump* child) {
 
 CLoginQuestionGump::CLoginQuestionGump() : CGump(0, 0, 0, nullptr, 1, 0, 0) {
     LoginQuestionGumpPtr = this;
+    CGumpManager::SetFocus(this);
 }
 
 CLoginQuestionGump::~CLoginQuestionGump() {
     if (LoginQuestionGumpPtr == this) LoginQuestionGumpPtr = nullptr;
-    if (LoginGumpPtr != nullptr) LoginGumpPtr->SetVisible(1);
+    if (LoginGumpPtr == nullptr) return;
+    LoginGumpPtr->SetVisible(1);
+    CGump* focus = CGumpManager::GetFocusGump();
+    if (focus == this || (focus != nullptr && focus->IsChildOf(this))) CGumpManager::SetFocus(LoginGumpPtr);
+}
+
+void CLoginQuestionGump::OnChar(int32_t key) {
+    if (key == 13) OnEnter();
+    if (key == 27) OnEscape();
 }
 
 void CLoginQuestionGump::drawQuestion(const char* format, std::string_view name) {
@@ -293,10 +307,6 @@ CPlayCharGump::CPlayCharGump(std::string_view name, int32_t) {
     password->Render();
     AddLoginButton(this, 117, 190, 1147, 1148, 1149, CGump::kNoToolTipId, playCharacterCallback);
     AddLoginButton(this, 204, 190, 1144, 1145, 1146, CGump::kNoToolTipId, cancelQuestionCallback);
-}
-
-CPlayCharGump::~CPlayCharGump() {
-    if (CGumpManager::GetFocusGump() == password) CGumpManager::KillFocus();
 }
 
 bool CPlayCharGump::IsPointInGump(int32_t px, int32_t py) {

@@ -34,6 +34,8 @@ public:
     void HandleMouseMove(int32_t x, int32_t y) override;
     void OnChildKey(CGump*) override {}
     void OnTab() override {}
+    // Enter plays and Escape backs out while the screen itself has the focus.
+    void OnChar(int32_t key) override;
     void OnEnter() override;
     void OnEscape() override;
     void OnChildSelect(CGump* child) override;
@@ -64,6 +66,8 @@ public:
     void HandleLButtonUp(int32_t x, int32_t y) override;
     void HandleMouseDrag(int32_t x, int32_t y) override;
     void HandleRButtonUp(int32_t x, int32_t y) override;
+    // With the focus: Enter confirms, Escape closes.
+    void OnChar(int32_t key) override;
     void OnEscape() override;
     bool IsDisposable() const override { return false; }
 
@@ -90,7 +94,6 @@ public:
 class CPlayCharGump : public CLoginQuestionGump {
 public:
     CPlayCharGump(std::string_view name, int32_t unused);
-    ~CPlayCharGump() override;
 
     bool IsPointInGump(int32_t x, int32_t y) override;
     void OnEnter() override;

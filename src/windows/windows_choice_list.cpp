@@ -52,6 +52,13 @@ int32_t fontHeight(int32_t font) {
     return std::max(h, 1);
 }
 
+// The row of the drawing line from a line's top.
+int32_t fontBaseline(int32_t font) {
+    int w = 0, h = 0, baseline = 0;
+    FontManager::CalcInfo(font, "Ag", &w, &h, &baseline);
+    return std::max(baseline, 0);
+}
+
 } // namespace
 
 CScrollChoiceGump::CScrollChoiceGump(CGump* owner_, uint32_t art, int32_t x_, int32_t y_, int32_t w,
@@ -216,6 +223,7 @@ void CScrollChoiceGump::drawRowText(int32_t index, int32_t top, int32_t rowFont,
     const plat::Rect clip{textLeft, textTop, std::min<int32_t>(textRight, bitmap.width),
                           std::min<int32_t>(textBottom, bitmap.height)};
     const Entry& entry = entries[static_cast<size_t>(index)];
+    top += fontBaseline(rowFont);
     if (wide)
         FontManager::DrawWideStringBufEllips(textLeft, top, rowFont, hue, entry.wideText.data(),
                                              bitmap.pixels.data(), bitmap.width, clip);

@@ -61,7 +61,9 @@ CShardMapGump::CShardMapGump(std::span<const ShardChoice> shards_)
     CGumpManager::AddGump(list, this, 0);
     for (const ShardChoice& shard : shards) list->AddChoice(shard.id, shard.text, shard.hue);
     list->Redraw();
-    AddLoginButton(this, 150, 390, 1417, 1417, 1417, CGump::kNoToolTipId, nullptr);
+    // The picture lies under the shard's name, which is drawn into the same frame.
+    const BitmapBuf bitmap = GumpCurrentFrameBitmap(this);
+    GumpArt::Draw(SpanCopyTrans, 1417, 150, 390, bitmap.pixels.data(), bitmap.width, bitmap.height);
     playLastButton = AddLoginButton(this, 160, 400, 5608, 5610, 5609, 100015, ShardMapPlayLast);
     DrawLabelInFrame(this, 240, 418, 160, 9, kTitleHue, currentName.c_str(), false);
     nextButton = AddLoginButton(this, 610, 445, 5540, 5542, 5541, 100019, ShardMapNext);
