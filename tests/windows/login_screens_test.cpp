@@ -5,9 +5,11 @@
 #include "core/secret_store.h"
 #include "gump/gump_button.h"
 #include "gump/gump_text_input.h"
+#include "gump/mouse_manager.h"
 #include "login_screens_sandbox.h"
 #include "net/client_sock.h"
 #include "net/shard_record.h"
+#include "render/render_gump_art.h"
 #include "support/socket_test_peer.h"
 #include "support/test_support.h"
 #include "windows/waiting_gump.h"
@@ -321,6 +323,71 @@ TEST_F(CharacterSlots, AddAndRemoveKeepTheUsedSlotsTogether) {
         }
         EXPECT_EQ(names, step.names);
         EXPECT_EQ(ids, step.ids);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// --- the waiting box -----------------------------------------------------------------------------
+
+class WaitingBox : public LoginScreensSandbox {
+protected:
+    // Pixels of frame 0 inside the text rectangle that the empty box (frame 1) does not have.
+    static int textPixels(const CWaitingGump& box) {
+        int changed = 0;
+        const uint16_t* shown = FramePixels(box.frames[0]);
+        const uint16_t* empty = FramePixels(box.frames[1]);
+        for (int32_t y = 44; y < 168 && y < box.height; ++y)
+            for (int32_t x = 44; x < 312 && x < box.width; ++x)
+                changed += shown[y * box.pitch + x] != empty[y * box.pitch + x] ? 1 : 0;
+        return changed;
+    }
+};
+
+TEST_F(WaitingBox, DrawsEitherEncodingInEitherSize) {
+    const struct {
+        const char* what;
+        int large;
+        int unicode;
+        int32_t innerWidth;
+    } rows[] = {{"small, 8-bit", 0, 0, 115}, {"large, 8-bit", 1, 0, 268}, {"large, UTF-16", 1, 1, 268}};
+    int32_t bw = 0, bh = 0;
+    GumpArt::GetSize(2600, &bw, &bh);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::unique_ptr<CWaitingGump> box;
+        if (row.unicode != 0)
+            box = std::make_unique<CWaitingGump>(0, 0, u"Verbinde\u2026 ", nullptr, 0, row.large, 0);
+        else
+            box = std::make_unique<CWaitingGump>(0, 0, "Connecting... ", nullptr, 0, row.large, 0, 0);
+        EXPECT_EQ(box->width, row.innerWidth + 2 * bw);
+        // Centred on the log-in screens' middle.
+        EXPECT_EQ(box->x + box->width / 2, 320);
+        EXPECT_GT(textPixels(*box), 0);
+        EXPECT_EQ(box->button->artId, 1153);
+    }
+}
+
+TEST_F(WaitingBox, GivesTheFocusBackOnlyToAGumpThatStillLivesAndBalancesTheBusyPointer) {
+    const int waits = MouseManager::GetWaitCount();
+    for (const bool fieldGoes : {false, true}) {
+        SCOPED_TRACE(fieldGoes ? "the field went meanwhile" : "the field stays");
+        auto* field = new CInputControlGump(0, 0, nullptr, InputControlSize{100, 20},
+                                            CInputControlGump::kText, 16, 1, 902, true, false, 0);
+        CGumpManager::AddGump(field, nullptr, 0);
+        CGumpManager::SetFocus(field);
+        auto* box = new CWaitingGump(0, 0, "Connecting... ", nullptr, 1, 1, 0, 0);
+        CGumpManager::AddGump(box, nullptr, 0);
+        EXPECT_EQ(CGumpManager::GetFocusGump(), box);
+        EXPECT_EQ(MouseManager::GetWaitCount(), waits + 1);
+        EXPECT_EQ(box->button->artId, 1150);
+        if (fieldGoes) delete field;
+        delete box;
+        EXPECT_EQ(MouseManager::GetWaitCount(), waits);
+        EXPECT_EQ(CGumpManager::GetFocusGump(), fieldGoes ? nullptr : field);
+        if (!fieldGoes) delete field;
     }
 }
 
