@@ -1,5 +1,5 @@
 // The files of the data cache's table that must be on the hard disk whose content has not come
-// yet (animations, sounds, the shed, the skills): at the lengths the demo's ids need, every entry
+// yet (animations, sounds, the skills): at the lengths the demo's ids need, every entry
 // absent.
 #include "mkworld.h"
 
@@ -18,8 +18,6 @@ constexpr IndexedFile kIndexedFiles[] = {
     // Up to the last equipment animation, 45674.
     {"anim.idx", "anim.mul", 45675},
     {"soundidx.mul", "sound.mul", 345},
-    // The garden shed.
-    {"multi.idx", "multi.mul", 1},
     {"skills.idx", "skills.mul", 49},
 };
 
