@@ -13,6 +13,7 @@
 #include "net/packet_send.h"
 #include "net/shard_record.h"
 #include "platform/time.h"
+#include "render/render_display.h"
 #include "render/unicode_font.h"
 #include "windows/party_list.h"
 #include "world/object_manager.h"
@@ -32,6 +33,8 @@ constexpr const char* kCouldNotConnect = "Couldn't connect to Varenholt.  Please
 constexpr const char* kConnectionLost = "Connection lost";
 constexpr int32_t kReconnectEvery = 13;
 constexpr uint32_t kLossPauseMs = 76;
+constexpr int kMainMenuWidth = 640;
+constexpr int kMainMenuHeight = 480;
 // A log-out waits this long at most for each connection's last bytes to leave.
 constexpr uint32_t kLogOutFlushMs = 500;
 constexpr uint32_t kFlushPollMs = 5;
@@ -381,6 +384,9 @@ void Login::LogOut() {
     Messenger::FreeMessages();
     LoginScreens::DeleteBox();
     LoginScreens::CloseCharacterSelection();
+    if (!IsFullScreenActive()) SetMainWindowPos(0, 0, kMainMenuWidth, kMainMenuHeight);
+    CApp::ClearScreen();
+    LoginScreens::CloseMainMenu();
     LoginScreens::Show(LoginScreen::MainMenu);
     PartyList::Clear();
 }

@@ -10,7 +10,9 @@
 #include "net/login_confirm.h"
 #include "net/login_flow.h"
 #include "platform/window.h"
+#include "render/dirty_rect.h"
 #include "render/font_manager.h"
+#include "render/render_display.h"
 #include "render/render_graphic_manager.h"
 #include "render/render_gump_art.h"
 #include "render/render_spans.h"
@@ -159,6 +161,16 @@ CMainMenuGump::CMainMenuGump() : CGump(0, 0, 0, nullptr, 1, kScreenWidth, kScree
     debugName = "main menu gump";
     artId = 5500;
     MainMenuGumpPtr = this;
+    // The log-in screens are 640x480 at the window's origin, whatever size the world had.
+    g_bInGame = false;
+    g_GameAreaOffsetX = 0;
+    g_GameAreaOffsetY = 0;
+    g_GameAreaWidth = kScreenWidth;
+    g_GameAreaHeight = kScreenHeight;
+    GraphicManager::SetScreenSize(kScreenWidth, kScreenHeight);
+    DrawManager::InvalidateAll();
+    CGumpManager::OnWindowResize();
+    CApp::ClearScreenRing();
     makeFullScreenFrame(this, "framedata for CMainMenuGump");
     const BitmapBuf bitmap = GumpCurrentFrameBitmap(this);
     TileGumpArt(3604, bitmap);
