@@ -25,6 +25,7 @@
 #include "render/lighting.h"
 #include "render/render_display.h"
 #include "render/render_sequence.h"
+#include "windows/main_menu_gump.h"
 #include "world/map_manager.h"
 #include "world/object_manager.h"
 #include "world/seasons.h"
@@ -128,6 +129,7 @@ void startup() {
     }
 
     SetConfigDirectiveHook(OnConfigDirective);
+    SetWebPageOpener(OpenWebPage);
     InstallTargetCursor();
     SetLocalTargetStarter(BeginLocalTarget);
     readConfig("vh.cfg", true);
