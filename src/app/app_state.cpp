@@ -127,6 +127,7 @@ void startup() {
 
     SetConfigDirectiveHook(OnConfigDirective);
     InstallTargetCursor();
+    InstallSpeech();
     SetLocalTargetStarter(BeginLocalTarget);
     readConfig("vh.cfg", true);
     const ConfigOptions& o = g_ConfigOptions;
@@ -152,6 +153,7 @@ void shutdown() {
     }
     // The log-in may have filled them even when start-up found no install.
     SetLocalTargetStarter(nullptr);
+    UninstallSpeech();
     Login::FreeLists();
     Messenger::FreePageTable();
     FreeMacros();

@@ -19,8 +19,8 @@ constexpr DirectiveRow kDirectives[] = {
     VH_CONFIG_DIRECTIVES(VH_DIRECTIVE_ROW)
 #undef VH_DIRECTIVE_ROW
 };
-// Every key the client reads; the account web page is the last.
-static_assert(std::size(kDirectives) == 143);
+// Every key the client reads; the translation server's program is the last.
+static_assert(std::size(kDirectives) == 144);
 
 constexpr std::string_view kKeyDelimiters = " \t\n\r\f=";
 constexpr std::string_view kValueDelimiters = "\t\n\r\f";

@@ -149,6 +149,7 @@ constexpr TextRow kTexts[] = {
     {Directive::TranslationServerParlexTopicalGlossaries, &Options::parlexTopicalGlossaries,
      std::string::npos},
     {Directive::TranslationServerParlexDocumentType, &Options::parlexDocumentType, std::string::npos},
+    {Directive::TranslationServerProgram, &Options::translationServerProgram, std::string::npos},
 };
 
 constexpr Directive kHighlights[] = {
@@ -341,6 +342,7 @@ constexpr ClientText kTranslationTexts[] = {
     {Directive::TranslationServerParlexNFWMarker, LanguageTranslationServer::setNFWMarker},
     {Directive::TranslationServerParlexTopicalGlossaries, LanguageTranslationServer::setTopicalGlossary},
     {Directive::TranslationServerParlexDocumentType, LanguageTranslationServer::setDocumentType},
+    {Directive::TranslationServerProgram, LanguageTranslationServer::setProgram},
 };
 
 // What a text key sets besides its text, and what the managers must know at once; the rest they read
