@@ -210,6 +210,7 @@ void ResetApp() {
     g_SpamLastDecay = 0;
     g_IgnoreList = IgnoreList{};
     g_ObsceneWords = ObsceneWordList{};
+    CApp::UninstallSpeech();
     resetOptionTablesForTests();
 }
 

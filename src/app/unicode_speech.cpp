@@ -184,8 +184,8 @@ void DisplayUnicodeSpeech(uint32_t serial, uint16_t, uint16_t type, uint16_t hue
     }
     TextManager::SetSpeaker(kSpeechKindSpoken, name);
     if (g_ConfigOptions.translationAutomatic && LanguageTranslationServer::setSourceLanguageCode(language)) {
-        const int32_t id = LanguageTranslationServer::requestTranslation(nullptr, shown.c_str(), ShowTranslatedBark,
-                                                                         packLook(hue, font), serial);
+        const int32_t id = LanguageTranslationServer::requestTranslation(
+            nullptr, shown.c_str(), ShowTranslatedBark, packLook(hue, font), serial);
         // The translation shows it when it comes.
         if (id != -1) return;
     }

@@ -27,15 +27,41 @@
 std::unique_ptr<CInputWindow> g_pInputWindow;
 
 const std::array<SpeechCommand, 35> kSpeechCommands = {{
-    {216, "con"},    {217, "sw"},         {218, "next"},   {219, "done"},
-    {238, "dis"},    {10, "who"},         {11, "where"},   {20, "query"},
-    {201, "fullscreen"}, {199, "action"}, {202, "helpme"}, {203, "version"},
-    {204, "a"},      {220, "rem"},        {221, "add"},    {222, "quit"},
-    {223, "accept"}, {224, "decline"},    {225, " "},      {226, "list"},
-    {227, "1"},      {228, "2"},          {229, "3"},      {230, "4"},
-    {231, "5"},      {232, "6"},          {233, "7"},      {234, "8"},
-    {235, "9"},      {236, "10"},         {237, "transworld"}, {240, "exportcliloctiledata"},
-    {241, "exporttiledataadvanced"}, {242, "count"}, {-1, nullptr},
+    {216, "con"},
+    {217, "sw"},
+    {218, "next"},
+    {219, "done"},
+    {238, "dis"},
+    {10, "who"},
+    {11, "where"},
+    {20, "query"},
+    {201, "fullscreen"},
+    {199, "action"},
+    {202, "helpme"},
+    {203, "version"},
+    {204, "a"},
+    {220, "rem"},
+    {221, "add"},
+    {222, "quit"},
+    {223, "accept"},
+    {224, "decline"},
+    {225, " "},
+    {226, "list"},
+    {227, "1"},
+    {228, "2"},
+    {229, "3"},
+    {230, "4"},
+    {231, "5"},
+    {232, "6"},
+    {233, "7"},
+    {234, "8"},
+    {235, "9"},
+    {236, "10"},
+    {237, "transworld"},
+    {240, "exportcliloctiledata"},
+    {241, "exporttiledataadvanced"},
+    {242, "count"},
+    {-1, nullptr},
 }};
 
 namespace {
@@ -325,7 +351,8 @@ void CInputWindow::answerPrompt(int type, const std::u16string& text) {
         // The 8-bit line's answer is widened as far as a prompt's answer goes.
         const std::u16string answer =
             unicodeLine() ? text : text.substr(0, std::min(text.size(), kMaxPromptAnswerUnits));
-        PacketManager::SendUnicodePromptReply(message, prompt_.serial, prompt_.id, static_cast<uint32_t>(type),
+        PacketManager::SendUnicodePromptReply(message, prompt_.serial, prompt_.id,
+                                              static_cast<uint32_t>(type),
                                               language != nullptr ? language : "", answer);
     } else {
         // An 8-bit prompt gets the units an 8-bit answer can carry: all of the 8-bit line, the units
@@ -334,7 +361,8 @@ void CInputWindow::answerPrompt(int type, const std::u16string& text) {
         for (const char16_t u : text) {
             if (!unicodeLine() || u < 0x80) answer += static_cast<char>(static_cast<uint8_t>(u));
         }
-        PacketManager::SendPromptReply(message, prompt_.serial, prompt_.id, static_cast<uint32_t>(type), answer);
+        PacketManager::SendPromptReply(message, prompt_.serial, prompt_.id, static_cast<uint32_t>(type),
+                                       answer);
     }
     SendOnMainConnection(message);
     prompt_ = {};

@@ -130,7 +130,8 @@ void connect() {
     Runtime& r = runtime();
     if (r.connected) return;
     const detail::State& s = detail::state();
-    if (r.socket == nullptr || !r.socket->IsOpen()) r.socket = std::make_unique<CTcpSocket>(s.address, s.port);
+    if (r.socket == nullptr || !r.socket->IsOpen())
+        r.socket = std::make_unique<CTcpSocket>(s.address, s.port);
     if (r.socket->Connect()) {
         r.connected = true;
         return;
@@ -179,11 +180,13 @@ void answer(int32_t id, const std::u16string& text) {
         ShowUnicodeSystemText(kUnknownAnswerHue, kUnknownAnswerFont, text.c_str(), "ENU");
         return;
     }
-    if (it->translated) VHReport::warning("LanguageTranslationServer::Packet::update: Packet already translated!\n");
+    if (it->translated)
+        VHReport::warning("LanguageTranslationServer::Packet::update: Packet already translated!\n");
     it->translatedText = it->hasName ? it->speakerName + text : text;
     it->translated = true;
     if (it->callback != nullptr)
-        it->callback(it->argument1, it->argument2, it->hasName ? it->speakerName.c_str() : nullptr, text.c_str());
+        it->callback(it->argument1, it->argument2, it->hasName ? it->speakerName.c_str() : nullptr,
+                     text.c_str());
 }
 
 // Whole answers out of what has arrived: the id, eight bytes, then units up to a zero unit. A
@@ -196,7 +199,8 @@ void takeAnswers() {
         while (end + 1 < in.size() && end < kMaxAnswerBytes && (in[end] != 0 || in[end + 1] != 0)) end += 2;
         const bool terminated = end + 1 < in.size() && end < kMaxAnswerBytes;
         if (!terminated && in.size() < kMaxAnswerBytes) return;
-        const int32_t id = static_cast<int32_t>(in[0] | in[1] << 8 | in[2] << 16 | static_cast<uint32_t>(in[3]) << 24);
+        const int32_t id =
+            static_cast<int32_t>(in[0] | in[1] << 8 | in[2] << 16 | static_cast<uint32_t>(in[3]) << 24);
         std::u16string text;
         for (size_t i = kAnswerHeaderBytes; i + 1 < in.size() && i < end; i += 2)
             text.push_back(static_cast<char16_t>(in[i] | in[i + 1] << 8));
@@ -252,7 +256,8 @@ void install() {
     }
     if (s.translatorName.empty()) s.translatorName = kDefaultTranslator;
     if (s.address != kLocalAddress) {
-        plat::messageBox(nullptr, "currently no support for translationServerIPAddress != 0x7f000001 (127.0.0.1)",
+        plat::messageBox(nullptr,
+                         "currently no support for translationServerIPAddress != 0x7f000001 (127.0.0.1)",
                          "LanguageTranslationServer::install:", plat::MB_OK);
         return;
     }
