@@ -59,9 +59,11 @@ struct Runtime {
     int32_t nextId = 1;
 };
 
+// Made before main, so that the language manager's shut-down at exit finds it whole.
+Runtime g_Runtime;
+
 Runtime& runtime() {
-    static Runtime r;
-    return r;
+    return g_Runtime;
 }
 
 void copyCode(char (&to)[4], const char* code) {

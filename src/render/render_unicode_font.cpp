@@ -32,9 +32,12 @@ struct State {
     int spaceWidth = kInitialSpaceWidth;
 };
 
+// Made before main, so that it outlives the exit handlers: the font manager's shut-down at exit
+// resets it, however late the fonts were first used.
+State g_State;
+
 State& state() {
-    static State s;
-    return s;
+    return g_State;
 }
 
 std::string fontFileName(int font) {

@@ -11,9 +11,10 @@ struct State {
     uint8_t canLoot = 0;
 };
 
+State g_State;
+
 State& state() {
-    static State s;
-    return s;
+    return g_State;
 }
 
 } // namespace
