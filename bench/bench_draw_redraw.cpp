@@ -1,15 +1,19 @@
 // The redraw pass over an 800 x 600 view of synthetic items (land diamonds under every tile, two
 // statics on most tiles, a few tall creatures with bands): a full redraw, a one-tile scroll (the
 // exposed strips only) and 256 small rectangles in one frame, each against its reference, the same
-// pictures blitted straight from a list already in painting order.
+// pictures blitted straight from a list already in painting order; and the full redraw with twenty
+// lights at night, through the plain and the coloured light pass, against the same redraw by day.
 #include "app/main_loop.h"
 #include "app/main_window.h"
 #include "bench_window.h"
 #include "core/config_file.h"
+#include "core/file_manager.h"
 #include "fixtures/art_writer.h"
+#include "fixtures/light_writer.h"
 #include "gump/gump_manager.h"
 #include "platform/app.h"
 #include "render/dirty_rect.h"
+#include "render/lighting.h"
 #include "render/render_display.h"
 #include "render/render_draw_item.h"
 #include "render/render_draw_manager.h"
@@ -17,12 +21,16 @@
 #include "render/render_land_tile.h"
 #include "render/render_sprites.h"
 #include "render/render_test_hooks.h"
+#include "support/test_support.h"
 #include "world/map_manager.h"
+#include "world/object_manager.h"
+#include "world/player_mobile.h"
 #include "world/world_mobile.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
@@ -78,7 +86,7 @@ private:
 
 class SpriteStatic : public CObj {
 public:
-    explicit SpriteStatic(const Sprite& s) : CObj(100), sprite_(s) {}
+    explicit SpriteStatic(const Sprite& s, uint16_t graphic = 100) : CObj(graphic), sprite_(s) {}
     uint32_t GetTileFlags() const override { return 0; }
     int32_t GetHeight() const override { return sprite_.height / 4; }
     void ComputeRect() override { rect = spriteRect(sprite_, column, row, z); }
@@ -114,6 +122,8 @@ public:
         setenv("VH_NS", ("bench.redraw." + std::to_string(getpid())).c_str(), 1);
         ok_ = bench::openHeadlessWindow(kWidth, kHeight);
         if (!ok_) return;
+        // The world's objects are drawn only while there is a player; it stands off the draw map.
+        g_pPlayerObject = std::make_unique<CPlayerMobile>(1, 400);
         MapManager::SetPlayerPosition(kCentre, kCentre, 0);
         DrawManager::Recentre();
         DrawManager::SetScroll(22 * (kCentre - kCentre + MapManager::GetMapWidth()) - kWidth / 2,
@@ -146,12 +156,21 @@ public:
     }
     ~Scene() {
         items_.clear();
+        g_pPlayerObject.reset();
         bench::closeHeadlessWindow();
     }
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
     bool ok() const { return ok_; }
     size_t itemCount() const { return items_.size(); }
+    const Sprite& smallStatic() const { return statics_.front(); }
+    // Into the draw map; the scene keeps it.
+    CDrawItem* add(std::unique_ptr<CDrawItem> item, int16_t x, int16_t y, int16_t z) {
+        item->SetPosition(x, y, z);
+        item->AddToDrawList();
+        items_.push_back(std::move(item));
+        return items_.back().get();
+    }
 
     // The reference: every item of the painting order that touches r, blitted into the back buffer
     // with the ring at 0.
@@ -168,12 +187,6 @@ public:
     }
 
 private:
-    void add(std::unique_ptr<CDrawItem> item, int16_t x, int16_t y, int16_t z) {
-        item->SetPosition(x, y, z);
-        item->AddToDrawList();
-        items_.push_back(std::move(item));
-    }
-
     bool ok_ = false;
     Sprite land_;
     std::vector<Sprite> statics_;
@@ -269,5 +282,68 @@ void BM_Reference256SmallRects(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Reference256SmallRects)->Unit(benchmark::kMillisecond);
+
+// Twenty light sources spread over the scene, above its statics so that none is shaded, in four
+// colours and three mask sizes; the masks in an install of their own.
+class Lights {
+public:
+    explicit Lights(Scene& scene) {
+        setenv("VH_REGISTRY", (dir_ / "registry.cfg").c_str(), 1);
+        const std::filesystem::path hd = vhtest::registerInstall(dir_.path());
+        fixtures::LightDescription masks;
+        masks.masks = {{0, 96, 96, {}}, {1, 144, 144, {}}, {2, 112, 112, {}}};
+        ok_ = fixtures::writeLightFiles(hd, masks);
+        FileManager::startup();
+        thelightthingie::startup();
+        // A lamp, a fire, a red and a green light.
+        constexpr uint16_t kGraphics[] = {0xA15, 0xDE3, 0xE31, 0x1ECD};
+        std::mt19937 random(11);
+        for (int i = 0; i < 20; ++i) {
+            const auto x = static_cast<int16_t>(kCentre - 12 + static_cast<int>(random() % 25));
+            const auto y = static_cast<int16_t>(kCentre - 12 + static_cast<int>(random() % 25));
+            auto light = std::make_unique<SpriteStatic>(scene.smallStatic(), kGraphics[i % 4]);
+            light->SetDirection(static_cast<uint8_t>(i % 3));
+            auto* placed = static_cast<CObj*>(scene.add(std::move(light), x, y, 30));
+            CObjectManager::JoinLightList(placed);
+            sources_.push_back(placed);
+        }
+        ok_ = ok_ && !GetLightMask(1).empty();
+    }
+    ~Lights() {
+        for (CObj* source : sources_) CObjectManager::LeaveLightList(source);
+        thelightthingie::shutdown();
+        FileManager::shutdown();
+        g_GlobalLightLevel = 0;
+    }
+    Lights(const Lights&) = delete;
+    Lights& operator=(const Lights&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    vhtest::TempDir dir_;
+    std::vector<CObj*> sources_;
+    bool ok_ = false;
+};
+
+// Argument 0: by day, when the pass has nothing to darken; 1: night through the plain pass; 2: night
+// through the coloured pass.
+void BM_RedrawFullViewLighting(benchmark::State& state) {
+    Scene scene;
+    if (!scene.ok()) return state.SkipWithError("no 800 x 600 back buffer");
+    Lights lights(scene);
+    if (!lights.ok()) return state.SkipWithError("no light masks");
+    g_GlobalLightLevel = state.range(0) == 0 ? 0 : 20;
+    g_ConfigOptions.coloredLighting = state.range(0) == 2;
+    for (auto _ : state) {
+        DrawManager::InvalidateAll();
+        DrawManager::RedrawDirty();
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel(state.range(0) == 0   ? "no lighting"
+                   : state.range(0) == 1 ? "plain, 20 lights"
+                                         : "coloured, 20 lights");
+    state.SetBytesProcessed(state.iterations() * kViewBytes);
+}
+BENCHMARK(BM_RedrawFullViewLighting)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 } // namespace

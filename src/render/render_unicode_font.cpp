@@ -32,12 +32,12 @@ struct State {
     int spaceWidth = kInitialSpaceWidth;
 };
 
-// Made before main, so that it outlives the exit handlers: the font manager's shut-down at exit
-// resets it, however late the fonts were first used.
-State g_State;
+// Made before main, so that it outlives the exit operations registered at start-up, which reset
+// it; a local static made at the first tool tip would be destroyed before them.
+State g_unicodeFonts;
 
 State& state() {
-    return g_State;
+    return g_unicodeFonts;
 }
 
 std::string fontFileName(int font) {

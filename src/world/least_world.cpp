@@ -21,11 +21,6 @@
 
 std::unique_ptr<PlacementPreview> g_pPlacementPreview;
 
-// Nothing hides objects yet but leaving the draw map.
-bool CObj::IsHidden() const {
-    return CDrawItem::IsHidden();
-}
-
 void UpdateAnimatedObjects() {}
 
 // Mobiles do not walk by themselves yet: the server's positions are where they stand.

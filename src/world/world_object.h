@@ -80,6 +80,7 @@ public:
     bool IsDynamic() const override { return false; }
     // The flags of the item tile data of graphic + increment.
     uint32_t GetTileFlags() const override;
+    // The z-clip, roof, no-draw and foliage rules (render_roof.cpp).
     bool IsHidden() const override;
     void Draw(const plat::Rect& clip) override;
     void ComputeRect() override;

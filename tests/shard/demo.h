@@ -1,7 +1,8 @@
 // The demo shard's scenario: any account is let in, one shard "Demo" is offered, the client is
-// relayed to this same shard, one character plays and enters the world, where the shard dresses it
-// and places the demo's items, the garden shed and three creatures; then every walk request is
-// acknowledged, every keep-alive answered and the player's speech said back until the client goes.
+// relayed to this same shard, one character plays and enters the world at evening light, where the
+// shard dresses it and places the demo's items, the garden shed and three creatures; then every walk
+// request is acknowledged, every keep-alive answered and the player's speech said back until the
+// client goes.
 #pragma once
 
 #include "shard/server_messages.h"
@@ -18,6 +19,8 @@ constexpr uint32_t kDemoRelayKey = 0x0D3E0C0D;
 constexpr const char* kDemoShardName = "Demo";
 constexpr const char* kDemoCharacter = "Wanderer";
 constexpr uint8_t kDemoNotoriety = 1;
+// Evening: dark enough that the campfire and the lamp glow, light enough to see the meadow.
+constexpr uint8_t kDemoEveningLight = 12;
 // A human (body 400) at the demo start, facing east.
 constexpr PlayerStart kDemoPlayer = {0x00000100, 400, 64, 64, 0, 2, 0};
 
@@ -52,11 +55,12 @@ struct DemoMobile {
     const char* name;
 };
 
-// A villager in a green tunic by the path, the slime by the pond, the skeleton on the hill top.
+// A villager in a green tunic by the path, the slime at the edge of its patch by the pond, and the
+// skeleton come down from the hill by the signpost: all in the first view from the start.
 inline const std::array<DemoMobile, 3> kDemoMobiles = {{
     {{0x00000200, 400, 60, 65, 0, 4, 0, 0, 1}, {{0x40000301, 1103, 5, 1109}}, "Edda the villager"},
-    {{0x00000201, 51, 74, 66, 0, 6, 0, 0, 3}, {}, "a slime"},
-    {{0x00000202, 50, 48, 76, 14, 2, 0, 0, 6}, {}, "a skeleton"},
+    {{0x00000201, 51, 69, 63, 0, 6, 0, 0, 3}, {}, "a slime"},
+    {{0x00000202, 50, 58, 68, 0, 2, 0, 0, 6}, {}, "a skeleton"},
 }};
 
 // What a server says back to the player's speech request (0xAD, plain or with keywords): the same

@@ -64,8 +64,15 @@ void writeRemaps(WorldWriter& out);
 void writeMapAndStatics(WorldWriter& out, const WorldOptions& options);
 // Land and static art, the pointers, the textures and the gump art.
 void writeArt(WorldWriter& out, const WorldOptions& options);
+// The person with what it wears, the skeleton and the slime.
+void writeAnimations(WorldWriter& out);
 void writeHues(WorldWriter& out);
 void writeFonts(WorldWriter& out);
-void writePlaceholders(WorldWriter& out);
+// The garden shed's multi record.
+void writeMultis(WorldWriter& out);
+// The tool-tip texts of the log-in screens.
+void writeToolTips(WorldWriter& out);
+// The light masks.
+void writeLights(WorldWriter& out);
 
 } // namespace mkworld

@@ -1,6 +1,5 @@
 // The files of the data cache's table that must be on the hard disk whose content has not come
-// yet (animations, sounds, the shed, the skills): at the lengths the demo's ids need, every entry
-// absent.
+// yet (sounds, the skills): at the lengths the demo's ids need, every entry absent.
 #include "mkworld.h"
 
 #include "fixtures/index_data_writer.h"
@@ -15,11 +14,7 @@ struct IndexedFile {
 };
 
 constexpr IndexedFile kIndexedFiles[] = {
-    // Up to the last equipment animation, 45674.
-    {"anim.idx", "anim.mul", 45675},
     {"soundidx.mul", "sound.mul", 345},
-    // The garden shed.
-    {"multi.idx", "multi.mul", 1},
     {"skills.idx", "skills.mul", 49},
 };
 
@@ -31,6 +26,7 @@ constexpr uint32_t kFillerBytes = 4;
 void writeDataCacheFiles(WorldWriter& out, const WorldOptions& options) {
     writeMapAndStatics(out, options);
     writeArt(out, options);
+    writeAnimations(out);
     for (const IndexedFile& file : kIndexedFiles) {
         fixtures::IndexDataDescription description;
         description.entryCount = file.entries;
