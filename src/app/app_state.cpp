@@ -129,6 +129,7 @@ void startup() {
     SetConfigDirectiveHook(OnConfigDirective);
     SetWebPageOpener(OpenWebPage);
     InstallTargetCursor();
+    InstallSpeech();
     SetLocalTargetStarter(BeginLocalTarget);
     readConfig("vh.cfg", true);
     const ConfigOptions& o = g_ConfigOptions;
@@ -154,6 +155,7 @@ void shutdown() {
     }
     // The log-in may have filled them even when start-up found no install.
     SetLocalTargetStarter(nullptr);
+    UninstallSpeech();
     Login::FreeLists();
     Messenger::FreePageTable();
     FreeMacros();
@@ -210,6 +212,7 @@ void ResetApp() {
     g_SpamLastDecay = 0;
     g_IgnoreList = IgnoreList{};
     g_ObsceneWords = ObsceneWordList{};
+    CApp::UninstallSpeech();
     resetOptionTablesForTests();
 }
 

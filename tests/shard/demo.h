@@ -1,7 +1,8 @@
 // The demo shard's scenario: any account is let in, one shard "Demo" is offered, the client is
 // relayed to this same shard, one character plays and enters the world at evening light, where the
 // shard dresses it and places the demo's items, the garden shed and three creatures; then every walk
-// request is acknowledged and every keep-alive answered until the client goes.
+// request is acknowledged, every keep-alive answered and the player's speech said back until the
+// client goes.
 #pragma once
 
 #include "shard/server_messages.h"
@@ -61,6 +62,10 @@ inline const std::array<DemoMobile, 3> kDemoMobiles = {{
     {{0x00000201, 51, 69, 63, 0, 6, 0, 0, 3}, {}, "a slime"},
     {{0x00000202, 50, 58, 68, 0, 2, 0, 0, 6}, {}, "a skeleton"},
 }};
+
+// What a server says back to the player's speech request (0xAD, plain or with keywords): the same
+// text, over the player, in the type, hue and font asked for. Nothing for a request it cannot read.
+std::vector<Message> DemoSpeechEcho(std::span<const uint8_t> request);
 
 // The name label a single click on the serial shows; none for a serial the demo does not know.
 std::vector<Message> DemoNameOf(uint32_t serial);
