@@ -131,6 +131,7 @@ void startup() {
     SetConfigDirectiveHook(OnConfigDirective);
     SetWebPageOpener(OpenWebPage);
     InstallTargetCursor();
+    InstallSpeech();
     SetLocalTargetStarter(BeginLocalTarget);
     readConfig("vh.cfg", true);
     const ConfigOptions& o = g_ConfigOptions;
@@ -156,6 +157,7 @@ void shutdown() {
     }
     // The log-in may have filled them even when start-up found no install.
     SetLocalTargetStarter(nullptr);
+    UninstallSpeech();
     Login::FreeLists();
     Messenger::FreePageTable();
     FreeMacros();
@@ -215,6 +217,7 @@ void ResetApp() {
     g_SpamLastDecay = 0;
     g_IgnoreList = IgnoreList{};
     g_ObsceneWords = ObsceneWordList{};
+    CApp::UninstallSpeech();
     resetOptionTablesForTests();
 }
 

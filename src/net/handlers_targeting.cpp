@@ -1,6 +1,7 @@
-// Handlers of targets, prompts, menus and server gumps. Each is named in the catalogue and, until its own
-// code comes, consumes its message without effect.
+// Handlers of targets, prompts, menus and server gumps. Those named in the catalogue without their
+// own code yet consume their message without effect.
 #include "gump/gump_targeting.h"
+#include "gump/input_window.h"
 #include "net/incoming_catalogue.h"
 #include "net/message_fields.h"
 #include "world/placement_preview.h"
@@ -8,6 +9,22 @@
 #include <vector>
 
 namespace {
+
+constexpr size_t kUnicodePromptLanguage = 4;
+
+// The prompt's text is not shown: the speech line's next line answers it.
+void handlePrompt(std::span<const uint8_t> message, bool unicode, const char* handler) {
+    ByteReader r = Packet::Fields(message);
+    const uint32_t serial = r.ReadU32BE();
+    const uint32_t promptId = r.ReadU32BE();
+    r.ReadU32BE();
+    if (unicode) r.ReadBytes(kUnicodePromptLanguage);
+    if (!r.Ok()) {
+        Packet::ReportShort(message, handler);
+        return;
+    }
+    if (g_pInputWindow != nullptr) g_pInputWindow->SetPrompt(serial, promptId, unicode);
+}
 
 // The placement requests raise the target cursor; the answer to a pick is the target messages' own,
 // which are still to come, so a pick only takes the cursor and the preview down.
@@ -52,11 +69,15 @@ void PacketManager::HandlePathfind(std::span<const uint8_t>) {}
 void PacketManager::HandleTarget(std::span<const uint8_t>) {}
 void PacketManager::HandleItemMenu(std::span<const uint8_t>) {}
 void PacketManager::HandleHuePicker(std::span<const uint8_t>) {}
-void PacketManager::HandlePrompt(std::span<const uint8_t>) {}
+void PacketManager::HandlePrompt(std::span<const uint8_t> message) {
+    handlePrompt(message, false, "PacketManager::HandlePrompt");
+}
 void PacketManager::HandleWebPage(std::span<const uint8_t>) {}
 void PacketManager::HandleTip(std::span<const uint8_t>) {}
 void PacketManager::HandleStringQuery(std::span<const uint8_t>) {}
 void PacketManager::HandleGenericGump(std::span<const uint8_t>) {}
 void PacketManager::HandleHelpText(std::span<const uint8_t>) {}
 void PacketManager::HandleQuestArrow(std::span<const uint8_t>) {}
-void PacketManager::HandleUnicodePrompt(std::span<const uint8_t>) {}
+void PacketManager::HandleUnicodePrompt(std::span<const uint8_t> message) {
+    handlePrompt(message, true, "PacketManager::HandleUnicodePrompt");
+}

@@ -13,6 +13,9 @@ public:
     void WarMode(uint8_t, std::array<uint8_t, 3>) override { ReportUnsent(0x72); }
     void TextCommand(uint8_t, std::string_view) override { ReportUnsent(0x12); }
     void UnicodeSpeech(int32_t, std::u16string_view) override { ReportUnsent(0xAD); }
+    void UnicodeSpeechKeywords(int32_t, std::span<const uint16_t>, std::string_view) override {
+        ReportUnsent(0xAD);
+    }
     void ObjectHelpRequest(uint32_t, uint8_t) override { ReportUnsent(0xB6); }
 };
 

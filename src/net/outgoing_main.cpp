@@ -12,32 +12,24 @@ namespace {
 
 constexpr int32_t kEmoteMode = 2;
 
-void sendOnMain(const MessageBuffer& message) {
-    if (g_pClientSock == nullptr) {
-        ReportUnsent(message.Id());
-        return;
-    }
-    g_pClientSock->Send(message);
-}
-
 class MainConnectionMessages final : public OutgoingMessages {
 public:
     void DeathAction(uint8_t action) override {
         MessageBuffer message;
         PacketManager::SendDeathAction(message, action);
-        sendOnMain(message);
+        SendOnMainConnection(message);
     }
 
     void WarMode(uint8_t mode, std::array<uint8_t, 3> style) override {
         MessageBuffer message;
         PacketManager::SendWarMode(message, mode != 0, style);
-        sendOnMain(message);
+        SendOnMainConnection(message);
     }
 
     void TextCommand(uint8_t type, std::string_view text) override {
         MessageBuffer message;
         PacketManager::SendTextCommand(message, type, text);
-        sendOnMain(message);
+        SendOnMainConnection(message);
     }
 
     void UnicodeSpeech(int32_t mode, std::u16string_view text) override {
@@ -48,20 +40,38 @@ public:
             message, static_cast<uint8_t>(mode), emote ? CApp::g_EmoteHue : CApp::g_SpeechHue,
             static_cast<uint16_t>(emote ? CApp::g_EmoteFont : CApp::g_SpeechFont),
             language != nullptr ? language : "", text);
-        sendOnMain(message);
+        SendOnMainConnection(message);
+    }
+
+    void UnicodeSpeechKeywords(int32_t mode, std::span<const uint16_t> keywords,
+                               std::string_view utf8Text) override {
+        const char* language = LanguageManager::getUserLanguageCodeString();
+        MessageBuffer message;
+        PacketManager::SendUnicodeSpeechKeywords(message, static_cast<uint8_t>(mode), CApp::g_SpeechHue,
+                                                 static_cast<uint16_t>(CApp::g_SpeechFont),
+                                                 language != nullptr ? language : "", keywords, utf8Text);
+        SendOnMainConnection(message);
     }
 
     void ObjectHelpRequest(uint32_t serial, uint8_t flag) override {
         const char* language = LanguageManager::getUserLanguageCodeString();
         MessageBuffer message;
         PacketManager::SendObjectHelpRequest(message, serial, flag, language != nullptr ? language : "");
-        sendOnMain(message);
+        SendOnMainConnection(message);
     }
 };
 
 MainConnectionMessages g_MainConnectionMessages;
 
 } // namespace
+
+void SendOnMainConnection(const MessageBuffer& message) {
+    if (g_pClientSock == nullptr) {
+        ReportUnsent(message.Id());
+        return;
+    }
+    g_pClientSock->Send(message);
+}
 
 void SetMainConnection(CClientSock* connection) {
     g_pClientSock = connection;

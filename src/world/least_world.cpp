@@ -60,6 +60,7 @@ void GetPlayerWalkOffset(int32_t* offsetX, int32_t* offsetY) {
 }
 void HandleWalkReject(int32_t, int32_t, int32_t, int32_t) {}
 void HandleWalkAck(int32_t) {}
+void WalkFromKeyboard(int32_t, uint32_t, bool) {}
 void UpdateRange::Reset() {}
 namespace {
 bool g_rangeColor = true;

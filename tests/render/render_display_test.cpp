@@ -41,6 +41,7 @@ public:
     void WarMode(uint8_t, std::array<uint8_t, 3>) override {}
     void TextCommand(uint8_t, std::string_view) override {}
     void UnicodeSpeech(int32_t, std::u16string_view) override {}
+    void UnicodeSpeechKeywords(int32_t, std::span<const uint16_t>, std::string_view) override {}
     void ObjectHelpRequest(uint32_t, uint8_t) override {}
     std::vector<uint8_t> deathActions;
 };

@@ -1,9 +1,9 @@
 // The demo shard's scenario: any account is let in, one shard "Demo" is offered, the client is
 // relayed to this same shard, one character plays and enters the world at evening light, where the
 // shard dresses it and places the demo's items, the garden shed and three creatures; then every walk
-// request is acknowledged and every keep-alive answered until the client goes. Now and then a
-// fireball flies, sparks rise from the campfire, lightning strikes the skeleton and a rain shower
-// passes; a double click on the deed offers the shed's placement.
+// request is acknowledged, every keep-alive answered and the player's speech said back until the
+// client goes. Now and then a fireball flies, sparks rise from the campfire, lightning strikes the
+// skeleton and a rain shower passes; a double click on the deed offers the shed's placement.
 #pragma once
 
 #include "shard/server_messages.h"
@@ -83,6 +83,10 @@ struct DemoSky {
 std::vector<Message> DemoSkyPulse(DemoSky& sky);
 // A double click: the deed's offers the shed's placement; any other is the client's own business.
 std::vector<Message> DemoUse(uint32_t serial);
+
+// What a server says back to the player's speech request (0xAD, plain or with keywords): the same
+// text, over the player, in the type, hue and font asked for. Nothing for a request it cannot read.
+std::vector<Message> DemoSpeechEcho(std::span<const uint8_t> request);
 
 // The name label a single click on the serial shows; none for a serial the demo does not know.
 std::vector<Message> DemoNameOf(uint32_t serial);
