@@ -13,6 +13,7 @@
 #include "world/weather.h"
 #include "world/world_anim_data.h"
 #include "world/world_object.h"
+#include "world/world_step_rules.h"
 #include "world/world_test_hooks.h"
 
 std::unique_ptr<CPlayerMobile> g_pPlayerObject;
@@ -86,3 +87,19 @@ void WeatherManager::shutdown() {}
 void WeatherManager::Update() {}
 void UpdateRange::Update() {}
 void UpdatePlayerWalk() {}
+
+// Nothing stands in the draw map yet: every step is refused.
+WalkMode GetWalkMode() {
+    return WalkMode::Normal;
+}
+int32_t CollectWalkSurfaces(WalkSurfaceSet& records, int32_t, int32_t, WalkMode) {
+    records.count = 0;
+    return 0;
+}
+StepStart GetStepStartZ(int32_t, int32_t, int32_t z, int32_t, WalkMode) {
+    return {-128, z + 2};
+}
+bool CalcWalkZ(int32_t, int32_t, int32_t, int32_t, int32_t* newZ) {
+    *newZ = -128;
+    return false;
+}
