@@ -5,7 +5,6 @@
 #include "world/map_manager.h"
 #include "world/multis.h"
 #include "world/object_manager.h"
-#include "world/path_manager.h"
 #include "world/placement_preview.h"
 #include "world/seasons.h"
 #include "world/update_range.h"
@@ -78,8 +77,6 @@ void CObjectManager::UpdateMovement() {
 }
 void BarkStash::Age() {}
 void MapManager::startup() {}
-void PathManager::startup() {}
-void PathManager::shutdown() {}
 void MarkedMobileList::Init() {}
 void MultiParts::startup() {}
 void WeatherManager::startup() {}
