@@ -126,6 +126,7 @@ void startup() {
     }
 
     SetConfigDirectiveHook(OnConfigDirective);
+    SetLocalTargetStarter(BeginLocalTarget);
     readConfig("vh.cfg", true);
     const ConfigOptions& o = g_ConfigOptions;
     readConfig(o.loginServerFile ? o.loginServerFile->c_str() : "login.cfg", false);
@@ -149,6 +150,7 @@ void shutdown() {
         g_SpeechKeywords.clear();
     }
     // The log-in may have filled them even when start-up found no install.
+    SetLocalTargetStarter(nullptr);
     Login::FreeLists();
     Messenger::FreePageTable();
     FreeMacros();
@@ -167,7 +169,7 @@ const std::string& GetInstallPath() {
 void ResetWorldState() {
     g_GlobalLightLevel = 0;
     g_PersonalLightLevel = 0;
-    if (g_pPlayerObject) g_pPlayerObject->SetPersonalLight(0);
+    if (g_pPlayerObject) g_pPlayerObject->StorePersonalLight(0);
     g_CurrentFacet = 0;
     g_Season = 1;
     g_RingOffset = 0;

@@ -28,6 +28,8 @@ public:
     int32_t GetHeight() const { return height_; }
     int IsVisible() const { return visible_; }
     void SetVisible(int visible) { visible_ = visible; }
+    // Moves the gump just outside the game view, right or below, whichever edge is nearer.
+    void PlaceBesideGameArea();
 
 protected:
     int32_t width_ = 0;

@@ -13,6 +13,8 @@
 #include "gump/mouse_manager.h"
 #include "platform/window.h"
 #include "render/render_display.h"
+#include "render/render_draw_item.h"
+#include "render/render_draw_manager.h"
 
 #include <atomic>
 #include <cstdint>
@@ -25,6 +27,27 @@ void CApp::LoadMacros() {}
 void FreeMacros() {}
 void CInputGump::Redraw(CInputGump*, uint16_t) {}
 void GameView::ClearHighlightedObject() {}
+void GameView::ClearHoveredObject() {}
+void GameView::SetActive(bool) {}
+void CGump::PlaceBesideGameArea() {}
+void CGumpManager::CloseAllGumps() {}
+void RecreateGameAreaEdgeGumps() {}
+// No desktop asks for anything yet.
+const DesktopRequests& CGumpManager::GetDesktopRequests() {
+    static const DesktopRequests none;
+    return none;
+}
+// No path is ever found yet.
+bool GameView::WalkPathTo(int32_t, int32_t, int32_t) {
+    return false;
+}
+bool g_GameViewWarningText = true;
+bool GetObjectTileAtScreen(int32_t x, int32_t y, int32_t* tileX, int32_t* tileY) {
+    const CDrawItem* land = DrawManager::PickLandTile(x, y);
+    if (tileX != nullptr) *tileX = land != nullptr ? land->GetX() : -1;
+    if (tileY != nullptr) *tileY = land != nullptr ? land->GetY() : -1;
+    return land != nullptr;
+}
 
 // Of the character's files only its hues so far; the desktop comes with the gump manager.
 void CGumpManager::LoadDesktopFiles() {
@@ -57,6 +80,10 @@ void CGumpManager::Update() {}
 void CGumpManager::SaveDesktop() {}
 void CGumpManager::OnWindowResize() {
     CreateBackBuffer();
+}
+// No gump answers hit tests yet.
+CGump* CGumpManager::GetGumpAt(int32_t, int32_t) {
+    return nullptr;
 }
 void CGumpManager::AddGump(CGump* gump, CGump*, int) {
     if (gump == nullptr) return;

@@ -27,6 +27,12 @@ void SoundManager::Enable(uint8_t on) {
 }
 void SoundManager::SetVolume(uint8_t) {}
 void SoundManager::Update() {}
+int SoundManager::PlaySound(uint16_t, int32_t, int32_t, int, int32_t, int) {
+    return -1;
+}
+int SoundManager::PlaySoundAt(uint16_t, int32_t, int32_t, int32_t, float, int, int32_t, int) {
+    return -1;
+}
 
 bool g_bIntroPlaying = false;
 void PlayIntroMovie() {}

@@ -21,6 +21,11 @@ extern std::unique_ptr<CSoundManager> g_pSoundManager;
 void Init(plat::HWND mainWindow);
 void Enable(uint8_t on);
 void SetVolume(uint8_t volume);
+// A sound effect; the buffer's index, or -1 when none plays. pitchVariation is a percentage.
+int PlaySound(uint16_t id, int32_t pan, int32_t volume, int loop, int32_t pitchVariation, int allowDuplicate);
+// The same at a world position: the volume falls with its distance from the player.
+int PlaySoundAt(uint16_t id, int32_t x, int32_t y, int32_t z, float volumeScale, int loop,
+                int32_t pitchVariation, int allowDuplicate);
 // Services the stream buffers: after every window message, every connection poll and per 76 ms tick.
 void Update();
 

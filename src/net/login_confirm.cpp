@@ -5,16 +5,27 @@
 #include "core/config_file.h"
 #include "core/language_manager.h"
 #include "core/version_text.h"
+#include "gump/game_view.h"
+#include "gump/gump.h"
 #include "gump/gump_manager.h"
+#include "gump/input_gump.h"
 #include "gump/macros.h"
 #include "net/client_sock.h"
 #include "net/login_flow.h"
 #include "net/packet_send.h"
 #include "net/shard_record.h"
+#include "render/circle_trans.h"
+#include "render/dirty_rect.h"
+#include "render/render_display.h"
+#include "render/render_graphic_manager.h"
 #include "windows/journal.h"
+#include "windows/object_windows.h"
+#include "windows/player_windows.h"
 #include "world/map_manager.h"
 #include "world/object_manager.h"
 #include "world/walk_queue.h"
+#include "world/weather.h"
+#include "world/world_object.h"
 
 #include <cstdio>
 #include <cstring>
@@ -26,6 +37,10 @@ bool g_bInGame = false;
 namespace {
 
 constexpr uint16_t kBodyMask = 0x3FFF;
+// The bank box's layer: its open window goes when the player is moved.
+constexpr int32_t kBankLayer = 29;
+// Kept free below a maximised window, for the system's task bar.
+constexpr int32_t kWorkAreaMargin = 30;
 constexpr uint8_t kSubScreenSize = 5;
 constexpr uint8_t kSubLanguage = 11;
 constexpr uint8_t kStatusQuerySkills = 5;
@@ -146,11 +161,12 @@ void PacketManager::HandleLoginConfirm(std::span<const uint8_t> message) {
     g_pPlayerObject->SetSerial(serial);
     g_pPlayerObject->ForgetAttributes();
     g_pPlayerObject->SetBody(body & kBodyMask);
-    g_pPlayerObject->SetDisplayBody(body & kBodyMask);
+    g_pPlayerObject->SetDisplayBody(RemappedArtGraphic(body & kBodyMask));
     CApp::ResetWorldState();
     const int8_t worldZ = static_cast<int8_t>(z & 0xFF);
     g_pPlayerObject->SetDirection(direction);
-    g_pPlayerObject->PlaceInWorld(x, y, worldZ);
+    g_pPlayerObject->SetZ(worldZ);
+    g_pPlayerObject->PlaceInWorld(static_cast<int16_t>(x), static_cast<int16_t>(y), worldZ);
     MapManager::SetPlayerPosition(x, y, worldZ);
     closeLoginScreens();
     ShowSystemText(0, 3, "Welcome to Varenholt!");
@@ -166,8 +182,38 @@ void PacketManager::EnterWorld() {
     // The character is known now: its own file takes over from the global one read at start-up.
     CApp::readConfig("vh.cfg", true);
     CApp::LoadMacros();
+    GameView::SetActive(true);
     g_bInGame = true;
+    if (g_pInputGump != nullptr) CInputGump::Redraw(g_pInputGump, CApp::g_SpeechHue);
+    CGumpManager::CloseAllGumps();
     CGumpManager::LoadDesktopFiles();
+    const DesktopRequests& desktop = CGumpManager::GetDesktopRequests();
+    if (desktop.edgeGumps) RecreateGameAreaEdgeGumps();
+    if (g_pPlayerObject) g_pPlayerObject->UpdateWalk();
+    CircleTrans::SetPos(GraphicManager::GetScreenWidth() / 2, GraphicManager::GetScreenHeight() / 2 - 5);
+    if (!IsFullScreenActive()) {
+        CGumpManager::OnWindowResize();
+        if (desktop.sizeWindowToScreen) {
+            int left = 0, top = 0;
+            GetMainWindowPos(&left, &top);
+            SetMainWindowPos(left, top, GraphicManager::GetScreenWidth(), GraphicManager::GetScreenHeight());
+        }
+        DrawManager::InvalidateAll();
+    } else if (g_ConfigOptions.fullScreen) {
+        LeaveFullScreen();
+        CApp::readConfig("vh.cfg", true);
+        EnterFullScreen();
+        DrawManager::InvalidateAll();
+        RecreateGameAreaEdgeGumps();
+    }
+    if (desktop.maximised && !g_ConfigOptions.fullScreen) {
+        const plat::Rect area = plat::workArea();
+        SetMainWindowPos(area.left, area.top, area.right - area.left,
+                         area.bottom - area.top - kWorkAreaMargin);
+        for (CGump* side : desktop.sideGumps) {
+            if (side != nullptr) side->PlaceBesideGameArea();
+        }
+    }
 }
 
 void PacketManager::HandleServerChange(std::span<const uint8_t>) {
@@ -191,15 +237,29 @@ void PacketManager::HandlePlayerUpdate(std::span<const uint8_t> message) {
     UpdatePlayer(serial, body, unused, hue, flags, x, y, facet, direction, z);
 }
 
-void PacketManager::UpdatePlayer(uint32_t serial, uint16_t body, uint8_t, uint16_t, uint8_t, uint16_t x,
-                                 uint16_t y, uint16_t, uint8_t direction, int8_t z) {
-    if (serial != g_PlayerSerial || !g_pPlayerObject) return;
+void PacketManager::UpdatePlayer(uint32_t serial, uint16_t body, uint8_t, uint16_t hue, uint8_t flags,
+                                 uint16_t x, uint16_t y, uint16_t, uint8_t direction, int8_t z) {
+    CPlayerMobile* const player = g_pPlayerObject.get();
+    if (serial != g_PlayerSerial || player == nullptr) return;
+    if (CDynamicItem* bank = player->GetLayer(kBankLayer); bank != nullptr && bank->IsContainer())
+        ObjectWindows::DeleteContainerWindow(static_cast<CContainerObj&>(*bank));
+    ClearStepPending();
     MapManager::SetPlayerPosition(x, y, z);
-    g_pPlayerObject->PlaceInWorld(x, y, z);
-    g_pPlayerObject->SetBody(body & kBodyMask);
-    g_pPlayerObject->SetDisplayBody(body & kBodyMask);
-    g_pPlayerObject->SetDirection(direction);
+    if (player->IsLinked()) player->RemoveFromDrawList();
+    player->SetPosition(static_cast<int16_t>(x), static_cast<int16_t>(y), z);
+    player->SetBody(body & kBodyMask);
+    player->SetDirection(direction);
+    player->UpdateWalk();
+    player->AddToDrawList();
+    player->SetHue(NormalizeHue(hue));
+    const uint8_t oldFlags = player->GetStatusFlags();
+    player->SetStatusFlags(flags);
+    player->SetDisplayBody(RemappedArtGraphic(player->GetBody()));
+    player->SetDrawHue(RemappedArtHue(player->GetBody(), player->GetHue()));
     HandleWalkReject(-1, -1, -1, -1);
+    WeatherManager::Clear();
+    if (flags != oldFlags) RedrawPlayerStatusGumps(player);
+    ClearResyncSent();
 }
 
 void PacketManager::HandleMoveReject(std::span<const uint8_t> message) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -39,6 +40,8 @@ struct ShardRecord final : PolledConnection {
     uint8_t loginValueB = 0;
     // A switch to this shard waiting for its confirmation; -1 when none.
     int32_t switchRequest = -1;
+    // The mobiles this shard marked for the highlighted drawing.
+    std::set<uint32_t> markedMobiles;
 };
 
 // The record being polled or whose message is being dispatched, so that handlers know which shard

@@ -1,31 +1,69 @@
 // The least forms of the renderer's managers that start-up and the application state call. The
 // renderer's own code replaces them here.
 #include "render/circle_trans.h"
-#include "render/dirty_rect.h"
 #include "render/lighting.h"
-#include "render/render_draw_manager.h"
+#include "render/render_land_tile.h"
+#include "render/render_mobile_frames.h"
 
 int32_t g_GlobalLightLevel = 0;
 int32_t g_PersonalLightLevel = 0;
-int32_t g_RingOffset = 0;
-int32_t g_RingColumn = 0;
-int32_t g_RingRow = 0;
 
 void CircleTrans::SetRadius(int) {}
 
-void DrawManager::ClearMap() {}
-void DrawManager::startup() {}
-int32_t DrawManager::GetScrollX() {
+bool CircleTrans::IsSeeThrough(const CObj&) {
+    return false;
+}
+
+// Nothing is lit yet: the world keeps its daylight colours.
+void LightPass(const plat::Rect&) {}
+void ColoredLightPass(const plat::Rect&) {}
+
+// Land is not drawn yet; a flat tile has its diamond's box, a stretched one the same.
+void CLandTile::Init(uint16_t landId, uint32_t position, int16_t tileZ) {
+    SetGraphic(landId);
+    SetPosition(static_cast<int16_t>(position & 0xFFFF), static_cast<int16_t>(position >> 16), tileZ);
+}
+bool CLandTile::IsHidden() const {
+    return CDrawItem::IsHidden();
+}
+void CLandTile::Draw(const plat::Rect&) {}
+void CLandTile::ComputeRect() {
+    rect = {22 * column - 22, 22 * row - 4 * z, 22 * column + 22, 22 * row - 4 * z + 44};
+}
+void CStretchedLand::Init(uint16_t landId, uint32_t position, const std::array<int8_t, 4>& corners) {
+    SetGraphic(landId);
+    SetPosition(static_cast<int16_t>(position & 0xFFFF), static_cast<int16_t>(position >> 16), corners[0]);
+}
+bool CStretchedLand::IsHidden() const {
+    return CDrawItem::IsHidden();
+}
+void CStretchedLand::Draw(const plat::Rect&) {}
+void CStretchedLand::ComputeRect() {
+    rect = {22 * column - 22, 22 * row - 4 * z, 22 * column + 22, 22 * row - 4 * z + 44};
+}
+
+// Mobiles and corpses have no frames yet, so only their rectangles could be picked, and nothing is.
+AnimFrame CurrentMobileFrame(const CMobile&, uint16_t, bool* mirror) {
+    if (mirror != nullptr) *mirror = false;
+    return {};
+}
+void GetMobileAnchor(const CMobile&, int32_t* anchorX, int32_t* anchorY) {
+    if (anchorX != nullptr) *anchorX = 0;
+    if (anchorY != nullptr) *anchorY = 0;
+}
+AnimFrame CurrentCorpseFrame(const CCorpse&, bool* mirror) {
+    if (mirror != nullptr) *mirror = false;
+    return {};
+}
+std::span<const uint8_t> EquipmentDrawOrder(uint8_t) {
+    return {};
+}
+uint16_t MountAnimationBody(uint16_t) {
     return 0;
 }
-int32_t DrawManager::GetScrollY() {
-    return 0;
+bool IsSittingOnChair(const CMobile&) {
+    return false;
 }
-void DrawManager::DirtyLandByArt(uint16_t) {}
-void DrawManager::ReAddByGraphic(uint16_t) {}
-void DrawManager::RedrawDirty() {}
-void DrawManager::InvalidateAll() {}
-void DrawManager::ResetView() {}
 void CircleTrans::SetPos(int, int) {}
 
 void thelightthingie::startup() {}

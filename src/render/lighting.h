@@ -2,6 +2,8 @@
 // light is subtracted), and the light masks.
 #pragma once
 
+#include "platform/window.h"
+
 #include <cstdint>
 
 extern int32_t g_GlobalLightLevel;
@@ -17,3 +19,8 @@ namespace thelightthingie {
 void startup();
 void shutdown();
 } // namespace thelightthingie
+
+// Darken one rectangle of the screen just drawn by the draw pass, less where lights shine; the draw
+// target still holds the rectangle's place in the ring. The coloured pass when ColoredLighting is on.
+void LightPass(const plat::Rect& rect);
+void ColoredLightPass(const plat::Rect& rect);

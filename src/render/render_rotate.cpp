@@ -57,7 +57,8 @@ void drawRotated(ArtRecord record, const plat::Rect& box, int32_t x, int32_t y, 
         const int64_t up = halfHeight - (int64_t{box.top} + row);
         int64_t across = u * cosA - up * sinA;
         int64_t along = u * sinA + up * cosA;
-        uint16_t* out = g_DrawTarget.pixels + (ptrdiff_t{y + row} * g_DrawTarget.pitch + x + v.c0);
+        uint16_t* out =
+            g_DrawTarget.pixels + (g_DrawTarget.offset + ptrdiff_t{y + row} * g_DrawTarget.pitch + x + v.c0);
         for (int32_t column = v.c0; column < v.c1; ++column, ++out, across += cosA, along += sinA) {
             const int64_t sourceColumn = (across >> 16) + halfWidth;
             const int64_t sourceRow = halfHeight - (along >> 16);

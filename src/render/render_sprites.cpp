@@ -4,8 +4,8 @@
 
 DrawTarget g_DrawTarget;
 
-void SetDrawTarget(uint16_t* pixels, int32_t pitch) {
-    g_DrawTarget = {pixels, pitch};
+void SetDrawTarget(uint16_t* pixels, int32_t pitch, ptrdiff_t offset) {
+    g_DrawTarget = {pixels, pitch, offset};
 }
 
 void ResetSpanState() {

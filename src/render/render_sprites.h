@@ -14,14 +14,18 @@
 #include <cstdint>
 #include <span>
 
-// The target of DrawRleSprite and the rotated blitters: pixels and pitch in pixels.
+// The target of DrawRleSprite and the rotated blitters: pixels and pitch in pixels, and the index
+// of target pixel (0, 0) from pixels. The world view draws into the back buffer's ring through the
+// offset, which may be negative: only the index of a pixel actually written is formed, so no
+// pointer ever points outside the buffer.
 struct DrawTarget {
     uint16_t* pixels = nullptr;
     int32_t pitch = 0;
+    ptrdiff_t offset = 0;
 };
 extern DrawTarget g_DrawTarget;
 
-void SetDrawTarget(uint16_t* pixels, int32_t pitch);
+void SetDrawTarget(uint16_t* pixels, int32_t pitch, ptrdiff_t offset = 0);
 
 // The settings the spans and blitters share back to their start: hue row 0, the multiply table,
 // no draw target.
@@ -43,7 +47,7 @@ void drawRleSprite(const Span& span, const StaticArtImage& art, const plat::Rect
     if (v.empty()) return;
     const int32_t c0 = v.c0, c1 = v.c1;
     for (int32_t row = v.r0; row < v.r1; ++row) {
-        const ptrdiff_t line = ptrdiff_t{y + row} * g_DrawTarget.pitch + x;
+        const ptrdiff_t line = g_DrawTarget.offset + ptrdiff_t{y + row} * g_DrawTarget.pitch + x;
         const uint16_t* run = art.runs + art.rows[row];
         int32_t xs = 0;
         while (run[1] != 0) {
@@ -59,13 +63,14 @@ void drawRleSprite(const Span& span, const StaticArtImage& art, const plat::Rect
     }
 }
 
-// Every run whole into the pixels at (x, y); the image must lie inside them.
+// Every run whole into the pixels at (x, y), pixel (0, 0) at index offset; the image must lie
+// inside them.
 template <class Span>
 void drawRleSpriteInto(const Span& span, const StaticArtImage& art, uint16_t* pixels, int32_t pitch,
-                       int32_t x, int32_t y) {
+                       int32_t x, int32_t y, ptrdiff_t offset = 0) {
     if (!art || pixels == nullptr) return;
     for (int32_t row = 0; row < art.height; ++row) {
-        const ptrdiff_t line = ptrdiff_t{y + row} * pitch + x;
+        const ptrdiff_t line = offset + ptrdiff_t{y + row} * pitch + x;
         const uint16_t* run = art.runs + art.rows[row];
         int32_t xs = 0;
         while (run[1] != 0) {
@@ -79,7 +84,7 @@ void drawRleSpriteInto(const Span& span, const StaticArtImage& art, uint16_t* pi
 
 template <class Span>
 void drawRleSpriteNoClip(const Span& span, const StaticArtImage& art, int32_t x, int32_t y) {
-    drawRleSpriteInto(span, art, g_DrawTarget.pixels, g_DrawTarget.pitch, x, y);
+    drawRleSpriteInto(span, art, g_DrawTarget.pixels, g_DrawTarget.pitch, x, y, g_DrawTarget.offset);
 }
 
 // Worn clothing by layer: the graphic of the item on each layer, 0 where nothing is worn.

@@ -11,3 +11,11 @@ void parseFullScreenRes(std::string_view text, int32_t* width, int32_t* height);
 // Back to the state before the first back buffer: no back buffer or save buffer, windowed, no
 // fade, no failure reported yet, no cursor refresh asked for.
 void ResetDisplayForTests();
+
+// The dirty list back to no rectangles, no full redraw pending and the ring at 0.
+void ResetDirtyRectsForTests();
+// An empty draw map, the draw manager's state as at start, and the dirty list reset.
+void ResetDrawMapForTests();
+// The renderer as before start-up: the draw map, the display, the gump list with the back buffer
+// and the graphic manager.
+void ShutdownRenderForTests();

@@ -1,9 +1,8 @@
 // The least forms of the world's managers that start-up, the main loop and the application state
 // call. Each does nothing, or keeps just the state its callers read back; the managers' own code
 // replaces them here.
-#include "world/bark_stash.h"
+#include "world/animated_set.h"
 #include "world/map_manager.h"
-#include "world/multis.h"
 #include "world/object_manager.h"
 #include "world/placement_preview.h"
 #include "world/seasons.h"
@@ -11,22 +10,39 @@
 #include "world/walk_queue.h"
 #include "world/weather.h"
 #include "world/world_anim_data.h"
+#include "world/world_mobile.h"
 #include "world/world_object.h"
 #include "world/world_step_rules.h"
 #include "world/world_test_hooks.h"
 
-std::unique_ptr<CPlayerMobile> g_pPlayerObject;
 uint8_t g_CurrentFacet = 0;
 std::unique_ptr<PlacementPreview> g_pPlacementPreview;
 
-void CObjectManager::ClearWorld() {}
-
-// Nothing is drawn yet: objects are never hidden and have no place in a draw map.
+// Objects are not drawn yet: they are hidden only while not in the draw map, and their rectangles
+// stay empty.
 bool CObj::IsHidden() const {
-    return false;
+    return CDrawItem::IsHidden();
 }
-void CObj::AddToDrawList() {}
-void CObj::RemoveFromDrawList() {}
+void CObj::Draw(const plat::Rect&) {}
+void CObj::ComputeRect() {}
+void CPreviewObj::Draw(const plat::Rect&) {}
+void CCorpse::Draw(const plat::Rect&) {}
+void CCorpse::ComputeRect() {}
+void CMobile::Draw(const plat::Rect&) {}
+void CMobile::ComputeRect() {}
+int CMobile::HitTestSitting(int32_t, int32_t) const {
+    return 0;
+}
+// Mobiles do not walk by themselves yet: the server's positions are where they stand.
+void CMobile::UpdateWalk() {}
+
+// Nothing animates mobiles yet: the set only remembers who is in it.
+void AnimatedSet::Add(CMobile* mobile) {
+    if (mobile != nullptr) mobile->SetAnimatedSetState(1);
+}
+void AnimatedSet::Remove(CMobile* mobile, bool) {
+    if (mobile != nullptr) mobile->SetAnimatedSetState(-1);
+}
 void MapManager::ResetBlocks() {}
 
 namespace {
@@ -53,6 +69,26 @@ void MapManager::SetPlayerPosition(int32_t x, int32_t y, int32_t z) {
 int32_t MapManager::GetMapWidth() {
     return g_CurrentFacet == 2 ? 2304 : 6144;
 }
+int32_t MapManager::GetMapHeight() {
+    return g_CurrentFacet == 2 ? 1600 : 4096;
+}
+int32_t MapManager::GetWrapWidth() {
+    return g_CurrentFacet == 2 ? 2304 : 5120;
+}
+int32_t MapManager::GetWrapHeight() {
+    return g_CurrentFacet == 2 ? 1600 : 4096;
+}
+// No map is read yet: every tile lies outside it.
+uint16_t MapManager::GetLandTileId(int32_t, int32_t) {
+    return 0x8001;
+}
+// Flat land at height 0, and nothing ever stands in the way.
+int8_t MapManager::GetLandZ(int32_t, int32_t) {
+    return 0;
+}
+bool MapManager::IsLineClear(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, uint32_t) {
+    return true;
+}
 void MapManager::EnableBlockCheck() {
     g_mapPosition.blockCheck = true;
 }
@@ -60,6 +96,17 @@ const MapManager::PlayerPosition& MapManager::GetPlayerPosition() {
     return g_mapPosition;
 }
 void ResetWalkQueue() {}
+bool IsWalkInProgress() {
+    return false;
+}
+void ClearStepPending() {}
+void ClearResyncSent() {}
+int32_t PlayerFrameCounter() {
+    return 0;
+}
+bool IsPlayerRunning() {
+    return false;
+}
 void HandleWalkReject(int32_t, int32_t, int32_t, int32_t) {}
 void HandleWalkAck(int32_t) {}
 void UpdateRange::Reset() {}
@@ -69,19 +116,25 @@ bool PlacementPreview::Cancel() {
     return false;
 }
 void PlacementPreview::DeleteObjects() {}
+bool PlacementPreview::HasList() const {
+    return false;
+}
+void PlacementPreview::BuildAt(int32_t, int32_t) {}
+int32_t PlacementPreview::CurrentZ() const {
+    return 0;
+}
 void MarkedMobileList::Clear() {}
 
 // Of the movement tick only its last step exists yet: the animated items.
 void CObjectManager::UpdateMovement() {
     animCrap::Update();
 }
-void BarkStash::Age() {}
 void MapManager::startup() {}
 void MarkedMobileList::Init() {}
-void MultiParts::startup() {}
 void WeatherManager::startup() {}
 void WeatherManager::shutdown() {}
 void WeatherManager::Update() {}
+void WeatherManager::Clear() {}
 void UpdateRange::Update() {}
 void UpdatePlayerWalk() {}
 

@@ -1,4 +1,5 @@
-// The map manager, as far as start-up, the application state and the log-in use it.
+// The map manager, as far as start-up, the application state, the log-in, the draw map and the
+// objects use it.
 #pragma once
 
 #include <cstdint>
@@ -13,8 +14,18 @@ void startup();
 void ResetBlocks();
 // Centres the map on the player; (-1, -1, -1) redraws the whole view and keeps the position.
 void SetPlayerPosition(int32_t x, int32_t y, int32_t z);
-// The current facet's width in tiles.
+// The current facet's size in tiles, and the area inside which positions wrap around its edges.
 int32_t GetMapWidth();
+int32_t GetMapHeight();
+int32_t GetWrapWidth();
+int32_t GetWrapHeight();
+// The season's land tile id of a map tile; 0x8001 outside the map.
+uint16_t GetLandTileId(int32_t x, int32_t y);
+// The height of one tile's land.
+int8_t GetLandZ(int32_t x, int32_t y);
+// Line of sight: no ground object with one of the tile flags stands between the two points.
+bool IsLineClear(int32_t fromX, int32_t fromY, int32_t fromZ, int32_t toX, int32_t toY, int32_t toZ,
+                 uint32_t flags);
 // Turns on the check that reports map blocks whose digest disagrees with the table.
 void EnableBlockCheck();
 

@@ -1,6 +1,7 @@
 // The placement preview and the marked mobiles, as far as start-up, targeting and war mode use them.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 class PlacementPreview {
@@ -10,6 +11,12 @@ public:
     bool Cancel();
     // Deletes the preview objects of the object manager.
     void DeleteObjects();
+    // A preview list exists: every redraw builds its objects at the tile under the pointer first
+    // and deletes them afterwards.
+    bool HasList() const;
+    void BuildAt(int32_t tileX, int32_t tileY);
+    // The height the preview objects stand at.
+    int32_t CurrentZ() const;
 };
 
 // Null while there is no preview.

@@ -1,61 +1,78 @@
-// The player's own mobile, as far as the application state uses it. The object model fills in the
-// rest of the class.
+// The player's own mobile: exactly one exists, made by CApp::LoadPlayerFile and never in the object
+// list. Its walk, combat and interface state beyond the fields here is kept by those rooms.
 #pragma once
 
-#include "core/validated_object.h"
+#include "world/world_mobile.h"
 
 #include <array>
 #include <cstdint>
 
-class CPlayerMobile : public CValidatedObject {
+class CPlayerMobile : public CMobile {
 public:
-    explicit CPlayerMobile(uint32_t serial) : serial_(serial) {}
+    static constexpr uint8_t kDefaultUpdateRange = 18;
+    static constexpr int32_t kWalkKeys = 5;
 
-    uint32_t GetSerial() const { return serial_; }
-    void SetSerial(uint32_t serial) { serial_ = serial; }
+    // Its stats unknown (-1), update range 18.
+    explicit CPlayerMobile(uint32_t serial, uint16_t body = 0, int8_t increment = 0);
+    ~CPlayerMobile() override;
 
-    uint16_t GetBody() const { return body_; }
-    void SetBody(uint16_t body) { body_ = body; }
-    // The dead wear one of the two ghost bodies.
-    bool IsGhostBody() const { return body_ == 402 || body_ == 403; }
+    // The player is never released: its owner is the application.
+    void Release() override {}
+    bool IsPlayer() const override { return true; }
+    // Hidden only while it is not in the draw map.
+    bool IsHidden() const override { return CDrawItem::IsHidden(); }
+    // Stores the value and redraws every mobile: their colours are judged against the player.
+    void SetNotoriety(int32_t value) override;
+    bool IsNotInnocent() const override { return true; }
+    bool IsNotGrey() const override { return true; }
 
     bool IsWarMode() const { return warMode_ != 0; }
     void SetWarMode(uint8_t mode) { warMode_ = mode; }
-
-    int32_t GetPersonalLight() const { return personalLight_; }
-    void SetPersonalLight(int32_t level) { personalLight_ = level; }
-
     // The graphic drawn, after the art remap table.
-    uint16_t GetDisplayBody() const { return displayBody_; }
-    void SetDisplayBody(uint16_t body) { displayBody_ = body; }
-    uint8_t GetDirection() const { return direction_; }
-    void SetDirection(uint8_t direction) { direction_ = direction; }
-    int8_t GetZ() const { return z_; }
-    void SetZ(int8_t z) { z_ = z; }
-    uint16_t GetX() const { return x_; }
-    uint16_t GetY() const { return y_; }
-    // Puts the player on the map at (x, y, z).
-    void PlaceInWorld(uint16_t x, uint16_t y, int8_t z) {
-        x_ = x;
-        y_ = y;
-        z_ = z;
-    }
-    uint8_t GetNotoriety() const { return notoriety_; }
-    void SetNotoriety(uint8_t notoriety) { notoriety_ = notoriety; }
+    uint16_t GetDisplayBody() const { return GetDisplayGraphic(); }
+    void SetDisplayBody(uint16_t body) { SetDisplayGraphic(body); }
+    void SetZ(int8_t newZ) { z = newZ; }
+
+    // Placed, a change moves the global personal light by the difference and redraws the view and
+    // the radar; the level is stored.
+    void SetPersonalLight(int32_t level);
+
     // Last known strength, dexterity and intelligence; -1 while unknown.
     void ForgetAttributes() { attributes_ = {-1, -1, -1}; }
     const std::array<int32_t, 3>& Attributes() const { return attributes_; }
+    void SetAttributes(const std::array<int32_t, 3>& attributes) { attributes_ = attributes; }
+
+    // Following a mobile: the path walk chases it when it gets away.
+    bool IsFollowing() const { return following_ != 0; }
+    uint32_t GetFollowedSerial() const { return followedSerial_; }
+    void Follow(uint32_t serial) {
+        following_ = 1;
+        followedSerial_ = serial;
+    }
+    void StopFollowing() {
+        following_ = 0;
+        followedSerial_ = 0;
+    }
+
+    // Five slots of walk keys that the server gives and the walk requests take: a key added goes
+    // to the first empty slot (dropped when none is), one set to slot index 0 ... 4 (another index
+    // changes nothing); taking clears the first filled slot and returns its key, 0 when none is.
+    void AddWalkKey(uint32_t key);
+    void SetWalkKey(uint32_t key, int32_t index);
+    uint32_t TakeWalkKey();
+
+    uint8_t GetUpdateRange() const { return updateRange_; }
+    void SetUpdateRange(uint8_t range) { updateRange_ = range; }
+    void ResetUpdateRange() { updateRange_ = kDefaultUpdateRange; }
+
+protected:
+    void ChooseBaseCell(int32_t* cellX, int32_t* cellY) const override;
 
 private:
-    uint32_t serial_ = 0;
-    uint16_t body_ = 0;
     uint8_t warMode_ = 0;
-    int32_t personalLight_ = 0;
-    uint16_t displayBody_ = 0;
-    uint8_t direction_ = 0;
-    int8_t z_ = 0;
-    uint16_t x_ = 0;
-    uint16_t y_ = 0;
-    uint8_t notoriety_ = 0;
     std::array<int32_t, 3> attributes_{-1, -1, -1};
+    uint32_t following_ = 0;
+    uint32_t followedSerial_ = 0;
+    std::array<uint32_t, kWalkKeys> walkKeys_{};
+    uint8_t updateRange_ = kDefaultUpdateRange;
 };

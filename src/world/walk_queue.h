@@ -11,3 +11,12 @@ void ResetWalkQueue();
 // player's new position.
 void HandleWalkReject(int32_t sequence, int32_t x, int32_t y, int32_t z);
 void HandleWalkAck(int32_t sequence);
+// True while the player's step is under way: the drawn player still stands on the tile it leaves.
+bool IsWalkInProgress();
+// The walk state's step pending and the resync request sent, both forgotten when the server moves
+// the player.
+void ClearStepPending();
+void ClearResyncSent();
+// The player's own walk: its frame counter and whether it runs, for choosing its frames.
+int32_t PlayerFrameCounter();
+bool IsPlayerRunning();

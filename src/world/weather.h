@@ -7,5 +7,7 @@ void startup();
 void shutdown();
 // Per 76 ms tick.
 void Update();
+// The weather's particles go.
+void Clear();
 
 } // namespace WeatherManager

@@ -2,6 +2,23 @@
 
 namespace shard {
 
+namespace {
+
+constexpr uint8_t kLabelSpeech = 6;
+constexpr uint16_t kNameHue = 0x3B2;
+constexpr uint16_t kNameFont = 3;
+
+} // namespace
+
+std::vector<Message> DemoNameOf(uint32_t serial) {
+    for (const DemoMobile& mobile : kDemoMobiles) {
+        if (mobile.mobile.serial == serial)
+            return {AsciiSpeech(serial, mobile.mobile.body, kLabelSpeech, kNameHue, kNameFont, mobile.name,
+                                mobile.name)};
+    }
+    return {};
+}
+
 Script DemoScenario() {
     const ShardEntry demo{kDemoShardIndex, kDemoShardName, 0, 0, kLoopback};
     const std::string character = kDemoCharacter;
@@ -11,6 +28,7 @@ Script DemoScenario() {
     for (const uint8_t id : {0x01, 0x34, 0xA4, 0xA7, 0xBB, 0xBD, 0xBF}) script.Ignore(id);
     script.On(0x73, [](ClientMessage& m) { return std::vector<Message>{KeepAliveAnswer(m.U8(1))}; });
     script.On(0x02, [](ClientMessage& m) { return std::vector<Message>{MoveAck(m.U8(2), kDemoNotoriety)}; });
+    script.On(0x09, [](ClientMessage& m) { return DemoNameOf(m.U32(1)); });
 
     script.AcceptLogin()
         .Expect(0x80)
@@ -27,7 +45,12 @@ Script DemoScenario() {
                 })
         .Send(LoginConfirm(kDemoPlayer))
         .Send(LoginComplete())
-        .ServeUntilClosed();
+        .Send(MobileIncoming({kDemoPlayer.serial, kDemoPlayer.body, kDemoPlayer.x, kDemoPlayer.y,
+                              kDemoPlayer.z, kDemoPlayer.direction, 0, 0, kDemoNotoriety},
+                             kDemoPlayerWorn));
+    for (const WorldItemData& item : kDemoItems) script.Send(WorldItem(item));
+    for (const DemoMobile& mobile : kDemoMobiles) script.Send(MobileIncoming(mobile.mobile, mobile.worn));
+    script.ServeUntilClosed();
     return script;
 }
 

@@ -1,12 +1,14 @@
 // The demo shard's scenario: any account is let in, one shard "Demo" is offered, the client is
-// relayed to this same shard, one character plays, enters the world, and then every walk request
-// is acknowledged and every keep-alive answered until the client goes.
+// relayed to this same shard, one character plays and enters the world, where the shard dresses it
+// and places the demo's items, the garden shed and three creatures; then every walk request is
+// acknowledged and every keep-alive answered until the client goes.
 #pragma once
 
 #include "shard/server_messages.h"
 #include "shard/shard.h"
 
 #include <array>
+#include <vector>
 
 namespace shard {
 
@@ -23,6 +25,42 @@ inline const std::array<StartLocation, 2> kDemoStarts = {{
     {0, "Solmarch", "The Harbour Inn"},
     {1, "Solmarch", "The North Gate"},
 }};
+
+// The garden shed's multi id: its item's graphic is 0x4000 + the id.
+constexpr uint16_t kDemoShedMulti = 0;
+
+// What the player wears: a backpack, hair, a red tunic and a sword.
+inline const std::array<WornItemData, 4> kDemoPlayerWorn = {{
+    {0x40000101, 3701, 21, 0},
+    {0x40000102, 1104, 11, 0},
+    {0x40000103, 1103, 5, 38},
+    {0x40000104, 1102, 1, 0},
+}};
+
+// On the meadow: apples, a potion, a pile of gold, and the shed.
+inline const std::array<WorldItemData, 4> kDemoItems = {{
+    {0x40000201, 1100, 0, 3, 63, 62, 0, 0, 0, 0},
+    {0x40000202, 1101, 0, 1, 66, 64, 0, 0, 90, 0},
+    {0x40000203, 3821, 0, 12, 65, 66, 0, 0, 0, 0},
+    {0x40000204, 0x4000 + kDemoShedMulti, 0, 1, 70, 72, 0, 0, 0, 0},
+}};
+
+struct DemoMobile {
+    MobileData mobile;
+    std::vector<WornItemData> worn;
+    // What a single click on it shows.
+    const char* name;
+};
+
+// A villager in a green tunic by the path, the slime by the pond, the skeleton on the hill top.
+inline const std::array<DemoMobile, 3> kDemoMobiles = {{
+    {{0x00000200, 400, 60, 65, 0, 4, 0, 0, 1}, {{0x40000301, 1103, 5, 1109}}, "Edda the villager"},
+    {{0x00000201, 51, 74, 66, 0, 6, 0, 0, 3}, {}, "a slime"},
+    {{0x00000202, 50, 48, 76, 14, 2, 0, 0, 6}, {}, "a skeleton"},
+}};
+
+// The name label a single click on the serial shows; none for a serial the demo does not know.
+std::vector<Message> DemoNameOf(uint32_t serial);
 
 Script DemoScenario();
 

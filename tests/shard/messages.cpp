@@ -24,8 +24,12 @@ std::string_view NameOf(uint8_t id) {
         return "log out";
     case 0x02:
         return "walk request";
+    case 0x1A:
+        return "world item";
     case 0x1B:
         return "log-in confirmation";
+    case 0x1C:
+        return "ASCII speech";
     case 0x22:
         return "move acknowledge";
     case 0x34:
@@ -36,6 +40,8 @@ std::string_view NameOf(uint8_t id) {
         return "play character";
     case 0x73:
         return "keep-alive";
+    case 0x78:
+        return "mobile incoming";
     case 0x80:
         return "account log-in";
     case 0x82:

@@ -61,6 +61,48 @@ Message MoveAck(uint8_t sequence, uint8_t notoriety) {
     return m;
 }
 
+Message AsciiSpeech(uint32_t serial, uint16_t graphic, uint8_t type, uint16_t hue, uint16_t font,
+                    std::string_view name, std::string_view text) {
+    Message m(0x1C);
+    m.U32(serial).U16(graphic).U8(type).U16(hue).U16(font).Text(name, kNameWidth);
+    m.Text(text, text.size()).U8(0);
+    return m;
+}
+
+Message WorldItem(const WorldItemData& item) {
+    const bool amount = item.amount != 1;
+    const bool increment = item.increment != 0;
+    const bool direction = item.direction != 0;
+    const bool hue = item.hue != 0;
+    const bool flags = item.flags != 0;
+    Message m(0x1A);
+    m.U32(item.serial | (amount ? 0x80000000 : 0))
+        .U16(static_cast<uint16_t>(item.graphic | (increment ? 0x8000 : 0)));
+    if (increment) m.U8(item.increment);
+    if (amount) m.U16(item.amount);
+    m.U16(static_cast<uint16_t>(item.x | (direction ? 0x8000 : 0)));
+    m.U16(static_cast<uint16_t>(item.y | (hue ? 0x8000 : 0) | (flags ? 0x4000 : 0)));
+    if (direction) m.U8(item.direction);
+    m.U8(static_cast<uint8_t>(item.z));
+    if (hue) m.U16(item.hue);
+    if (flags) m.U8(item.flags);
+    return m;
+}
+
+Message MobileIncoming(const MobileData& mobile, std::span<const WornItemData> worn) {
+    Message m(0x78);
+    m.U32(mobile.serial).U16(mobile.body).U16(mobile.x).U16(mobile.y).U8(static_cast<uint8_t>(mobile.z));
+    m.U8(mobile.direction).U16(mobile.hue).U8(mobile.flags).U8(mobile.notoriety);
+    for (const WornItemData& item : worn) {
+        m.U32(item.serial)
+            .U16(static_cast<uint16_t>(item.graphic | (item.hue != 0 ? 0x8000 : 0)))
+            .U8(item.layer);
+        if (item.hue != 0) m.U16(item.hue);
+    }
+    m.U32(0);
+    return m;
+}
+
 Message KeepAliveAnswer(uint8_t value) {
     Message m(0x73);
     m.U8(value);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace shard {
 
@@ -35,6 +36,41 @@ struct PlayerStart {
     uint8_t facet = 0;
 };
 
+// An item lying in the world. An amount of 1, and increment, direction, hue and flags of 0, are
+// left out of the message.
+struct WorldItemData {
+    uint32_t serial = 0;
+    uint16_t graphic = 0;
+    uint8_t increment = 0;
+    uint16_t amount = 1;
+    uint16_t x = 0;
+    uint16_t y = 0;
+    int8_t z = 0;
+    uint8_t direction = 0;
+    uint16_t hue = 0;
+    uint8_t flags = 0;
+};
+
+// One item a mobile wears; a hue of 0 is left out.
+struct WornItemData {
+    uint32_t serial = 0;
+    uint16_t graphic = 0;
+    uint8_t layer = 0;
+    uint16_t hue = 0;
+};
+
+struct MobileData {
+    uint32_t serial = 0;
+    uint16_t body = 0;
+    uint16_t x = 0;
+    uint16_t y = 0;
+    int8_t z = 0;
+    uint8_t direction = 0;
+    uint16_t hue = 0;
+    uint8_t flags = 0;
+    uint8_t notoriety = 0;
+};
+
 // 0xA8: the next login key and the shards.
 Message ServerList(uint8_t nextLoginKey, std::span<const ShardEntry> shards);
 // 0x8C: where the game server is and the key the client connects to it with.
@@ -49,5 +85,12 @@ Message LoginComplete();
 Message MoveAck(uint8_t sequence, uint8_t notoriety);
 // 0x73: the answer to a keep-alive carries its value back.
 Message KeepAliveAnswer(uint8_t value);
+// 0x1C: ASCII speech of the speaker (0xFFFFFFFF: the system); type 6 is a label, such as a name.
+Message AsciiSpeech(uint32_t serial, uint16_t graphic, uint8_t type, uint16_t hue, uint16_t font,
+                    std::string_view name, std::string_view text);
+// 0x1A: each optional field only with the bit that announces it.
+Message WorldItem(const WorldItemData& item);
+// 0x78: the mobile and what it wears, the list ended by a serial of 0.
+Message MobileIncoming(const MobileData& mobile, std::span<const WornItemData> worn);
 
 } // namespace shard

@@ -80,6 +80,9 @@ size_t ServerLength(uint8_t id) {
         return 2;
     case 0x8C:
         return 11;
+    case 0x1A:
+    case 0x1C:
+    case 0x78:
     case 0xA8:
     case 0xA9:
         return 0;

@@ -64,6 +64,9 @@ Bytes Walk(uint8_t direction, uint8_t sequence) {
 Bytes KeepAlive(uint8_t value) {
     return Writer().U8(0x73).U8(value).bytes;
 }
+Bytes SingleClick(uint32_t serial) {
+    return Writer().U8(0x09).U32(serial).bytes;
+}
 
 shard::Message KeepAliveReply(shard::ClientMessage& m) {
     return shard::KeepAliveAnswer(m.U8(1));
@@ -244,6 +247,25 @@ TEST_P(DemoScenario, LogsInAndThenAnswersWalksAndKeepAlives) {
     EXPECT_EQ(U16At(confirm, 13), shard::kDemoPlayer.y);
     EXPECT_THAT(game.Receive(), ElementsAre(0x55));
 
+    // The player dressed, then the items lying about and the creatures, each with what it wears.
+    const Bytes dressed = game.Receive();
+    ASSERT_GE(dressed.size(), 23u);
+    EXPECT_EQ(dressed[0], 0x78);
+    EXPECT_EQ(U32At(dressed, 3), shard::kDemoPlayer.serial);
+    EXPECT_EQ(U16At(dressed, 1), dressed.size());
+    for (const shard::WorldItemData& item : shard::kDemoItems) {
+        const Bytes placed = game.Receive();
+        ASSERT_GE(placed.size(), 14u);
+        EXPECT_EQ(placed[0], 0x1A);
+        EXPECT_EQ(U32At(placed, 3) & 0x7FFFFFFF, item.serial);
+    }
+    for (const shard::DemoMobile& mobile : shard::kDemoMobiles) {
+        const Bytes incoming = game.Receive();
+        ASSERT_EQ(incoming.size(), 23u + 9 * mobile.worn.size());
+        EXPECT_EQ(U32At(incoming, 3), mobile.mobile.serial);
+        EXPECT_EQ(U32At(incoming, incoming.size() - 4), 0u);
+    }
+
     // What a client says after the confirmation is passed over; walks and keep-alives are answered.
     ASSERT_TRUE(game.Send(ClientVersion(12)));
     for (uint8_t sequence = 1; sequence <= 3; ++sequence) {
@@ -252,6 +274,16 @@ TEST_P(DemoScenario, LogsInAndThenAnswersWalksAndKeepAlives) {
     }
     ASSERT_TRUE(game.Send(KeepAlive(0)));
     EXPECT_THAT(game.Receive(), ElementsAre(0x73, 0));
+    // A creature's name comes as its label.
+    const shard::DemoMobile& slime = shard::kDemoMobiles[1];
+    ASSERT_TRUE(game.Send(SingleClick(slime.mobile.serial)));
+    const Bytes name = game.Receive();
+    ASSERT_GE(name.size(), 45u);
+    EXPECT_EQ(name[0], 0x1C);
+    EXPECT_EQ(U32At(name, 3), slime.mobile.serial);
+    EXPECT_EQ(name[9], 6);
+    EXPECT_EQ(TextAt(name, 14, 30), slime.name);
+    EXPECT_EQ(TextAt(name, 44, name.size() - 44), slime.name);
     game.Close();
 
     EXPECT_THAT(server.Finish(), IsEmpty());

@@ -59,6 +59,13 @@ void writeConfiguration(WorldWriter& out, const WorldOptions& options);
 void writeLoginServers(WorldWriter& out, const WorldOptions& options);
 void writeDataCacheFiles(WorldWriter& out, const WorldOptions& options);
 void writeTables(WorldWriter& out, const WorldOptions& options);
+void writeTileData(WorldWriter& out);
+void writeRemaps(WorldWriter& out);
+void writeMapAndStatics(WorldWriter& out, const WorldOptions& options);
+// Land and static art, the pointers, the textures and the gump art.
+void writeArt(WorldWriter& out, const WorldOptions& options);
+void writeHues(WorldWriter& out);
+void writeFonts(WorldWriter& out);
 void writePlaceholders(WorldWriter& out);
 
 } // namespace mkworld

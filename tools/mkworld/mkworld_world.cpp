@@ -65,6 +65,8 @@ bool writeWorld(const WorldOptions& options, std::string* error) {
     writeLoginServers(out, options);
     writeDataCacheFiles(out, options);
     writeTables(out, options);
+    writeHues(out);
+    writeFonts(out);
     writePlaceholders(out);
     // Last, so that a world cut short is never named as an install.
     if (out.ok()) out.check(fixtures::registerInstallFolder(settings, world), settings.string());

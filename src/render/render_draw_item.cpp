@@ -1,0 +1,153 @@
+// The draw item base: the cell lists, their sorted insertion and their removal with the repair of a
+// wrong cell head, and the range tests.
+#include "render/render_draw_item.h"
+
+#include "core/memory_manager.h"
+#include "core/report_log.h"
+#include "render/dirty_rect.h"
+#include "render/render_draw_manager.h"
+#include "world/map_manager.h"
+#include "world/object_manager.h"
+
+#include <cstdlib>
+
+CDrawItem* DrawMapThingie::table[DrawMapThingie::kCells][DrawMapThingie::kCells] = {};
+
+namespace {
+
+constexpr uintptr_t kFreedHeapFill = 0xFEEEFEEE;
+
+constexpr const char* kBaseRemoveWarning =
+    "CDrawItem::RemoveFromDrawList(): code would have asserted because "
+    "'DrawMapThingie::table[locY][locX] == this' evaluates to 0. The item is unlinked from every "
+    "cell that had it as head.\n";
+
+} // namespace
+
+bool IsDrawItemPointer(const CDrawItem* item) {
+    const auto bits = reinterpret_cast<uintptr_t>(item);
+    return item != nullptr && bits != kFreedHeapFill && bits != MemoryManager::FREED_MEMORY_PATTERN;
+}
+
+void Invalidate(const CDrawItem* item) {
+    if (!IsDrawItemPointer(item) || !item->IsLinked()) return;
+    const plat::Rect& r = item->GetRect();
+    const int32_t sx = DrawManager::GetScrollX(), sy = DrawManager::GetScrollY();
+    const plat::Rect onScreen{r.left - sx, r.top - sy, r.right - sx, r.bottom - sy};
+    DirtyRect(&onScreen);
+}
+
+int RectsIntersect(const plat::Rect& a, const plat::Rect& b) {
+    return a.right > b.left && a.left < b.right && a.bottom > b.top && a.top < b.bottom ? 1 : 0;
+}
+
+CDrawItem::~CDrawItem() {
+    if (linked != 0) CDrawItem::RemoveFromDrawList();
+    rect = {};
+    next = nullptr;
+    prev = nullptr;
+}
+
+void CDrawItem::Release() {
+    delete this;
+}
+
+void CDrawItem::Draw(const plat::Rect&) {}
+
+void CDrawItem::ComputeRect() {}
+
+void CDrawItem::Invalidate() const {
+    ::Invalidate(this);
+}
+
+int32_t CDrawItem::GetCornerZ(int32_t) const {
+    return z;
+}
+
+bool CDrawItem::InRange(int32_t range, int32_t atX, int32_t atY) const {
+    return std::abs(x - atX) <= range && std::abs(y - atY) <= range;
+}
+
+bool CDrawItem::InRangeOfPlayer(int32_t range) const {
+    const CPlayerMobile* player = g_pPlayerObject.get();
+    return player == nullptr || InRange(range, player->GetX(), player->GetY());
+}
+
+bool CDrawItem::InUpdateRange() const {
+    const CPlayerMobile* player = g_pPlayerObject.get();
+    return InRangeOfPlayer(player != nullptr ? player->GetUpdateRange() : CPlayerMobile::kDefaultUpdateRange);
+}
+
+void CDrawItem::SetKeyColumnRow(int32_t key) {
+    sortKey = key;
+    column = x - y + MapManager::GetMapWidth();
+    row = x + y;
+}
+
+void CDrawItem::InsertIntoCell(int32_t cellX, int32_t cellY, bool landTieBreak) {
+    CDrawItem*& head = DrawMapThingie::Head(cellX, cellY);
+    CDrawItem* passed = nullptr;
+    for (CDrawItem* p = head; p != nullptr; p = p->next) {
+        if (p->sortKey > sortKey) break;
+        if (landTieBreak && p->sortKey == sortKey && !p->IsLandTile()) break;
+        passed = p;
+    }
+    prev = passed;
+    next = passed != nullptr ? passed->next : head;
+    if (next != nullptr) next->prev = this;
+    (passed != nullptr ? passed->next : head) = this;
+}
+
+void CDrawItem::FileByKey(int32_t key) {
+    if (linked != 0) RemoveFromDrawList();
+    SetKeyColumnRow(key);
+    const int32_t shift = IsContainer() ? GetCellShift() : 0;
+    InsertIntoCell(x + shift, y - shift, IsLandTile());
+    linked = 1;
+    ComputeRect();
+    if (!IsHidden()) Invalidate();
+}
+
+void CDrawItem::AddToDrawList() {
+    FileByKey(z);
+}
+
+void CDrawItem::RemoveFromDrawList() {
+    const int32_t shift = IsContainer() ? GetCellShift() : 0;
+    UnlinkFromCell(x + shift, y - shift, kBaseRemoveWarning);
+}
+
+void CDrawItem::UnlinkFromCell(int32_t cellX, int32_t cellY, const char* warning) {
+    // An item in no list has nothing to leave; walking on would only report a false repair.
+    if (linked == 0) return;
+    if (!IsHidden()) Invalidate();
+    CDrawItem* const after = next;
+    CDrawItem* const before = prev;
+    next = nullptr;
+    prev = nullptr;
+    linked = 0;
+    if (after != nullptr) after->prev = before;
+    if (before != nullptr) {
+        before->next = after;
+        return;
+    }
+    CDrawItem*& head = DrawMapThingie::Head(cellX, cellY);
+    if (head == this) {
+        head = after;
+        return;
+    }
+    VHReport::warning("%s", warning);
+    for (auto& cells : DrawMapThingie::table) {
+        for (CDrawItem*& cell : cells) {
+            if (cell == this) cell = after;
+        }
+    }
+}
+
+void CDrawItem::DetachSilently(CDrawItem*& head) {
+    if (next != nullptr) next->prev = prev;
+    (prev != nullptr ? prev->next : head) = next;
+    next = nullptr;
+    prev = nullptr;
+    linked = 0;
+}

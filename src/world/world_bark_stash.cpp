@@ -1,0 +1,72 @@
+// The stash of overhead texts: an object the server deletes and sends again soon keeps its texts.
+#include "windows/bark_gump.h"
+#include "windows/journal.h"
+#include "world/bark_stash.h"
+#include "world/world_items.h"
+
+#include <algorithm>
+#include <list>
+
+namespace {
+
+constexpr uint8_t kStashSeconds = 5;
+
+struct StashEntry {
+    uint32_t serial = 0;
+    uint8_t age = 0;
+    BarkContent content;
+};
+
+std::list<StashEntry>& stash() {
+    static std::list<StashEntry> s;
+    return s;
+}
+
+uint32_t serialOf(const CObj& object) {
+    return object.IsDynamic() ? static_cast<const CDynamicItem&>(object).GetSerial() : 0;
+}
+
+} // namespace
+
+namespace BarkStash {
+
+void Save(const CObj& object) {
+    const uint32_t serial = serialOf(object);
+    for (const CBarkGump* bark = object.GetTextChain(); bark != nullptr; bark = bark->GetOlder())
+        stash().push_back({serial, 0, bark->Content()});
+}
+
+void Restore(CObj& object) {
+    const uint32_t serial = serialOf(object);
+    const bool wasSuppressed = TextManager::IsSuppressed();
+    TextManager::SetSuppressed(true);
+    // Saved newest first: the oldest is attached first so that the chain keeps its order.
+    std::list<StashEntry>& all = stash();
+    for (auto it = all.rbegin(); it != all.rend();) {
+        if (it->serial != serial) {
+            ++it;
+            continue;
+        }
+        object.AddBark(it->content.text.c_str(), it->content.hue, it->content.font, nullptr, 0);
+        if (CBarkGump* bark = object.GetTextChain())
+            bark->SetTiming(it->content.timing[0], it->content.timing[1]);
+        it = std::make_reverse_iterator(all.erase(std::next(it).base()));
+    }
+    TextManager::SetSuppressed(wasSuppressed);
+}
+
+void Age() {
+    std::list<StashEntry>& all = stash();
+    for (StashEntry& entry : all) ++entry.age;
+    all.remove_if([](const StashEntry& entry) { return entry.age >= kStashSeconds; });
+}
+
+void Clear() {
+    stash().clear();
+}
+
+int32_t Count() {
+    return static_cast<int32_t>(stash().size());
+}
+
+} // namespace BarkStash

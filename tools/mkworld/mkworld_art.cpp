@@ -1,0 +1,57 @@
+// The art file pair from all of the art's pictures, the textures and the gump art.
+#include "mkworld_art.h"
+#include "mkworld.h"
+#include "mkworld_gumps.h"
+#include "mkworld_ids.h"
+
+#include "fixtures/art_writer.h"
+#include "fixtures/gump_art_writer.h"
+
+namespace mkworld {
+namespace {
+
+// Up to the last pointer, art 24697.
+constexpr uint32_t kArtEntries = ids::kCursorLast + 1;
+// Textures 1-4.
+constexpr uint32_t kTextureEntries = 5;
+// Up to the last paperdoll overlay, 60460.
+constexpr uint32_t kGumpEntries = 60461;
+// So that no record starts at offset 0.
+constexpr uint32_t kLeadingBytes = 4;
+
+} // namespace
+
+void writeArt(WorldWriter& out, const WorldOptions& options) {
+    fixtures::IndexDataDescription art;
+    art.entryCount = kArtEntries;
+    art.leadingBytes = kLeadingBytes;
+    addLandArt(art.items, options);
+    for (const auto& part : {natureArt(options.seed), buildingArt(options.seed), itemArt(options.seed)}) {
+        for (const StaticPicture& p : part)
+            art.items.push_back(
+                fixtures::staticArtItem(p.graphic, p.image.width, p.image.height, p.image.pixels));
+    }
+    for (const CursorPicture& p : cursorArt())
+        art.items.push_back(
+            {p.artId, fixtures::encodeStaticArt(p.image.width, p.image.height, p.image.pixels), 0});
+    out.check(fixtures::writeArtFiles(out.folder(), art), "artidx.mul");
+
+    fixtures::IndexDataDescription textures;
+    textures.entryCount = kTextureEntries;
+    textures.leadingBytes = kLeadingBytes;
+    textures.items = textureItems(options);
+    out.check(fixtures::writeIndexData(out.folder(), "texidx.mul", "texmaps.mul", textures), "texidx.mul");
+
+    GumpPictures gumps;
+    addLoginGumps(gumps, options.seed);
+    addGameGumps(gumps, options.seed);
+    addPaperdollGumps(gumps);
+    fixtures::IndexDataDescription gumpArt;
+    gumpArt.entryCount = kGumpEntries;
+    gumpArt.leadingBytes = kLeadingBytes;
+    for (const GumpPicture& p : gumps)
+        gumpArt.items.push_back(fixtures::gumpArtItem(p.id, p.image.width, p.image.height, p.image.pixels));
+    out.check(fixtures::writeGumpArtFiles(out.folder(), gumpArt), "gumpidx.mul");
+}
+
+} // namespace mkworld
