@@ -103,6 +103,12 @@ bool readInstallPath(std::string* folder) {
     return true;
 }
 
+// The player's own words ("ouch!") come in the character's speech hue and font.
+void speechStyle(uint16_t* hue, int32_t* font) {
+    *hue = g_SpeechHue;
+    *font = g_SpeechFont;
+}
+
 void probeMapFiles() {
     const std::string folder = FileManager::getHDPath();
     for (uint32_t n = 0; n <= kMapProbeLast; ++n) {
@@ -127,6 +133,7 @@ void startup() {
 
     SetConfigDirectiveHook(OnConfigDirective);
     SetLocalTargetStarter(BeginLocalTarget);
+    SetSpeechStyleSource(speechStyle);
     readConfig("vh.cfg", true);
     const ConfigOptions& o = g_ConfigOptions;
     readConfig(o.loginServerFile ? o.loginServerFile->c_str() : "login.cfg", false);
@@ -151,6 +158,7 @@ void shutdown() {
     }
     // The log-in may have filled them even when start-up found no install.
     SetLocalTargetStarter(nullptr);
+    SetSpeechStyleSource(nullptr);
     Login::FreeLists();
     Messenger::FreePageTable();
     FreeMacros();

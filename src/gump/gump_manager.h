@@ -40,6 +40,11 @@ CGump* GetGumpAt(int32_t x, int32_t y);
 CGump* OpenGump(void* object, int gumpType, CGump* parent, int isContainer, int flag);
 CGump* CreateWaitingGump(const char* text, CGump* owner, int withButton, int logOutOnDismissal, int reserved);
 
+// Every missile gump moves by the view's scroll change of a walk frame.
+void OffsetMissileGumps(int32_t dx, int32_t dy);
+// Every overhead-text chain stacks again on its object; after the view scrolled.
+void RestackBarks();
+
 // The gump with the keyboard focus; null while the speech line has it.
 CGump* GetFocusGump();
 void SetFocusGump(CGump* gump);

@@ -77,6 +77,12 @@ void CGumpManager::shutdown() {
     g_TopLevelGumps.clear();
 }
 void CGumpManager::Update() {}
+void CGumpManager::OffsetMissileGumps(int32_t, int32_t) {}
+void CGumpManager::RestackBarks() {}
+// Without a pointer over a game view, every step walks.
+bool MouseManager::IsMouseInWalkEllipse() {
+    return true;
+}
 void CGumpManager::SaveDesktop() {}
 void CGumpManager::OnWindowResize() {
     CreateBackBuffer();

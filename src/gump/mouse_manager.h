@@ -29,6 +29,9 @@ void DrawCursor(bool force);
 void DrawCursorToBackBuffer();
 void RestoreUnderCursor();
 
+// Whether the pointer lies in the walking ellipse around the player.
+bool IsMouseInWalkEllipse();
+
 void OnLButtonDown(int16_t x, int16_t y);
 void OnLButtonUp(int16_t x, int16_t y);
 void OnRButtonDown(int16_t x, int16_t y);

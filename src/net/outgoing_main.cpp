@@ -50,6 +50,24 @@ public:
             language != nullptr ? language : "", text);
         sendOnMain(message);
     }
+
+    void WalkRequest(uint8_t direction, uint8_t sequence, uint32_t walkKey) override {
+        MessageBuffer message;
+        PacketManager::SendWalkRequest(message, direction, sequence, walkKey);
+        sendOnMain(message);
+    }
+
+    void ResyncRequest() override {
+        MessageBuffer message;
+        PacketManager::SendResyncRequest(message);
+        sendOnMain(message);
+    }
+
+    void UpdateRange(uint8_t range) override {
+        MessageBuffer message;
+        PacketManager::SendUpdateRange(message, range);
+        sendOnMain(message);
+    }
 };
 
 MainConnectionMessages g_MainConnectionMessages;

@@ -114,6 +114,8 @@ void SendWarMode(MessageBuffer& buffer, bool war, std::array<uint8_t, 3> style);
 void SendTargetCancel();
 // 0x73, the keep-alive.
 void SendPing(MessageBuffer& buffer, uint8_t value);
+// 0xC8: the update range the client asks for.
+void SendUpdateRange(MessageBuffer& buffer, uint8_t range);
 // 0xC5: a map block as stored in the map file.
 void SendBlockChecksumMismatch(MessageBuffer& buffer, uint32_t blockNumber, uint16_t value,
                                std::span<const uint8_t, kMapBlockBytes> block);

@@ -2,6 +2,7 @@
 // renderer's own code replaces them here.
 #include "render/circle_trans.h"
 #include "render/lighting.h"
+#include "render/render_draw_manager.h"
 #include "render/render_land_tile.h"
 #include "render/render_mobile_frames.h"
 
@@ -69,3 +70,5 @@ void CircleTrans::SetPos(int, int) {}
 void thelightthingie::startup() {}
 void thelightthingie::shutdown() {}
 void DirtyLightArea(const CObj*) {}
+// No roof hides anything yet.
+void DrawManager::ComputeRoofCut() {}

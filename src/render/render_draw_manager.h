@@ -64,6 +64,8 @@ void SetZClip(bool on, int32_t level);
 // The highest z still drawn near the player; 127 = none.
 int32_t GetRoofCut();
 void SetRoofCut(int32_t z);
+// The roof cut from the roofs over the player; after every change of the player's position.
+void ComputeRoofCut();
 
 // Paints the world inside rect (back-buffer pixels) into the draw target: black first with the
 // z-clip on; every item whose rectangle touches it (edges included), back to front. Hidden foliage

@@ -94,6 +94,7 @@ void ObjectWindows::DeleteMapWindow(CMapItem&) {}
 void ObjectWindows::MobileDestroyed(CMobile&) {}
 void ObjectWindows::MobileHidden(CMobile&) {}
 void ObjectWindows::RebuildRadar() {}
+void ObjectWindows::CloseContainersOutOfReach() {}
 void ObjectWindows::TargetDeleted(uint32_t) {}
 CGump* ObjectWindows::FindGumpForObject(const CObj&) {
     return nullptr;

@@ -12,7 +12,6 @@
 #include "world/world_anim_data.h"
 #include "world/world_mobile.h"
 #include "world/world_object.h"
-#include "world/world_step_rules.h"
 #include "world/world_test_hooks.h"
 
 uint8_t g_CurrentFacet = 0;
@@ -33,8 +32,6 @@ void CMobile::ComputeRect() {}
 int CMobile::HitTestSitting(int32_t, int32_t) const {
     return 0;
 }
-// Mobiles do not walk by themselves yet: the server's positions are where they stand.
-void CMobile::UpdateWalk() {}
 
 // Nothing animates mobiles yet: the set only remembers who is in it.
 void AnimatedSet::Add(CMobile* mobile) {
@@ -89,26 +86,18 @@ int8_t MapManager::GetLandZ(int32_t, int32_t) {
 bool MapManager::IsLineClear(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, uint32_t) {
     return true;
 }
+// One confirmed step, without wrapping: there is no map to wrap yet.
+void MapManager::MovePlayerBy(int32_t dx, int32_t dy, int32_t z) {
+    g_mapPosition.x += dx;
+    g_mapPosition.y += dy;
+    g_mapPosition.z = z;
+}
 void MapManager::EnableBlockCheck() {
     g_mapPosition.blockCheck = true;
 }
 const MapManager::PlayerPosition& MapManager::GetPlayerPosition() {
     return g_mapPosition;
 }
-void ResetWalkQueue() {}
-bool IsWalkInProgress() {
-    return false;
-}
-void ClearStepPending() {}
-void ClearResyncSent() {}
-int32_t PlayerFrameCounter() {
-    return 0;
-}
-bool IsPlayerRunning() {
-    return false;
-}
-void HandleWalkReject(int32_t, int32_t, int32_t, int32_t) {}
-void HandleWalkAck(int32_t) {}
 void UpdateRange::Reset() {}
 void UpdateRange::SetRangeColor(bool) {}
 
@@ -135,21 +124,5 @@ void WeatherManager::startup() {}
 void WeatherManager::shutdown() {}
 void WeatherManager::Update() {}
 void WeatherManager::Clear() {}
+void WeatherManager::OffsetParticles(int32_t, int32_t) {}
 void UpdateRange::Update() {}
-void UpdatePlayerWalk() {}
-
-// Nothing stands in the draw map yet: every step is refused.
-WalkMode GetWalkMode() {
-    return WalkMode::Normal;
-}
-int32_t CollectWalkSurfaces(WalkSurfaceSet& records, int32_t, int32_t, WalkMode) {
-    records.count = 0;
-    return 0;
-}
-StepStart GetStepStartZ(int32_t, int32_t, int32_t z, int32_t, WalkMode) {
-    return {-128, z + 2};
-}
-bool CalcWalkZ(int32_t, int32_t, int32_t, int32_t, int32_t* newZ) {
-    *newZ = -128;
-    return false;
-}

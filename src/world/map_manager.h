@@ -14,6 +14,8 @@ void startup();
 void ResetBlocks();
 // Centres the map on the player; (-1, -1, -1) redraws the whole view and keeps the position.
 void SetPlayerPosition(int32_t x, int32_t y, int32_t z);
+// One confirmed step of the player: the position moves by (dx, dy), wrapping, and takes z.
+void MovePlayerBy(int32_t dx, int32_t dy, int32_t z);
 // The current facet's size in tiles, and the area inside which positions wrap around its edges.
 int32_t GetMapWidth();
 int32_t GetMapHeight();

@@ -61,6 +61,17 @@ public:
     void SetWalkKey(uint32_t key, int32_t index);
     uint32_t TakeWalkKey();
 
+    // The drawn z mid-step, and the view centred on the player.
+    void UpdateWalk() override;
+
+    // Stamina and its maximum, as the server reports them; both 0 until it does.
+    int32_t GetStamina() const { return stamina_; }
+    int32_t GetMaxStamina() const { return maxStamina_; }
+    void SetStamina(int32_t stamina, int32_t maximum) {
+        stamina_ = stamina;
+        maxStamina_ = maximum;
+    }
+
     uint8_t GetUpdateRange() const { return updateRange_; }
     void SetUpdateRange(uint8_t range) { updateRange_ = range; }
     void ResetUpdateRange() { updateRange_ = kDefaultUpdateRange; }
@@ -75,4 +86,6 @@ private:
     uint32_t followedSerial_ = 0;
     std::array<uint32_t, kWalkKeys> walkKeys_{};
     uint8_t updateRange_ = kDefaultUpdateRange;
+    int32_t stamina_ = 0;
+    int32_t maxStamina_ = 0;
 };

@@ -1,6 +1,8 @@
 // The weather.
 #pragma once
 
+#include <cstdint>
+
 namespace WeatherManager {
 
 void startup();
@@ -9,5 +11,7 @@ void shutdown();
 void Update();
 // The weather's particles go.
 void Clear();
+// Every particle moves by the view's scroll change.
+void OffsetParticles(int32_t dx, int32_t dy);
 
 } // namespace WeatherManager

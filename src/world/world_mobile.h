@@ -67,6 +67,7 @@ public:
     virtual int HitTestSitting(int32_t worldX, int32_t worldY) const;
     // The current frame while an action plays, else -1.
     virtual int32_t GetCurrentFrame() const;
+    // The drawn z mid-step (SetDrawZ).
     virtual void UpdateWalk();
     // Bodies 402 and 403.
     virtual bool IsGhostBody() const { return GetBody() == 402 || GetBody() == 403; }
@@ -119,6 +120,9 @@ public:
         screenOffsetX_ = offsetX;
         screenOffsetY_ = offsetY;
     }
+    // The z of the tile the current step left.
+    int32_t GetStepFromZ() const { return stepFromZ_; }
+    void SetStepFromZ(int32_t fromZ) { stepFromZ_ = fromZ; }
     int32_t GetDrawZ() const { return drawZ_; }
     void SetDrawZ(int32_t drawZ) { drawZ_ = drawZ; }
     bool IsFalling() const { return falling_ != 0; }
@@ -170,6 +174,7 @@ private:
     int32_t screenOffsetX_ = 0;
     int32_t screenOffsetY_ = 0;
     int32_t drawZ_ = 0;
+    int32_t stepFromZ_ = 0;
     uint32_t mounted_ = 0;
     uint32_t falling_ = 0;
     int32_t fallHeight_ = 0;

@@ -86,6 +86,9 @@ StepStart GetStepStartZ(std::span<const WalkSurface> tileLeft, int32_t z, int32_
 // height reached from z, or false when no surface can be reached.
 bool ChooseWalkZ(WalkSurfaceSet& entered, const StepStart& start, int32_t z, int32_t* newZ);
 
+// The corner heights of a land draw item, top, right, bottom, left.
+std::array<int8_t, 4> LandCorners(const CDrawItem& land);
+
 // The records of the things on tile (x, y) in the draw map, for the walk mode.
 int32_t CollectWalkSurfaces(WalkSurfaceSet& records, int32_t x, int32_t y, WalkMode mode);
 // The start of a step into tile (x, y) in direction, looked up on the tile it leaves.

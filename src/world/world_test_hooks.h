@@ -17,3 +17,5 @@ void SetPathStepRule(PathStepRuleFn rule);
 void SetPathLinearLookup(bool linear);
 // Nodes the last search still holds.
 int32_t PathNodesInUse();
+// The walk state, the path-request countdown and the speech style source back to their start.
+void ResetWalk();

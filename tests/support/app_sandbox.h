@@ -23,7 +23,8 @@
 
 namespace vhtest {
 
-// "0x2C 0", "0x72 1 4 0 0", "0x12 0x27 text", "0xAD 0 text" (speech narrowed to its low bytes).
+// "0x2C 0", "0x72 1 4 0 0", "0x12 0x27 text", "0xAD 0 text" (speech narrowed to its low bytes),
+// "0x02 direction sequence key", "0x22", "0xC8 range".
 class RecordingOutgoing : public OutgoingMessages {
 public:
     void DeathAction(uint8_t action) override { sent.push_back("0x2C " + std::to_string(action)); }
@@ -41,6 +42,12 @@ public:
         for (char16_t unit : text) narrow += static_cast<char>(unit & 0xFF);
         sent.push_back("0xAD " + std::to_string(mode) + " " + narrow);
     }
+    void WalkRequest(uint8_t direction, uint8_t sequence, uint32_t walkKey) override {
+        sent.push_back("0x02 " + std::to_string(direction) + " " + std::to_string(sequence) + " " +
+                       std::to_string(walkKey));
+    }
+    void ResyncRequest() override { sent.push_back("0x22"); }
+    void UpdateRange(uint8_t range) override { sent.push_back("0xC8 " + std::to_string(range)); }
 
     std::vector<std::string> sent;
 };

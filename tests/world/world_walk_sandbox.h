@@ -1,0 +1,165 @@
+// Walking tests: a small world of land tiles and statics in the draw map with tile data of its own,
+// the player standing in it, a clock the test moves by hand and a recorder in place of the main
+// connection.
+#pragma once
+
+#include "core/time_source.h"
+#include "fixtures/tiledata_writer.h"
+#include "net/outgoing.h"
+#include "platform/time.h"
+#include "render/render_draw_manager.h"
+#include "render/render_land_tile.h"
+#include "render/render_test_hooks.h"
+#include "support/app_sandbox.h"
+#include "world/map_manager.h"
+#include "world/path_manager.h"
+#include "world/walk_queue.h"
+#include "world/world_pools.h"
+#include "world/world_test_hooks.h"
+#include "world_sandbox.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace vhtest {
+
+// Land ids and item graphics of the test world, and their tile data.
+namespace walkworld {
+constexpr uint16_t kGrass = 3;
+constexpr uint16_t kRock = 4;          // impassable
+constexpr uint16_t kWater = 11;        // impassable and wet
+constexpr uint16_t kWall = 1040;       // impassable, 20 high
+constexpr uint16_t kTable = 1062;      // a surface, 6 high
+constexpr uint16_t kCrate = 1063;      // a surface, 3 high
+constexpr uint16_t kStep = 1064;       // a surface, 2 high
+constexpr uint16_t kStairs = 1065;     // a climbable surface, 10 high
+constexpr uint16_t kLowBeam = 1066;    // impassable, 5 high
+constexpr uint16_t kFloor = 1067;      // a surface without height
+constexpr uint16_t kWetRaft = 1068;    // wet, for the sea mount
+constexpr uint16_t kHedge = 1069;      // impassable, but ghosts pass
+constexpr uint16_t kGhostDoor = 0x846; // impassable, a ghost's way through
+} // namespace walkworld
+
+inline uint32_t& fakeNow() {
+    static uint32_t now = 1000;
+    return now;
+}
+inline uint32_t fakeTimeSource() {
+    return fakeNow();
+}
+
+class WalkWorld : public WorldSandbox {
+protected:
+    void SetUp() override {
+        WorldSandbox::SetUp();
+        FileManager::startup();
+        using namespace walkworld;
+        fixtures::TileDataDescription d;
+        d.land[kGrass] = {0, 1, "grass"};
+        d.land[kRock] = {0x40, 4, "rock"};
+        d.land[kWater] = {0x40 | 0x80, 0, "water"};
+        d.items[kWall] = {0x40, 0, 0, 0, 0, 0, 0, 20, "wall"};
+        d.items[kTable] = {0x200, 0, 0, 0, 0, 0, 0, 6, "table"};
+        d.items[kCrate] = {0x200, 0, 0, 0, 0, 0, 0, 3, "crate"};
+        d.items[kStep] = {0x200, 0, 0, 0, 0, 0, 0, 2, "step"};
+        d.items[kStairs] = {0x200 | 0x400, 0, 0, 0, 0, 0, 0, 10, "stairs"};
+        d.items[kLowBeam] = {0x40, 0, 0, 0, 0, 0, 0, 5, "beam"};
+        d.items[kFloor] = {0x200, 0, 0, 0, 0, 0, 0, 0, "floor"};
+        d.items[kWetRaft] = {0x80, 0, 0, 0, 0, 0, 0, 0, "raft"};
+        d.items[kHedge] = {0x40 | 0x20000000, 0, 0, 0, 0, 0, 0, 20, "hedge"};
+        d.items[kGhostDoor] = {0x40, 0, 0, 0, 0, 0, 0, 20, "door"};
+        writeHd("tiledata.mul", fixtures::buildTileData(d));
+        CObjectManager::startup();
+        ResetDrawMapForTests();
+        DrawManager::startup();
+        PathManager::startup();
+        ResetWalk();
+        ResetStepRules();
+        fakeNow() = 1000;
+        g_TimeSource = fakeTimeSource;
+        plat::setClock(&clock_);
+        SetOutgoing(&outgoing);
+    }
+
+    void TearDown() override {
+        SetOutgoing(nullptr);
+        plat::setClock(nullptr);
+        g_TimeSource = SystemTickCount;
+        for (CObj* obj : statics_) {
+            obj->RemoveFromWorld();
+            obj->Release();
+        }
+        for (CDrawItem* land : land_) {
+            if (land->IsLinked()) land->RemoveFromDrawList();
+            land->Release();
+        }
+        ResetWalk();
+        PathManager::shutdown();
+        ResetWorld();
+        ResetDrawMapForTests();
+        WorldSandbox::TearDown();
+    }
+
+    // Flat land over the rectangle [x0, x1] x [y0, y1] at height z.
+    void ground(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint16_t id = walkworld::kGrass,
+                int16_t z = 0) {
+        for (int32_t y = y0; y <= y1; ++y) {
+            for (int32_t x = x0; x <= x1; ++x) {
+                CLandTile* tile = NewLandTile(id, uint32_t(x) | uint32_t(y) << 16, z);
+                ASSERT_NE(tile, nullptr);
+                tile->AddToDrawList();
+                land_.push_back(tile);
+            }
+        }
+    }
+    // A sloped tile with corner heights top, right, bottom, left.
+    void slope(int32_t x, int32_t y, std::array<int8_t, 4> corners, uint16_t id = walkworld::kGrass) {
+        CStretchedLand* tile = NewStretchedLand(id, uint32_t(x) | uint32_t(y) << 16, corners);
+        ASSERT_NE(tile, nullptr);
+        tile->AddToDrawList();
+        land_.push_back(tile);
+    }
+    CObj* place(uint16_t graphic, int32_t x, int32_t y, int16_t z = 0) {
+        CObj* obj = NewStaticObj(graphic);
+        obj->PlaceInWorld(int16_t(x), int16_t(y), z);
+        statics_.push_back(obj);
+        return obj;
+    }
+
+    // The player of body 400 at (x, y, z) facing direction, where the map manager has it too.
+    CPlayerMobile& player(int32_t x, int32_t y, int32_t z = 0, uint8_t direction = 2, uint16_t body = 400) {
+        g_pPlayerObject = std::make_unique<CPlayerMobile>(0x100, body);
+        g_pPlayerObject->SetDirection(direction);
+        g_pPlayerObject->PlaceInWorld(int16_t(x), int16_t(y), int16_t(z));
+        MapManager::SetPlayerPosition(x, y, z);
+        return *g_pPlayerObject;
+    }
+
+    // The walk requests sent since the last look, as "direction sequence" pairs.
+    std::vector<std::string> takeSent() {
+        std::vector<std::string> out;
+        out.swap(outgoing.sent);
+        return out;
+    }
+
+    // Ticks the walk until no step animates any more; false when it never settles.
+    static bool animateAll(int limit = 100) {
+        for (int i = 0; i < limit; ++i) {
+            const WalkState& w = GetWalkState();
+            if (w.animatedIndex >= w.count && w.progress == 0) return true;
+            UpdatePlayerWalk();
+        }
+        return false;
+    }
+
+    RecordingOutgoing outgoing;
+
+private:
+    ManualClock clock_;
+    std::vector<CDrawItem*> land_;
+    std::vector<CObj*> statics_;
+};
+
+} // namespace vhtest
