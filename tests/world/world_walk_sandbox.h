@@ -102,6 +102,7 @@ protected:
         WorldSandbox::TearDown();
     }
 
+public:
     // Flat land over the rectangle [x0, x1] x [y0, y1] at height z.
     void ground(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint16_t id = walkworld::kGrass,
                 int16_t z = 0) {
