@@ -1,6 +1,7 @@
 // Item requests through the data cache: straight from files mapped from the hard disk, and through
 // the cache file for files on the CD with a working set four times the cache, so eviction runs.
 #include "core/config_file.h"
+#include "core/core_test_hooks.h"
 #include "core/data_cache.h"
 #include "core/file_manager.h"
 #include "platform/registry.h"
