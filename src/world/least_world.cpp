@@ -47,6 +47,8 @@ MapManager::PlayerPosition g_mapPosition;
 } // namespace
 
 void ResetWorld() {
+    // Every object goes before the player, whose worn items they may be.
+    CObjectManager::shutdown();
     g_pPlayerObject.reset();
     g_CurrentFacet = 0;
     g_Season = 1;

@@ -148,6 +148,7 @@ void CDynamicItem::RemoveFromWorld() {
     }
     CObjectManager::RemoveFromGroundList(this);
     SetFresh(true);
+    if (CObjectManager::IsShuttingDown()) return;
     if (owner != nullptr) {
         if (worn) ObjectWindows::WornItemsChanged(*static_cast<CMobile*>(owner));
         ObjectWindows::ItemLeftContainer(*owner, *this);

@@ -3,22 +3,14 @@
 // new connection, or the same one in game mode), character list, play, log-in confirmation and
 // completion, war mode from the keyboard, then log-out.
 #include "app/app_state.h"
-#include "app/app_test_hooks.h"
-#include "app/main_loop.h"
-#include "app/main_window.h"
-#include "core/config_file.h"
-#include "platform/app.h"
 #include "platform/input.h"
 #include "platform/test_hooks.h"
 #include "platform/time.h"
 #include "platform/window.h"
-#include "render/render_display.h"
-#include "shard/shard.h"
-#include "support/login_sandbox.h"
+#include "shard_play_sandbox.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 
 namespace {
@@ -31,44 +23,8 @@ constexpr shard::PlayerStart kPlayer = {0x00000ABC, 0x0190, 1200, 1300, 5, 3, 0}
 
 enum class RelayBranch { NewConnection, SameConnection };
 
-class LoginFlowE2E : public vhtest::LoginSandbox, public ::testing::WithParamInterface<RelayBranch> {
+class LoginFlowE2E : public vhtest::ShardPlaySandbox, public ::testing::WithParamInterface<RelayBranch> {
 protected:
-    void SetUp() override {
-        LoginSandbox::SetUp();
-        ASSERT_TRUE(plat::init(plat::Backend::Headless));
-        ASSERT_TRUE(shard_.Listen(0));
-        g_LoginServers.main = {LoginServerEntry{std::nullopt, shard::kLoopback, shard_.Port()}};
-        g_ConfigOptions.showTips = false;
-        g_ConfigOptions.enableMessenger = false;
-        g_ConfigOptions.gamePlayWindowSize = "800x600";
-        g_ConfigOptions.mouseThread = false;
-        CApp::startup();
-        ASSERT_TRUE(CApp::IsStarted());
-        ASSERT_NE(CreateMainWindow(nullptr, nullptr, "", plat::SW_SHOW), nullptr);
-    }
-
-    void TearDown() override {
-        SetMainLoopHook(nullptr);
-        DeleteBackBuffer();
-        plat::shutdown();
-        CApp::shutdown();
-        ResetApp();
-        LoginSandbox::TearDown();
-    }
-
-    // Runs the real main loop, whose passes poll the connections, until the condition holds;
-    // bounded, so a stuck flow fails.
-    static bool pollUntil(const std::function<bool()>& condition) {
-        static const std::function<bool()>* until = nullptr;
-        until = &condition;
-        SetMainLoopHook([](uint64_t pass) {
-            if ((*until)() || pass > 20000) plat::postQuit(0);
-        });
-        RunMainLoop(g_hMainWnd, MainAccelerators());
-        SetMainLoopHook(nullptr);
-        return condition();
-    }
-
     shard::Script script(uint32_t relayAddress, bool sameConnection) {
         const shard::ShardEntry entries[] = {{3, "Far Shard", 10, kUnknownTimeZone},
                                              {7, "Near Shard", 20, 0}};
@@ -131,8 +87,6 @@ protected:
             .ServeUntilClosed();
         return s;
     }
-
-    shard::TestShard shard_;
 };
 
 TEST_P(LoginFlowE2E, FromTheAccountLogInIntoTheWorldAndBack) {

@@ -1,0 +1,65 @@
+// The real client, headless, with the real main loop polling its connections, against a scripted
+// shard on the loopback that the log-in servers name.
+#pragma once
+
+#include "app/app_state.h"
+#include "app/app_test_hooks.h"
+#include "app/main_loop.h"
+#include "app/main_window.h"
+#include "core/config_file.h"
+#include "platform/app.h"
+#include "render/render_display.h"
+#include "shard/shard.h"
+#include "support/login_sandbox.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
+
+namespace vhtest {
+
+class ShardPlaySandbox : public LoginSandbox {
+protected:
+    explicit ShardPlaySandbox(shard::ShardOptions options = {}) : shard_(std::move(options)) {}
+
+    void SetUp() override {
+        LoginSandbox::SetUp();
+        ASSERT_TRUE(plat::init(plat::Backend::Headless));
+        ASSERT_TRUE(shard_.Listen(0));
+        g_LoginServers.main = {LoginServerEntry{std::nullopt, shard::kLoopback, shard_.Port()}};
+        g_ConfigOptions.showTips = false;
+        g_ConfigOptions.enableMessenger = false;
+        g_ConfigOptions.gamePlayWindowSize = "800x600";
+        g_ConfigOptions.mouseThread = false;
+        CApp::startup();
+        ASSERT_TRUE(CApp::IsStarted());
+        ASSERT_NE(CreateMainWindow(nullptr, nullptr, "", plat::SW_SHOW), nullptr);
+    }
+
+    void TearDown() override {
+        SetMainLoopHook(nullptr);
+        DeleteBackBuffer();
+        plat::shutdown();
+        CApp::shutdown();
+        ResetApp();
+        LoginSandbox::TearDown();
+    }
+
+    // Runs the real main loop, whose passes poll the connections, until the condition holds;
+    // bounded, so a stuck flow fails.
+    static bool pollUntil(const std::function<bool()>& condition) {
+        static const std::function<bool()>* until = nullptr;
+        until = &condition;
+        SetMainLoopHook([](uint64_t pass) {
+            if ((*until)() || pass > 20000) plat::postQuit(0);
+        });
+        RunMainLoop(g_hMainWnd, MainAccelerators());
+        SetMainLoopHook(nullptr);
+        return condition();
+    }
+
+    shard::TestShard shard_;
+};
+
+} // namespace vhtest
