@@ -1,10 +1,12 @@
-// Handlers of light, sound, weather, time and the server's version requests. Each is named in the
-// catalogue; until its own code comes, each but the version request consumes its message without
-// effect.
+// Handlers of light, sound, weather, time, the update range and the server's version requests. Each
+// is named in the catalogue; until its own code comes, each but the update range and the version
+// request consumes its message without effect.
 #include "net/client_sock.h"
 #include "net/incoming_catalogue.h"
 #include "net/login_confirm.h"
+#include "net/message_fields.h"
 #include "net/shard_record.h"
+#include "world/update_range.h"
 
 void PacketManager::HandlePersonalLight(std::span<const uint8_t>) {}
 void PacketManager::HandleGlobalLight(std::span<const uint8_t>) {}
@@ -20,11 +22,18 @@ void PacketManager::HandleSeason(std::span<const uint8_t>) {}
 void PacketManager::HandleAssistVersion(std::span<const uint8_t>) {}
 void PacketManager::HandleHuedEffect(std::span<const uint8_t>) {}
 void PacketManager::HandleParticleEffect(std::span<const uint8_t>) {}
-void PacketManager::HandleUpdateRange(std::span<const uint8_t>) {}
 void PacketManager::HandleC9(std::span<const uint8_t>) {}
 
 // Answered on the connection that asked: a secondary shard has its own server to answer.
 void PacketManager::HandleVersionRequest(std::span<const uint8_t>) {
     CClientSock* asker = g_pCurrentRecord != nullptr ? g_pCurrentRecord->connection : g_pClientSock;
     if (asker != nullptr) SendClientVersion(*asker);
+}
+
+// The range the server confirms; the desired range stays the player's.
+void PacketManager::HandleUpdateRange(std::span<const uint8_t> message) {
+    ByteReader fields = Packet::Fields(message);
+    const uint8_t range = fields.ReadU8();
+    if (!fields.Ok()) return Packet::ReportShort(message, "PacketManager::HandleUpdateRange");
+    UpdateRange::SetFromServer(range, true);
 }

@@ -100,8 +100,6 @@ void MapManager::EnableBlockCheck() {
 const MapManager::PlayerPosition& MapManager::GetPlayerPosition() {
     return g_mapPosition;
 }
-void UpdateRange::Reset() {}
-void UpdateRange::SetRangeColor(bool) {}
 
 bool PlacementPreview::Cancel() {
     return false;
@@ -127,4 +125,3 @@ void WeatherManager::shutdown() {}
 void WeatherManager::Update() {}
 void WeatherManager::Clear() {}
 void WeatherManager::OffsetParticles(int32_t, int32_t) {}
-void UpdateRange::Update() {}

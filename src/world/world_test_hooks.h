@@ -19,3 +19,5 @@ void SetPathLinearLookup(bool linear);
 int32_t PathNodesInUse();
 // The walk state, the path-request countdown and the speech style source back to their start.
 void ResetWalk();
+// The update range as after start-up, with the colouring last applied back to on.
+void ResetUpdateRange();
