@@ -68,6 +68,9 @@ CBarkGump* CreateUnicodeBarkGump(CObj* owner, const char16_t* text, uint16_t hue
     return new CBarkGump(owner, std::move(content), 0);
 }
 
+// Overhead texts are not drawn yet: there is nothing to stack.
+void CBarkGump::UpdateStackPosition(CObj*) {}
+
 void DeleteBarkGump(CBarkGump* bark) {
     delete bark;
 }

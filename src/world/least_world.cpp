@@ -33,13 +33,6 @@ int CMobile::HitTestSitting(int32_t, int32_t) const {
     return 0;
 }
 
-// Nothing animates mobiles yet: the set only remembers who is in it.
-void AnimatedSet::Add(CMobile* mobile) {
-    if (mobile != nullptr) mobile->SetAnimatedSetState(1);
-}
-void AnimatedSet::Remove(CMobile* mobile, bool) {
-    if (mobile != nullptr) mobile->SetAnimatedSetState(-1);
-}
 void MapManager::ResetBlocks() {}
 
 namespace {
@@ -114,10 +107,6 @@ int32_t PlacementPreview::CurrentZ() const {
 }
 void MarkedMobileList::Clear() {}
 
-// Of the movement tick only its last step exists yet: the animated items.
-void CObjectManager::UpdateMovement() {
-    animCrap::Update();
-}
 void MapManager::startup() {}
 void MarkedMobileList::Init() {}
 void WeatherManager::startup() {}

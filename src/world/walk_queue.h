@@ -84,6 +84,9 @@ void SetWaitForWalkAck(bool on);
 
 // Per 76 ms tick: the player's step animation.
 void UpdatePlayerWalk();
+// The pixel offsets of a step in direction 0 ... 7 that is part / whole of the way from its start
+// (the player) or to its end (a mobile), truncating; (0, 0) for another direction.
+void StepPixelOffset(int32_t direction, int32_t part, int32_t whole, int32_t* x, int32_t* y);
 // The player's pixel offsets for a step in direction at frame progress of framesPerStep.
 void SetPlayerWalkOffset(int32_t direction, int32_t progress);
 // The player's position ahead of the server: the map manager's plus every queued move not yet

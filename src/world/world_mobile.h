@@ -69,6 +69,8 @@ public:
     virtual int32_t GetCurrentFrame() const;
     // The drawn z mid-step (SetDrawZ).
     virtual void UpdateWalk();
+    // After the mobile moved: the lights it wears are drawn again where they now shine.
+    void RefreshLights();
     // Bodies 402 and 403.
     virtual bool IsGhostBody() const { return GetBody() == 402 || GetBody() == 403; }
     // Called each time the mobile is filed: footsteps. It changes no state.
@@ -102,6 +104,8 @@ public:
     // False when the queue is full.
     bool QueueStep(const Step& step);
     void ClearSteps() { stepCount_ = 0; }
+    // The oldest queued step leaves the queue; the later ones move up. The queue must not be empty.
+    Step TakeOldestStep();
     // The newest queued step's position, or the mobile's own.
     void GetNewestPosition(int32_t* newestX, int32_t* newestY, int32_t* newestZ) const;
 
@@ -131,6 +135,7 @@ public:
         fallHeight_ = height;
     }
     bool IsDying() const { return dying_ != 0; }
+    void ClearDying() { dying_ = 0; }
     // -1 while not in the set of animating mobiles, 1 while in it.
     int32_t GetAnimatedSetState() const { return inAnimatedSet_; }
     void SetAnimatedSetState(int32_t state) { inAnimatedSet_ = state; }
@@ -147,6 +152,8 @@ public:
                     uint16_t backward, uint16_t bounce);
     void StopAction();
     bool IsActionPlaying() const { return actionPlaying_ != 0; }
+    // Only the flag: the animated set keeps the mobile's membership itself.
+    void SetActionPlaying(bool playing) { actionPlaying_ = playing ? 1 : 0; }
     const ActionState& GetActionState() const { return action_; }
     ActionState& Action() { return action_; }
     // The serial takes bit 31, a death record keeps the corpse, and the death action plays.

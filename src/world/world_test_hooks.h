@@ -19,5 +19,7 @@ void SetPathLinearLookup(bool linear);
 int32_t PathNodesInUse();
 // The walk state, the path-request countdown and the speech style source back to their start.
 void ResetWalk();
+// The opponent forgotten, and the one-time report of zero moves per tile may come again.
+void ResetMovement();
 // The update range as after start-up, with the colouring last applied back to on.
 void ResetUpdateRange();

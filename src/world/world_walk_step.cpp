@@ -101,18 +101,25 @@ void updateStanding(CPlayerMobile& player) {
 
 } // namespace
 
+void StepPixelOffset(int32_t direction, int32_t part, int32_t whole, int32_t* x, int32_t* y) {
+    *x = 0;
+    *y = 0;
+    if (direction < 0 || direction > 7 || whole == 0) return;
+    // Half a tile's width in x and y, or a whole one in one of them.
+    static constexpr int8_t kHalvesX[8] = {1, 0, 1, 0, -1, 0, -1, 0};
+    static constexpr int8_t kHalvesY[8] = {-1, 0, 1, 0, 1, 0, -1, 0};
+    static constexpr int8_t kWholesX[8] = {0, 1, 0, 0, 0, -1, 0, 0};
+    static constexpr int8_t kWholesY[8] = {0, 0, 0, 1, 0, 0, 0, -1};
+    const size_t d = static_cast<size_t>(direction);
+    const int32_t half = 22 * part / whole;
+    const int32_t full = 44 * part / whole;
+    *x = kHalvesX[d] * half + kWholesX[d] * full;
+    *y = kHalvesY[d] * half + kWholesY[d] * full;
+}
+
 void SetPlayerWalkOffset(int32_t direction, int32_t progress) {
     WalkState& w = g_Walk;
-    const int32_t frames = std::max(w.framesPerStep, 1);
-    const int32_t half = 22 * progress / frames;
-    const int32_t whole = 44 * progress / frames;
-    static constexpr int8_t kHalvesX[8] = {1, 0, 1, 0, -1, 0, -1, 0};
-    static constexpr int8_t kWholesX[8] = {0, 1, 0, 0, 0, -1, 0, 0};
-    static constexpr int8_t kHalvesY[8] = {-1, 0, 1, 0, 1, 0, -1, 0};
-    static constexpr int8_t kWholesY[8] = {0, 0, 0, 1, 0, 0, 0, -1};
-    const size_t d = static_cast<size_t>(direction & 7);
-    w.offsetX = kHalvesX[d] * half + kWholesX[d] * whole;
-    w.offsetY = kHalvesY[d] * half + kWholesY[d] * whole;
+    StepPixelOffset(direction & 7, progress, std::max(w.framesPerStep, 1), &w.offsetX, &w.offsetY);
 }
 
 void UpdatePlayerWalk() {

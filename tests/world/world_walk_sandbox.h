@@ -40,6 +40,7 @@ constexpr uint16_t kFloor = 1067;      // a surface without height
 constexpr uint16_t kWetRaft = 1068;    // wet, for the sea mount
 constexpr uint16_t kHedge = 1069;      // impassable, but ghosts pass
 constexpr uint16_t kGhostDoor = 0x846; // impassable, a ghost's way through
+constexpr uint16_t kSword = 1102;      // worn in layer 1
 } // namespace walkworld
 
 inline uint32_t& fakeNow() {
@@ -49,6 +50,15 @@ inline uint32_t& fakeNow() {
 inline uint32_t fakeTimeSource() {
     return fakeNow();
 }
+
+// The platform's clock, for the wall-clock seconds of the walk's facing rule.
+class WalkClock : public plat::Clock {
+public:
+    uint32_t tickCount() override { return fakeNow(); }
+    uint32_t processClockMs() override { return fakeNow(); }
+    int64_t wallTime() override { return wall; }
+    int64_t wall = 1000000;
+};
 
 class WalkWorld : public WorldSandbox {
 protected:
@@ -70,6 +80,7 @@ protected:
         d.items[kWetRaft] = {0x80, 0, 0, 0, 0, 0, 0, 0, "raft"};
         d.items[kHedge] = {0x40 | 0x20000000, 0, 0, 0, 0, 0, 0, 20, "hedge"};
         d.items[kGhostDoor] = {0x40, 0, 0, 0, 0, 0, 0, 20, "door"};
+        d.items[kSword] = {0x400000, 0, 1, 0, 0, 0, 0, 0, "sword"};
         writeHd("tiledata.mul", fixtures::buildTileData(d));
         CObjectManager::startup();
         ResetDrawMapForTests();
@@ -79,6 +90,7 @@ protected:
         ResetStepRules();
         fakeNow() = 1000;
         g_TimeSource = fakeTimeSource;
+        clock_.wall = 1000000;
         plat::setClock(&clock_);
         SetOutgoing(&outgoing);
     }
@@ -157,8 +169,8 @@ public:
 
     RecordingOutgoing outgoing;
 
-private:
-    ManualClock clock_;
+protected:
+    WalkClock clock_;
     std::vector<CDrawItem*> land_;
     std::vector<CObj*> statics_;
 };
