@@ -1,13 +1,16 @@
 // The demo shard's scenario: any account is let in, one shard "Demo" is offered, the client is
 // relayed to this same shard, one character plays and enters the world, where the shard dresses it
-// and places the demo's items, the garden shed and three creatures; then every walk request is
-// acknowledged and every keep-alive answered until the client goes.
+// and places the demo's items, the garden shed and three creatures; then, until the client goes,
+// its walk requests are acknowledged inside the demo area and refused into the forest rim, every
+// keep-alive is answered and the slime wanders by the pond.
 #pragma once
 
 #include "shard/server_messages.h"
 #include "shard/shard.h"
 
 #include <array>
+#include <chrono>
+#include <memory>
 #include <vector>
 
 namespace shard {
@@ -58,6 +61,32 @@ inline const std::array<DemoMobile, 3> kDemoMobiles = {{
     {{0x00000201, 51, 74, 66, 0, 6, 0, 0, 3}, {}, "a slime"},
     {{0x00000202, 50, 48, 76, 14, 2, 0, 0, 6}, {}, "a skeleton"},
 }};
+
+// Where the player may walk: inside the forest rim, tiles [22, 106) in x and y.
+constexpr int32_t kDemoAreaFirst = 22;
+constexpr int32_t kDemoAreaEnd = 106;
+
+// The player as the shard follows its walk.
+struct DemoWalker {
+    int32_t x = kDemoPlayer.x;
+    int32_t y = kDemoPlayer.y;
+    int8_t z = kDemoPlayer.z;
+    uint8_t facing = kDemoPlayer.direction;
+};
+// The answer to a walk request (direction with the running bit, sequence): a turn or a step inside
+// the area is acknowledged and followed, a step into the rim refused where the player stands.
+std::vector<Message> DemoWalk(DemoWalker& walker, uint8_t direction, uint8_t sequence);
+
+// The slime's wander: one step a pulse, in a direction of its own choosing, inside its patch of
+// [68, 80] x [62, 70] by the pond.
+constexpr int32_t kSlimeFirstX = 68, kSlimeLastX = 80, kSlimeFirstY = 62, kSlimeLastY = 70;
+constexpr std::chrono::milliseconds kSlimePace{1500};
+struct DemoWanderer {
+    MobileData mobile = kDemoMobiles[1].mobile;
+    // The shard's own generator (x = x * 214013 + 2531011), so a run can be replayed.
+    uint32_t state = 0x5EED;
+};
+std::vector<Message> DemoWander(DemoWanderer& wanderer);
 
 // The name label a single click on the serial shows; none for a serial the demo does not know.
 std::vector<Message> DemoNameOf(uint32_t serial);

@@ -110,7 +110,7 @@ bool Session::RelayedGame() {
 }
 
 bool Session::Next(const Deadline& deadline, const std::string& waiting, std::vector<uint8_t>& message,
-                   bool& closed) {
+                   bool& closed, bool* pulse) {
     closed = false;
     Connection::Read read = current_->Next(deadline);
     switch (read.status) {
@@ -123,6 +123,11 @@ bool Session::Next(const Deadline& deadline, const std::string& waiting, std::ve
         Log("the client closed the connection");
         return false;
     case Status::TimedOut:
+        // A pulse is due, which is no failure.
+        if (pulse != nullptr) {
+            *pulse = true;
+            return false;
+        }
         Fail("nothing from the client within the time-out, " + waiting);
         return false;
     case Status::Stopped:
@@ -175,10 +180,20 @@ bool Session::Expect(uint8_t id, const Check& check) {
 
 bool Session::ServeUntilClosed() {
     if (!Have("ServeUntilClosed")) return false;
+    const bool pulsing = script_.pulse_ && script_.pulseInterval_.count() > 0;
+    Clock::time_point nextPulse = Clock::now() + script_.pulseInterval_;
     for (;;) {
         std::vector<uint8_t> bytes;
         bool closed = false;
-        if (!Next(std::nullopt, "while serving", bytes, closed)) return closed;
+        bool pulse = false;
+        if (!Next(pulsing ? Deadline(nextPulse) : std::nullopt, "while serving", bytes, closed, &pulse)) {
+            if (!pulse) return closed;
+            for (const Message& message : script_.pulse_()) {
+                if (!Send(message)) return false;
+            }
+            nextPulse += script_.pulseInterval_;
+            continue;
+        }
         ClientMessage message(bytes, failures_);
         if (!Answer(message)) Fail("unexpected " + Describe(message.Id()) + ": " + Hex(bytes));
     }

@@ -32,8 +32,9 @@ private:
     bool Accept(const char* kind);
     // The next message of the current connection; false (with the failure recorded) when there is
     // none, so the script ends. `waiting` says what the script was waiting for.
+    // pulse, when given, is set instead of a failure when the deadline passes.
     bool Next(const Deadline& deadline, const std::string& waiting, std::vector<uint8_t>& message,
-              bool& closed);
+              bool& closed, bool* pulse = nullptr);
     // A standing answer or an ignored id; false when the script has no word for this message.
     bool Answer(ClientMessage& message);
     bool Have(const char* step);

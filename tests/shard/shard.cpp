@@ -64,6 +64,12 @@ Script& Script::Ignore(uint8_t id) {
     return *this;
 }
 
+Script& Script::Every(std::chrono::milliseconds interval, Pulse pulse) {
+    pulseInterval_ = interval;
+    pulse_ = std::move(pulse);
+    return *this;
+}
+
 TestShard::TestShard(ShardOptions options) : options_(std::move(options)) {
     wakeOpen_ = wake_.Open();
 }

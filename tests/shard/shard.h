@@ -35,6 +35,8 @@ class Session;
 using Check = std::function<void(ClientMessage&)>;
 // A standing answer: the messages to send back, none at all, or a check's failure.
 using Reply = std::function<std::vector<Message>(ClientMessage&)>;
+// What the shard sends by itself at a steady pace while it serves.
+using Pulse = std::function<std::vector<Message>()>;
 
 class Script {
 public:
@@ -66,6 +68,8 @@ public:
     Script& On(uint8_t id, Reply reply);
     // For the whole script: messages of this id are passed over wherever they come.
     Script& Ignore(uint8_t id);
+    // While ServeUntilClosed serves: the pulse's messages are sent every interval.
+    Script& Every(std::chrono::milliseconds interval, Pulse pulse);
 
 private:
     friend class Session;
@@ -74,6 +78,8 @@ private:
     std::vector<Step> steps_;
     std::array<Reply, 256> replies_;
     std::array<bool, 256> ignored_{};
+    std::chrono::milliseconds pulseInterval_{0};
+    Pulse pulse_;
 };
 
 struct ShardOptions {
