@@ -19,19 +19,21 @@ enum WalkSurfaceKind : uint8_t {
     kSurfaceClimbable = 4,
 };
 
+// Plain data without initialisers, so that a set's buffer costs nothing until it is filled; make
+// one with {} to have it zeroed.
 struct WalkSurface {
-    uint8_t kind = 0;
-    int16_t base = 0;
-    int16_t top = 0;
-    int16_t height = 0;
-    const CDrawItem* item = nullptr;
+    uint8_t kind;
+    int16_t base;
+    int16_t top;
+    int16_t height;
+    const CDrawItem* item;
     // Land: the heights of its top, right, bottom and left corners, for its edge in a direction.
-    bool land = false;
-    std::array<int8_t, 4> corners{};
+    bool land;
+    std::array<int8_t, 4> corners;
 };
 
 // One tile's records: at most 256 are collected, and the choice of a height appends a sentinel
-// behind them, so the buffer holds one more.
+// behind them, so the buffer holds one more. Only the first count records are ever read.
 struct WalkSurfaceSet {
     static constexpr int32_t kMaxCollected = 256;
     std::array<WalkSurface, kMaxCollected + 1> records;

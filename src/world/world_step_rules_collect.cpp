@@ -108,7 +108,7 @@ int32_t CollectWalkSurfaces(WalkSurfaceSet& records, int32_t x, int32_t y, WalkM
     for (const CDrawItem* item = DrawManager::GetCellTail(x, y); item != nullptr && !records.Full();
          item = item->GetPrev()) {
         if (item->IsEffect()) continue;
-        WalkSurface surface;
+        WalkSurface surface{};
         surface.item = item;
         if (item->IsLandTile()) {
             if (landSurface(*item, mode, &surface)) records.Add(surface);
