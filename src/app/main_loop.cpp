@@ -42,9 +42,6 @@ int64_t g_FrameWallTime = 0;
 uint32_t g_Last33Tick = 0;
 uint32_t g_LastSecondTick = 0;
 uint32_t g_Last76Tick = 0;
-int g_GameSecondCounter = 0;
-int g_GameMinute = 0;
-int g_GameHour = 0;
 uint32_t g_LastKeepAliveTime = 0;
 
 std::atomic<uint32_t> g_CursorTimerId{0};
@@ -199,14 +196,12 @@ void CursorTimerProc(uint32_t timerId, uint32_t, uintptr_t userData, uintptr_t, 
         // tick leaves the stored position alone, so the next one draws.
         std::unique_lock display(plat::displayLock(), std::try_to_lock);
         if (display.owns_lock()) {
+            // Only the pointer is read here: the main thread takes the position and chooses the
+            // shape, since the shape depends on the player and the view.
             const plat::Point p = plat::screenToClient(plat::mainWindow(), plat::cursorPos());
             int32_t x = 0, y = 0;
             MouseManager::GetMousePos(&x, &y);
-            MouseManager::UpdateCursorShape();
-            if (p.x != x || p.y != y || MouseManager::IsCursorChanged()) {
-                MouseManager::SetMousePos(p.x, p.y);
-                MouseManager::DrawCursor(true);
-            }
+            if (p.x != x || p.y != y || MouseManager::IsCursorChanged()) MouseManager::DrawCursor(true);
         }
     }
     std::lock_guard lock(g_CursorTimerLock);

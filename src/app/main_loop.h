@@ -1,6 +1,7 @@
 // The heartbeat: the main loop, the frame gate, the per-frame update and the 25 ms cursor timer.
 #pragma once
 
+#include "core/time_source.h"
 #include "platform/window.h"
 
 #include <atomic>
@@ -30,10 +31,7 @@ extern uint32_t g_Last33Tick;
 extern uint32_t g_LastSecondTick;
 extern uint32_t g_Last76Tick;
 
-// Twenty real seconds make a game minute.
-extern int g_GameSecondCounter; // 0..19
-extern int g_GameMinute;        // 0..59
-extern int g_GameHour;          // 0..23
+// The game clock (g_GameSecondCounter, g_GameMinute, g_GameHour) is in core/time_source.h.
 
 // On the time source, so a calendar clock set back cannot hold keep-alives off.
 extern uint32_t g_LastKeepAliveTime;

@@ -24,7 +24,6 @@
 #include "render/render_display.h"
 #include "render/render_draw_manager.h"
 #include "render/render_graphic_manager.h"
-#include "windows/options_gump.h"
 #include "world/object_manager.h"
 
 #include <algorithm>
@@ -37,10 +36,6 @@ HWND g_hMainWnd = nullptr;
 int g_ModeSwitching = 0;
 int g_Quitting = 0;
 int g_SystemCursorVisible = 1;
-int32_t g_GameAreaWidth = 640;
-int32_t g_GameAreaHeight = 480;
-int32_t g_GameAreaOffsetX = 0;
-int32_t g_GameAreaOffsetY = 0;
 int32_t g_WindowedWidth = 640;
 int32_t g_WindowedHeight = 480;
 
@@ -87,13 +82,9 @@ bool isNavigationKey(UINT vk) {
     }
 }
 
-OptionsGump* optionsParentOf(CGump* gump) {
-    return gump != nullptr ? dynamic_cast<OptionsGump*>(gump->GetParent()) : nullptr;
-}
-
 FocusKind focusKindOf(CGump* focus) {
     if (focus == nullptr) return FocusKind::None;
-    return optionsParentOf(focus) != nullptr ? FocusKind::OptionsKeyCapture : FocusKind::Gump;
+    return CGumpManager::GetKeyCaptureParent() != nullptr ? FocusKind::OptionsKeyCapture : FocusKind::Gump;
 }
 
 bool effectiveWarMode() {
@@ -149,18 +140,14 @@ LRESULT onKeyDown(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     applyWarModeChange(route.war);
     switch (route.destination) {
     case KeyDestination::OptionsKeyCapture:
-        if (OptionsGump* options = optionsParentOf(focus)) {
-            options->m_capturedKey = vk;
-            options->m_capturedLParam = lParam;
-            options->OnChildKey(focus);
-        }
+        CGumpManager::DeliverCapturedKey(vk, lParam);
         return 0;
     case KeyDestination::Macro:
         StartMacro(route.macroIndex);
         if (key.alt) dropCharacterOfKey(hwnd, lParam);
         return 0;
     case KeyDestination::FocusGump:
-        if (focus != nullptr) focus->OnCharacter(route.gumpCode);
+        if (focus != nullptr) focus->OnChar(route.gumpCode);
         return 0;
     case KeyDestination::SpeechLine:
         if (g_pInputWindow != nullptr &&
@@ -370,7 +357,7 @@ void CApp::OnCharacter(int character) {
         PacketManager::SendTargetCancel();
         break;
     case CharDestination::FocusGump:
-        focus->OnCharacter(character);
+        focus->OnChar(character);
         break;
     case CharDestination::SpeechLine:
         if (g_pInputWindow != nullptr) g_pInputWindow->OnChar(character);
@@ -382,9 +369,7 @@ void CApp::OnCharacter(int character) {
 
 PasteLimit PasteLimitFor(const CGump* focus) {
     if (focus == nullptr) return {240, true};
-    if (dynamic_cast<const CInputControlGump*>(focus) != nullptr ||
-        dynamic_cast<const CUnicodeInputControlGump*>(focus) != nullptr)
-        return {80, true};
+    if (focus->IsInputControlGump() || focus->IsUnicodeInputControlGump()) return {80, true};
     return {1000, false};
 }
 

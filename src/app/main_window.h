@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/window.h"
+#include "render/render_display.h"
 
 #include <cstdint>
 #include <span>
@@ -21,10 +22,7 @@ extern int g_Quitting;
 // Whether the system cursor is shown; ShowCursor is called only when this changes.
 extern int g_SystemCursorVisible;
 
-extern int32_t g_GameAreaWidth;
-extern int32_t g_GameAreaHeight;
-extern int32_t g_GameAreaOffsetX;
-extern int32_t g_GameAreaOffsetY;
+// The game area it keeps in step with its size is the display's (render/render_display.h).
 // The game area remembered when full screen is entered.
 extern int32_t g_WindowedWidth;
 extern int32_t g_WindowedHeight;

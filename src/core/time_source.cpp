@@ -49,3 +49,7 @@ bool CheckTimeSourceDrift() {
     g_LastTickReading = plat::tickCount();
     return true;
 }
+
+int g_GameSecondCounter = 0;
+int g_GameMinute = 0;
+int g_GameHour = 0;

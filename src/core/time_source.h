@@ -21,3 +21,9 @@ extern int g_DriftCheckCounter;
 void InitTimeSourceCheck();
 // Once per pass; every 100th call compares the tick count with the process clock and answers true.
 bool CheckTimeSourceDrift();
+
+// The game clock: the main loop advances it, the server's time message sets it. Twenty real
+// seconds make a game minute.
+extern int g_GameSecondCounter; // 0..19
+extern int g_GameMinute;        // 0..59
+extern int g_GameHour;          // 0..23

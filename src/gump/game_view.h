@@ -3,10 +3,14 @@
 
 #include <cstdint>
 
+class CGump;
+
 namespace GameView {
 
 // Clears the object highlighted under the pointer, redrawing it; nothing when there is none.
 void ClearHighlightedObject();
+// The gump the highlighted object belongs to; null when nothing is highlighted.
+CGump* HighlightedObjectGump();
 // Walks the player along a path to the tile, after stopping any path walk under way; false when no
 // path is found (path walking is then off).
 bool WalkPathTo(int32_t x, int32_t y, int32_t z);

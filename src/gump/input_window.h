@@ -16,6 +16,8 @@ public:
     virtual int OnKeyDown(int key, int flags);
     // Answers a pending server prompt; type 0 with an empty text cancels it.
     virtual void SendPromptResponse(int type, const char* text);
+    // Draws the line again: the focus moved, or what it shows changed.
+    virtual void Redraw();
 
     bool IsPromptPending() const { return promptPending_; }
     void SetPromptPending(bool pending) { promptPending_ = pending; }

@@ -1,6 +1,6 @@
-// Handlers of light, sound, weather, time, the update range and the server's version requests. Each
-// is named in the catalogue; until its own code comes, each but the update range and the version
-// request consumes its message without effect.
+// Handlers of sound, weather, the update range and the server's version requests (light and time have
+// their own file). Each is named in the catalogue; until its own code comes, each but the update range
+// and the version request consumes its message without effect.
 #include "net/client_sock.h"
 #include "net/incoming_catalogue.h"
 #include "net/login_confirm.h"
@@ -8,10 +8,7 @@
 #include "net/shard_record.h"
 #include "world/update_range.h"
 
-void PacketManager::HandlePersonalLight(std::span<const uint8_t>) {}
-void PacketManager::HandleGlobalLight(std::span<const uint8_t>) {}
 void PacketManager::HandleSound(std::span<const uint8_t>) {}
-void PacketManager::HandleTime(std::span<const uint8_t>) {}
 void PacketManager::HandleWeather(std::span<const uint8_t>) {}
 void PacketManager::HandleMusic(std::span<const uint8_t>) {}
 void PacketManager::HandleEffect(std::span<const uint8_t>) {}

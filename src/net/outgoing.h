@@ -1,5 +1,5 @@
-// The messages the application state, the speech services and the walk send to the game server, as
-// calls.
+// The messages the application state, the speech services, the walk and the pop-up help send to the
+// game server, as calls.
 // The main connection receives them while it exists; without one, each message is reported as not
 // sent.
 #pragma once
@@ -26,6 +26,8 @@ public:
     virtual void ResyncRequest() = 0;
     // 0xC8
     virtual void UpdateRange(uint8_t range) = 0;
+    // 0xB6: help on an object, with the user's language.
+    virtual void ObjectHelpRequest(uint32_t serial, uint8_t flag) = 0;
 };
 
 // The receiver in use: the one given to SetOutgoing, else one that reports every message as not sent.

@@ -68,6 +68,13 @@ public:
         PacketManager::SendUpdateRange(message, range);
         sendOnMain(message);
     }
+
+    void ObjectHelpRequest(uint32_t serial, uint8_t flag) override {
+        const char* language = LanguageManager::getUserLanguageCodeString();
+        MessageBuffer message;
+        PacketManager::SendObjectHelpRequest(message, serial, flag, language != nullptr ? language : "");
+        sendOnMain(message);
+    }
 };
 
 MainConnectionMessages g_MainConnectionMessages;

@@ -114,6 +114,8 @@ void SendWarMode(MessageBuffer& buffer, bool war, std::array<uint8_t, 3> style);
 void SendTargetCancel();
 // 0x73, the keep-alive.
 void SendPing(MessageBuffer& buffer, uint8_t value);
+// 0xB6: the serial, the flag and the first three letters of the language, zero-padded.
+void SendObjectHelpRequest(MessageBuffer& buffer, uint32_t serial, uint8_t flag, std::string_view language);
 // 0xC8: the update range the client asks for.
 void SendUpdateRange(MessageBuffer& buffer, uint8_t range);
 // 0xC5: a map block as stored in the map file.

@@ -72,6 +72,15 @@ void SendMobileQuery(MessageBuffer& buffer, uint8_t queryType, uint32_t serial) 
     Packet::WriteLong(buffer, serial);
 }
 
+void SendObjectHelpRequest(MessageBuffer& buffer, uint32_t serial, uint8_t flag, std::string_view language) {
+    constexpr size_t kLetters = 3;
+    Packet::Begin(buffer, 0xB6);
+    Packet::WriteLong(buffer, serial);
+    Packet::WriteByte(buffer, flag);
+    for (size_t i = 0; i < kLetters; ++i)
+        Packet::WriteByte(buffer, i < language.size() ? static_cast<uint8_t>(language[i]) : 0);
+}
+
 void SendWarMode(MessageBuffer& buffer, bool war, std::array<uint8_t, 3> style) {
     Packet::Begin(buffer, 0x72);
     Packet::WriteByte(buffer, war ? 1 : 0);

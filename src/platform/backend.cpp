@@ -1,6 +1,7 @@
 #include "platform/backend.h"
 
 #include "platform/app.h"
+#include "platform/input.h"
 #include "platform/video.h"
 
 #include <cstdlib>
@@ -66,6 +67,7 @@ namespace detail {
 bool backendStartup(Backend which) {
     g_mainThread = std::this_thread::get_id();
     g_video = which == Backend::Sdl ? createSdlBackend() : createHeadlessBackend();
+    if (g_video != nullptr) loadDoubleClickTime();
     return g_video != nullptr;
 }
 

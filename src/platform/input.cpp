@@ -1,10 +1,13 @@
 #include "platform/input.h"
 
+#include "platform/registry.h"
+
 #include "platform/codepage.h"
 #include "platform/video.h"
 
 #include <array>
 #include <atomic>
+#include <charconv>
 #include <mutex>
 
 namespace plat {
@@ -308,6 +311,21 @@ UINT doubleClickTime() {
     return g_doubleClick.load();
 }
 void setDoubleClickTime(UINT ms) {
+    g_doubleClick.store(ms);
+}
+
+void loadDoubleClickTime() {
+    constexpr UINT kDefault = 500, kLongest = 5000;
+    UINT ms = kDefault;
+    RegKey key;
+    std::string text;
+    if (RegKey::open(RegRoot::CurrentUser, "Control Panel\\Mouse", false, &key) == 0 &&
+        key.queryString("DoubleClickSpeed", &text) == 0) {
+        UINT value = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error == std::errc{} && end == text.data() + text.size() && value >= 1 && value <= kLongest)
+            ms = value;
+    }
     g_doubleClick.store(ms);
 }
 

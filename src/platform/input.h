@@ -202,9 +202,12 @@ enum class SystemCursor : uint8_t { Arrow, Wait };
 // Returns the shape that was set before.
 SystemCursor setSystemCursor(SystemCursor cursor);
 
-// 500 ms unless a setting changed it.
+// 500 ms unless a setting changed it: the settings file's "DoubleClickSpeed" (decimal
+// milliseconds, 1 to 5000) under HKEY_CURRENT_USER\Control Panel\Mouse, read when the layer starts,
+// or a call of setDoubleClickTime.
 UINT doubleClickTime();
 void setDoubleClickTime(UINT ms);
+void loadDoubleClickTime();
 
 // The clipboard's text as Windows-1252 with CR LF line ends; empty when there is none.
 std::string clipboardAnsiText();

@@ -1,23 +1,8 @@
 // The least forms of the renderer's managers that start-up and the application state call. The
 // renderer's own code replaces them here.
-#include "render/circle_trans.h"
-#include "render/lighting.h"
 #include "render/render_draw_manager.h"
 #include "render/render_land_tile.h"
 #include "render/render_mobile_frames.h"
-
-int32_t g_GlobalLightLevel = 0;
-int32_t g_PersonalLightLevel = 0;
-
-void CircleTrans::SetRadius(int) {}
-
-bool CircleTrans::IsSeeThrough(const CObj&) {
-    return false;
-}
-
-// Nothing is lit yet: the world keeps its daylight colours.
-void LightPass(const plat::Rect&) {}
-void ColoredLightPass(const plat::Rect&) {}
 
 // Land is not drawn yet; a flat tile has its diamond's box, a stretched one the same.
 void CLandTile::Init(uint16_t landId, uint32_t position, int16_t tileZ) {
@@ -65,10 +50,5 @@ uint16_t MountAnimationBody(uint16_t) {
 bool IsSittingOnChair(const CMobile&) {
     return false;
 }
-void CircleTrans::SetPos(int, int) {}
-
-void thelightthingie::startup() {}
-void thelightthingie::shutdown() {}
-void DirtyLightArea(const CObj*) {}
-// No roof hides anything yet.
-void DrawManager::ComputeRoofCut() {}
+// The world background goes with the draw manager's background image, still to come.
+void DrawManager::ClearBackground() {}

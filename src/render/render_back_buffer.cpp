@@ -1,5 +1,4 @@
 // The back buffer and the gump framework's save buffer, remade whenever the game area changes size.
-#include "app/main_window.h"
 #include "core/config_file.h"
 #include "render/dirty_rect.h"
 #include "render/render_display.h"
@@ -8,6 +7,11 @@
 
 #include <algorithm>
 #include <memory>
+
+int32_t g_GameAreaWidth = 640;
+int32_t g_GameAreaHeight = 480;
+int32_t g_GameAreaOffsetX = 0;
+int32_t g_GameAreaOffsetY = 0;
 
 namespace {
 

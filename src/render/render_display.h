@@ -8,6 +8,16 @@
 #include <cstdint>
 #include <span>
 
+// --- the game area -----------------------------------------------------------------------------
+
+// The client area of the main window (the display mode's size in full screen), which the back
+// buffer and the gumps fill, and where the game view stands in it. The main window keeps them in
+// step with its size.
+extern int32_t g_GameAreaWidth;
+extern int32_t g_GameAreaHeight;
+extern int32_t g_GameAreaOffsetX;
+extern int32_t g_GameAreaOffsetY;
+
 // --- back buffer -----------------------------------------------------------------------------------
 
 // A top-down W x H bitmap of 5-5-5 pixels, or 5-6-5 with use565; also the mouse manager's cursor
@@ -65,8 +75,11 @@ void DarkenPixels(uint16_t* pixels, int32_t count, plat::PixelFormat format);
 void PresentFrame();
 // Any thread: the pointer moved or changed shape since the last frame.
 void RequestCursorRefresh();
-// Main loop, between frames: presents the same frame again when the cursor asked for it.
+// Main loop, between frames: presents the gumps and the cursor over the world again when the cursor
+// asked for it.
 void PresentCursorRefresh();
+// Whether a cursor refresh waits.
+bool CursorRefreshPending();
 
 // Exclusive full screen: 640 x 480 before the player is in the world, FullScreenRes after, with
 // 640 x 480 as the fallback; windowed when both fail.

@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 #include "core/config_file.h"
 #include "core/report_log.h"
+#include "gump/gump_manager.h"
 #include "gump/mouse_manager.h"
 #include "render/render_display.h"
 #include "render/render_display_state.h"
@@ -112,8 +113,13 @@ void RequestCursorRefresh() {
     g_CursorRefresh.store(true);
 }
 
+// The back buffer holds the world alone between frames: the gumps are drawn over it once more.
 void PresentCursorRefresh() {
-    if (g_CursorRefresh.exchange(false)) PresentFrame();
+    if (g_CursorRefresh.exchange(false)) CGumpManager::PresentCursorFrame();
+}
+
+bool CursorRefreshPending() {
+    return g_CursorRefresh.load();
 }
 
 void ResetPresentationForTests() {

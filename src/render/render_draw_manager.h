@@ -64,7 +64,8 @@ void SetZClip(bool on, int32_t level);
 // The highest z still drawn near the player; 127 = none.
 int32_t GetRoofCut();
 void SetRoofCut(int32_t z);
-// The roof cut from the roofs over the player; after every change of the player's position.
+// Recomputes the roof cut from the roofs over and diagonally in front of the player, after every
+// change of the player's position; a changed cut redraws everything.
 void ComputeRoofCut();
 
 // Paints the world inside rect (back-buffer pixels) into the draw target: black first with the
@@ -90,6 +91,8 @@ void DirtyLandByArt(uint16_t artId);
 // Takes every linked object (not a mobile) whose graphic plus increment is graphic out of the draw
 // lists and puts it back, so that its sort key and rectangle follow new art or tile data.
 void ReAddByGraphic(uint16_t graphic);
+// Drops the background image and clears the back buffer.
+void ClearBackground();
 
 } // namespace DrawManager
 

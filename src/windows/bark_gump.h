@@ -1,6 +1,7 @@
-// Overhead text windows, as far as the system texts and the object model use them. A text with an
-// owner object is linked at the head of the owner's text chain by its creation, and unlinked by its
-// deletion.
+// Overhead text windows, as far as the system texts, the gump framework and the object model use
+// them: a bark's life, the window it stands over, and its chain of older and newer texts of the same
+// object. A text with an owner object is linked at the head of the owner's text chain by its creation,
+// and unlinked by its deletion.
 #pragma once
 
 #include "gump/gump.h"
@@ -18,17 +19,26 @@ struct BarkContent {
     int32_t font = 0;
 };
 
-// Its size follows from the text in its font. One with an owner stands in the owner's chain from
-// its construction to its destruction.
 class CBarkGump : public CGump {
 public:
+    CBarkGump() = default;
+    // Stands in the owner's chain, newest first, from here to its destruction.
     CBarkGump(CObj* owner, BarkContent content, int pin);
+    // Leaves its chain: the neighbours are linked to each other.
     ~CBarkGump() override;
 
-    CObj* GetOwner() const { return owner_; }
+    bool IsDisposable() const override { return false; }
+    bool IsBark() const override { return true; }
+
+    // Re-anchors the bark to its owner (the object, in CGump's owner; null for a system text).
+    virtual void UpdatePosition();
+    // On the newest bark of a chain: trims the chain to the screen and stacks it again.
+    void UpdateStackPosition();
+
+    CObj* GetOwner() const { return owner; }
     // The next older text of the same owner; null for the oldest.
-    CBarkGump* GetOlder() const { return older_; }
-    bool IsPinned() const { return pinned_; }
+    CBarkGump* GetOlder() const { return older; }
+    bool IsPinned() const { return pinned != 0; }
     const BarkContent& Content() const { return content_; }
     // The owner's texts stack again over it, where it now stands.
     static void UpdateStackPosition(CObj* owner);
@@ -37,11 +47,17 @@ public:
         content_.timing[1] = second;
     }
 
+    uint32_t creationTime = 0;
+    // Deleted by the gump manager's update once older than this.
+    uint32_t lifetime = 0;
+    // The container window or paperdoll it stands over; null for a text in the world.
+    CGump* anchorGump = nullptr;
+    CBarkGump* older = nullptr;
+    CBarkGump* newer = nullptr;
+    int32_t pinned = 0;
+
 private:
-    CObj* owner_;
-    CBarkGump* older_ = nullptr;
     BarkContent content_;
-    bool pinned_;
 };
 
 // Makes an overhead text over the owner (none: a system text) and hands it to the gump list, which

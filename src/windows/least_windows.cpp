@@ -1,9 +1,17 @@
-// The least forms of the game windows that the application state, the journal and the log-in flow
-// call. An overhead text is journalled as its window would journal it, and one over an object is kept
-// in its owner's chain, but no window is drawn; the log-in screens keep what they were asked to
-// show; the object model's windows are never open; the rest does nothing. The windows' own code
-// replaces them here.
+// The least forms of the game windows that the application state, the journal, the log-in flow and
+// the gump framework call. An overhead text is journalled as its window would journal it, and no
+// window is made; the log-in screens keep what they were asked to show; a bark keeps its chain
+// linked; a waiting box and a tool tip are plain boxes of their size; the rest does nothing. The
+// windows' own code replaces them here.
+#include "core/config_file.h"
+#include "gump/gump_manager.h"
+#include "net/login_confirm.h"
+#include "render/render_graphic_manager.h"
+#include "render/render_gump_art.h"
+#include "render/render_pixels.h"
+#include "render/render_text.h"
 #include "windows/bark_gump.h"
+#include "windows/generic_gump.h"
 #include "windows/journal.h"
 #include "windows/login_screens.h"
 #include "windows/main_menu_gump.h"
@@ -11,9 +19,14 @@
 #include "windows/options_gump.h"
 #include "windows/party_list.h"
 #include "windows/player_windows.h"
+#include "windows/radar_gump.h"
 #include "windows/skill_gump.h"
+#include "windows/status_gump.h"
+#include "windows/tool_tip_gump.h"
+#include "windows/waiting_gump.h"
 #include "world/world_object.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
@@ -23,18 +36,13 @@ bool g_DeletingObjectTexts = false;
 
 // A text over an object keeps only what its owner's chain and the stash read back; it never
 // expires, and is drawn nowhere. Its owner's chain owns it.
-CBarkGump::CBarkGump(CObj* owner, BarkContent content, int pin)
-    : owner_(owner), content_(std::move(content)), pinned_(pin != 0) {
-    if (owner_ == nullptr) return;
-    older_ = owner_->TextChain();
-    owner_->TextChain() = this;
-}
-
-CBarkGump::~CBarkGump() {
-    if (owner_ == nullptr) return;
-    CBarkGump** link = &owner_->TextChain();
-    while (*link != nullptr && *link != this) link = &(*link)->older_;
-    if (*link == this) *link = older_;
+CBarkGump::CBarkGump(CObj* owner_, BarkContent content, int pin) : content_(std::move(content)) {
+    owner = owner_;
+    pinned = pin != 0 ? 1 : 0;
+    if (owner == nullptr) return;
+    older = owner->TextChain();
+    if (older != nullptr) older->newer = this;
+    owner->TextChain() = this;
 }
 
 CBarkGump* CreateBarkGump(CObj* owner, const char* text, uint16_t hue, int font, uint16_t, int pin) {
@@ -84,6 +92,78 @@ bool PartyList::IsMember(uint32_t) {
 }
 
 CMainMenuGump::CMainMenuGump() = default;
+
+CBarkGump::~CBarkGump() {
+    if (owner != nullptr && owner->TextChain() == this) owner->TextChain() = older;
+    if (older != nullptr && older->newer == this) older->newer = newer;
+    if (newer != nullptr && newer->older == this) newer->older = older;
+}
+void CBarkGump::UpdatePosition() {}
+void CBarkGump::UpdateStackPosition() {}
+
+namespace {
+
+constexpr uint16_t kLeastBoxColour = 0x0842;
+
+void fillFrame(CGump& gump, const char* tag, uint16_t colour) {
+    if (uint16_t* frame = gump.AllocateFrame(0, tag))
+        std::fill_n(FramePixels(frame), static_cast<size_t>(gump.pitch) * static_cast<size_t>(gump.height),
+                    colour);
+}
+
+} // namespace
+
+CWaitingGump::CWaitingGump(int32_t, int32_t, const char* text_, CGump* owner_, int busy_, int large_,
+                           int logOutOnClose_, int unicode_)
+    : CGump(0, 0, 0, nullptr, 1, 0, 0), text(text_ != nullptr ? text_ : ""), coveredGump(owner_), busy(busy_),
+      large(large_), logOutOnClose(logOutOnClose_), unicode(unicode_) {
+    debugName = "waiting gump";
+    int32_t bw = 0, bh = 0;
+    GumpArt::GetSize(2600, &bw, &bh);
+    width = (large != 0 ? 268 : 115) + 2 * bw;
+    height = (large != 0 ? 124 : 33) + 2 * bh;
+    pitch = (width + 7) / 8 * 8;
+    x = (g_bInWorld ? GraphicManager::GetScreenCenterX() : 320) - width / 2;
+    y = (g_bInWorld ? GraphicManager::GetScreenCenterY() : 240) - height / 2;
+    fillFrame(*this, "framedata for CWaitingGump", kLeastBoxColour);
+}
+
+bool CWaitingGump::IsPointInGump(int32_t px, int32_t py) {
+    return large != 0 || CGump::IsPointInGump(px, py);
+}
+
+void LoadSkillGroups() {}
+void CStatusGump::Redraw() {}
+void CRadarGump::Update() {}
+void CRadarGump::BlinkCenter() {}
+
+void GenericGump::CloseByServer(uint32_t type, uint32_t) {
+    if (type == typeId) delete this;
+}
+
+ToolTipGump::ToolTipGump(int32_t x_, int32_t y_, const char16_t* text) : CGump(x_, y_, 0, nullptr, 1, 0, 0) {
+    debugName = "tool tip gump";
+    const int font = UnicodeGetFont();
+    UnicodeSetFont(g_ConfigOptions.toolTipStateFont);
+    int w = 0, h = 0, baseline = 0;
+    UnicodeCalcInfo(text, &w, &h, &baseline);
+    width = w + 10;
+    height = h + 8;
+    pitch = (width + 7) / 8 * 8;
+    if (uint16_t* frame = AllocateFrame(0, "framedata for ToolTipGump")) {
+        uint16_t* pixels = FramePixels(frame);
+        std::fill_n(pixels, static_cast<size_t>(pitch) * static_cast<size_t>(height), kLeastBoxColour);
+        const uint16_t colour = static_cast<uint16_t>(g_ConfigOptions.toolTipTextColor);
+        UnicodeDrawString(pixels, pitch, text, 5, 4, g_ConfigOptions.use565 ? pixel::to565(colour) : colour,
+                          {0, 0, width, height});
+    }
+    UnicodeSetFont(font);
+    CGumpManager::AddGump(this, nullptr, 0);
+}
+
+void ToolTipGump::HandleMouseMoveAway() {
+    CloseGumpCallback(this);
+}
 
 void RedrawPlayerStatusGumps(const CPlayerMobile*) {}
 

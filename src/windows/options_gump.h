@@ -1,14 +1,11 @@
-// The options window, as far as the main window feeds its key-capture control.
+// The options window, as far as the main window feeds its key-capture field.
 #pragma once
 
 #include "gump/gump.h"
-#include "platform/types.h"
 
 class OptionsGump : public CGump {
 public:
-    // A raw key stored for the window has reached its key-capture control.
-    virtual void OnChildKey(CGump* child);
-
-    plat::UINT m_capturedKey = 0;
-    plat::LPARAM m_capturedLParam = 0;
+    bool IsOptionsGump() const override { return true; }
+    // A key stored for the window (CGumpManager::GetCapturedKey) has reached its key-capture field.
+    void OnChildKey(CGump* child) override;
 };

@@ -1,7 +1,9 @@
-// The least forms of the world's managers that start-up, the main loop and the application state
-// call. Each does nothing, or keeps just the state its callers read back; the managers' own code
-// replaces them here.
+// The least forms of the world's managers that start-up, the main loop, the application state and
+// the gump framework call. Each does nothing, or keeps just the state its callers read back; the
+// managers' own code replaces them here.
+#include "render/render_draw_manager.h"
 #include "world/animated_set.h"
+#include "world/bark_stash.h"
 #include "world/map_manager.h"
 #include "world/object_manager.h"
 #include "world/placement_preview.h"
@@ -47,6 +49,7 @@ void ResetWorld() {
     g_Season = 1;
     g_pPlacementPreview.reset();
     g_mapPosition = MapManager::PlayerPosition{};
+    CObjectManager::SetScreenPickForTests(nullptr);
 }
 
 void MapManager::SetPlayerPosition(int32_t x, int32_t y, int32_t z) {

@@ -78,7 +78,8 @@ void ReleaseObject(CObj* object);
 // True while shut-down releases what is left: the windows are gone by then.
 bool IsShuttingDown();
 
-// The object list, newest first, and the other lists of the world model.
+// The object list, newest first, and the other lists of the world model: the ground list holds
+// every object placed in the world, oldest first; the light and animated lists are newest first.
 CDynamicItem* ObjectListHead();
 CMobile* MobileListHead();
 int32_t MobileCount();
@@ -129,6 +130,8 @@ void SetLastUsedObject(uint32_t serial);
 
 } // namespace CObjectManager
 
+// Once before each presentation: the animated objects and the moving effects advance.
+void UpdateAnimatedObjects();
 // The multi parts: the object manager's list of every part of every multi.
 void AddMultiComp(CObj* part);
 void RemoveMultiComp(CObj* part);

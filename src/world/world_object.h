@@ -31,6 +31,8 @@ template <class T> struct ListLinks {
     T* prev = nullptr;
 };
 
+class CGump;
+
 class CObj : public CDrawItem {
 public:
     using Links = ListLinks<CObj>;
@@ -162,6 +164,15 @@ public:
     bool inMultiPartList = false;
     // Set while the object waits in its pool.
     bool inPool = false;
+
+    // The container or the wearing mobile; null on the ground.
+    CObj* parent = nullptr;
+    // The windows that show it: a status bar enters itself in the first when it is free, else in the
+    // second; the stack amount window in the third; a container its window in the last.
+    CGump* gump = nullptr;
+    CGump* secondGump = nullptr;
+    CGump* stackGump = nullptr;
+    CGump* containerGump = nullptr;
 
 protected:
     // The fields a new object of the graphic starts with; tile data, hue and position aside.

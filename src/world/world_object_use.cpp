@@ -11,6 +11,7 @@
 #include "windows/object_windows.h"
 #include "world/map_manager.h"
 #include "world/object_manager.h"
+#include "world/world_test_hooks.h"
 #include "world/world_tile_data.h"
 
 #include <algorithm>
@@ -142,7 +143,16 @@ void GetObject(CObj* object, uint16_t amount) {
     Drag().dragGump = ObjectWindows::MakeDragGump();
 }
 
+namespace {
+ScreenPick g_screenPickForTests = nullptr;
+} // namespace
+
+void SetScreenPickForTests(ScreenPick pick) {
+    g_screenPickForTests = pick;
+}
+
 CObj* GetObjAtScreenLoc(int32_t x, int32_t y) {
+    if (g_screenPickForTests != nullptr) return g_screenPickForTests(x, y);
     CDrawItem* const item = DrawManager::PickObject(x, y, 1);
     if (item == nullptr) return nullptr;
     if (!MemoryManager::validateObject(item, __FILE_NAME__, __LINE__) || !item->IsObj()) {

@@ -23,3 +23,11 @@ void ResetWalk();
 void ResetMovement();
 // The update range as after start-up, with the colouring last applied back to on.
 void ResetUpdateRange();
+
+class CObj;
+
+namespace CObjectManager {
+// Tests without art or a draw map: answers GetObjAtScreenLoc in its place; null restores picking.
+using ScreenPick = CObj* (*)(int32_t x, int32_t y);
+void SetScreenPickForTests(ScreenPick pick);
+} // namespace CObjectManager

@@ -10,6 +10,7 @@
 #include "platform/system_test_hooks.h"
 #include "platform/test_hooks.h"
 #include "platform/window.h"
+#include "render/render_display.h"
 
 #include <chrono>
 #include <future>
@@ -139,7 +140,10 @@ protected:
         hwnd_ = plat::createWindow("CursorTimerTest", "t", plat::Rect{0, 0, 300, 300}, plainProc, false);
         ASSERT_NE(hwnd_, nullptr);
         plat::show(hwnd_, plat::SW_SHOW);
+        MouseManager::startup();
+        MouseManager::EnableSoftwareCursor(true);
         MouseManager::SetMousePos(0, 0);
+        PresentCursorRefresh();
         StartCursorTimer();
         ASSERT_NE(g_CursorTimerId.load(), 0u);
     }
@@ -149,6 +153,7 @@ protected:
             KillCursorTimer();
         }
         plat::test::setManualTimers(false);
+        MouseManager::shutdown();
         plat::shutdown();
     }
     // One tick on another thread, which must not block whatever this thread holds.
@@ -164,20 +169,22 @@ protected:
     plat::HWND hwnd_ = nullptr;
 };
 
+// The tick only asks for a refresh: the main thread takes the pointer and chooses the shape.
 TEST_F(CursorTimer, ATickThatFindsTheDisplayOrTheStreamsBusySkipsAndTheNextDraws) {
     plat::test::mouseMove(40, 50);
     {
         std::lock_guard lock(plat::displayLock());
         ASSERT_TRUE(tickReturns()) << "the tick waited for the display lock";
-        EXPECT_EQ(storedPos(), std::make_pair(0, 0));
+        EXPECT_FALSE(CursorRefreshPending());
     }
     LockCursorTimer();
     plat::test::tickTimers(1);
-    EXPECT_EQ(storedPos(), std::make_pair(0, 0));
+    EXPECT_FALSE(CursorRefreshPending());
     UnlockCursorTimer();
 
     plat::test::tickTimers(1);
-    EXPECT_EQ(storedPos(), std::make_pair(40, 50));
+    EXPECT_TRUE(CursorRefreshPending());
+    EXPECT_EQ(storedPos(), std::make_pair(0, 0)) << "the timer's thread stores nothing";
 }
 
 TEST_F(CursorTimer, KillingUnderTheDisplayLockReturnsAndStopsTheTicks) {
@@ -188,7 +195,7 @@ TEST_F(CursorTimer, KillingUnderTheDisplayLockReturnsAndStopsTheTicks) {
     EXPECT_EQ(g_CursorTimerId.load(), 0u);
     plat::test::mouseMove(7, 9);
     plat::test::tickTimers(1);
-    EXPECT_EQ(storedPos(), std::make_pair(0, 0));
+    EXPECT_FALSE(CursorRefreshPending());
 }
 
 } // namespace

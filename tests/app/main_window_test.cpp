@@ -132,13 +132,13 @@ public:
 
 class RecordingGump : public CGump {
 public:
-    void OnCharacter(int code) override { chars += static_cast<char>(code); }
+    void OnChar(int32_t code) override { chars += static_cast<char>(code); }
     std::string chars;
 };
 
 class RecordingEntry : public CInputControlGump {
 public:
-    void OnCharacter(int code) override { chars += static_cast<char>(code); }
+    void OnChar(int32_t code) override { chars += static_cast<char>(code); }
     std::string chars;
 };
 

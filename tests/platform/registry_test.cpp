@@ -1,4 +1,5 @@
 #include "platform/app.h"
+#include "platform/input.h"
 #include "platform/registry.h"
 #include "platform/registry_file.h"
 #include "platform/system_test_hooks.h"
@@ -28,6 +29,25 @@ protected:
     vhtest::TempDir dir_;
     std::string file_;
 };
+
+TEST_F(Registry, TheDoubleClickTimeIsASettingOf500MsByDefault) {
+    const struct {
+        const char* value;
+        plat::UINT expected;
+    } rows[] = {{nullptr, 500}, {"250", 250}, {"5000", 5000}, {"0", 500}, {"5001", 500}, {"fast", 500}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.value != nullptr ? row.value : "(none)");
+        RegKey key;
+        ASSERT_EQ(RegKey::open(RegRoot::CurrentUser, "Control Panel\\Mouse", true, &key), 0u);
+        EXPECT_EQ(key.setString("DoubleClickSpeed", row.value != nullptr ? row.value : ""), 0u);
+        if (row.value == nullptr) {
+            EXPECT_EQ(key.setDword("DoubleClickSpeed", 250), 0u) << "not a text";
+        }
+        ASSERT_TRUE(plat::init(plat::Backend::Headless));
+        EXPECT_EQ(plat::doubleClickTime(), row.expected);
+        plat::shutdown();
+    }
+}
 
 TEST_F(Registry, EachTypeRoundTripsThroughTheFile) {
     RegKey key;

@@ -44,6 +44,7 @@ public:
     void WalkRequest(uint8_t, uint8_t, uint32_t) override {}
     void ResyncRequest() override {}
     void UpdateRange(uint8_t) override {}
+    void ObjectHelpRequest(uint32_t, uint8_t) override {}
     std::vector<uint8_t> deathActions;
 };
 
@@ -429,6 +430,9 @@ TEST_F(Display, TheFadeAndTheRingClearTouchOnlyTheGameViewThroughTheRing) {
 }
 
 TEST_F(Display, ThePointerAsksTheMainThreadForACursorRefresh) {
+    MouseManager::startup();
+    MouseManager::EnableSoftwareCursor(true);
+    MouseManager::SetMousePos(10, 10);
     const uint64_t before = presented();
     std::thread timer([] { MouseManager::DrawCursor(true); });
     timer.join();
@@ -442,6 +446,7 @@ TEST_F(Display, ThePointerAsksTheMainThreadForACursorRefresh) {
     PresentFrame();
     PresentCursorRefresh();
     EXPECT_EQ(presented(), before + 2) << "a frame shows the cursor where it is, so the request is met";
+    MouseManager::shutdown();
 }
 
 TEST_F(Display, TheBackBufferFollowsTheWindowAndKeepsALargeEnoughSaveBuffer) {

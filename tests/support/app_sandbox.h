@@ -24,7 +24,7 @@
 namespace vhtest {
 
 // "0x2C 0", "0x72 1 4 0 0", "0x12 0x27 text", "0xAD 0 text" (speech narrowed to its low bytes),
-// "0x02 direction sequence key", "0x22", "0xC8 range".
+// "0x02 direction sequence key", "0x22", "0xC8 range", "0xB6 serial 0".
 class RecordingOutgoing : public OutgoingMessages {
 public:
     void DeathAction(uint8_t action) override { sent.push_back("0x2C " + std::to_string(action)); }
@@ -48,6 +48,9 @@ public:
     }
     void ResyncRequest() override { sent.push_back("0x22"); }
     void UpdateRange(uint8_t range) override { sent.push_back("0xC8 " + std::to_string(range)); }
+    void ObjectHelpRequest(uint32_t serial, uint8_t flag) override {
+        sent.push_back("0xB6 " + std::to_string(serial) + " " + std::to_string(flag));
+    }
 
     std::vector<std::string> sent;
 };

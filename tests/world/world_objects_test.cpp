@@ -1,6 +1,7 @@
 // The object classes' own rules: hues, art images, overhead texts, map pins, notoriety, steps, and
 // where an object counts as being for the range tests.
 #include "gump/game_view.h"
+#include "render/lighting.h"
 #include "windows/bark_gump.h"
 #include "world/world_object_sandbox.h"
 
@@ -155,6 +156,22 @@ TEST_F(Objects, RangeIsJudgedAtTheOutermostOwnerAndTheNewestStep) {
     EXPECT_FALSE(walker->InRangeOfPlayer(8));
     EXPECT_TRUE(walker->InRangeOfPlayer(9));
     EXPECT_TRUE(g_pPlayerObject->InRange(0, 0, 0));
+}
+
+TEST_F(Objects, ThePlayersLightCountsWhileItIsPlacedAndOnlyThen) {
+    const int32_t before = g_PersonalLightLevel;
+    g_pPlayerObject->SetPersonalLight(5);
+    EXPECT_EQ(g_PersonalLightLevel, before + 5);
+    g_pPlayerObject->RemoveFromWorld();
+    EXPECT_EQ(g_PersonalLightLevel, before);
+    // Taken out again, or changed while out, it changes nothing; placing adds it once more.
+    g_pPlayerObject->RemoveFromWorld();
+    g_pPlayerObject->SetPersonalLight(7);
+    EXPECT_EQ(g_PersonalLightLevel, before);
+    g_pPlayerObject->PlaceInWorld(kPlayerX, kPlayerY, 0);
+    EXPECT_EQ(g_PersonalLightLevel, before + 7);
+    g_pPlayerObject->RemoveFromWorld();
+    EXPECT_EQ(g_PersonalLightLevel, before);
 }
 
 } // namespace

@@ -5,9 +5,11 @@
 
 #include "core/time_source.h"
 #include "fixtures/tiledata_writer.h"
+#include "gump/mouse_manager.h"
 #include "net/outgoing.h"
 #include "platform/time.h"
 #include "render/render_draw_manager.h"
+#include "render/render_graphic_manager.h"
 #include "render/render_land_tile.h"
 #include "render/render_test_hooks.h"
 #include "support/app_sandbox.h"
@@ -93,6 +95,9 @@ protected:
         clock_.wall = 1000000;
         plat::setClock(&clock_);
         SetOutgoing(&outgoing);
+        // The pointer rests on the player, inside the walking ellipse: steps walk.
+        MouseManager::SetMousePos(GraphicManager::GetScreenWidth() / 2,
+                                  GraphicManager::GetScreenHeight() / 2);
     }
 
     void TearDown() override {

@@ -1,0 +1,82 @@
+// The light and time handlers: what each message changes, what it leaves alone, and what a short
+// or impossible message does.
+#include "core/time_source.h"
+#include "net/incoming_catalogue.h"
+#include "render/dirty_rect.h"
+#include "render/lighting.h"
+#include "render/render_test_hooks.h"
+#include "support/report_sandbox.h"
+#include "world/object_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+class LightHandlers : public vhtest::ReportSandbox {
+protected:
+    void SetUp() override {
+        ReportSandbox::SetUp();
+        ResetDirtyRectsForTests();
+    }
+    void TearDown() override {
+        PacketManager::HandleGlobalLight(std::vector<uint8_t>{0x4F, 0});
+        if (g_pPlayerObject) PacketManager::HandlePersonalLight(std::vector<uint8_t>{0x4E, 0, 0, 0, 7, 0});
+        g_pPlayerObject.reset();
+        g_GameHour = g_GameMinute = g_GameSecondCounter = 0;
+        ResetDirtyRectsForTests();
+        ReportSandbox::TearDown();
+    }
+};
+
+TEST_F(LightHandlers, GlobalLightRedrawsOnlyWhenTheLevelChanges) {
+    PacketManager::HandleGlobalLight(std::vector<uint8_t>{0x4F, 18});
+    EXPECT_EQ(g_GlobalLightLevel, 18);
+    EXPECT_TRUE(IsFullRedrawPending());
+    ResetDirtyRectsForTests();
+    PacketManager::HandleGlobalLight(std::vector<uint8_t>{0x4F, 18});
+    EXPECT_FALSE(IsFullRedrawPending()) << "the same level again";
+    PacketManager::HandleGlobalLight(std::vector<uint8_t>{0x4F});
+    EXPECT_EQ(g_GlobalLightLevel, 18) << "a short message changes nothing";
+    EXPECT_FALSE(IsFullRedrawPending());
+}
+
+TEST_F(LightHandlers, PersonalLightIsThePlayersOnly) {
+    g_pPlayerObject = std::make_unique<CPlayerMobile>(7);
+    PacketManager::HandlePersonalLight(std::vector<uint8_t>{0x4E, 0, 0, 0, 8, 12});
+    EXPECT_EQ(g_PersonalLightLevel, 0) << "another serial";
+    EXPECT_FALSE(IsFullRedrawPending());
+    PacketManager::HandlePersonalLight(std::vector<uint8_t>{0x4E, 0, 0, 0, 7, 12});
+    EXPECT_EQ(g_PersonalLightLevel, 12);
+    EXPECT_EQ(g_pPlayerObject->GetPersonalLight(), 12);
+    EXPECT_TRUE(IsFullRedrawPending());
+    // The level is signed.
+    PacketManager::HandlePersonalLight(std::vector<uint8_t>{0x4E, 0, 0, 0, 7, 0xFE});
+    EXPECT_EQ(g_PersonalLightLevel, -2);
+    PacketManager::HandlePersonalLight(std::vector<uint8_t>{0x4E, 0, 0, 0, 7});
+    EXPECT_EQ(g_PersonalLightLevel, -2);
+}
+
+TEST_F(LightHandlers, TimeSetsTheGameClock) {
+    struct Case {
+        std::vector<uint8_t> message;
+        int hour, minute, counter;
+    };
+    const Case cases[] = {
+        {{0x5B, 19, 45, 59}, 19, 45, 19}, {{0x5B, 0, 0, 2}, 0, 0, 0},
+        {{0x5B, 24, 0, 0}, 0, 0, 0},  // no such hour: kept
+        {{0x5B, 12, 60, 0}, 0, 0, 0}, // no such minute
+        {{0x5B, 12, 30}, 0, 0, 0},    // short
+    };
+    for (const Case& c : cases) {
+        g_GameHour = g_GameMinute = g_GameSecondCounter = 0;
+        PacketManager::HandleTime(c.message);
+        EXPECT_EQ(g_GameHour, c.hour);
+        EXPECT_EQ(g_GameMinute, c.minute);
+        EXPECT_EQ(g_GameSecondCounter, c.counter);
+    }
+}
+
+} // namespace
