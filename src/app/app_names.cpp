@@ -45,10 +45,6 @@ static_assert(std::size(kOffensiveTerms) == 22);
 constexpr std::string_view kStaffTitles[] = {"Lord", "Lady", "GM", "Counselor", "Seer"};
 constexpr size_t kMaxPattern = 99;
 
-bool isAsciiLetter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
 std::string folded(std::string_view text) {
     std::string out(text);
     std::transform(out.begin(), out.end(), out.begin(), plat::lowerAscii);
@@ -81,16 +77,8 @@ template <size_t N> bool containsListWord(std::string_view name, const std::stri
 
 } // namespace
 
-bool IsNamePunctuation(char c) {
-    return c == '-' || c == '.' || c == ' ' || c == '\'';
-}
-
-bool IsInvalidNameChar(char c) {
-    return !isAsciiLetter(c) && !IsNamePunctuation(c);
-}
-
 bool IsCharacterNameRejected(const char* name) {
-    if (name == nullptr || !isAsciiLetter(name[0])) return true;
+    if (name == nullptr || !plat::isAsciiLetter(name[0])) return true;
     const std::string_view text = name;
     for (size_t i = 0; i < text.size(); ++i) {
         if (IsInvalidNameChar(text[i])) return true;

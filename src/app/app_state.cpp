@@ -132,6 +132,7 @@ void startup() {
     }
 
     SetConfigDirectiveHook(OnConfigDirective);
+    InstallTargetCursor();
     SetLocalTargetStarter(BeginLocalTarget);
     SetSpeechStyleSource(speechStyle);
     readConfig("vh.cfg", true);

@@ -3,6 +3,8 @@
 // There is no instance: the state is process globals and the operations are free functions.
 #pragma once
 
+#include "core/name_chars.h"
+
 #include <array>
 #include <cstdint>
 #include <span>
@@ -92,6 +94,8 @@ void OnWarModeChanged(int mode);
 
 void BeginTargeting();
 void EndTargeting();
+// Lets the controls ask for a pick of their own through the target cursor.
+void InstallTargetCursor();
 void SendTextCommand(int type, const char* text);
 // Menu command 40116.
 void SendCommand43();
@@ -117,7 +121,3 @@ std::vector<SpeechKeyword> ParseSpeechKeywords(std::span<const uint8_t> bytes, b
 void ParseCharData(std::span<const uint8_t> bytes, CharacterHues* hues);
 
 bool IsCharacterNameRejected(const char* name);
-// '-', '.', blank and apostrophe.
-bool IsNamePunctuation(char c);
-// Neither an ASCII letter nor name punctuation.
-bool IsInvalidNameChar(char c);

@@ -4,6 +4,7 @@
 
 #include "app/main_window.h"
 #include "gump/game_view.h"
+#include "gump/gump_targeting.h"
 #include "gump/mouse_manager.h"
 #include "net/outgoing.h"
 #include "windows/player_windows.h"
@@ -12,6 +13,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -55,9 +57,34 @@ bool localTargetText(const CApp::LocalTargetRequest& request, const TargetPick* 
     }
 }
 
+// The control waiting for the pick it asked for.
+TargetPicked g_ControlPick = nullptr;
+
+void onControlTarget(const TargetPick* target) {
+    CApp::g_PendingTargetCallback = nullptr;
+    const TargetPicked picked = std::exchange(g_ControlPick, nullptr);
+    if (picked == nullptr) return;
+    if (target == nullptr) {
+        picked(nullptr);
+        return;
+    }
+    const TargetedObject object{target->kind == TargetPick::Kind::Mobile, target->serial};
+    picked(&object);
+}
+
 } // namespace
 
 namespace CApp {
+
+void InstallTargetCursor() {
+    SetTargetCursor({[] { return g_bTargeting; },
+                     [](TargetPicked picked) {
+                         g_ControlPick = picked;
+                         BeginTargeting();
+                         g_PendingTargetCallback = onControlTarget;
+                     },
+                     [] { EndTargeting(); }});
+}
 
 void SetWarMode(int mode) {
     CPlayerMobile* player = g_pPlayerObject.get();

@@ -241,16 +241,6 @@ void CloseGumpCallback(CGump* gump);
 // The status window's: its third frame cleared, then Minimize.
 void MinimizeStatusCallback(CGump* gump);
 
-// The single-line text entries; a paste into them stops at the first line end.
-class CInputControlGump : public CGump {
-public:
-    bool IsInputControlGump() const override { return true; }
-};
-class CUnicodeInputControlGump : public CGump {
-public:
-    bool IsUnicodeInputControlGump() const override { return true; }
-};
-
 // The game view, the whole game area. It adds itself to the top of the gump list.
 class CMapGump : public CGump {
 public:

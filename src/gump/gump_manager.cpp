@@ -6,6 +6,7 @@
 #include "core/report_log.h"
 #include "core/time_source.h"
 #include "gump/gump.h"
+#include "gump/gump_helpers.h"
 #include "gump/gump_state.h"
 #include "gump/gump_test_hooks.h"
 #include "gump/input_gump.h"
@@ -351,6 +352,7 @@ void ResetGump() {
     ResetMinimizeSlots();
     gumpstate::clearFactories();
     gumpstate::clearCommitHooks();
+    SetResizeFrameFactory(nullptr);
     MouseManager::startup();
     g_pInputWindow.reset();
     g_pInputGump = nullptr;

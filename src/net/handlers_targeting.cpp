@@ -16,7 +16,6 @@ void PacketManager::HandlePathfind(std::span<const uint8_t> message) {
 void PacketManager::HandleTarget(std::span<const uint8_t>) {}
 void PacketManager::HandleItemMenu(std::span<const uint8_t>) {}
 void PacketManager::HandleHuePicker(std::span<const uint8_t>) {}
-void PacketManager::HandleName(std::span<const uint8_t>) {}
 void PacketManager::HandleMultiPlacement(std::span<const uint8_t>) {}
 void PacketManager::HandlePrompt(std::span<const uint8_t>) {}
 void PacketManager::HandleWebPage(std::span<const uint8_t>) {}

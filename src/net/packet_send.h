@@ -108,6 +108,8 @@ void SendResyncRequest(MessageBuffer& buffer);
 void SendDeathAction(MessageBuffer& buffer, uint8_t action);
 // 0x34
 void SendMobileQuery(MessageBuffer& buffer, uint8_t queryType, uint32_t serial);
+// 0x98: the mobile whose name the server is asked for.
+void SendMobileNameRequest(MessageBuffer& buffer, uint32_t serial);
 // 0x72
 void SendWarMode(MessageBuffer& buffer, bool war, std::array<uint8_t, 3> style);
 // The cancel of a target cursor, on the main connection.

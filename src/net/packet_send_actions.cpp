@@ -72,6 +72,11 @@ void SendMobileQuery(MessageBuffer& buffer, uint8_t queryType, uint32_t serial) 
     Packet::WriteLong(buffer, serial);
 }
 
+void SendMobileNameRequest(MessageBuffer& buffer, uint32_t serial) {
+    Packet::Begin(buffer, 0x98);
+    Packet::WriteLong(buffer, serial);
+}
+
 void SendObjectHelpRequest(MessageBuffer& buffer, uint32_t serial, uint8_t flag, std::string_view language) {
     constexpr size_t kLetters = 3;
     Packet::Begin(buffer, 0xB6);

@@ -90,6 +90,8 @@ bool DrawStringBufEllips(int x, int y, int font, int hue, const char* text, uint
 bool DrawWideStringBufEllips(int x, int y, int font, int hue, const char16_t* text, uint16_t* buffer,
                              int pitch, const plat::Rect& clip);
 
+// The first character whose right edge lies at or right of x; the length when none does.
+int GetCharIndexAtX(int font, const char* text, int x);
 // The caret before the character at index of the wrapped text, relative to the text's top left.
 void GetStringWrapEndXY(int font, int index, const char* text, int width, int* x, int* y);
 // The last index whose caret lies at or above and left of (x, y); 0 when none does.

@@ -170,6 +170,18 @@ void GetStringWrapEndXY(int font, int index, const char* text, int width, int* x
     if (y != nullptr) *y = caret.y;
 }
 
+int GetCharIndexAtX(int font, const char* text, int x) {
+    const CFont* f = GetFont(font);
+    if (f == nullptr || text == nullptr) return 0;
+    const std::string_view s = FontLines::LimitText(text);
+    int right = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        right += FontLines::Width(*f, s.substr(i, 1));
+        if (right >= x) return static_cast<int>(i);
+    }
+    return static_cast<int>(s.size());
+}
+
 int GetCharIndexAtXY(int font, const char* text, int width, int x, int y) {
     const CFont* f = GetFont(font);
     if (f == nullptr || text == nullptr) return 0;

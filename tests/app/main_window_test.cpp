@@ -7,6 +7,7 @@
 #include "gump/gump.h"
 #include "gump/gump_manager.h"
 #include "gump/gump_test_hooks.h"
+#include "gump/gump_text_input.h"
 #include "gump/input_window.h"
 #include "gump/macros.h"
 #include "net/login_confirm.h"
@@ -138,6 +139,8 @@ public:
 
 class RecordingEntry : public CInputControlGump {
 public:
+    RecordingEntry()
+        : CInputControlGump(0, 0, nullptr, InputControlSize{40, 20}, 0, 30, 0, 0, true, false, 0) {}
     void OnChar(int32_t code) override { chars += static_cast<char>(code); }
     std::string chars;
 };

@@ -44,12 +44,9 @@ private:
 
 class NamedButton : public CButtonGump {
 public:
-    NamedButton(int32_t x_, int32_t y_, int32_t minimisedOnly) {
-        x = x_;
-        y = y_;
-        width = height = 30;
-        shownWhileMinimized = minimisedOnly;
-    }
+    NamedButton(int32_t x_, int32_t y_, int32_t minimisedOnly)
+        : CButtonGump(x_, y_, x_ + 29, y_ + 29, nullptr, kPush, 0, nullptr,
+                      static_cast<uint32_t>(minimisedOnly)) {}
     bool IsPointInGump(int32_t px, int32_t py) override {
         return px >= 0 && py >= 0 && px < width && py < height;
     }

@@ -2,8 +2,8 @@
 #include "fixtures/hues_writer.h"
 #include "font_sandbox.h"
 #include "render/render_hues.h"
+#include "support/golden_picture.h"
 #include "text_glyphs.h"
-#include "text_golden.h"
 
 #include <gtest/gtest.h>
 #include <string>

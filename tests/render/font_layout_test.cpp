@@ -73,6 +73,16 @@ TEST_F(FontLayout, Measures) {
     EXPECT_EQ(FontManager::GetStringWidthN(kFont, 2, "\xE9\xE9\xE9"), 20);
     EXPECT_EQ(FontManager::GetStringWidthN(kFont, 9, "ab"), 20);
     EXPECT_EQ(FontManager::GetStringWidthN(kFont, 0, "ab"), 0);
+
+    // The first character whose right edge reaches x; codes without a glyph have no width.
+    const struct {
+        const char* text;
+        int x, index;
+    } under[] = {{"abc", 0, 0},  {"abc", 10, 0}, {"abc", 11, 1},    {"abc", 30, 2},
+                 {"abc", 31, 3}, {"", 5, 0},     {"a\x01b", 10, 0}, {"a\x01b", 11, 2}};
+    for (const auto& c : under)
+        EXPECT_EQ(FontManager::GetCharIndexAtX(kFont, c.text, c.x), c.index) << c.text << " " << c.x;
+    EXPECT_EQ(FontManager::GetCharIndexAtX(kFont + 1, "abc", 15), 0) << "no font";
 }
 
 TEST_F(FontLayout, TextsAreTakenUpToTheir255thCharacter) {

@@ -3,8 +3,8 @@
 #include "font_sandbox.h"
 #include "render/render_hues.h"
 #include "render/render_text.h"
+#include "support/golden_picture.h"
 #include "text_glyphs.h"
-#include "text_golden.h"
 
 #include <gtest/gtest.h>
 #include <string>

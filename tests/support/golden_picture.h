@@ -1,12 +1,13 @@
-// Golden pictures of drawn text: a small 16-bit canvas written as one character per pixel by a
-// legend of colours, compared with a checked-in file of golden/. With VH_UPDATE_GOLDEN set the
-// file is written instead, to be looked at before it is checked in.
+// Golden pictures: a small 16-bit canvas written as one character per pixel by a legend of colours,
+// compared with a checked-in file in the golden/ folder beside the test's source. With
+// VH_UPDATE_GOLDEN set the file is written instead, to be looked at before it is checked in.
 #pragma once
 
 #include "platform/window.h"
 
 #include <cstdint>
 #include <map>
+#include <source_location>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,8 @@ private:
     std::vector<uint16_t> pixels_;
 };
 
-// Compares with golden/<name>.txt.
-void expectGolden(const std::string& name, const std::string& picture);
+// Compares with golden/<name>.txt beside the calling test's source.
+void expectGolden(const std::string& name, const std::string& picture,
+                  std::source_location caller = std::source_location::current());
 
 } // namespace vhtest

@@ -1,4 +1,4 @@
-#include "text_golden.h"
+#include "support/golden_picture.h"
 
 #include "support/test_support.h"
 
@@ -21,9 +21,9 @@ std::string Canvas::picture(const std::map<uint16_t, char>& legend) const {
     return out;
 }
 
-void expectGolden(const std::string& name, const std::string& picture) {
+void expectGolden(const std::string& name, const std::string& picture, std::source_location caller) {
     const std::filesystem::path file =
-        std::filesystem::path(__FILE__).parent_path() / "golden" / (name + ".txt");
+        std::filesystem::path(caller.file_name()).parent_path() / "golden" / (name + ".txt");
     if (std::getenv("VH_UPDATE_GOLDEN") != nullptr) {
         writeFile(file, picture);
         return;
