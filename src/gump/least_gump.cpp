@@ -16,39 +16,17 @@ CInputGump* g_pInputGump = nullptr;
 void CApp::LoadMacros() {}
 void FreeMacros() {}
 void CInputGump::Redraw(CInputGump*, uint16_t) {}
-void GameView::ClearHighlightedObject() {}
-CGump* GameView::HighlightedObjectGump() {
-    return nullptr;
-}
-void GameView::ClearHoveredObject() {}
-void GameView::SetActive(bool) {}
-void RecreateGameAreaEdgeGumps() {}
 // No desktop asks for anything yet.
 const DesktopRequests& CGumpManager::GetDesktopRequests() {
     static const DesktopRequests none;
     return none;
 }
-// No path is ever found yet.
-bool GameView::WalkPathTo(int32_t, int32_t, int32_t) {
-    return false;
-}
-bool g_GameViewWarningText = true;
 
 // Of the character's files only its hues so far.
 void CGumpManager::LoadDesktopFiles() {
     CApp::LoadCharData();
 }
 void CGumpManager::SaveDesktop() {}
-
-CMapGump::CMapGump() {
-    debugName = "map gump";
-    CGumpManager::AddGump(this, nullptr, 1);
-}
-bool CMapGump::IsPointInGump(int32_t px, int32_t py) {
-    return px >= 0 && py >= 0 && px < GraphicManager::GetScreenWidth() &&
-           py < GraphicManager::GetScreenHeight();
-}
-void CMapGump::WalkTowardCursor() {}
 
 void FocusMainWindow() {
     plat::setFocus(g_hMainWnd);

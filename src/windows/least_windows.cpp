@@ -92,6 +92,11 @@ bool PartyList::IsMember(uint32_t) {
 }
 
 CMainMenuGump::CMainMenuGump() = default;
+// The question is not drawn yet: the box only keeps what its asker gave it.
+CYesNoGump::CYesNoGump(const char*, ButtonCallback, ButtonCallback, uint32_t value) : userValue(value) {
+    debugName = "yes no gump";
+}
+CYesNoGump::~CYesNoGump() = default;
 
 CBarkGump::~CBarkGump() {
     if (owner != nullptr && owner->TextChain() == this) owner->TextChain() = older;

@@ -7,6 +7,7 @@
 #include "core/file_manager.h"
 #include "core/report_log.h"
 #include "gump/gump.h"
+#include "gump/gump_game_view.h"
 #include "gump/gump_manager.h"
 #include "gump/mouse_manager.h"
 #include "net/client_sock.h"
