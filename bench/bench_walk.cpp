@@ -4,6 +4,7 @@
 // stepping, the dirty strips redrawn) against the same frame with the whole view redrawn.
 #include "bench_scene.h"
 #include "net/outgoing.h"
+#include "support/silent_outgoing.h"
 #include "world/object_manager.h"
 #include "world/walk_queue.h"
 #include "world/world_step_rules.h"
@@ -15,18 +16,6 @@
 namespace {
 
 using namespace benchscene;
-
-// The messages go nowhere: the frame's cost is the client's own.
-class Unsent final : public OutgoingMessages {
-public:
-    void DeathAction(uint8_t) override {}
-    void WarMode(uint8_t, std::array<uint8_t, 3>) override {}
-    void TextCommand(uint8_t, std::string_view) override {}
-    void UnicodeSpeech(int32_t, std::u16string_view) override {}
-    void WalkRequest(uint8_t, uint8_t, uint32_t) override {}
-    void ResyncRequest() override {}
-    void UpdateRange(uint8_t) override {}
-};
 
 // A static of the tile flags and height the benchmark gives.
 class Surface : public CObj {
@@ -137,7 +126,8 @@ public:
 
 private:
     Scene scene_;
-    Unsent unsent_;
+    // The messages go nowhere: the frame's cost is the client's own.
+    vhtest::SilentOutgoing unsent_;
 };
 
 void BM_WalkingFrame(benchmark::State& state) {

@@ -17,6 +17,7 @@
 #include "render/render_graphic_manager.h"
 #include "render/render_land_tile.h"
 #include "render/render_test_hooks.h"
+#include "support/land_tiles.h"
 #include "support/socket_test_peer.h"
 #include "windows/bark_gump.h"
 #include "windows/main_menu_gump.h"
@@ -101,10 +102,7 @@ protected:
         while (plat::wsaStartupCount() > 0) plat::wsaCleanup();
         g_bEditServer = false;
         CObjectManager::SetScreenPickForTests(nullptr);
-        for (CDrawItem* land : land_) {
-            if (land->IsLinked()) land->RemoveFromDrawList();
-            land->Release();
-        }
+        land_.Release();
         ResetWalk();
         PathManager::shutdown();
         ResetWorld();
@@ -120,13 +118,8 @@ protected:
         return obj->IsMobile() ? static_cast<CMobile*>(obj) : nullptr;
     }
     void ground(int32_t radius) {
-        for (int32_t y = kPlayerY - radius; y <= kPlayerY + radius; ++y) {
-            for (int32_t x = kPlayerX - radius; x <= kPlayerX + radius; ++x) {
-                CLandTile* tile = NewLandTile(3, uint32_t(x) | uint32_t(y) << 16, 0);
-                tile->AddToDrawList();
-                land_.push_back(tile);
-            }
-        }
+        ASSERT_TRUE(
+            land_.Flat(kPlayerX - radius, kPlayerY - radius, kPlayerX + radius, kPlayerY + radius, 3, 0));
     }
 
     // What reached the far end since the last look: the client's buffer flushed, then the peer read
@@ -150,7 +143,7 @@ private:
     vhtest::TestListener listener_;
     std::unique_ptr<CClientSock> main_;
     vhtest::TestPeer peer_;
-    std::vector<CDrawItem*> land_;
+    vhtest::LandTiles land_;
 };
 
 // One event of a timeline: after `after` ms, a press, a release, a move to (x, y) or a tick; and

@@ -19,6 +19,7 @@
 #include "render/render_display.h"
 #include "render/render_graphic_manager.h"
 #include "render/render_test_hooks.h"
+#include "support/silent_outgoing.h"
 #include "support/test_support.h"
 #include "support/window_sandbox.h"
 #include "windows/journal.h"
@@ -36,16 +37,9 @@ namespace {
 
 using plat::PixelFormat;
 
-class RecordingOutgoing : public OutgoingMessages {
+class RecordingOutgoing : public vhtest::SilentOutgoing {
 public:
     void DeathAction(uint8_t action) override { deathActions.push_back(action); }
-    void WarMode(uint8_t, std::array<uint8_t, 3>) override {}
-    void TextCommand(uint8_t, std::string_view) override {}
-    void UnicodeSpeech(int32_t, std::u16string_view) override {}
-    void WalkRequest(uint8_t, uint8_t, uint32_t) override {}
-    void ResyncRequest() override {}
-    void UpdateRange(uint8_t) override {}
-    void ObjectHelpRequest(uint32_t, uint8_t) override {}
     std::vector<uint8_t> deathActions;
 };
 

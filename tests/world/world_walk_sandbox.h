@@ -13,6 +13,7 @@
 #include "render/render_land_tile.h"
 #include "render/render_test_hooks.h"
 #include "support/app_sandbox.h"
+#include "support/land_tiles.h"
 #include "world/map_manager.h"
 #include "world/path_manager.h"
 #include "world/walk_queue.h"
@@ -108,10 +109,7 @@ protected:
             obj->RemoveFromWorld();
             obj->Release();
         }
-        for (CDrawItem* land : land_) {
-            if (land->IsLinked()) land->RemoveFromDrawList();
-            land->Release();
-        }
+        land_.Release();
         ResetWalk();
         PathManager::shutdown();
         ResetWorld();
@@ -123,21 +121,11 @@ public:
     // Flat land over the rectangle [x0, x1] x [y0, y1] at height z.
     void ground(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint16_t id = walkworld::kGrass,
                 int16_t z = 0) {
-        for (int32_t y = y0; y <= y1; ++y) {
-            for (int32_t x = x0; x <= x1; ++x) {
-                CLandTile* tile = NewLandTile(id, uint32_t(x) | uint32_t(y) << 16, z);
-                ASSERT_NE(tile, nullptr);
-                tile->AddToDrawList();
-                land_.push_back(tile);
-            }
-        }
+        ASSERT_TRUE(land_.Flat(x0, y0, x1, y1, id, z));
     }
     // A sloped tile with corner heights top, right, bottom, left.
     void slope(int32_t x, int32_t y, std::array<int8_t, 4> corners, uint16_t id = walkworld::kGrass) {
-        CStretchedLand* tile = NewStretchedLand(id, uint32_t(x) | uint32_t(y) << 16, corners);
-        ASSERT_NE(tile, nullptr);
-        tile->AddToDrawList();
-        land_.push_back(tile);
+        ASSERT_TRUE(land_.Stretched(x, y, corners, id));
     }
     CObj* place(uint16_t graphic, int32_t x, int32_t y, int16_t z = 0) {
         CObj* obj = NewStaticObj(graphic);
@@ -176,7 +164,7 @@ public:
 
 protected:
     WalkClock clock_;
-    std::vector<CDrawItem*> land_;
+    LandTiles land_;
     std::vector<CObj*> statics_;
 };
 
