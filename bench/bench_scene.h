@@ -3,9 +3,7 @@
 // with bands, each a picture of its own blitted through the static-art blitter.
 #pragma once
 
-#include "app/main_loop.h"
-#include "app/main_window.h"
-#include "core/config_file.h"
+#include "bench_window.h"
 #include "fixtures/art_writer.h"
 #include "gump/gump_manager.h"
 #include "platform/app.h"
@@ -111,17 +109,8 @@ class Scene {
 public:
     explicit Scene(int32_t creatureRadius = kRadius) {
         setenv("VH_NS", ("bench.redraw." + std::to_string(getpid())).c_str(), 1);
-        g_ConfigOptions = ConfigOptions{};
-        g_ConfigOptions.mouseThread = false;
-        ok_ = plat::init(plat::Backend::Headless);
+        ok_ = bench::openHeadlessWindow(kWidth, kHeight);
         if (!ok_) return;
-        CreateMainWindow(nullptr, nullptr, "", plat::SW_SHOW);
-        SetMainWindowPos(0, 0, kWidth, kHeight);
-        PumpMessages(g_hMainWnd, MainAccelerators(), nullptr, nullptr);
-        GraphicManager::SetScreenSize(kWidth, kHeight);
-        ok_ = BackBufferWidth() == kWidth && BackBufferHeight() == kHeight;
-        if (!ok_) return;
-        ResetDrawMapForTests();
         MapManager::SetPlayerPosition(kCentre, kCentre, 0);
         DrawManager::Recentre();
         DrawManager::SetScroll(22 * (kCentre - kCentre + MapManager::GetMapWidth()) - kWidth / 2,
@@ -160,10 +149,7 @@ public:
     }
     ~Scene() {
         items_.clear();
-        ShutdownRenderForTests();
-        plat::shutdown();
-        g_hMainWnd = nullptr;
-        g_ConfigOptions = ConfigOptions{};
+        bench::closeHeadlessWindow();
     }
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;

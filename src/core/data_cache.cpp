@@ -59,6 +59,9 @@ constexpr DataFileInfo kTable[kNumDataFiles] = {
     {20, 1, -1, "stadif1.mul", 0},
     {21, 1, 196, "mapdif0.mul", 0},
     {22, 1, 196, "mapdif1.mul", 0},
+    {23, 1, 196, "map2.mul", 0},
+    {24, 4096, 12, "staidx2.mul", 0},
+    {25, 1, -1, "statics2.mul", 0},
 };
 // clang-format on
 

@@ -8,12 +8,14 @@
 #include <cstdint>
 #include <span>
 
-// A row of the data-file table, 0 to 22.
+// A row of the data-file table, 0 to 25.
 using DataFileId = uint32_t;
 
 namespace CDHDCache {
 
-constexpr uint32_t kNumDataFiles = 23;
+// Rows 23 to 25 are the third facet's own map and statics: it has a block grid of its own, so it
+// cannot share the first facet's files.
+constexpr uint32_t kNumDataFiles = 26;
 // "None" in the cache file's links.
 constexpr uint32_t kNone = 0xFFFFFFFF;
 constexpr uint32_t kIndexEntrySize = 12;

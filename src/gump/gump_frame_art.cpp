@@ -141,6 +141,14 @@ BitmapBuf GumpFrameBitmap(const CGump* gump) {
     return FrameBitmap(gump->frames[0]);
 }
 
+BitmapBuf GumpCurrentFrameBitmap(CGump* gump) {
+    uint16_t* frame = gump != nullptr ? gump->CurrentFrame() : nullptr;
+    if (frame == nullptr) return {};
+    return {static_cast<uint16_t>(gump->pitch),
+            static_cast<uint16_t>(gump->height),
+            {FramePixels(frame), static_cast<size_t>(gump->pitch) * static_cast<size_t>(gump->height)}};
+}
+
 bool IsPointInOwnFrame(const CGump* gump, int32_t x, int32_t y) {
     const BitmapBuf bitmap = GumpFrameBitmap(gump);
     return x >= 0 && y >= 0 && x < bitmap.width && y < bitmap.height;

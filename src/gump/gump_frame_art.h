@@ -16,6 +16,8 @@ class CGump;
 BitmapBuf FrameBitmap(uint16_t* frame);
 // The gump's first frame as a bitmap.
 BitmapBuf GumpFrameBitmap(const CGump* gump);
+// The frame the gump shows now, as wide as its pitch; empty when it has none.
+BitmapBuf GumpCurrentFrameBitmap(CGump* gump);
 
 // Inside the first frame's width and height; visibility and transparency are not looked at.
 bool IsPointInOwnFrame(const CGump* gump, int32_t x, int32_t y);

@@ -101,7 +101,8 @@ void offerShardList() {
     std::vector<ShardChoice> choices;
     for (const size_t i : Login::ShardOrder(g_Login.shards)) {
         const ShardListEntry& entry = g_Login.shards[i];
-        ShardChoice choice{entry.name.empty() ? "Unknown Server" : entry.name, entry.index, 0};
+        ShardChoice choice{entry.name.empty() ? "Unknown Server" : entry.name, entry.index, 0,
+                           !entry.name.empty()};
         const auto low = static_cast<int8_t>(entry.index & 0xFF);
         if (low < 0) {
             choice.hue = kNegativeIndexHue;

@@ -16,15 +16,6 @@ std::vector<uint16_t> g_StaticScratch;
 std::vector<uint16_t> g_LandScratch;
 std::vector<uint16_t> g_PixelScratch;
 
-// The record on a 16-bit boundary: itself, or its copy in scratch.
-const uint16_t* onWordBoundary(ArtRecord record, std::vector<uint16_t>& scratch) {
-    if (reinterpret_cast<uintptr_t>(record.data()) % alignof(uint16_t) == 0)
-        return reinterpret_cast<const uint16_t*>(record.data());
-    scratch.assign((record.size() + 1) / 2, 0);
-    std::memcpy(scratch.data(), record.data(), record.size());
-    return scratch.data();
-}
-
 struct Layout {
     int32_t width = 0;
     int32_t height = 0;
@@ -64,6 +55,14 @@ template <class Visit> bool walkRow(const uint16_t* runs, size_t words, size_t a
 }
 
 } // namespace
+
+const uint16_t* onWordBoundary(ArtRecord record, std::vector<uint16_t>& scratch) {
+    if (reinterpret_cast<uintptr_t>(record.data()) % alignof(uint16_t) == 0)
+        return reinterpret_cast<const uint16_t*>(record.data());
+    scratch.assign((record.size() + 1) / 2, 0);
+    std::memcpy(scratch.data(), record.data(), record.size());
+    return scratch.data();
+}
 
 ArtRecord GetArtGraphic(uint32_t graphicId) {
     uint32_t length = 0;

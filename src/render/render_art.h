@@ -20,6 +20,7 @@
 #include <bit>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 static_assert(std::endian::native == std::endian::little, "art pixels are used in place as 16-bit words");
 
@@ -34,6 +35,10 @@ constexpr uint32_t kArtIdCount = 0x8000;
 
 constexpr int32_t kLandSize = 44;
 constexpr int32_t kLandPixels = 1012;
+
+// A record's bytes as 16-bit words: the record itself when it starts on a 16-bit boundary, else its
+// copy in scratch (valid until scratch is used again).
+const uint16_t* onWordBoundary(ArtRecord record, std::vector<uint16_t>& scratch);
 
 // The art record of a graphic id (land below 0x4000, static art from 0x4000 on); empty when missing.
 ArtRecord GetArtGraphic(uint32_t graphicId);

@@ -86,6 +86,12 @@ struct TintRed {
     }
 };
 
+// The grey of the colour, from the graphic manager's table of every 5-5-5 colour.
+struct Grey {
+    const uint16_t* table;
+    uint16_t operator()(uint16_t, uint16_t s) const { return table[s & 0x7FFF]; }
+};
+
 struct HueByGreen {
     const uint16_t* colours;
     uint16_t operator()(uint16_t, uint16_t s) const { return colours[pixel::green(s)]; }
@@ -217,6 +223,10 @@ inline Span<true, span_op::Blend50> blend50Trans() {
 }
 inline Span<false, span_op::TintRed> tintRed() {
     return {{censorColour()}};
+}
+// The ghost's and the out-of-range grey of opaque pixels; the table is GraphicManager::GreyTable().
+inline Span<false, span_op::Grey> grey(const uint16_t* table) {
+    return {{table}};
 }
 inline Span<false, span_op::HueByGreen> hueByGreen() {
     return {{currentHue()}};

@@ -1,20 +1,14 @@
 // The least forms of the game windows that the application state, the journal, the log-in flow and
 // the gump framework call. An overhead text is journalled as its window would journal it, and no
-// window is made; the log-in screens keep what they were asked to show; a bark keeps its chain
-// linked; a waiting box and a tool tip are plain boxes of their size; the rest does nothing. The
-// windows' own code replaces them here.
+// window is made; a bark keeps its chain linked; a tool tip is a plain box of its size; the rest does
+// nothing. The windows' own code replaces them here.
 #include "core/config_file.h"
 #include "gump/gump_manager.h"
-#include "net/login_confirm.h"
-#include "render/render_graphic_manager.h"
-#include "render/render_gump_art.h"
 #include "render/render_pixels.h"
 #include "render/render_text.h"
 #include "windows/bark_gump.h"
 #include "windows/generic_gump.h"
 #include "windows/journal.h"
-#include "windows/login_screens.h"
-#include "windows/main_menu_gump.h"
 #include "windows/object_windows.h"
 #include "windows/options_gump.h"
 #include "windows/party_list.h"
@@ -23,11 +17,9 @@
 #include "windows/skill_gump.h"
 #include "windows/status_gump.h"
 #include "windows/tool_tip_gump.h"
-#include "windows/waiting_gump.h"
 #include "world/world_object.h"
 
 #include <algorithm>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -91,13 +83,6 @@ bool PartyList::IsMember(uint32_t) {
     return false;
 }
 
-CMainMenuGump::CMainMenuGump() = default;
-// The question is not drawn yet: the box only keeps what its asker gave it.
-CYesNoGump::CYesNoGump(const char*, ButtonCallback, ButtonCallback, uint32_t value) : userValue(value) {
-    debugName = "yes no gump";
-}
-CYesNoGump::~CYesNoGump() = default;
-
 CBarkGump::~CBarkGump() {
     if (owner != nullptr && owner->TextChain() == this) owner->TextChain() = older;
     if (older != nullptr && older->newer == this) older->newer = newer;
@@ -110,32 +95,7 @@ namespace {
 
 constexpr uint16_t kLeastBoxColour = 0x0842;
 
-void fillFrame(CGump& gump, const char* tag, uint16_t colour) {
-    if (uint16_t* frame = gump.AllocateFrame(0, tag))
-        std::fill_n(FramePixels(frame), static_cast<size_t>(gump.pitch) * static_cast<size_t>(gump.height),
-                    colour);
-}
-
 } // namespace
-
-CWaitingGump::CWaitingGump(int32_t, int32_t, const char* text_, CGump* owner_, int busy_, int large_,
-                           int logOutOnClose_, int unicode_)
-    : CGump(0, 0, 0, nullptr, 1, 0, 0), text(text_ != nullptr ? text_ : ""), coveredGump(owner_), busy(busy_),
-      large(large_), logOutOnClose(logOutOnClose_), unicode(unicode_) {
-    debugName = "waiting gump";
-    int32_t bw = 0, bh = 0;
-    GumpArt::GetSize(2600, &bw, &bh);
-    width = (large != 0 ? 268 : 115) + 2 * bw;
-    height = (large != 0 ? 124 : 33) + 2 * bh;
-    pitch = (width + 7) / 8 * 8;
-    x = (g_bInWorld ? GraphicManager::GetScreenCenterX() : 320) - width / 2;
-    y = (g_bInWorld ? GraphicManager::GetScreenCenterY() : 240) - height / 2;
-    fillFrame(*this, "framedata for CWaitingGump", kLeastBoxColour);
-}
-
-bool CWaitingGump::IsPointInGump(int32_t px, int32_t py) {
-    return large != 0 || CGump::IsPointInGump(px, py);
-}
 
 void LoadSkillGroups() {}
 void CStatusGump::Redraw() {}
@@ -200,81 +160,3 @@ CGump* ObjectWindows::MakeDragGump() {
     return nullptr;
 }
 void SetPlayerPaperdollWarButtons(const CPlayerMobile*, std::array<uint16_t, 3>) {}
-
-namespace {
-
-struct LoginScreenState {
-    std::optional<WaitingBox> box;
-    std::vector<WaitingBox> boxes;
-    LoginScreen shown = LoginScreen::MainMenu;
-    std::vector<ShardChoice> shards;
-    bool characterSelection = false;
-    std::vector<std::string> characters = std::vector<std::string>(5);
-    int selected = 0;
-};
-
-LoginScreenState g_loginScreens;
-
-} // namespace
-
-void LoginScreens::ShowBox(std::string_view text, LoginScreen owner, bool button, bool logOut) {
-    WaitingBox box{std::string(text), owner, button, logOut};
-    g_loginScreens.boxes.push_back(box);
-    g_loginScreens.box = std::move(box);
-}
-void LoginScreens::DeleteBox() {
-    g_loginScreens.box.reset();
-}
-const WaitingBox* LoginScreens::CurrentBox() {
-    return g_loginScreens.box ? &*g_loginScreens.box : nullptr;
-}
-const std::vector<WaitingBox>& LoginScreens::BoxesShown() {
-    return g_loginScreens.boxes;
-}
-void LoginScreens::Show(LoginScreen screen) {
-    g_loginScreens.shown = screen;
-}
-LoginScreen LoginScreens::Shown() {
-    return g_loginScreens.shown;
-}
-void LoginScreens::OfferShards(std::vector<ShardChoice> choices) {
-    g_loginScreens.shards = std::move(choices);
-}
-const std::vector<ShardChoice>& LoginScreens::OfferedShards() {
-    return g_loginScreens.shards;
-}
-void LoginScreens::OpenCharacterSelection() {
-    g_loginScreens.characterSelection = true;
-    RemoveCharacters();
-    g_loginScreens.selected = 0;
-}
-void LoginScreens::CloseCharacterSelection() {
-    g_loginScreens.characterSelection = false;
-    RemoveCharacters();
-}
-bool LoginScreens::CharacterSelectionOpen() {
-    return g_loginScreens.characterSelection;
-}
-void LoginScreens::AddCharacter(int slot, std::string_view name) {
-    if (slot >= 0 && slot < static_cast<int>(g_loginScreens.characters.size()))
-        g_loginScreens.characters[static_cast<size_t>(slot)] = name;
-}
-void LoginScreens::RemoveCharacters() {
-    for (std::string& name : g_loginScreens.characters) name.clear();
-}
-void LoginScreens::RemoveCharacter(int slot) {
-    AddCharacter(slot, "");
-    if (g_loginScreens.selected > 0) --g_loginScreens.selected;
-}
-const std::vector<std::string>& LoginScreens::CharactersShown() {
-    return g_loginScreens.characters;
-}
-int LoginScreens::SelectedSlot() {
-    return g_loginScreens.selected;
-}
-void LoginScreens::SelectSlot(int slot) {
-    g_loginScreens.selected = slot;
-}
-void LoginScreens::Reset() {
-    g_loginScreens = LoginScreenState{};
-}

@@ -32,6 +32,8 @@ struct ShardChoice {
     std::string text;
     uint16_t id = 0;
     uint16_t hue = 0;
+    // The server list gave it a name; an unnamed one cannot be chosen.
+    bool named = true;
 };
 
 namespace LoginScreens {

@@ -1,7 +1,9 @@
 // The least forms of the world's managers that start-up, the main loop, the application state and
 // the gump framework call. Each does nothing, or keeps just the state its callers read back; the
 // managers' own code replaces them here.
+#include "render/dirty_rect.h"
 #include "render/render_draw_manager.h"
+#include "render/render_graphic_manager.h"
 #include "world/animated_set.h"
 #include "world/bark_stash.h"
 #include "world/map_manager.h"
@@ -16,7 +18,6 @@
 #include "world/world_object.h"
 #include "world/world_test_hooks.h"
 
-uint8_t g_CurrentFacet = 0;
 std::unique_ptr<PlacementPreview> g_pPlacementPreview;
 
 // Objects are not drawn yet: they are hidden only while not in the draw map, and their rectangles
@@ -35,66 +36,14 @@ int CMobile::HitTestSitting(int32_t, int32_t) const {
     return 0;
 }
 
-void MapManager::ResetBlocks() {}
-
-namespace {
-MapManager::PlayerPosition g_mapPosition;
-} // namespace
-
 void ResetWorld() {
     // Every object goes before the player, whose worn items they may be.
     CObjectManager::shutdown();
     g_pPlayerObject.reset();
-    g_CurrentFacet = 0;
     g_Season = 1;
     g_pPlacementPreview.reset();
-    g_mapPosition = MapManager::PlayerPosition{};
+    ResetMapManager();
     CObjectManager::SetScreenPickForTests(nullptr);
-}
-
-void MapManager::SetPlayerPosition(int32_t x, int32_t y, int32_t z) {
-    if (x == -1 && y == -1 && z == -1) {
-        ++g_mapPosition.redraws;
-        return;
-    }
-    g_mapPosition.x = x;
-    g_mapPosition.y = y;
-    g_mapPosition.z = z;
-}
-int32_t MapManager::GetMapWidth() {
-    return g_CurrentFacet == 2 ? 2304 : 6144;
-}
-int32_t MapManager::GetMapHeight() {
-    return g_CurrentFacet == 2 ? 1600 : 4096;
-}
-int32_t MapManager::GetWrapWidth() {
-    return g_CurrentFacet == 2 ? 2304 : 5120;
-}
-int32_t MapManager::GetWrapHeight() {
-    return g_CurrentFacet == 2 ? 1600 : 4096;
-}
-// No map is read yet: every tile lies outside it.
-uint16_t MapManager::GetLandTileId(int32_t, int32_t) {
-    return 0x8001;
-}
-// Flat land at height 0, and nothing ever stands in the way.
-int8_t MapManager::GetLandZ(int32_t, int32_t) {
-    return 0;
-}
-bool MapManager::IsLineClear(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, uint32_t) {
-    return true;
-}
-// One confirmed step, without wrapping: there is no map to wrap yet.
-void MapManager::MovePlayerBy(int32_t dx, int32_t dy, int32_t z) {
-    g_mapPosition.x += dx;
-    g_mapPosition.y += dy;
-    g_mapPosition.z = z;
-}
-void MapManager::EnableBlockCheck() {
-    g_mapPosition.blockCheck = true;
-}
-const MapManager::PlayerPosition& MapManager::GetPlayerPosition() {
-    return g_mapPosition;
 }
 
 bool PlacementPreview::Cancel() {
@@ -110,7 +59,6 @@ int32_t PlacementPreview::CurrentZ() const {
 }
 void MarkedMobileList::Clear() {}
 
-void MapManager::startup() {}
 void MarkedMobileList::Init() {}
 void WeatherManager::startup() {}
 void WeatherManager::shutdown() {}

@@ -17,7 +17,6 @@ namespace {
 constexpr uint32_t kItemSerialBit = 0x40000000;
 constexpr uint16_t kCorpseGraphic = 0x2006;
 constexpr uint16_t kFirstMultiGraphic = 0x4000;
-constexpr uint16_t kGraphicMask = 0x3FFF;
 constexpr uint8_t kDirectionMask = 0x7F;
 constexpr int32_t kWrapMargin = 18;
 constexpr int32_t kFollowDistance = 3;

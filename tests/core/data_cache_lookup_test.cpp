@@ -60,7 +60,7 @@ TEST_F(DataCacheLookup, ItemsOutsideTheirDataFileAreAbsentOnBothPaths) {
         // An item past the end of the index file, and a file that is not in the table.
         EXPECT_EQ(item(3, 4, static_cast<uint32_t>(std::size(rows))), "(none)");
         EXPECT_EQ(item(3, 4, 0xFFFFFFFF), "(none)");
-        EXPECT_EQ(item(3, 23, 0), "(none)");
+        EXPECT_EQ(item(3, CDHDCache::kNumDataFiles, 0), "(none)");
         CDHDCache::shutdown();
     }
 }
