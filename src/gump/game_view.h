@@ -4,6 +4,8 @@
 #include <cstdint>
 
 class CGump;
+class CMobile;
+class CObj;
 
 namespace GameView {
 
@@ -18,6 +20,12 @@ bool WalkPathTo(int32_t x, int32_t y, int32_t z);
 void SetActive(bool active);
 // Forgets the object under the pointer that the view remembers, without drawing.
 void ClearHoveredObject();
+// The object under the pointer, which the world view draws highlighted, and the mobile under it;
+// null when there is none.
+const CObj* GetHighlightedObject();
+const CMobile* GetHighlightedMobile();
+// A target cursor is up.
+bool IsTargeting();
 
 } // namespace GameView
 

@@ -251,6 +251,18 @@ void GameView::ClearHoveredObject() {
     if (g_Instance != nullptr) g_Instance->ForgetHighlightedObject();
 }
 
+const CObj* GameView::GetHighlightedObject() {
+    return g_Instance != nullptr ? g_Instance->HighlightedObject() : nullptr;
+}
+
+const CMobile* GameView::GetHighlightedMobile() {
+    return g_Instance != nullptr ? g_Instance->HighlightedMobile() : nullptr;
+}
+
+bool GameView::IsTargeting() {
+    return targeting();
+}
+
 void GameView::SetActive(bool active) {
     if (g_Instance != nullptr) g_Instance->SetVisible(active ? 1 : 0);
 }

@@ -67,6 +67,11 @@ ShardRecord* FindShardRecord(const CClientSock* connection) {
     return nullptr;
 }
 
+bool IsMarkedMobile(uint32_t serial) {
+    const ShardRecord* record = FindShardRecord(g_pClientSock);
+    return record != nullptr && record->markedMobiles.count(serial) != 0;
+}
+
 void FreeConnectionList() {
     std::vector<ShardRecord*> records;
     records.swap(g_connectionList);

@@ -53,6 +53,8 @@ ShardRecord* AddShardRecord(std::unique_ptr<CClientSock> connection, std::string
 std::span<ShardRecord* const> ConnectionList();
 // The first record whose connection this is; null when none.
 ShardRecord* FindShardRecord(const CClientSock* connection);
+// The shard of the main connection marked the mobile (message 0xC4) for the highlighted drawing.
+bool IsMarkedMobile(uint32_t serial);
 // Frees every record and its connection, as a log-out does.
 void FreeConnectionList();
 

@@ -19,6 +19,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <type_traits>
 
 constexpr DataFileId kAnimIndexFile = 5;
 constexpr DataFileId kAnimDataFile = 6;
@@ -51,7 +52,8 @@ struct AnimFrame {
     explicit operator bool() const { return present; }
 };
 
-// Calls visit(run) for every run of a frame, in file order.
+// Calls visit(run) for every run of a frame, in file order; a visitor that returns bool ends the
+// walk by returning false.
 template <class Visit> void ForEachAnimRun(const AnimFrame& frame, Visit visit) {
     const uint8_t* p = frame.runs.data();
     const uint8_t* end = p + frame.runs.size();
@@ -60,7 +62,11 @@ template <class Visit> void ForEachAnimRun(const AnimFrame& frame, Visit visit) 
         AnimRun run = DecodeAnimRunHeader(readLe32(p));
         if (end - p - 4 < run.length) return;
         run.indices = p + 4;
-        visit(run);
+        if constexpr (std::is_same_v<decltype(visit(run)), bool>) {
+            if (!visit(run)) return;
+        } else {
+            visit(run);
+        }
         p += 4 + run.length;
     }
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 // "%dx%d" as the scanf family reads it into width and height: what parses is taken, the rest keeps
@@ -19,3 +20,17 @@ void ResetDrawMapForTests();
 // The renderer as before start-up: the draw map, the display, the gump list with the back buffer
 // and the graphic manager.
 void ShutdownRenderForTests();
+
+// Every animation frame blit and frame shadow as it is made, for tests of the drawing order; null
+// for none.
+struct FrameBlit {
+    bool shadow = false;
+    bool mirrored = false;
+    uint16_t hue = 0;
+    int32_t x = 0;
+    int32_t y = 0;
+    std::span<const uint8_t> runs;
+    uint16_t width = 0;
+};
+using FrameBlitSpy = void (*)(const FrameBlit& blit);
+void SetFrameBlitSpy(FrameBlitSpy spy);

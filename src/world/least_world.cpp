@@ -20,20 +20,9 @@
 
 std::unique_ptr<PlacementPreview> g_pPlacementPreview;
 
-// Objects are not drawn yet: they are hidden only while not in the draw map, and their rectangles
-// stay empty.
+// Nothing hides objects yet but leaving the draw map.
 bool CObj::IsHidden() const {
     return CDrawItem::IsHidden();
-}
-void CObj::Draw(const plat::Rect&) {}
-void CObj::ComputeRect() {}
-void CPreviewObj::Draw(const plat::Rect&) {}
-void CCorpse::Draw(const plat::Rect&) {}
-void CCorpse::ComputeRect() {}
-void CMobile::Draw(const plat::Rect&) {}
-void CMobile::ComputeRect() {}
-int CMobile::HitTestSitting(int32_t, int32_t) const {
-    return 0;
 }
 
 void ResetWorld() {
@@ -43,6 +32,7 @@ void ResetWorld() {
     g_Season = 1;
     g_pPlacementPreview.reset();
     ResetMapManager();
+    UpdateRange::SetRangeColor(true);
     CObjectManager::SetScreenPickForTests(nullptr);
 }
 

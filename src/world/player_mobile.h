@@ -71,6 +71,12 @@ public:
         stamina_ = stamina;
         maxStamina_ = maximum;
     }
+    // The mobile the player attacks, and the mobile of the status bar the pointer last moved over:
+    // both are drawn in their notoriety hue. 0 for none.
+    uint32_t GetAttackTarget() const { return attackTarget_; }
+    void SetAttackTarget(uint32_t serial) { attackTarget_ = serial; }
+    uint32_t GetStatusBarMobile() const { return statusBarMobile_; }
+    void SetStatusBarMobile(uint32_t serial) { statusBarMobile_ = serial; }
 
     uint8_t GetUpdateRange() const { return updateRange_; }
     void SetUpdateRange(uint8_t range) { updateRange_ = range; }
@@ -88,4 +94,6 @@ private:
     uint8_t updateRange_ = kDefaultUpdateRange;
     int32_t stamina_ = 0;
     int32_t maxStamina_ = 0;
+    uint32_t attackTarget_ = 0;
+    uint32_t statusBarMobile_ = 0;
 };

@@ -106,3 +106,5 @@ bool IsPlayerRunning();
 // The player's speech hue and font, which the application installs; hue 0 and font 3 without.
 using SpeechStyleSource = void (*)(uint16_t* hue, int32_t* font);
 void SetSpeechStyleSource(SpeechStyleSource source);
+// The player's pixel offsets in its step under way; 0, 0 between steps.
+void GetPlayerWalkOffset(int32_t* offsetX, int32_t* offsetY);

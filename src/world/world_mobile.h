@@ -63,8 +63,17 @@ public:
     // Takes the war flag (0 for a ghost) and, gaining the hidden flag, deletes the mobile's windows.
     void SetStatusFlags(uint8_t flags) override;
 
+    // The anchor of its frames, in world pixels.
+    void GetScreenPos(int32_t* screenX, int32_t* screenY) const override;
+    // The rectangle of the figure with its worn layers and effects, without the room its shadow
+    // takes; the object's own rectangle stays as it is.
+    virtual void ComputeFullRect(plat::Rect* out);
     // A seated mobile is hit where its pose is; 0 elsewhere.
     virtual int HitTestSitting(int32_t worldX, int32_t worldY) const;
+    // Seated on a chair, the figure is built from its standing frames. The player is drawn with its
+    // own walk state and offsets and without highlights, standing or seated.
+    void ComputeSitRect();
+    void DrawSitting(const plat::Rect& clip);
     // The current frame while an action plays, else -1.
     virtual int32_t GetCurrentFrame() const;
     // The drawn z mid-step (SetDrawZ).

@@ -356,6 +356,11 @@ bool IsPlayerRunning() {
     return g_Walk.animationRunning;
 }
 
+void GetPlayerWalkOffset(int32_t* offsetX, int32_t* offsetY) {
+    if (offsetX != nullptr) *offsetX = g_Walk.offsetX;
+    if (offsetY != nullptr) *offsetY = g_Walk.offsetY;
+}
+
 void SetSpeechStyleSource(SpeechStyleSource source) {
     g_SpeechStyleSource = source;
 }

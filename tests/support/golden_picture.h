@@ -1,6 +1,8 @@
 // Golden pictures: a small 16-bit canvas written as one character per pixel by a legend of colours,
-// compared with a checked-in file in the golden/ folder beside the test's source. With
-// VH_UPDATE_GOLDEN set the file is written instead, to be looked at before it is checked in.
+// or, where colours matter, as a binary PPM whose largest channel value is 31, so that every 5-5-5
+// pixel is kept exactly and any viewer shows it; compared with a checked-in file in the golden/
+// folder beside the test's source. With VH_UPDATE_GOLDEN set the file is written instead, to be
+// looked at before it is checked in.
 #pragma once
 
 #include "platform/window.h"
@@ -33,5 +35,12 @@ private:
 // Compares with golden/<name>.txt beside the calling test's source.
 void expectGolden(const std::string& name, const std::string& picture,
                   std::source_location caller = std::source_location::current());
+
+// The 5-5-5 pixels, row by row, as a PPM.
+std::string encodePpm555(const std::vector<uint16_t>& pixels, int width, int height);
+// Compares with golden/<name>.ppm beside the calling test's source, naming the first pixel that
+// differs.
+void expectGoldenImage(const std::string& name, const std::vector<uint16_t>& pixels, int width, int height,
+                       std::source_location caller = std::source_location::current());
 
 } // namespace vhtest

@@ -88,6 +88,10 @@ protected:
         CObjectManager::startup();
         ResetDrawMapForTests();
         DrawManager::startup();
+        // The draw map's window sits where the tests play before any land is laid: the first
+        // placement of the player would purge the land laid before it.
+        MapManager::SetPlayerPosition(10, 10, 0);
+        DrawManager::Recentre();
         PathManager::startup();
         ResetWalk();
         ResetStepRules();

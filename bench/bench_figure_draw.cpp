@@ -1,0 +1,345 @@
+// Figures: one walking mobile with five worn layers drawn again and again (mobiles per second),
+// against the bare blits of its frames; and a busy 800 x 600 view (flat land under every tile,
+// about 1,500 statics and 60 dressed mobiles) redrawn whole, against the same scene without its
+// mobiles, without its statics, with land alone, and a copy of the whole view (the floor of any
+// redraw). Every picture comes from the data cache over files the fixture writers made.
+#include "bench_window.h"
+#include "core/config_file.h"
+#include "core/data_cache.h"
+#include "core/file_manager.h"
+#include "fixtures/anim_writer.h"
+#include "fixtures/art_writer.h"
+#include "fixtures/le_writer.h"
+#include "fixtures/tiledata_writer.h"
+#include "render/dirty_rect.h"
+#include "render/render_anim_frame.h"
+#include "render/render_anim_select.h"
+#include "render/render_draw_manager.h"
+#include "render/render_land_tile.h"
+#include "render/render_mobile_frames.h"
+#include "render/render_sprites.h"
+#include "support/test_support.h"
+#include "world/map_manager.h"
+#include "world/object_manager.h"
+#include "world/world_body_types.h"
+#include "world/world_defs.h"
+#include "world/world_mobile.h"
+#include "world/world_pools.h"
+#include "world/world_tile_data.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kWidth = 800;
+constexpr int32_t kHeight = 600;
+constexpr int16_t kCentre = 1000;
+constexpr int32_t kRadius = 22;
+constexpr uint16_t kFirstStatic = 0x0800;
+constexpr int kStaticKinds = 8;
+constexpr uint16_t kFirstGarment = 0x1000;
+constexpr int kGarments = 5;
+constexpr uint16_t kBody = 400;
+constexpr int kWalkFrames = 10;
+
+uint16_t colourOf(std::mt19937& random) {
+    return static_cast<uint16_t>(std::uniform_int_distribution<int>(1, 0x7FFF)(random));
+}
+
+// A walking animation of frames width x height standing on the anchor, with gaps between runs.
+std::vector<uint8_t> walkAnimation(std::mt19937& random, uint16_t width, uint16_t height) {
+    fixtures::AnimRecordDescription d;
+    for (int i = 1; i < 256; ++i) d.palette[static_cast<size_t>(i)] = colourOf(random);
+    for (int frame = 0; frame < kWalkFrames; ++frame) {
+        fixtures::AnimFrameImage f;
+        f.width = width;
+        f.height = height;
+        f.centreX = static_cast<int16_t>(width / 2);
+        f.indices.assign(static_cast<size_t>(width) * height, fixtures::kAnimTransparent);
+        for (int r = 0; r < height; ++r) {
+            const int inset = (r + frame) % 5;
+            for (int c = inset; c < width - inset; ++c)
+                if ((c * 5 + r) % 17 != 0)
+                    f.indices[static_cast<size_t>(r * width + c)] = static_cast<int16_t>(1 + (r * c) % 255);
+        }
+        d.frames.push_back(f);
+    }
+    return fixtures::encodeAnimation(d);
+}
+
+// Statics as a view holds them: diamonds of floor, walls standing on a tile edge (half of their box
+// transparent), and props; a few transparent pixels in every row.
+struct StaticKind {
+    int32_t width, height;
+    enum Shape { kFloor, kWall, kProp } shape;
+};
+constexpr StaticKind kStatics[kStaticKinds] = {
+    {44, 44, StaticKind::kFloor}, {44, 44, StaticKind::kFloor}, {22, 64, StaticKind::kWall},
+    {44, 88, StaticKind::kWall},  {20, 20, StaticKind::kProp},  {26, 30, StaticKind::kProp},
+    {16, 40, StaticKind::kProp},  {36, 50, StaticKind::kProp},
+};
+
+std::vector<uint8_t> staticArt(std::mt19937& random, const StaticKind& kind) {
+    const int32_t width = kind.width, height = kind.height;
+    std::vector<uint16_t> pixels(static_cast<size_t>(width) * height);
+    const uint16_t colour = colourOf(random);
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = 0; x < width; ++x) {
+            const int32_t half = y < 22 ? y + 1 : 44 - y;
+            bool inside = (x * 7 + y * 13) % 23 != 0;
+            if (kind.shape == StaticKind::kFloor) inside = inside && x >= 22 - half && x < 22 + half;
+            // A wall along one tile edge: a slanted band as wide as its box.
+            if (kind.shape == StaticKind::kWall)
+                inside = inside && y >= x / 2 && y < height - (width - x) / 2;
+            pixels[size_t(y) * width + x] = inside ? static_cast<uint16_t>(colour ^ (x + y)) : 0;
+        }
+    }
+    return fixtures::encodeStaticArt(width, height, pixels);
+}
+
+// The install: land art 3, eight statics, a body and five garments walking in all directions.
+void writeData(const std::filesystem::path& hd) {
+    std::mt19937 random(11);
+    fixtures::IndexDataDescription art;
+    std::array<uint16_t, 44 * 44> land{};
+    for (size_t i = 0; i < land.size(); ++i) land[i] = static_cast<uint16_t>(0x0C63 + (i % 44));
+    art.items.push_back({3, fixtures::encodeLandArt(land), 0});
+    for (int k = 0; k < kStaticKinds; ++k)
+        art.items.push_back({0x4000u + kFirstStatic + k, staticArt(random, kStatics[k]), 0});
+    fixtures::writeArtFiles(hd, art);
+
+    fixtures::IndexDataDescription anims;
+    for (int32_t d = 0; d < 5; ++d) {
+        anims.items.push_back({static_cast<uint32_t>(AnimationId(AnimLayout::k175, 0, d, kBody)),
+                               walkAnimation(random, 40, 70), 0});
+        for (int g = 0; g < kGarments; ++g)
+            anims.items.push_back(
+                {static_cast<uint32_t>(AnimationId(AnimLayout::k175, 0, d, 600 + g)),
+                 walkAnimation(random, static_cast<uint16_t>(30 + 2 * g), static_cast<uint16_t>(20 + 8 * g)),
+                 0});
+    }
+    std::sort(anims.items.begin(), anims.items.end(),
+              [](const auto& a, const auto& b) { return a.number < b.number; });
+    fixtures::writeAnimFiles(hd, anims);
+
+    fixtures::TileDataDescription tiles;
+    for (int k = 0; k < kStaticKinds; ++k)
+        tiles.items[kFirstStatic + k].height = static_cast<uint8_t>(kStatics[k].height / 4);
+    const uint8_t layers[kGarments] = {5, 13, 20, 24, 17};
+    for (int g = 0; g < kGarments; ++g) {
+        tiles.items[kFirstGarment + g].animation = static_cast<uint16_t>(600 + g);
+        tiles.items[kFirstGarment + g].quality = layers[g];
+    }
+    fixtures::writeBytes(hd / "tiledata.mul", fixtures::buildTileData(tiles));
+}
+
+class World {
+public:
+    World() {
+        const std::string name = "bench.figures." + std::to_string(getpid());
+        setenv("VH_NS", name.c_str(), 1);
+        setenv("VH_REGISTRY", (dir_ / "registry.cfg").c_str(), 1);
+        const std::filesystem::path hd = vhtest::registerInstall(dir_.path());
+        writeData(hd);
+        g_ConfigOptions = ConfigOptions{};
+        g_ConfigOptions.hdUsage = 1;
+        g_ConfigOptions.useVerData = false;
+        FileManager::startup();
+        CDHDCache::startup();
+        CDHDCache::Init();
+        CObjectManager::startup();
+        DefManager::Load();
+        InitBodyTypes();
+        ok_ = bench::openHeadlessWindow(kWidth, kHeight);
+    }
+    ~World() {
+        for (CDrawItem* item : items_) item->Release();
+        items_.clear();
+        bench::closeHeadlessWindow();
+        CObjectManager::shutdown();
+        DefManager::Free();
+        CDHDCache::shutdown();
+        FileManager::shutdown();
+    }
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+    bool ok() const { return ok_; }
+
+    // A walking human in direction d with the five garments on.
+    CMobile* addMobile(int16_t x, int16_t y, uint8_t direction, int32_t counter) {
+        auto* mobile = new CMobile(nextSerial_++, kBody);
+        mobile->SetPosition(x, y, 0);
+        mobile->SetDirection(direction);
+        mobile->SetFrameCounter(counter);
+        for (int g = 0; g < kGarments; ++g) {
+            CDynamicItem* item = NewDynamicItem(nextSerial_++, static_cast<uint16_t>(kFirstGarment + g), 0);
+            item->Equip(mobile, GetItemTileData(kFirstGarment + g).quality);
+        }
+        mobile->AddToDrawList();
+        items_.push_back(mobile);
+        return mobile;
+    }
+
+    struct Parts {
+        bool land = true;
+        bool statics = true;
+        bool mobiles = true;
+    };
+    // The view centred on (kCentre, kCentre): land under every tile, statics on most, 60 mobiles.
+    void buildScene(const Parts& parts) {
+        MapManager::SetPlayerPosition(kCentre, kCentre, 0);
+        DrawManager::Recentre();
+        DrawManager::SetScroll(22 * MapManager::GetMapWidth() - kWidth / 2, 22 * (2 * kCentre) - kHeight / 2);
+        std::mt19937 random(7);
+        for (int16_t y = kCentre - kRadius; y <= kCentre + kRadius; ++y) {
+            for (int16_t x = kCentre - kRadius; x <= kCentre + kRadius; ++x) {
+                if (parts.land)
+                    file(NewLandTile(3, static_cast<uint32_t>(x) | static_cast<uint32_t>(y) << 16, 0));
+                // 2.75 statics a tile on the average.
+                const int statics = 1 + static_cast<int>(random() % 4) + (random() % 4 == 0 ? 1 : 0);
+                for (int k = 0; k < statics; ++k) {
+                    CObj* obj = NewStaticObj(static_cast<uint16_t>(kFirstStatic + random() % kStaticKinds));
+                    obj->SetPosition(x, y, static_cast<int16_t>(random() % 20));
+                    if (parts.statics)
+                        file(obj);
+                    else
+                        obj->Release();
+                }
+            }
+        }
+        if (parts.mobiles) {
+            for (int i = 0; i < 60; ++i) {
+                const auto x = static_cast<int16_t>(kCentre - 9 + static_cast<int>(random() % 19));
+                const auto y = static_cast<int16_t>(kCentre - 9 + static_cast<int>(random() % 19));
+                addMobile(x, y, static_cast<uint8_t>(random() % 8), static_cast<int32_t>(random() % 40));
+            }
+        }
+        DrawManager::InvalidateAll();
+        DrawManager::RedrawDirty();
+    }
+
+    // Draw items whose rectangles meet the view.
+    int onScreen(bool mobiles) const {
+        const int32_t sx = DrawManager::GetScrollX(), sy = DrawManager::GetScrollY();
+        int n = 0;
+        for (const CDrawItem* item : items_) {
+            const plat::Rect& r = item->GetRect();
+            const bool seen = r.right > sx && r.left < sx + kWidth && r.bottom > sy && r.top < sy + kHeight;
+            if (seen && item->IsMobile() == mobiles && !item->IsLandTile()) ++n;
+        }
+        return n;
+    }
+
+private:
+    void file(CDrawItem* item) {
+        item->AddToDrawList();
+        items_.push_back(item);
+    }
+
+    vhtest::TempDir dir_;
+    bool ok_ = false;
+    std::vector<CDrawItem*> items_;
+    uint32_t nextSerial_ = 0x100;
+};
+
+void BM_DrawDressedMobile(benchmark::State& state) {
+    World world;
+    if (!world.ok()) return state.SkipWithError("no 800 x 600 back buffer");
+    MapManager::SetPlayerPosition(kCentre, kCentre, 0);
+    DrawManager::Recentre();
+    CMobile* mobile = world.addMobile(kCentre, kCentre, 3, 0);
+    const plat::Rect& r = mobile->GetRect();
+    DrawManager::SetScroll(r.left - 300, r.top - 200);
+    SetDrawTarget(BackBufferPixels(), BackBufferWidth());
+    int32_t counter = 0;
+    for (auto _ : state) {
+        mobile->SetFrameCounter(counter++);
+        mobile->SetDirection(static_cast<uint8_t>(counter & 7));
+        mobile->Draw({0, 0, kWidth, kHeight});
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_DrawDressedMobile);
+
+// The same six frames and the body's shadow blitted straight, already chosen and fetched.
+void BM_ReferenceBlitSixFrames(benchmark::State& state) {
+    World world;
+    if (!world.ok()) return state.SkipWithError("no 800 x 600 back buffer");
+    std::vector<ShownFrame> frames;
+    AnimSelectState s;
+    s.direction = 3;
+    for (const uint16_t body :
+         {uint16_t{400}, uint16_t{600}, uint16_t{601}, uint16_t{602}, uint16_t{603}, uint16_t{604}}) {
+        const AnimSelection chosen = SelectAnimFrame(body, s);
+        ShownFrame f;
+        f.record = AnimationById(chosen.animationId);
+        f.frame = f.record.frame(static_cast<uint32_t>(chosen.frame));
+        frames.push_back(f);
+    }
+    DrawManager::SetScroll(0, 0);
+    SetDrawTarget(BackBufferPixels(), BackBufferWidth());
+    const plat::Rect clip{0, 0, kWidth, kHeight};
+    for (auto _ : state) {
+        DrawFrameShadow(false, 300, 300, clip, frames[0].frame);
+        for (const ShownFrame& f : frames)
+            DrawAnimFrame(false, 0, 300, 300, clip, f.record.palette(), f.frame);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ReferenceBlitSixFrames);
+
+void redrawScene(benchmark::State& state, const World::Parts& parts) {
+    World world;
+    if (!world.ok()) return state.SkipWithError("no 800 x 600 back buffer");
+    world.buildScene(parts);
+    for (auto _ : state) {
+        DrawManager::InvalidateAll();
+        DrawManager::RedrawDirty();
+        benchmark::ClobberMemory();
+    }
+    state.counters["statics"] = world.onScreen(false);
+    state.counters["mobiles"] = world.onScreen(true);
+}
+
+void BM_BusySceneFullRedraw(benchmark::State& state) {
+    redrawScene(state, {});
+}
+BENCHMARK(BM_BusySceneFullRedraw)->Unit(benchmark::kMillisecond);
+
+void BM_SceneWithoutMobiles(benchmark::State& state) {
+    redrawScene(state, {true, true, false});
+}
+BENCHMARK(BM_SceneWithoutMobiles)->Unit(benchmark::kMillisecond);
+
+void BM_SceneWithoutStatics(benchmark::State& state) {
+    redrawScene(state, {true, false, true});
+}
+BENCHMARK(BM_SceneWithoutStatics)->Unit(benchmark::kMillisecond);
+
+void BM_SceneLandOnly(benchmark::State& state) {
+    redrawScene(state, {true, false, false});
+}
+BENCHMARK(BM_SceneLandOnly)->Unit(benchmark::kMillisecond);
+
+// Copying a whole view: no redraw of it can be cheaper.
+void BM_ReferenceViewCopy(benchmark::State& state) {
+    std::vector<uint16_t> from(static_cast<size_t>(kWidth) * kHeight, 0x1234), to(from.size());
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), to.size() * sizeof(uint16_t));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_ReferenceViewCopy)->Unit(benchmark::kMillisecond);
+
+} // namespace

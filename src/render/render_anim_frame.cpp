@@ -1,0 +1,115 @@
+#include "render/render_anim_frame.h"
+
+#include "render/lighting.h"
+#include "render/render_draw_manager.h"
+#include "render/render_hues.h"
+#include "render/render_pixels.h"
+#include "render/render_spans.h"
+#include "render/render_sprites.h"
+#include "render/render_test_hooks.h"
+
+#include <algorithm>
+
+namespace {
+
+FrameBlitSpy g_frameBlitSpy = nullptr;
+
+void tell(bool shadow, bool mirrored, uint16_t hue, int32_t x, int32_t y, const AnimFrame& frame) {
+    if (g_frameBlitSpy != nullptr) g_frameBlitSpy({shadow, mirrored, hue, x, y, frame.runs, frame.width});
+}
+
+// The shade level a shadow-mode pixel darkens by: the darker the colour, the darker the target.
+constexpr int32_t kShadowModeDepth = 23;
+
+uint16_t shade(uint16_t target, uint32_t level) {
+    const auto& row = ShadeTable[level];
+    return pixel::rgb(row[pixel::red(target)], row[pixel::green(target)], row[pixel::blue(target)]);
+}
+
+struct ShadowMode {
+    uint16_t operator()(uint16_t d, uint16_t c) const {
+        const int32_t level = std::max(0, kShadowModeDepth - static_cast<int32_t>(pixel::red(c)));
+        return shade(d, static_cast<uint32_t>(level));
+    }
+};
+
+struct PartialShadowMode {
+    uint16_t operator()(uint16_t d, uint16_t c) const { return pixel::isGrey(c) ? ShadowMode{}(d, c) : c; }
+};
+
+// Every run of the frame through op (target pixel, palette colour), clipped per run.
+template <class Op>
+void blitRuns(const AnimFrame& frame, bool mirrored, int32_t x, int32_t y, const plat::Rect& clip,
+              const uint16_t* palette, Op op) {
+    uint16_t* pixels = g_DrawTarget.pixels;
+    if (pixels == nullptr) return;
+    const int32_t pitch = g_DrawTarget.pitch;
+    ForEachAnimRun(frame, [&](const AnimRun& run) {
+        const int32_t row = y + run.y;
+        if (row >= clip.bottom) return false;
+        if (row < clip.top) return true;
+        const int32_t start = mirrored ? x - run.x - run.length : x + run.x;
+        const int32_t from = std::max(start, clip.left);
+        const int32_t to = std::min(start + run.length, clip.right);
+        uint16_t* line = pixels + static_cast<ptrdiff_t>(row) * pitch;
+        if (mirrored) {
+            const uint8_t* source = run.indices + (run.length - 1 - (from - start));
+            for (int32_t c = from; c < to; ++c, --source) line[c] = op(line[c], palette[*source]);
+        } else {
+            const uint8_t* source = run.indices + (from - start);
+            for (int32_t c = from; c < to; ++c, ++source) line[c] = op(line[c], palette[*source]);
+        }
+        return true;
+    });
+}
+
+} // namespace
+
+void DrawAnimFrame(bool mirrored, uint16_t hue, int32_t x, int32_t y, const plat::Rect& clip,
+                   const std::array<uint16_t, 256>& palette, const AnimFrame& frame) {
+    if (!frame) return;
+    tell(false, mirrored, hue, x, y, frame);
+    const int32_t bx = x - DrawManager::GetScrollX();
+    const int32_t by = y - DrawManager::GetScrollY();
+    const int32_t number = hue & kHueNumberMask;
+    const uint16_t* colours = palette.data();
+    if (number == 0) return blitRuns(frame, mirrored, bx, by, clip, colours, span_op::Copy{});
+    const uint16_t* row = HueManager::HueRow(number - 1);
+    switch (hue & (kHuePartial | kHueShadowMode)) {
+    case 0:
+        return blitRuns(frame, mirrored, bx, by, clip, colours, span_op::Hue{row});
+    case kHuePartial:
+        return blitRuns(frame, mirrored, bx, by, clip, colours, span_op::PartialHue{row});
+    case kHueShadowMode:
+        return blitRuns(frame, mirrored, bx, by, clip, colours, ShadowMode{});
+    default:
+        return blitRuns(frame, mirrored, bx, by, clip, colours, PartialShadowMode{});
+    }
+}
+
+void DrawFrameShadow(bool mirrored, int32_t x, int32_t y, const plat::Rect& clip, const AnimFrame& frame) {
+    uint16_t* pixels = g_DrawTarget.pixels;
+    if (!frame) return;
+    tell(true, mirrored, 0, x, y, frame);
+    if (pixels == nullptr) return;
+    const int32_t bx = x - DrawManager::GetScrollX();
+    const int32_t by = y - DrawManager::GetScrollY();
+    const int32_t pitch = g_DrawTarget.pitch;
+    ForEachAnimRun(frame, [&](const AnimRun& run) {
+        if ((run.y & 1) != 0) return true;
+        const int32_t lean = run.y >> 1;
+        const int32_t row = by + lean;
+        if (row >= clip.bottom) return false;
+        if (row < clip.top) return true;
+        const int32_t start = (mirrored ? bx - run.x - run.length : bx + run.x) - lean;
+        const int32_t from = std::max(start, clip.left);
+        const int32_t to = std::min(start + run.length, clip.right);
+        uint16_t* line = pixels + static_cast<ptrdiff_t>(row) * pitch;
+        for (int32_t c = from; c < to; ++c) line[c] = static_cast<uint16_t>((line[c] >> 1) & 0x3DEF);
+        return true;
+    });
+}
+
+void SetFrameBlitSpy(FrameBlitSpy spy) {
+    g_frameBlitSpy = spy;
+}
