@@ -1,6 +1,6 @@
-// The least forms of the parts of the gump framework still to come: the game view is the whole game
-// area and highlights nothing, the speech line and the macros do nothing, the desktop is only the
-// character's hues. Their own code replaces them here.
+// The least forms of the parts of the gump framework still to come: the speech line only walks on
+// its walking keys, the macros do nothing, the desktop is only the character's hues. Their own code
+// replaces them here.
 #include "app/app_state.h"
 #include "app/main_window.h"
 #include "gump/game_view.h"
@@ -9,7 +9,10 @@
 #include "gump/input_gump.h"
 #include "gump/input_window.h"
 #include "gump/macros.h"
+#include "net/login_confirm.h"
+#include "platform/input.h"
 #include "render/render_graphic_manager.h"
+#include "world/walk_queue.h"
 
 CInputGump* g_pInputGump = nullptr;
 
@@ -37,8 +40,14 @@ void ReopenNextContainer() {}
 
 std::unique_ptr<CInputWindow> g_pInputWindow;
 void CInputWindow::OnChar(int) {}
-int CInputWindow::OnKeyDown(int, int) {
-    return 0;
+// Of the line's keys only the walking ones: Page Up ... Down step in these directions.
+int CInputWindow::OnKeyDown(int key, int flags) {
+    static constexpr int kDirections[] = {1, 3, 5, 7, 6, 0, 2, 4};
+    if (!g_bInGame || CGumpManager::GetModalGump() != nullptr) return 0;
+    if (key < static_cast<int>(plat::VK_PRIOR) || key > static_cast<int>(plat::VK_DOWN)) return 0;
+    const int direction = kDirections[key - static_cast<int>(plat::VK_PRIOR)];
+    WalkFromKeyboard(direction + 1, static_cast<uint32_t>(flags), plat::keyState(plat::VK_CONTROL) < 0);
+    return 1;
 }
 void CInputWindow::SendPromptResponse(int, const char*) {
     promptPending_ = false;

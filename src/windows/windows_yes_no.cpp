@@ -37,8 +37,8 @@ CYesNoGump::CYesNoGump(const char* text, ButtonCallback yes, ButtonCallback no, 
         if (text != nullptr) {
             const plat::Rect clip{33, 30, std::min<int32_t>(148, bitmap.width),
                                   std::min<int32_t>(63, bitmap.height)};
-            FontManager::DrawstringBuf(33, 30, 1, 902, text, 115, bitmap.pixels.data(), bitmap.width, clip, 0, 0,
-                                       false);
+            FontManager::DrawstringBuf(33, 30, 1, 902, text, 115, bitmap.pixels.data(), bitmap.width, clip, 0,
+                                       0, false);
         }
     }
 
