@@ -17,9 +17,9 @@ namespace {
 
 constexpr int kFrames = 10;
 constexpr int kFacings = 5;
-constexpr int kWidth = 80;
-constexpr int kHeight = 100;
-constexpr int kAnchorX = 40;
+constexpr int kWidth = 150;
+constexpr int kHeight = 150;
+constexpr int kAnchorX = 75;
 constexpr int kAnchorY = 88;
 
 constexpr float degrees(float d) {
@@ -250,7 +250,8 @@ void tunic(Canvas& canvas, const Pose& p) {
 }
 
 void hair(Canvas& canvas, const Pose& p) {
-    canvas.blob(p.head + V3{0, 1.5f, -0.8f}, 5.4f, 4.5f, times(kHair, 0.6f), kHair);
+    // A cap over the crown and the back of the head; the face stays bare.
+    canvas.blob(p.head + V3{0, 2.4f, -1.2f}, 5.3f, 3.6f, times(kHair, 0.6f), kHair);
 }
 
 // In the right hand, along the forearm and on past the fist.
@@ -342,6 +343,9 @@ void slime(Canvas& canvas, Motion motion, int frame) {
 using Painter = std::function<void(Canvas&, Motion, int)>;
 
 fixtures::AnimRecordDescription record(const Painter& paint, Motion motion, int stored, bool monster) {
+    // A monster is cut at its anchor: it falls away from the viewer, whichever way it faces.
+    if (monster && (motion == Motion::Fall || motion == Motion::FallForward))
+        motion = View(stored).forward.y >= 0 ? Motion::Fall : Motion::FallForward;
     std::vector<AnimPicture> frames;
     for (int frame = 0; frame < kFrames; ++frame) {
         Canvas canvas{View(stored)};
