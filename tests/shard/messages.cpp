@@ -66,6 +66,8 @@ std::string_view NameOf(uint8_t id) {
         return "client version";
     case 0xBF:
         return "extended message";
+    case 0xC8:
+        return "update range";
     default:
         return {};
     }

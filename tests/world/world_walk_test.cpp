@@ -1,11 +1,16 @@
 // Scripted walks over a small world, with a recorder in place of the connection and a clock moved by
 // hand: sequence numbers, the diagonal rule, acknowledgements early and out of order, rejections,
 // forced steps, falls, and the step offsets.
+#include "fixtures/graphic_tables_writer.h"
+#include "platform/msgbox.h"
+#include "render/render_graphic_manager.h"
 #include "windows/bark_gump.h"
 #include "world/world_step_rules.h"
 #include "world_walk_sandbox.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -256,6 +261,47 @@ TEST_F(Walk, TheStepOffsetsFollowTheDirectionTable) {
         SetPlayerWalkOffset(row.direction, 3);
         EXPECT_EQ(GetWalkState().offsetX, row.offsets[2]);
         EXPECT_EQ(GetWalkState().offsetY, row.offsets[3]);
+    }
+}
+
+// Frame counts the animation table allows that the step must survive: a mounted count of 1 halves
+// to 0, and a walk of 9 frames reaches offsets past the land's 0 ... 2 when its drawn height is
+// looked up mid-step.
+TEST_F(Walk, OddFrameCountsStillEndTheStepAndAskTheLandNothingItRefuses) {
+    struct Row {
+        const char* what;
+        int8_t walkFrames;
+        bool mounted;
+        int32_t framesPerStep;
+    };
+    const Row rows[] = {
+        {"a mount halving one frame", 1, true, 1},
+        {"nine frames on foot", 9, false, 9},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::vector<fixtures::AnimInfoEntry> table(fixtures::kAnimInfoBodies, {row.walkFrames, 2});
+        writeHd("animinfo.mul", fixtures::buildAnimInfo(table));
+        LoadAnimInfo();
+        ground(0, 0, 20, 20);
+        CPlayerMobile& p = player(10, 10, 0, 2);
+        if (row.mounted) {
+            ASSERT_TRUE(NewDynamicItem(0x40000100, 16031, 0)->Equip(&p, CMobile::kMountLayer));
+        }
+        plat::clearRecordedMessageBoxes();
+        RequestWalk(code(2), 0, 1);
+        HandleWalkAck(0);
+        UpdatePlayerWalk();
+        EXPECT_EQ(GetWalkState().framesPerStep, row.framesPerStep);
+        ASSERT_TRUE(animateAll(row.framesPerStep + 1));
+        EXPECT_EQ(p.GetX(), 11);
+        EXPECT_TRUE(plat::recordedMessageBoxes().empty());
+        // Back to the table's defaults for the other tests.
+        writeHd("animinfo.mul", fixtures::buildAnimInfo(std::vector<fixtures::AnimInfoEntry>(
+                                    fixtures::kAnimInfoBodies, {AnimInfo{}.walkSteps, AnimInfo{}.runSteps})));
+        LoadAnimInfo();
+        TearDown();
+        SetUp();
     }
 }
 
