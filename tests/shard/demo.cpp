@@ -63,11 +63,10 @@ Script DemoScenario() {
     const std::string character = kDemoCharacter;
 
     Script script;
-    // What the client tells a server that this one has no use for.
-    for (const uint8_t id : {0x01, 0x34, 0xA4, 0xA7, 0xB6, 0xBB, 0xBD, 0xBF}) script.Ignore(id);
+    // What the client tells a server that this one has no use for. The update range is not
+    // answered: the demo sends its whole world at once, and a smaller range would drop the skeleton.
+    for (const uint8_t id : {0x01, 0x34, 0xA4, 0xA7, 0xB6, 0xBB, 0xBD, 0xBF, 0xC8}) script.Ignore(id);
     script.On(0x73, [](ClientMessage& m) { return std::vector<Message>{KeepAliveAnswer(m.U8(1))}; });
-    // The range the client asks for is granted as it is.
-    script.On(0xC8, [](ClientMessage& m) { return std::vector<Message>{UpdateRangeAnswer(m.U8(1))}; });
     auto walker = std::make_shared<DemoWalker>();
     script.On(0x02, [walker](ClientMessage& m) { return DemoWalk(*walker, m.U8(1), m.U8(2)); });
     auto slime = std::make_shared<DemoWanderer>();

@@ -2,7 +2,7 @@
 // relayed to this same shard, one character plays and enters the world, where the shard dresses it
 // and places the demo's items, the garden shed and three creatures; then, until the client goes,
 // its walk requests are acknowledged inside the demo area and refused into the forest rim, every
-// keep-alive and update range request is answered and the slime wanders by the pond.
+// keep-alive is answered and the slime wanders by the pond.
 #pragma once
 
 #include "shard/server_messages.h"

@@ -122,10 +122,4 @@ Message KeepAliveAnswer(uint8_t value) {
     return m;
 }
 
-Message UpdateRangeAnswer(uint8_t range) {
-    Message m(0xC8);
-    m.U8(range);
-    return m;
-}
-
 } // namespace shard

@@ -89,8 +89,6 @@ Message MoveReject(uint8_t sequence, uint16_t x, uint16_t y, uint8_t direction, 
 Message MobileMoving(const MobileData& mobile);
 // 0x73: the answer to a keep-alive carries its value back.
 Message KeepAliveAnswer(uint8_t value);
-// 0xC8: the update range the shard grants.
-Message UpdateRangeAnswer(uint8_t range);
 // 0x1C: ASCII speech of the speaker (0xFFFFFFFF: the system); type 6 is a label, such as a name.
 Message AsciiSpeech(uint32_t serial, uint16_t graphic, uint8_t type, uint16_t hue, uint16_t font,
                     std::string_view name, std::string_view text);
