@@ -284,10 +284,8 @@ void HandleWalkReject(int32_t sequence, int32_t x, int32_t y, int32_t z) {
 
 void HandleForcedStep(uint8_t direction) {
     if (direction > 7) {
-        char text[96];
-        std::snprintf(text, sizeof text,
-                      "HandleForcedStep: direction %u is not 0 ... 7; the step is ignored.\n", direction);
-        VHReport::warning(text);
+        VHReport::warning("HandleForcedStep: direction %u is not 0 ... 7; the step is ignored.\n",
+                          static_cast<unsigned>(direction));
         return;
     }
     ApplyForcedStep(direction);
