@@ -1,6 +1,6 @@
 // Presenting an 800 x 600 frame: the ring unrolled into the window (or into the full-screen surface,
-// converted where it is 5-6-5), the memory sink or the SDL texture upload, against a plain copy of
-// the frame's 960,000 bytes.
+// converted where it is 5-6-5), the memory sink or the SDL texture upload of the rows that changed,
+// against a plain copy of the frame's 960,000 bytes.
 #include "app/main_loop.h"
 #include "app/main_window.h"
 #include "core/config_file.h"
@@ -26,13 +26,27 @@ constexpr int32_t kWidth = 800;
 constexpr int32_t kHeight = 600;
 constexpr size_t kFrameBytes = size_t{kWidth} * kHeight * 2;
 
+// What changes between two frames: nothing, a band of 40 rows (a figure walking), or every row
+// (the view scrolled by a row).
+enum class Change { None, Band, Scroll };
+
 struct Setup {
     plat::Backend backend;
     bool fullScreen;
     bool use565;
     plat::PixelFormat surface;
     int32_t ringOffset;
+    Change change = Change::None;
 };
+
+void changeFrame(Change change, uint16_t salt) {
+    if (change == Change::Scroll) {
+        g_RingOffset = (g_RingOffset + kWidth) % (kWidth * kHeight);
+    } else if (change == Change::Band) {
+        uint16_t* band = BackBufferPixels() + size_t{kWidth} * 280;
+        for (size_t i = 0; i < size_t{kWidth} * 40; ++i) band[i] = static_cast<uint16_t>(band[i] ^ salt);
+    }
+}
 
 // The client's window at 800 x 600 with its back buffer, for the time of one benchmark.
 class Session {
@@ -97,7 +111,9 @@ void presentFrames(benchmark::State& state, const Setup& setup) {
         state.SkipWithError("no 800 x 600 display");
         return;
     }
+    uint16_t salt = 0;
     for (auto _ : state) {
+        changeFrame(setup.change, static_cast<uint16_t>(++salt | 1));
         PresentFrame();
         benchmark::ClobberMemory();
     }
@@ -118,9 +134,15 @@ BENCHMARK_CAPTURE(presentFrames, headless_fullscreen_555_to_565,
                   Setup{Backend::Headless, true, false, PixelFormat::Rgb565, kScrolled});
 BENCHMARK_CAPTURE(presentFrames, sdl_dummy_window_scrolled,
                   Setup{Backend::Sdl, false, false, PixelFormat::Rgb565, kScrolled});
-// use565: the same window fed 5-6-5 pixels, which the renderer converts for itself more cheaply.
+// use565: the same window fed 5-6-5 pixels, which need no widening on the way.
 BENCHMARK_CAPTURE(presentFrames, sdl_dummy_window_565_buffer,
                   Setup{Backend::Sdl, false, true, PixelFormat::Rgb565, kScrolled});
+BENCHMARK_CAPTURE(presentFrames, sdl_dummy_window_40_rows_change,
+                  Setup{Backend::Sdl, false, false, PixelFormat::Rgb565, kScrolled, Change::Band});
+BENCHMARK_CAPTURE(presentFrames, sdl_dummy_window_every_row_changes,
+                  Setup{Backend::Sdl, false, false, PixelFormat::Rgb565, kScrolled, Change::Scroll});
+BENCHMARK_CAPTURE(presentFrames, sdl_dummy_window_565_every_row_changes,
+                  Setup{Backend::Sdl, false, true, PixelFormat::Rgb565, kScrolled, Change::Scroll});
 BENCHMARK_CAPTURE(presentFrames, sdl_dummy_fullscreen_555_to_565,
                   Setup{Backend::Sdl, true, false, PixelFormat::Rgb565, kScrolled});
 

@@ -149,7 +149,7 @@ WorldReach DispatchInWorld(std::span<const uint8_t> input) {
         if (live == nullptr) break;
         const size_t n = std::min(chunk, stream.size());
         g_pCurrentRecord = FindShardRecord(live);
-        live->Receive(stream.first(n));
+        ReceiveWithoutSocket(*live, stream.first(n));
         g_pCurrentRecord = nullptr;
         stream = stream.subspan(n);
     }

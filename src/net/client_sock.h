@@ -79,10 +79,6 @@ public:
     void FlushAll();
     // One poll: exception, read, write, then the receive path.
     void SelectPoll();
-    // Runs the receive path on bytes as if the socket had received them, as many at a time as
-    // there is room for; stops when the stream ends (a handler closed or lost the connection, or a
-    // protocol error). For fuzzing: a connection without a socket hears what it is given.
-    void Receive(std::span<const uint8_t> bytes);
     // The loss logic of the shard connections; the reason is neither shown nor stored.
     void OnConnectionLost(const char* reason);
 
@@ -108,12 +104,19 @@ public:
     bool InUse() const { return useDepth_ > 0; }
 
 private:
+    // The fuzz hook of net_test_hooks.h hears bytes without a socket.
+    friend struct ClientSockAccess;
+
     struct FlushOutcome {
         bool remain;
         bool progressed;
     };
 
     FlushOutcome Flush();
+    // Runs the receive path on bytes as if the socket had received them, as many at a time as
+    // there is room for; stops when the stream ends (a handler closed or lost the connection, or a
+    // protocol error).
+    void Receive(std::span<const uint8_t> bytes);
     // Reads what the socket holds; false when the connection was lost meanwhile.
     bool ReadAvailable(bool& peerClosed);
     // Where received bytes go: the raw buffer in game mode, else the framer.

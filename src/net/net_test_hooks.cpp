@@ -6,6 +6,16 @@
 #include "net/login_flow.h"
 #include "net/shard_record.h"
 
+struct ClientSockAccess {
+    static void receive(CClientSock& connection, std::span<const uint8_t> bytes) {
+        connection.Receive(bytes);
+    }
+};
+
+void ReceiveWithoutSocket(CClientSock& connection, std::span<const uint8_t> bytes) {
+    ClientSockAccess::receive(connection, bytes);
+}
+
 void ResetNet() {
     FreeConnectionList();
     DeleteRetiredConnections();

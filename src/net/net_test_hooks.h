@@ -1,4 +1,4 @@
-// Test hooks of the network: the receive path for fuzzing, and a return to the start.
+// Test hooks of the network: the receive paths for fuzzing, and a return to the start.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +7,12 @@
 // Runs arbitrary bytes through the receive path as a connection would (first byte: bit 0 selects a
 // compressed game stream, the rest sets how the bytes are cut into receives).
 void FuzzReceivePath(std::span<const uint8_t> data);
+
+class CClientSock;
+// A connection without a socket hears what it is given: the bytes go through its receive path as
+// if the socket had received them, as many at a time as there is room for, until the stream ends
+// (a handler closed or lost the connection, or a protocol error).
+void ReceiveWithoutSocket(CClientSock& connection, std::span<const uint8_t> bytes);
 
 // Frees the connection list and the retired connections, forgets the main connection (outside the
 // list it is its maker's to free: the exit path, the log-in flow's reset, or a test), and puts the

@@ -68,5 +68,9 @@ inline std::vector<MessageBoxRecord> messageBoxes() {
 bool pushSdlKeyEvent(uint16_t scancode, bool down, uint16_t mods, bool repeat);
 bool pushSdlTextEvent(std::string_view utf8);
 bool pushSdlCloseEvent();
+// SDL backend only: the rows sent to window textures so far in this process, and the main window's
+// picture as the renderer shows it, 0xRRGGBB row by row (empty without one).
+uint64_t sdlUploadedRows();
+std::vector<uint32_t> sdlShownRgb();
 
 } // namespace plat::test

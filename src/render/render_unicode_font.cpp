@@ -32,9 +32,12 @@ struct State {
     int spaceWidth = kInitialSpaceWidth;
 };
 
+// Made before main, so that it outlives the exit operations registered at start-up, which reset
+// it; a local static made at the first tool tip would be destroyed before them.
+State g_unicodeFonts;
+
 State& state() {
-    static State s;
-    return s;
+    return g_unicodeFonts;
 }
 
 std::string fontFileName(int font) {

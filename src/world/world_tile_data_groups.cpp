@@ -29,8 +29,15 @@ uint32_t groupSize(uint32_t messageGroup) {
     return messageGroup < kMessageGroups ? kItemGroupSize : 0;
 }
 
+// The changes go where every other server-sent record goes, so the install is never written.
 std::string storePath() {
-    return CApp::get_HDpath(kTileDataUpdateFile);
+    return FileManager::writePath(kTileDataUpdateFile);
+}
+
+// The user's own file, else one an earlier client left beside the installed data.
+std::string readPath() {
+    const std::string own = storePath();
+    return plat::exists(own) ? own : plat::hostPath(CApp::get_HDpath(kTileDataUpdateFile));
 }
 
 std::string readStore(const std::string& path) {
@@ -111,7 +118,7 @@ bool ReadLandGroup(std::span<const uint8_t> bytes, LandGroup* out) {
 }
 
 void ApplyStoredGroups() {
-    const std::string path = storePath();
+    const std::string path = readPath();
     const std::string file = readStore(path);
     for (const StoredGroup& stored : parseStore(asBytes(file), path, "CObjectManager::LoadTileData")) {
         if (stored.messageGroup < kFirstItemMessageGroup) {
@@ -126,18 +133,19 @@ void ApplyStoredGroups() {
 }
 
 bool KeepChangedGroup(uint32_t messageGroup, std::span<const uint8_t> groupBytes, const char* caller) {
-    const std::string path = storePath();
-    const std::string old = readStore(path);
+    const std::string from = readPath();
+    const std::string old = readStore(from);
     std::vector<uint8_t> updated;
     bool replaced = false;
-    for (const StoredGroup& stored : parseStore(asBytes(old), path, caller)) {
+    for (const StoredGroup& stored : parseStore(asBytes(old), from, caller)) {
         const bool same = stored.messageGroup == messageGroup;
         appendGroup(updated, stored.messageGroup, same ? groupBytes : stored.bytes);
         replaced = replaced || same;
     }
     if (!replaced) appendGroup(updated, messageGroup, groupBytes);
     const std::string_view text(reinterpret_cast<const char*>(updated.data()), updated.size());
-    if (const int err = plat::replaceFileAtomically(plat::hostPath(path), text); err != 0) {
+    const std::string path = storePath();
+    if (const int err = plat::replaceFileAtomically(path, text); err != 0) {
         VHReport::error("%s: cannot write '%s' (error %d); the change of group %u lasts for this run only.\n",
                         caller, path.c_str(), err, messageGroup);
         return false;

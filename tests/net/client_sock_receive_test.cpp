@@ -4,6 +4,13 @@ namespace {
 
 using namespace vhtest;
 
+// Hearing bytes without a socket is the fuzz hook's (net_test_hooks.h), not the connection's API.
+template <typename Connection>
+constexpr bool kHearsWithoutSocket = requires(Connection& c, std::span<const uint8_t> bytes) {
+    c.Receive(bytes);
+};
+static_assert(!kHearsWithoutSocket<CClientSock>);
+
 class ClientSockReceive : public ConnectionTest {
 protected:
     // A login connection in a record of the connection list, as the log-in makes it.

@@ -83,4 +83,65 @@ TEST_F(SdlDisplay, AWindowFullScreenAndANewSize) {
     EXPECT_TRUE(presentsScrolledFrame(804 * 604 - 1));
 }
 
+// Whether a window shows a 5-5-5 pixel as it should: each channel widened with its top bits
+// repeated, give or take the renderer's own rounding.
+bool showsPixel(uint32_t shown, uint16_t p) {
+    const auto widen = [](uint32_t c) { return int((c << 3) | (c >> 2)); };
+    const int want[] = {widen((p >> 10) & 31), widen((p >> 5) & 31), widen(p & 31)};
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(int((shown >> (16 - 8 * i)) & 0xFF) - want[i]) > 2) return false;
+    }
+    return true;
+}
+
+// The colours a 5-5-5 buffer shows at its corners and the band of changed rows a frame sends; the
+// renderer's picture always equals the frame.
+TEST_F(SdlDisplay, AFrameSendsOnlyTheRowsThatChangedAndKeepsItsColours) {
+    const plat::Surface16 s = BackBufferSurface();
+    ASSERT_EQ(s.format, plat::PixelFormat::Rgb555);
+    const auto paint = [&](int32_t top, int32_t bottom, uint16_t salt) {
+        for (int32_t y = top; y < bottom; ++y) {
+            for (int32_t x = 0; x < s.w; ++x)
+                s.pixels[size_t(y) * size_t(s.w) + size_t(x)] =
+                    static_cast<uint16_t>((y * 640 + x + salt) & 0x7FFF);
+        }
+    };
+    const auto shownEqualsFrame = [&] {
+        const std::vector<uint32_t> shown = plat::test::sdlShownRgb();
+        if (shown.size() != size_t(s.w) * size_t(s.h)) return false;
+        for (size_t i = 0; i < shown.size(); ++i) {
+            if (!showsPixel(shown[i], s.pixels[i])) {
+                ADD_FAILURE() << "pixel " << i << " shows " << std::hex << shown[i] << " for " << s.pixels[i];
+                return false;
+            }
+        }
+        return true;
+    };
+    paint(0, s.h, 0);
+    s.pixels[0] = 0x7FFF;
+    s.pixels[1] = 0x7C00;
+    s.pixels[2] = 0x03E0;
+    s.pixels[3] = 0x001F;
+    PresentFrame();
+    EXPECT_TRUE(shownEqualsFrame());
+
+    const struct {
+        const char* what;
+        int32_t top, bottom;
+        uint64_t rows;
+    } frames[] = {
+        {"the same frame again", 0, 0, 0},  {"rows 100 to 139", 100, 140, 40}, {"the first row", 0, 1, 1},
+        {"the last two rows", 478, 480, 2}, {"every row", 0, 480, 480},
+    };
+    uint16_t salt = 1;
+    for (const auto& f : frames) {
+        SCOPED_TRACE(f.what);
+        paint(f.top, f.bottom, salt++);
+        const uint64_t before = plat::test::sdlUploadedRows();
+        PresentFrame();
+        EXPECT_EQ(plat::test::sdlUploadedRows() - before, f.rows);
+        EXPECT_TRUE(shownEqualsFrame());
+    }
+}
+
 } // namespace

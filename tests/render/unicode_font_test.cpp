@@ -3,6 +3,9 @@
 #include "render/render_text.h"
 
 #include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -208,6 +211,24 @@ TEST_F(UnicodeFonts, ASpaceWidthOutsideOneToTwentyIsReportedAndKept) {
             EXPECT_EQ(boxes[0].caption, "UnicodeSetSpaceWidth()");
         }
     }
+}
+
+// The program shuts the font managers down from its exit operations, which are registered at
+// start-up, long before the first tool tip maps the unicode fonts: the fonts' state must outlive
+// them.
+class UnicodeFontsAtExit : public vhtest::FileManagerSandbox {};
+
+TEST_F(UnicodeFontsAtExit, FontsFirstMappedAfterTheExitOperationsAreRegisteredCloseCleanly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe"); // a fresh process: nothing touched the fonts yet
+    auto body = [this] {
+        std::atexit([] { FontManager::shutdown(); });
+        const fixtures::UnicodeFontDescription font = fixtures::unicodeBlockFont(u'a', u'z', 4, 6);
+        if (!fixtures::writeUnicodeFonts(hd(), std::array{font, font, font})) std::_Exit(2);
+        FileManager::startup();
+        LoadUnicodeFont();
+        std::exit(UnicodeFontsLoaded() ? 0 : 3);
+    };
+    EXPECT_EXIT(body(), testing::ExitedWithCode(0), "");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Tile data: the file through its writer, names, the art remap's partial-hue rule, and the server's
-// group updates, kept beside the installed file and never in it.
+// group updates, kept in the user's folder and never in the install.
 #include "fixtures/tiledata_writer.h"
+#include "platform/system_test_hooks.h"
 #include "world_sandbox.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +43,7 @@ protected:
     }
 
     std::string installed() const { return vhtest::readFile(hd() / "tiledata.mul"); }
-    std::string updates() const { return vhtest::readFile(hd() / "tiledata.upd"); }
+    static std::string updates() { return vhtest::readFile(user() / "tiledata.upd"); }
 };
 
 TEST_F(TileData, RecordsComeFromTheirGroupsInBothSections) {
@@ -218,6 +219,48 @@ TEST_F(TileData, AServerGroupChangesTheTablesAndLastsWithoutTouchingTheInstall) 
     EXPECT_STREQ(GetLandTileData(33).name, "new land");
 }
 
+// CI runs as root, whom permissions stop from no write: the platform layer refuses them instead.
+TEST_F(TileData, AReadOnlyInstallKeepsItsBytesAndTheChangeAcrossARestart) {
+    fixtures::TileDataDescription d;
+    d.items[34] = item(0x5, "installed");
+    install(d);
+    const auto snapshot = [&] {
+        std::vector<std::string> files = vhtest::listTree(hd());
+        for (std::string& file : files) file += " " + vhtest::readFile(hd() / file);
+        return files;
+    };
+    const std::vector<std::string> before = snapshot();
+    plat::test::refuseWritesUnder(hd().string());
+    CObjectManager::startup();
+
+    CObjectManager::SetItemTileData(513, fixtures::buildItemTileGroup({{2, item(0x33, "changed")}}));
+    restart();
+    plat::test::clearRefusedWrites();
+    EXPECT_EQ(GetItemTileData(34).flags, 0x33u);
+    EXPECT_STREQ(GetItemTileData(34).name, "changed");
+    EXPECT_EQ(snapshot(), before);
+}
+
+// A file an earlier client wrote beside the installed data still counts until the user's own one
+// replaces it, carrying its groups over.
+TEST_F(TileData, AnUpdateFileInTheInstallIsReadAndCarriedIntoTheUsersOwn) {
+    install({});
+    const std::vector<uint8_t> landGroup = fixtures::buildLandTileGroup({{0, land(0x22)}});
+    const fixtures::ChangedTileGroup legacy[] = {{5, landGroup}};
+    writeHd("tiledata.upd", fixtures::buildTileDataUpdates(legacy));
+    CObjectManager::startup();
+    EXPECT_EQ(GetLandTileData(5 * 32).flags, 0x22u);
+
+    const std::vector<uint8_t> itemGroup = fixtures::buildItemTileGroup({{0, item(0x11)}});
+    CObjectManager::SetItemTileData(512, itemGroup);
+    const fixtures::ChangedTileGroup kept[] = {{5, landGroup}, {512, itemGroup}};
+    const std::vector<uint8_t> keptBytes = fixtures::buildTileDataUpdates(kept);
+    EXPECT_EQ(updates(), std::string(keptBytes.begin(), keptBytes.end()));
+    restart();
+    EXPECT_EQ(GetLandTileData(5 * 32).flags, 0x22u);
+    EXPECT_EQ(GetItemTileData(0).flags, 0x11u);
+}
+
 TEST_F(TileData, GroupsOutsideTheirRangeAndShortGroupsAreIgnored) {
     fixtures::TileDataDescription d;
     d.items[0] = item(5);
@@ -253,6 +296,7 @@ TEST_F(TileData, GroupsOutsideTheirRangeAndShortGroupsAreIgnored) {
         for (int32_t g = 16352; g < 16384; ++g) ASSERT_EQ(GetItemTileData(g).flags, 0u);
     }
     EXPECT_FALSE(fs::exists(hd() / "tiledata.upd"));
+    EXPECT_FALSE(fs::exists(user() / "tiledata.upd"));
 }
 
 TEST_F(TileData, ADamagedUpdateFileKeepsTheGroupsBeforeTheDamage) {
@@ -285,7 +329,7 @@ TEST_F(TileData, ADamagedUpdateFileKeepsTheGroupsBeforeTheDamage) {
 TEST_F(TileData, AnUpdateThatCannotBeKeptStillHoldsForTheRun) {
     install({});
     CObjectManager::startup();
-    fs::create_directories(hd() / "tiledata.upd");
+    fs::create_directories(user() / "tiledata.upd");
     CObjectManager::SetItemTileData(513, fixtures::buildItemTileGroup({{2, item(0x33)}}));
     EXPECT_NE(lastReport().find("lasts for this run only"), std::string::npos) << lastReport();
     EXPECT_EQ(GetItemTileData(34).flags, 0x33u);

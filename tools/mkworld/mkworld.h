@@ -67,5 +67,9 @@ void writeArt(WorldWriter& out, const WorldOptions& options);
 void writeHues(WorldWriter& out);
 void writeFonts(WorldWriter& out);
 void writePlaceholders(WorldWriter& out);
+// The garden shed's multi record.
+void writeMultis(WorldWriter& out);
+// The tool-tip texts of the log-in screens.
+void writeToolTips(WorldWriter& out);
 
 } // namespace mkworld

@@ -1,6 +1,6 @@
 // The files of the data cache's table that must be on the hard disk: the animations of the demo's
-// figures, and those whose content has not come yet (sounds, the shed, the skills) at the lengths
-// the demo's ids need, every entry absent.
+// figures, and those whose content has not come yet (sounds, the skills) at the lengths the demo's
+// ids need, every entry absent.
 #include "mkworld.h"
 
 #include "mkworld_figures.h"
@@ -19,8 +19,6 @@ struct IndexedFile {
 
 constexpr IndexedFile kIndexedFiles[] = {
     {"soundidx.mul", "sound.mul", 345},
-    // The garden shed.
-    {"multi.idx", "multi.mul", 1},
     {"skills.idx", "skills.mul", 49},
 };
 

@@ -68,6 +68,8 @@ bool writeWorld(const WorldOptions& options, std::string* error) {
     writeHues(out);
     writeFonts(out);
     writePlaceholders(out);
+    writeMultis(out);
+    writeToolTips(out);
     // Last, so that a world cut short is never named as an install.
     if (out.ok()) out.check(fixtures::registerInstallFolder(settings, world), settings.string());
     *error = out.error();

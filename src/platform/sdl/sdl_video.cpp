@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace plat::detail {
 namespace {
@@ -14,11 +15,15 @@ namespace {
 struct Native {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr; // the client framebuffer
+    SDL_Texture* texture = nullptr; // the client framebuffer, always 5-6-5
     int32_t texW = 0, texH = 0;
-    PixelFormat texFormat = PixelFormat::Rgb565;
+    // What the texture holds, so that a frame sends only the rows that changed.
+    std::vector<uint16_t> uploaded;
+    bool textureFresh = false;
     SDL_Texture* fsTexture = nullptr; // the full-screen surface
 };
+
+uint64_t g_uploadedRows = 0;
 
 Native* native(Window& w) {
     return static_cast<Native*>(w.native);
@@ -61,13 +66,61 @@ HWND windowFor(Uint32 id) {
     return nullptr;
 }
 
-bool upload(Native& n, SDL_Texture* texture, const Surface16& frame) {
-    if (SDL_UpdateTexture(texture, nullptr, frame.pixels, frame.pitchPx * 2) != 0) return false;
+// SDL converts 5-6-5 through a table and 1-5-5-5 field by field, four times slower, so a 5-5-5 frame
+// is widened on the way. The top green bit fills the new one, which keeps every channel within two
+// 8-bit steps of what the 5-5-5 texture showed (white stays white, not green-tinted grey).
+uint16_t widen555(uint16_t p) {
+    return static_cast<uint16_t>(((p & 0x7FE0) << 1) | ((p >> 4) & 0x0020) | (p & 0x001F));
+}
+
+// One row of the frame into its row of what the texture holds; true when the two differed.
+template <bool Widen> bool takeRow(uint16_t* kept, const uint16_t* row, int32_t width) {
+    uint16_t diff = 0;
+    for (int32_t x = 0; x < width; ++x) {
+        const uint16_t p = Widen ? widen555(row[x]) : row[x];
+        diff |= static_cast<uint16_t>(p ^ kept[x]);
+        kept[x] = p;
+    }
+    return diff != 0;
+}
+
+// The band of rows between the first and the last that changed goes to the texture.
+bool uploadChangedRows(Native& n, const Surface16& frame) {
+    const auto width = static_cast<size_t>(frame.w);
+    const bool widen = frame.format == PixelFormat::Rgb555;
+    int32_t first = n.textureFresh ? 0 : frame.h, last = n.textureFresh ? frame.h - 1 : -1;
+    for (int32_t y = 0; y < frame.h; ++y) {
+        uint16_t* kept = n.uploaded.data() + static_cast<size_t>(y) * width;
+        const uint16_t* row = frame.pixels + static_cast<size_t>(y) * static_cast<size_t>(frame.pitchPx);
+        if (widen ? takeRow<true>(kept, row, frame.w) : takeRow<false>(kept, row, frame.w)) {
+            first = std::min(first, y);
+            last = y;
+        }
+    }
+    if (last < first) return true;
+    const SDL_Rect band{0, first, frame.w, last - first + 1};
+    if (SDL_UpdateTexture(n.texture, &band, n.uploaded.data() + static_cast<size_t>(first) * width,
+                          frame.w * 2) != 0) {
+        // The rows taken above did not arrive: the next frame sends them all.
+        n.textureFresh = true;
+        return false;
+    }
+    n.textureFresh = false;
+    g_uploadedRows += static_cast<uint64_t>(band.h);
+    return true;
+}
+
+bool presentTexture(Native& n, SDL_Texture* texture) {
     SDL_SetRenderDrawColor(n.renderer, 0, 0, 0, 255);
     SDL_RenderClear(n.renderer);
     if (SDL_RenderCopy(n.renderer, texture, nullptr, nullptr) != 0) return false;
     SDL_RenderPresent(n.renderer);
     return true;
+}
+
+bool upload(Native& n, SDL_Texture* texture, const Surface16& frame) {
+    return SDL_UpdateTexture(texture, nullptr, frame.pixels, frame.pitchPx * 2) == 0 &&
+           presentTexture(n, texture);
 }
 
 class SdlBackend;
@@ -99,7 +152,10 @@ public:
             SDL_DestroyWindow(win);
             return false;
         }
-        w.native = new Native{win, ren};
+        auto* n = new Native;
+        n->window = win;
+        n->renderer = ren;
+        w.native = n;
         return true;
     }
 
@@ -233,15 +289,16 @@ public:
 
     bool present(Window& w, const Surface16& frame) override {
         Native* n = native(w);
-        if (!n->texture || n->texW != frame.w || n->texH != frame.h || n->texFormat != frame.format) {
+        if (!n->texture || n->texW != frame.w || n->texH != frame.h) {
             if (n->texture) SDL_DestroyTexture(n->texture);
-            n->texture = SDL_CreateTexture(n->renderer, sdlFormat(frame.format), SDL_TEXTUREACCESS_STREAMING,
+            n->texture = SDL_CreateTexture(n->renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
                                            frame.w, frame.h);
             n->texW = frame.w;
             n->texH = frame.h;
-            n->texFormat = frame.format;
+            n->uploaded.assign(static_cast<size_t>(frame.w) * static_cast<size_t>(frame.h), 0);
+            n->textureFresh = true;
         }
-        return n->texture && upload(*n, n->texture, frame);
+        return n->texture && uploadChangedRows(*n, frame) && presentTexture(*n, n->texture);
     }
 
     DesktopInfo desktop() override {
@@ -424,6 +481,21 @@ bool pushSdlTextEvent(std::string_view utf8) {
     const size_t n = std::min(utf8.size(), sizeof(e.text.text) - 1);
     std::memcpy(e.text.text, utf8.data(), n);
     return pushForMainWindow(e, e.text.windowID);
+}
+
+uint64_t sdlUploadedRows() {
+    return detail::g_uploadedRows;
+}
+
+std::vector<uint32_t> sdlShownRgb() {
+    SDL_Window* win = detail::g_sdl ? detail::mainSdlWindow() : nullptr;
+    SDL_Renderer* renderer = win ? SDL_GetRenderer(win) : nullptr;
+    int w = 0, h = 0;
+    if (!renderer || SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0) return {};
+    std::vector<uint32_t> out(static_cast<size_t>(w) * static_cast<size_t>(h));
+    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB888, out.data(), w * 4) != 0) return {};
+    for (uint32_t& p : out) p &= 0xFFFFFF;
+    return out;
 }
 
 bool pushSdlCloseEvent() {
