@@ -13,6 +13,7 @@
 #include "platform/input.h"
 #include "platform/net.h"
 #include "platform/time.h"
+#include "render/render_display.h"
 #include "render/render_draw_manager.h"
 #include "render/render_graphic_manager.h"
 #include "render/render_land_tile.h"
@@ -247,11 +248,16 @@ TEST_F(GameViewMouse, AttackingAnInnocentAsksFirst) {
         auto* box = dynamic_cast<CYesNoGump*>(CGumpManager::GetTopGump());
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->userValue, kInnocent);
+        // The question holds the input while it is open, centred in the game area.
+        EXPECT_EQ(CGumpManager::GetModalGump(), box);
+        EXPECT_EQ(box->x, g_GameAreaWidth / 2 - box->width / 2);
+        EXPECT_EQ(box->y, g_GameAreaHeight / 2 - box->height / 2);
         EXPECT_STREQ(CriminalQuestionText(),
                      warned ? "This may flag you criminal!" : "This will lower notoriety !");
         CriminalAttackYesCallback(box);
         EXPECT_EQ(sent(), message(0x05, kInnocent));
         EXPECT_EQ(dynamic_cast<CYesNoGump*>(CGumpManager::GetTopGump()), nullptr);
+        EXPECT_EQ(CGumpManager::GetModalGump(), nullptr);
     }
     g_GameViewWarningText = true;
     // Without the question set, the attack goes at once.
