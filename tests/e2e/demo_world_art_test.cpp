@@ -240,6 +240,10 @@ TEST_F(DemoWorldArt, TheMeadowLiesInsideItsRimWithTheHouseThePathThePondAndTheHi
                 EXPECT_TRUE(p.graphic == 3555 || p.graphic == 1027) << x << "," << y;
         }
     }
+    // Trees stand in the first view, a few cells from the start.
+    for (const auto& [x, y] : {std::pair{66, 58}, {57, 65}, {63, 71}}) {
+        EXPECT_TRUE(has(x, y, 1024) && has(x, y, 1025)) << x << "," << y;
+    }
     // The house: a floor, walls with a door gap in the south, a roof over the ring, the table.
     for (int y = 53; y <= 56; ++y) {
         for (int x = 53; x <= 56; ++x) EXPECT_EQ(cell(x, y).land, 13);

@@ -64,7 +64,7 @@ Script DemoScenario() {
 
     Script script;
     // What the client tells a server that this one has no use for. The update range is not
-    // answered: the demo sends its whole world at once, and a smaller range would drop the skeleton.
+    // answered: the demo sends its whole world at once and keeps to it.
     for (const uint8_t id : {0x01, 0x34, 0xA4, 0xA7, 0xB6, 0xBB, 0xBD, 0xBF, 0xC8}) script.Ignore(id);
     script.On(0x73, [](ClientMessage& m) { return std::vector<Message>{KeepAliveAnswer(m.U8(1))}; });
     auto walker = std::make_shared<DemoWalker>();

@@ -55,11 +55,12 @@ struct DemoMobile {
     const char* name;
 };
 
-// A villager in a green tunic by the path, the slime by the pond, the skeleton on the hill top.
+// A villager in a green tunic by the path, the slime at the edge of its patch by the pond, and the
+// skeleton come down from the hill by the signpost: all in the first view from the start.
 inline const std::array<DemoMobile, 3> kDemoMobiles = {{
     {{0x00000200, 400, 60, 65, 0, 4, 0, 0, 1}, {{0x40000301, 1103, 5, 1109}}, "Edda the villager"},
-    {{0x00000201, 51, 74, 66, 0, 6, 0, 0, 3}, {}, "a slime"},
-    {{0x00000202, 50, 48, 76, 14, 2, 0, 0, 6}, {}, "a skeleton"},
+    {{0x00000201, 51, 69, 63, 0, 6, 0, 0, 3}, {}, "a slime"},
+    {{0x00000202, 50, 58, 68, 0, 2, 0, 0, 6}, {}, "a skeleton"},
 }};
 
 // Where the player may walk: inside the forest rim, tiles [22, 106) in x and y.

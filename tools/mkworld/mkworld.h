@@ -64,6 +64,8 @@ void writeRemaps(WorldWriter& out);
 void writeMapAndStatics(WorldWriter& out, const WorldOptions& options);
 // Land and static art, the pointers, the textures and the gump art.
 void writeArt(WorldWriter& out, const WorldOptions& options);
+// The person with what it wears, the skeleton and the slime.
+void writeAnimations(WorldWriter& out);
 void writeHues(WorldWriter& out);
 void writeFonts(WorldWriter& out);
 void writePlaceholders(WorldWriter& out);

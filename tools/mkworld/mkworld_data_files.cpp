@@ -1,11 +1,7 @@
-// The files of the data cache's table that must be on the hard disk: the animations of the demo's
-// figures, and those whose content has not come yet (sounds, the skills) at the lengths the demo's
-// ids need, every entry absent.
+// The files of the data cache's table that must be on the hard disk whose content has not come
+// yet (sounds, the skills): at the lengths the demo's ids need, every entry absent.
 #include "mkworld.h"
 
-#include "mkworld_figures.h"
-
-#include "fixtures/anim_writer.h"
 #include "fixtures/index_data_writer.h"
 
 namespace mkworld {
@@ -24,16 +20,13 @@ constexpr IndexedFile kIndexedFiles[] = {
 
 // An empty file cannot be mapped, so a data file without records still holds a few bytes.
 constexpr uint32_t kFillerBytes = 4;
-// Up to the last equipment animation, 45674.
-constexpr uint32_t kAnimEntries = 45675;
 
 } // namespace
 
 void writeDataCacheFiles(WorldWriter& out, const WorldOptions& options) {
     writeMapAndStatics(out, options);
     writeArt(out, options);
-    out.check(fixtures::writeAnimFiles(out.folder(), figureAnimations(kAnimEntries, kFillerBytes)),
-              "anim.idx");
+    writeAnimations(out);
     for (const IndexedFile& file : kIndexedFiles) {
         fixtures::IndexDataDescription description;
         description.entryCount = file.entries;

@@ -77,6 +77,12 @@ constexpr uint16_t kLightSmall = 0;
 constexpr uint16_t kLightCampfire = 1;
 constexpr uint16_t kLightLamp = 2;
 
+// Bodies: the person (players and villagers), drawn with 35 actions per body from body 400 at
+// animation 35000; the skeleton and the slime, monsters of 22 actions per body from body 0.
+constexpr uint16_t kBodyPerson = 400;
+constexpr uint16_t kBodySkeleton = 50;
+constexpr uint16_t kBodySlime = 51;
+
 // Equipment animation numbers (tile data "animation"), drawn with the body formula.
 constexpr uint16_t kAnimBackpack = 422;
 constexpr uint16_t kAnimTunic = 430;

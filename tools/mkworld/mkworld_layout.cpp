@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace mkworld {
 namespace {
@@ -27,6 +28,8 @@ constexpr float kPondX = 76, kPondY = 56, kPondRx = 6, kPondRy = 4, kShore = 2;
 constexpr int kHillX = 48, kHillY = 76;
 constexpr float kHillRadius = 9;
 constexpr int kHillTreeX = 47, kHillTreeY = 75;
+// A few trees in sight of the start, so that the first view of the meadow holds some.
+constexpr std::pair<int, int> kGrove[] = {{66, 58}, {57, 65}, {63, 71}};
 // Where the shard puts the shed (3 x 3 from its corner) and lets the slime roam.
 constexpr int kShedX = 70, kShedY = 72;
 constexpr int kSlimeFirstX = 68, kSlimeLastX = 80, kSlimeFirstY = 62, kSlimeLastY = 70;
@@ -203,6 +206,11 @@ void WorldLayout::scatter(uint32_t seed) {
     place(ids::kTreeTrunk, kHillTreeX, kHillTreeY, hillZ(kHillTreeX, kHillTreeY));
     place(ids::kTreeCanopy, kHillTreeX, kHillTreeY, hillZ(kHillTreeX, kHillTreeY));
     keepClear_[index(kHillTreeX, kHillTreeY)] = 1;
+    for (const auto& [x, y] : kGrove) {
+        place(ids::kTreeTrunk, x, y);
+        place(ids::kTreeCanopy, x, y);
+        keepClear_[index(x, y)] = 1;
+    }
     for (int pass = 0; pass < 2; ++pass) {
         for (int y = kFirst + 1; y < kEnd - 1; ++y) {
             for (int x = kFirst + 1; x < kEnd - 1; ++x) {
