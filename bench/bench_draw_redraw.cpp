@@ -1,10 +1,18 @@
 // The redraw pass over an 800 x 600 view of synthetic items (land diamonds under every tile, two
 // statics on most tiles, a few tall creatures with bands): a full redraw, a one-tile scroll (the
 // exposed strips only) and 256 small rectangles in one frame, each against its reference, the same
-// pictures blitted straight from a list already in painting order.
+// pictures blitted straight from a list already in painting order; and the full redraw with twenty
+// lights at night, through the plain and the coloured light pass, against the same redraw by day.
 #include "bench_scene.h"
+#include "core/config_file.h"
+#include "core/file_manager.h"
+#include "fixtures/light_writer.h"
+#include "render/lighting.h"
+#include "support/test_support.h"
 
 #include <benchmark/benchmark.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -97,5 +105,68 @@ void BM_Reference256SmallRects(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Reference256SmallRects)->Unit(benchmark::kMillisecond);
+
+// Twenty light sources spread over the scene, above its statics so that none is shaded, in four
+// colours and three mask sizes; the masks in an install of their own.
+class Lights {
+public:
+    explicit Lights(Scene& scene) {
+        setenv("VH_REGISTRY", (dir_ / "registry.cfg").c_str(), 1);
+        const std::filesystem::path hd = vhtest::registerInstall(dir_.path());
+        fixtures::LightDescription masks;
+        masks.masks = {{0, 96, 96, {}}, {1, 144, 144, {}}, {2, 112, 112, {}}};
+        ok_ = fixtures::writeLightFiles(hd, masks);
+        FileManager::startup();
+        thelightthingie::startup();
+        // A lamp, a fire, a red and a green light.
+        constexpr uint16_t kGraphics[] = {0xA15, 0xDE3, 0xE31, 0x1ECD};
+        std::mt19937 random(11);
+        for (int i = 0; i < 20; ++i) {
+            const auto x = static_cast<int16_t>(kCentre - 12 + static_cast<int>(random() % 25));
+            const auto y = static_cast<int16_t>(kCentre - 12 + static_cast<int>(random() % 25));
+            auto light = std::make_unique<SpriteStatic>(scene.smallStatic(), kGraphics[i % 4]);
+            light->SetDirection(static_cast<uint8_t>(i % 3));
+            auto* placed = static_cast<CObj*>(scene.add(std::move(light), x, y, 30));
+            CObjectManager::JoinLightList(placed);
+            sources_.push_back(placed);
+        }
+        ok_ = ok_ && !GetLightMask(1).empty();
+    }
+    ~Lights() {
+        for (CObj* source : sources_) CObjectManager::LeaveLightList(source);
+        thelightthingie::shutdown();
+        FileManager::shutdown();
+        g_GlobalLightLevel = 0;
+    }
+    Lights(const Lights&) = delete;
+    Lights& operator=(const Lights&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    vhtest::TempDir dir_;
+    std::vector<CObj*> sources_;
+    bool ok_ = false;
+};
+
+// Argument 0: by day, when the pass has nothing to darken; 1: night through the plain pass; 2: night
+// through the coloured pass.
+void BM_RedrawFullViewLighting(benchmark::State& state) {
+    Scene scene;
+    if (!scene.ok()) return state.SkipWithError("no 800 x 600 back buffer");
+    Lights lights(scene);
+    if (!lights.ok()) return state.SkipWithError("no light masks");
+    g_GlobalLightLevel = state.range(0) == 0 ? 0 : 20;
+    g_ConfigOptions.coloredLighting = state.range(0) == 2;
+    for (auto _ : state) {
+        DrawManager::InvalidateAll();
+        DrawManager::RedrawDirty();
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel(state.range(0) == 0   ? "no lighting"
+                   : state.range(0) == 1 ? "plain, 20 lights"
+                                         : "coloured, 20 lights");
+    state.SetBytesProcessed(state.iterations() * kViewBytes);
+}
+BENCHMARK(BM_RedrawFullViewLighting)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 } // namespace

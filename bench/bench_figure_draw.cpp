@@ -21,6 +21,7 @@
 #include "support/test_support.h"
 #include "world/map_manager.h"
 #include "world/object_manager.h"
+#include "world/player_mobile.h"
 #include "world/world_body_types.h"
 #include "world/world_defs.h"
 #include "world/world_mobile.h"
@@ -160,10 +161,13 @@ public:
         DefManager::Load();
         InitBodyTypes();
         ok_ = bench::openHeadlessWindow(kWidth, kHeight);
+        // The world's objects are drawn only while there is a player; it stands off the draw map.
+        g_pPlayerObject = std::make_unique<CPlayerMobile>(1, kBody);
     }
     ~World() {
         for (CDrawItem* item : items_) item->Release();
         items_.clear();
+        g_pPlayerObject.reset();
         bench::closeHeadlessWindow();
         CObjectManager::shutdown();
         DefManager::Free();

@@ -16,6 +16,8 @@
 #include "render/render_sprites.h"
 #include "render/render_test_hooks.h"
 #include "world/map_manager.h"
+#include "world/object_manager.h"
+#include "world/player_mobile.h"
 #include "world/world_mobile.h"
 
 #include <cstdlib>
@@ -74,7 +76,7 @@ private:
 
 class SpriteStatic : public CObj {
 public:
-    explicit SpriteStatic(const Sprite& s) : CObj(100), sprite_(s) {}
+    explicit SpriteStatic(const Sprite& s, uint16_t graphic = 100) : CObj(graphic), sprite_(s) {}
     uint32_t GetTileFlags() const override { return 0; }
     int32_t GetHeight() const override { return sprite_.height / 4; }
     void ComputeRect() override { rect = spriteRect(sprite_, column, row, z); }
@@ -111,6 +113,8 @@ public:
         setenv("VH_NS", ("bench.redraw." + std::to_string(getpid())).c_str(), 1);
         ok_ = bench::openHeadlessWindow(kWidth, kHeight);
         if (!ok_) return;
+        // The world's objects are drawn only while there is a player; it stands off the draw map.
+        g_pPlayerObject = std::make_unique<CPlayerMobile>(1, 400);
         MapManager::SetPlayerPosition(kCentre, kCentre, 0);
         DrawManager::Recentre();
         DrawManager::SetScroll(22 * (kCentre - kCentre + MapManager::GetMapWidth()) - kWidth / 2,
@@ -149,6 +153,7 @@ public:
     }
     ~Scene() {
         items_.clear();
+        g_pPlayerObject.reset();
         bench::closeHeadlessWindow();
     }
     Scene(const Scene&) = delete;
@@ -156,6 +161,14 @@ public:
     bool ok() const { return ok_; }
     size_t itemCount() const { return items_.size(); }
     const std::vector<CMobile*>& creatures() const { return creatures_; }
+    const Sprite& smallStatic() const { return statics_.front(); }
+    // Into the draw map; the scene keeps it.
+    CDrawItem* add(std::unique_ptr<CDrawItem> item, int16_t x, int16_t y, int16_t z) {
+        item->SetPosition(x, y, z);
+        item->AddToDrawList();
+        items_.push_back(std::move(item));
+        return items_.back().get();
+    }
 
     // The reference: every item of the painting order that touches r, blitted into the back buffer
     // with the ring at 0.
@@ -172,12 +185,6 @@ public:
     }
 
 private:
-    void add(std::unique_ptr<CDrawItem> item, int16_t x, int16_t y, int16_t z) {
-        item->SetPosition(x, y, z);
-        item->AddToDrawList();
-        items_.push_back(std::move(item));
-    }
-
     bool ok_ = false;
     Sprite land_;
     std::vector<Sprite> statics_;

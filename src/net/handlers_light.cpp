@@ -17,7 +17,9 @@ void PacketManager::HandleGlobalLight(std::span<const uint8_t> message) {
     DrawManager::InvalidateAll();
 }
 
-// Only the player's own light darkens or brightens the view; the world's objects keep none yet.
+// Only the player's own light darkens or brightens the view. Its setter moves the global level by
+// the change while the player is placed; placing adds the stored level, so the level is never
+// counted twice.
 void PacketManager::HandlePersonalLight(std::span<const uint8_t> message) {
     ByteReader fields = Packet::Fields(message);
     const uint32_t serial = fields.ReadU32BE();
@@ -27,9 +29,6 @@ void PacketManager::HandlePersonalLight(std::span<const uint8_t> message) {
     CPlayerMobile* player = g_pPlayerObject.get();
     if (player == nullptr || player->GetSerial() != serial) return;
     player->SetPersonalLight(level);
-    if (g_PersonalLightLevel == level) return;
-    g_PersonalLightLevel = level;
-    DrawManager::InvalidateAll();
 }
 
 // The clock counts twenty real seconds to the game minute, so the server's seconds are taken in

@@ -17,6 +17,7 @@
 #include "render/circle_trans.h"
 #include "render/dirty_rect.h"
 #include "render/render_display.h"
+#include "render/render_draw_manager.h"
 #include "render/render_graphic_manager.h"
 #include "windows/journal.h"
 #include "windows/object_windows.h"
@@ -171,6 +172,7 @@ void PacketManager::HandleLoginConfirm(std::span<const uint8_t> message) {
     closeLoginScreens();
     ShowSystemText(0, 3, "Welcome to Varenholt!");
     g_bInWorld = true;
+    DrawManager::ComputeRoofCut();
     SendLoginAnswers(serial);
 }
 

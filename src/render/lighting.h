@@ -12,7 +12,6 @@ extern int32_t g_GlobalLightLevel;
 extern int32_t g_PersonalLightLevel;
 
 class CObj;
-class CMobile;
 
 // --- shade tables ----------------------------------------------------------------------------------
 
@@ -68,11 +67,9 @@ uint16_t ShadePixel(uint16_t p, uint8_t red, uint8_t green, uint8_t blue, bool i
 
 // --- the passes ------------------------------------------------------------------------------------
 
-// The screen area a light source's mask covers is drawn again.
+// The screen area a light source's mask covers is drawn again (CMobile::RefreshLights does it for
+// the lights a mobile wears).
 void DirtyLightArea(const CObj* source);
-// After a mobile moved: the areas of the lights it wears, and for the player the circle of
-// transparency's box while the circle is on. Nothing for an unlinked mobile.
-void RefreshMobileLights(const CMobile& mobile);
 
 // Darken one rectangle of the screen just drawn by the draw pass, less where lights shine. The
 // coloured pass when ColoredLighting is on.

@@ -5,6 +5,7 @@
 #include "core/pointer_registry.h"
 #include "core/report_log.h"
 #include "gump/gump_manager.h"
+#include "render/circle_trans.h"
 #include "render/dirty_rect.h"
 #include "render/render_dirty_rect.h"
 #include "render/render_draw_item.h"
@@ -152,6 +153,8 @@ void ClearMap() {
 void startup() {
     VHReport::message("DrawManager::startup: begin.\n");
     g_DrawState.zClipOn = 0;
+    // Before the configuration is read, whose keys move and size the circle.
+    CircleTrans::Init();
 }
 
 int32_t GetRingBaseX() {

@@ -21,6 +21,8 @@ namespace {
 constexpr uint32_t kTileThin = 0x4;
 constexpr int32_t kBlockWidth = 64;
 constexpr int32_t kBlockHeight = 48;
+// The layer slots whose lights shine.
+constexpr int32_t kLightLayers = 26;
 
 struct ShiningLight {
     LightMask mask;
@@ -65,14 +67,19 @@ plat::Rect maskRect(const CObj& at, const LightMask& mask) {
     return {left, top, left + mask.width, top + mask.height};
 }
 
-// The object the light shines from: worn and carried lights are not on the draw map and would need
-// their owner, which the object model does not name yet, so they are left dark.
-const CObj* positionOf(const CObj& source) {
-    return &source;
+// A worn or carried light shines from its owner.
+const CObj& positionOf(const CObj& source) {
+    if (source.IsDynamic()) {
+        const CContainerObj* owner = static_cast<const CDynamicItem&>(source).GetOwner();
+        if (owner != nullptr) return *owner;
+    }
+    return source;
 }
 
+// A light on the ground keeps its light id in its direction byte; a carried one has its tile data's.
 uint32_t lightIdOf(const CObj& source, bool coloured) {
     if (coloured && usesColouredMaskTwo(source.GetGraphic())) return 2;
+    if (&positionOf(source) != &source) return static_cast<uint32_t>(source.GetLightId());
     return source.GetDirection();
 }
 
@@ -80,11 +87,11 @@ std::vector<ShiningLight> shiningLights(bool coloured) {
     std::vector<ShiningLight> lights;
     for (const CObj* source = CObjectManager::LightListHead(); source != nullptr;
          source = source->light.next) {
-        const CObj* at = positionOf(*source);
-        if (at == nullptr || !at->IsLinked() || at->IsHidden() || isShaded(*at)) continue;
+        const CObj& at = positionOf(*source);
+        if (!at.IsLinked() || at.IsHidden() || isShaded(at)) continue;
         const LightMask mask = GetLightMask(lightIdOf(*source, coloured));
         if (mask.empty()) continue;
-        lights.push_back({mask, maskRect(*at, mask), coloured ? LightColour(source->GetGraphic()) : 666});
+        lights.push_back({mask, maskRect(at, mask), coloured ? LightColour(source->GetGraphic()) : 666});
     }
     return lights;
 }
@@ -161,21 +168,20 @@ void ColoredLightPass(const plat::Rect& rect) {
     lightPass<true>(rect);
 }
 
+// The area is dirtied also for a light that has just left the draw map, so that its glow goes.
 void DirtyLightArea(const CObj* source) {
     if (source == nullptr) return;
-    const CObj* at = positionOf(*source);
-    if (at == nullptr || !at->IsLinked()) return;
     const LightMask mask = GetLightMask(lightIdOf(*source, g_ConfigOptions.coloredLighting));
     if (mask.empty()) return;
-    const plat::Rect r = maskRect(*at, mask);
+    const plat::Rect r = maskRect(positionOf(*source), mask);
     DirtyRect(&r);
 }
 
-void RefreshMobileLights(const CMobile& mobile) {
-    if (!mobile.IsLinked()) return;
-    for (int32_t layer = 0; layer < 26; ++layer) {
-        const CObj* item = mobile.GetLayer(layer);
+void CMobile::RefreshLights() {
+    if (!IsLinked()) return;
+    for (int32_t layer = 0; layer < kLightLayers; ++layer) {
+        const CObj* item = GetLayer(layer);
         if (item != nullptr && item->inLightList) DirtyLightArea(item);
     }
-    if (mobile.IsPlayer() && g_ConfigOptions.useCircleTrans) CircleTrans::DirtyBox();
+    if (IsPlayer() && g_ConfigOptions.useCircleTrans) CircleTrans::DirtyBox();
 }

@@ -5,6 +5,7 @@
 #include "render/dirty_rect.h"
 #include "render/render_draw_item.h"
 #include "render/render_draw_manager.h"
+#include "world/map_manager.h"
 #include "world/object_manager.h"
 #include "world/world_mobile.h"
 #include "world/world_tile_data.h"
@@ -21,6 +22,8 @@ constexpr uint32_t kTileThin = 0x4;
 
 std::array<std::array<uint8_t, 64>, 64> g_RoofVisited{};
 int32_t g_RoofFill = kNoRoof;
+// Set while the roof computation asks foliage afresh; otherwise drawing reads the stored answer.
+uint32_t g_FoliageRefresh = 0;
 
 bool isRoof(uint32_t flags) {
     return (flags & kTileRoof) != 0;
@@ -124,6 +127,21 @@ int32_t FloodFillRoof(int32_t lowest, int32_t x, int32_t y, int32_t referenceZ) 
     return lowest;
 }
 
+namespace {
+
+// Trees whose answer changed are drawn again, see-through or solid.
+void refreshFoliage() {
+    g_FoliageRefresh = 1;
+    for (CObj* obj = CObjectManager::FoliageListHead(); obj != nullptr; obj = obj->foliage.next) {
+        if (!obj->IsLinked()) continue;
+        const bool before = obj->GetFoliageHidden() != 0;
+        if (obj->IsHidden() != before) obj->Invalidate();
+    }
+    g_FoliageRefresh = 0;
+}
+
+} // namespace
+
 namespace DrawManager {
 
 void ComputeRoofCut() {
@@ -154,17 +172,14 @@ void ComputeRoofCut() {
         ClearRoofVisited();
         g_RoofFill = FloodFillRoof(item->GetZ(), item->GetX(), item->GetY(), item->GetZ());
     }
+    SetRoofCut(cut);
+    refreshFoliage();
     cut = std::max(g_RoofFill, pz + 16);
     SetRoofCut(cut);
     if (cut != oldCut || g_RoofFill != oldFill) InvalidateAll();
 }
 
 } // namespace DrawManager
-
-bool IsLandTileHiddenByView(const CDrawItem& land) {
-    if (!land.IsLinked()) return true;
-    return DrawManager::IsZClipOn() && land.GetZ() > DrawManager::GetZClipLevel();
-}
 
 bool IsFoliageCoveringPlayer(const CObj& foliage) {
     const CPlayerMobile* player = g_pPlayerObject.get();
@@ -175,20 +190,15 @@ bool IsFoliageCoveringPlayer(const CObj& foliage) {
     const FoliageGroup* group = groupOf(foliage.GetGraphic());
     if (group == nullptr) return RectsIntersect(pr, foliage.GetRect()) != 0 && playerSum < ownSum;
     // A part of the group that covers the player hides every part on its anti-diagonal.
-    for (int32_t dy = -9; dy <= 9; ++dy) {
-        for (int32_t dx = -9; dx <= 9; ++dx) {
-            for (const CDrawItem* item = DrawMapThingie::Head(foliage.GetX() + dx, foliage.GetY() + dy);
-                 item != nullptr; item = item->GetNext()) {
-                if (!item->IsObj() || item->IsMobile() || !item->IsLinked()) continue;
-                const uint16_t g = item->GetGraphic();
-                if (g < group->first || g > group->last) continue;
-                const int32_t distance = std::max(std::abs(item->GetX() - foliage.GetX()),
-                                                  std::abs(item->GetY() - foliage.GetY()));
-                if (distance != std::abs(int32_t{g} - int32_t{foliage.GetGraphic()})) continue;
-                const int32_t sum = item->GetX() + item->GetY();
-                if (sum > playerSum && sum == ownSum && RectsIntersect(pr, item->GetRect()) != 0) return true;
-            }
-        }
+    const MapManager::Position own{foliage.GetX(), foliage.GetY(), 0};
+    for (const CObj* part = CObjectManager::FoliageListHead(); part != nullptr; part = part->foliage.next) {
+        if (!part->IsLinked()) continue;
+        const uint16_t g = part->GetGraphic();
+        if (g < group->first || g > group->last) continue;
+        const int32_t sum = part->GetX() + part->GetY();
+        if (sum <= playerSum || sum != ownSum || RectsIntersect(pr, part->GetRect()) == 0) continue;
+        const int32_t distance = MapManager::GetDistance(own, {part->GetX(), part->GetY(), 0});
+        if (distance == std::abs(int32_t{g} - int32_t{foliage.GetGraphic()})) return true;
     }
     return false;
 }
@@ -204,7 +214,11 @@ bool IsObjHiddenByView(const CObj& obj) {
     if ((isRoof(flags) && cut != kNoRoof) || obj.GetZ() >= cut) return true;
     if ((flags & kTileNoDraw) != 0 && !IsPrivilegedClient()) return true;
     if ((flags & kTileFoliage) == 0) return false;
-    return IsFoliageCoveringPlayer(obj);
+    if (g_FoliageRefresh == 0) return obj.GetFoliageHidden() != 0;
+    const bool covering = IsFoliageCoveringPlayer(obj);
+    // The answer is a cache of the object's, kept for the draws until the next computation.
+    const_cast<CObj&>(obj).SetFoliageHidden(covering ? 1 : 0);
+    return covering;
 }
 
 bool IsMobileHiddenByView(const CMobile& mobile) {
@@ -214,4 +228,12 @@ bool IsMobileHiddenByView(const CMobile& mobile) {
     const int32_t x = mobile.GetX(), y = mobile.GetY(), above = mobile.GetZ() + 20;
     return hasCover(x, y, above) && hasCover(x + 1, y + 1, above) && hasCover(x + 1, y, above) &&
            hasCover(x, y + 1, above) && hasCover(x + 2, y + 2, above);
+}
+
+bool CObj::IsHidden() const {
+    return IsObjHiddenByView(*this);
+}
+
+bool CMobile::IsHidden() const {
+    return IsMobileHiddenByView(*this);
 }

@@ -6,7 +6,6 @@
 
 class CObj;
 class CMobile;
-class CDrawItem;
 
 constexpr int32_t kNoRoof = 127;
 
@@ -18,8 +17,8 @@ void ClearRoofVisited();
 // The last fill result of the roof computation.
 int32_t GetRoofFill();
 
-// The hiding rules by class, for the classes' IsHidden.
-bool IsLandTileHiddenByView(const CDrawItem& land);
+// The hiding rules of CObj::IsHidden and CMobile::IsHidden (land keeps its own, by its z alone).
+// Foliage answers what the last roof computation found, which asked IsFoliageCoveringPlayer.
 bool IsObjHiddenByView(const CObj& obj);
 // A tree in front of the player that covers him (alone, or as part of its multi-tile group).
 bool IsFoliageCoveringPlayer(const CObj& foliage);

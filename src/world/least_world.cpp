@@ -20,11 +20,6 @@
 
 std::unique_ptr<PlacementPreview> g_pPlacementPreview;
 
-// Nothing hides objects yet but leaving the draw map.
-bool CObj::IsHidden() const {
-    return CDrawItem::IsHidden();
-}
-
 void ResetWorld() {
     // Every object goes before the player, whose worn items they may be.
     CObjectManager::shutdown();

@@ -114,6 +114,11 @@ void placeStatics(uint32_t block, int32_t bx, int32_t by) {
         const uint16_t hue = static_cast<uint16_t>(r[5] | r[6] << 8);
         CObj* obj = NewStaticObj(graphic);
         if (obj == nullptr) return;
+        const ItemTileData& tile = GetItemTileData(obj->GetGraphic());
+        // A light's shape rides in the direction byte; one beyond it stays an unused id, not a
+        // smaller one that would be.
+        if ((tile.flags & kTileLightSource) != 0)
+            obj->SetDirection(static_cast<uint8_t>(std::min<uint16_t>(tile.lightId, 255)));
         obj->SetHue(hue);
         if (hue != 0) obj->SetDrawHue(hue);
         obj->PlaceInWorld(static_cast<int16_t>(bx * 8 + r[2]), static_cast<int16_t>(by * 8 + r[3]),

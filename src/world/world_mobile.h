@@ -56,6 +56,8 @@ public:
     int32_t GetLightId() const override { return 1; }
     // Only a few bodies have an art image.
     uint32_t GetArtImageId() const override;
+    // At or above the roof cut, under the z-clip, or under a complete roof (render_roof.cpp).
+    bool IsHidden() const override;
     void Draw(const plat::Rect& clip) override;
     void ComputeRect() override;
     void AddToDrawList() override;
@@ -78,7 +80,8 @@ public:
     virtual int32_t GetCurrentFrame() const;
     // The drawn z mid-step (SetDrawZ).
     virtual void UpdateWalk();
-    // After the mobile moved: the lights it wears are drawn again where they now shine.
+    // After the mobile moved: the lights it wears are drawn again where they now shine, and for the
+    // player the circle of transparency's box while the circle is on (render_light_pass.cpp).
     void RefreshLights();
     // Bodies 402 and 403.
     virtual bool IsGhostBody() const { return GetBody() == 402 || GetBody() == 403; }

@@ -6,7 +6,6 @@
 #include "core/report_log.h"
 #include "core/time_source.h"
 #include "platform/time.h"
-#include "render/lighting.h"
 #include "windows/bark_gump.h"
 #include "world/animated_set.h"
 #include "world/object_manager.h"
@@ -32,7 +31,6 @@ constexpr int32_t kMostMobilesForIdle = 20;
 constexpr int32_t kFallStepDrop = 21;
 constexpr int64_t kFaceAfterSeconds = 4;
 constexpr int32_t kStandingFrame = 3;
-constexpr int32_t kLightLayers = 26;
 
 bool g_ReportedZeroMoves = false;
 
@@ -155,14 +153,6 @@ bool updateMobile(CMobile& mobile, uint32_t now) {
 }
 
 } // namespace
-
-void CMobile::RefreshLights() {
-    if (!IsLinked()) return;
-    for (int32_t layer = 0; layer < kLightLayers; ++layer) {
-        const CDynamicItem* item = GetLayer(layer);
-        if (item != nullptr && item->inLightList) DirtyLightArea(item);
-    }
-}
 
 void CObjectManager::UpdateMovement() {
     PlaceMultiPartsByRange();

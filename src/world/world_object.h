@@ -82,6 +82,7 @@ public:
     uint32_t GetTileFlags() const override;
     // z + height; half the height for a climbable item (tile flag 0x400).
     int32_t GetTopZ() const override;
+    // The z-clip, roof, no-draw and foliage rules (render_roof.cpp).
     bool IsHidden() const override;
     void Draw(const plat::Rect& clip) override;
     void ComputeRect() override;

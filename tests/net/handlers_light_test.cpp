@@ -43,20 +43,29 @@ TEST_F(LightHandlers, GlobalLightRedrawsOnlyWhenTheLevelChanges) {
     EXPECT_FALSE(IsFullRedrawPending());
 }
 
-TEST_F(LightHandlers, PersonalLightIsThePlayersOnly) {
+TEST_F(LightHandlers, PersonalLightIsThePlayersAndCountsOnceWhereverItArrives) {
     g_pPlayerObject = std::make_unique<CPlayerMobile>(7);
     PacketManager::HandlePersonalLight(std::vector<uint8_t>{0x4E, 0, 0, 0, 8, 12});
-    EXPECT_EQ(g_PersonalLightLevel, 0) << "another serial";
-    EXPECT_FALSE(IsFullRedrawPending());
+    EXPECT_EQ(g_pPlayerObject->GetPersonalLight(), 0) << "another serial";
+    // Before the player is placed the level is only kept; placing adds it, once.
     PacketManager::HandlePersonalLight(std::vector<uint8_t>{0x4E, 0, 0, 0, 7, 12});
-    EXPECT_EQ(g_PersonalLightLevel, 12);
     EXPECT_EQ(g_pPlayerObject->GetPersonalLight(), 12);
-    EXPECT_TRUE(IsFullRedrawPending());
-    // The level is signed.
+    EXPECT_EQ(g_PersonalLightLevel, 0);
+    EXPECT_FALSE(IsFullRedrawPending());
+    g_pPlayerObject->PlaceInWorld(100, 100, 0);
+    EXPECT_EQ(g_PersonalLightLevel, 12);
+    ResetDirtyRectsForTests();
+    // Placed, a new level moves the view's by the change. The level is signed.
     PacketManager::HandlePersonalLight(std::vector<uint8_t>{0x4E, 0, 0, 0, 7, 0xFE});
     EXPECT_EQ(g_PersonalLightLevel, -2);
+    EXPECT_TRUE(IsFullRedrawPending());
     PacketManager::HandlePersonalLight(std::vector<uint8_t>{0x4E, 0, 0, 0, 7});
-    EXPECT_EQ(g_PersonalLightLevel, -2);
+    EXPECT_EQ(g_PersonalLightLevel, -2) << "a short message changes nothing";
+    // A light an item of the world gives the view stays when the player's changes.
+    g_PersonalLightLevel += 5;
+    PacketManager::HandlePersonalLight(std::vector<uint8_t>{0x4E, 0, 0, 0, 7, 4});
+    EXPECT_EQ(g_PersonalLightLevel, 9);
+    g_PersonalLightLevel -= 5;
 }
 
 TEST_F(LightHandlers, TimeSetsTheGameClock) {

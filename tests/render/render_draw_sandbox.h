@@ -128,10 +128,12 @@ public:
 };
 
 // A mobile or corpse whose rectangle, cell shift and anchor the test sets. Its own draw stops at
-// the anchor; its bands draw the rest.
+// the anchor; its bands draw the rest. Like TestObj it is hidden only when the test says so or it
+// is out of the draw map: the roof tests ask the hiding rules themselves.
 template <class Base> class BandedTest : public Base {
 public:
     using Base::Base;
+    bool IsHidden() const override { return hidden || CDrawItem::IsHidden(); }
     void ComputeRect() override {
         this->rect = picture.rectAt(this->column, this->row, this->z);
         this->SetCellShift(shift);
@@ -146,6 +148,7 @@ public:
     Picture picture;
     int32_t shift = 0;
     int32_t anchorBelowTop = 1000;
+    bool hidden = false;
 };
 using TestMobile = BandedTest<CMobile>;
 using TestCorpse = BandedTest<CCorpse>;

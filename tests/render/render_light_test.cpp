@@ -2,6 +2,7 @@
 // kernels of light sources, the light masks read from files of the fixture writer, and both passes
 // over the back buffer.
 #include "fixtures/light_writer.h"
+#include "render/circle_trans.h"
 #include "render/lighting.h"
 #include "render_draw_sandbox.h"
 #include "world/object_manager.h"
@@ -189,21 +190,88 @@ TEST_F(LightPassTest, DaylightLeavesThePictureAndDarknessSparesTheMask) {
     g_pPlayerObject.reset();
 }
 
-TEST_F(LightPassTest, TheColouredPassLightsOnlyTheLightsChannels) {
+TEST_F(LightPassTest, TheColouredPassLightsOnlyTheLightsChannelsIn555And565) {
     fixtures::LightDescription d;
     d.masks.push_back(fullMask(1, 8, 8, 20));
     writeMasks(d);
     addSource(0xE31, 1);
     g_GlobalLightLevel = 20;
-    fillBuffer(0x7FFF);
-    // Across a block's edge, and in two rectangles as the redraw pass cuts them.
-    ColoredLightPass({0, 0, 320, kH});
-    ColoredLightPass({320, 0, kW, kH});
     const int32_t left = kW / 2 - 4, top = kH / 2 + 43 - 4 - 22;
     const uint32_t dark = 31 * 12 / 32;
-    EXPECT_EQ(screenPixel(left, top), pixel::rgb(31, dark, dark)) << "colour 40 lights red alone";
-    EXPECT_EQ(screenPixel(left + 7, top), pixel::rgb(31, dark, dark));
-    EXPECT_EQ(screenPixel(0, 0), pixel::rgb(dark, dark, dark));
+    // 5-6-5 keeps each channel's own level too: the light stays red, it does not turn white.
+    for (const bool is565 : {false, true}) {
+        g_ConfigOptions.use565 = is565;
+        const auto rgb = [is565](uint32_t r, uint32_t g, uint32_t b) {
+            return static_cast<uint16_t>(is565 ? r << 11 | g << 6 | b : r << 10 | g << 5 | b);
+        };
+        fillBuffer(0xFFFF & (is565 ? 0xFFFF : 0x7FFF));
+        // Across a block's edge, and in two rectangles as the redraw pass cuts them.
+        ColoredLightPass({0, 0, 320, kH});
+        ColoredLightPass({320, 0, kW, kH});
+        EXPECT_EQ(screenPixel(left, top), rgb(31, dark, dark)) << "colour 40 lights red alone, 565 " << is565;
+        EXPECT_EQ(screenPixel(left + 7, top), rgb(31, dark, dark));
+        EXPECT_EQ(screenPixel(0, 0), rgb(dark, dark, dark));
+    }
+    g_ConfigOptions.use565 = false;
+}
+
+TEST_F(LightPassTest, AWornLightShinesFromItsWearerWithTheShapeOfItsTileData) {
+    fixtures::LightDescription d;
+    d.masks.push_back(fullMask(3, 8, 8, 31));
+    writeMasks(d);
+    constexpr uint16_t kTorch = 0x500;
+    ItemTileData* row = GetItemTileDataForUpdate(kTorch);
+    row->flags = kTileLightSource;
+    row->lightId = 3;
+    vhtest::TestMobile wearer(2, 400);
+    wearer.SetPosition(kCentre, kCentre, 0);
+    wearer.AddToDrawList();
+    // The wearer owns it from here on. Its direction byte names no mask: worn, the tile data's counts.
+    auto* torch = new CDynamicItem(0x40000010u, kTorch);
+    torch->SetDirection(7);
+    ASSERT_TRUE(torch->Equip(&wearer, 2));
+    ASSERT_TRUE(torch->inLightList);
+
+    constexpr uint16_t kWhite = 0x7FFF;
+    const plat::Rect all{0, 0, kW, kH};
+    const uint16_t dark = pixel::rgb(31 * 12 / 32, 31 * 12 / 32, 31 * 12 / 32);
+    g_GlobalLightLevel = 20;
+    fillBuffer(kWhite);
+    LightPass(all);
+    // The mobile's anchor: one pixel right of the tile's column, 20 below its row at z 0.
+    const int32_t left = kW / 2 + 1 - 4, top = kH / 2 + 20 - 4 - 22;
+    EXPECT_EQ(screenPixel(left, top), kWhite);
+    EXPECT_EQ(screenPixel(left + 7, top + 7), kWhite);
+    EXPECT_EQ(screenPixel(left - 1, top), dark);
+    EXPECT_EQ(screenPixel(left, top + 8), dark);
+
+    ResetDirtyRectsForTests();
+    wearer.RefreshLights();
+    EXPECT_EQ(listed(), (std::vector<plat::Rect>{{left, top, left + 8, top + 8}}));
+
+    // The player's refresh also redraws the circle of transparency while it is on.
+    g_pPlayerObject = std::make_unique<CPlayerMobile>(1, 400);
+    g_pPlayerObject->SetPosition(kCentre + 5, kCentre, 0);
+    g_pPlayerObject->AddToDrawList();
+    const CircleTrans::State& circle = CircleTrans::Get();
+    for (const bool on : {false, true}) {
+        g_ConfigOptions.useCircleTrans = on;
+        ResetDirtyRectsForTests();
+        g_pPlayerObject->RefreshLights();
+        const std::vector<plat::Rect> box{{circle.left, circle.top, circle.right, circle.bottom}};
+        EXPECT_EQ(listed(), on ? box : std::vector<plat::Rect>{});
+    }
+    g_ConfigOptions.useCircleTrans = false;
+    g_pPlayerObject.reset();
+
+    // Off the draw map, the wearer neither lights nor refreshes.
+    wearer.RemoveFromDrawList();
+    ResetDirtyRectsForTests();
+    wearer.RefreshLights();
+    EXPECT_TRUE(listed().empty());
+    fillBuffer(kWhite);
+    LightPass(all);
+    EXPECT_EQ(screenPixel(left, top), dark);
 }
 
 } // namespace

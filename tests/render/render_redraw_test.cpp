@@ -245,6 +245,9 @@ TEST_F(RedrawTest, ARandomScriptLeavesExactlyThePictureOfAFullRedraw) {
                 script.place(item);
                 item->AddToDrawList();
             } else if (op < 65) {
+                // Unfiled first: a destructor asks the hiding rules of the world's classes, which
+                // hide everything while there is no player.
+                items_[which]->RemoveFromDrawList();
                 items_.erase(items_.begin() + static_cast<ptrdiff_t>(which));
             } else if (op < 70) {
                 items_[which]->AddToDrawList();

@@ -14,41 +14,68 @@ namespace {
 constexpr int16_t kC = 1000;
 constexpr uint32_t kRoof = kTileRoof;
 
+// An object that answers the hiding rules themselves, as the world's objects do.
+class ViewObj : public vhtest::TestObj {
+public:
+    using TestObj::TestObj;
+    bool IsHidden() const override { return hidden || CObj::IsHidden(); }
+};
+
 class TestPlayer : public CPlayerMobile {
 public:
     TestPlayer() : CPlayerMobile(1, 400) {}
     void ComputeRect() override { rect = vhtest::Picture::solid(-20, -60, 40, 80, 1).rectAt(column, row, z); }
 };
 
-class RoofTest : public vhtest::DrawMapSandbox {
+class RoofTest : public vhtest::BackBufferSandbox {
 protected:
     void SetUp() override {
-        vhtest::DrawMapSandbox::SetUp();
+        vhtest::BackBufferSandbox::SetUp();
         CObjectManager::AllocateTileData();
         MapManager::SetPlayerPosition(kC, kC, 0);
         DrawManager::Recentre();
+        DrawManager::SetScroll(vhtest::worldColumnX(kC, kC) - 320, vhtest::worldRowY(kC, kC, 0) - 240);
         g_pPlayerObject = std::make_unique<TestPlayer>();
     }
     void TearDown() override {
+        DrawManager::SetZClip(false, 0);
+        lands_.clear();
         items_.clear();
         g_pPlayerObject.reset();
         DrawManager::SetRoofCut(kNoRoof);
         CObjectManager::FreeTileData();
-        vhtest::DrawMapSandbox::TearDown();
+        vhtest::BackBufferSandbox::TearDown();
     }
     void placePlayer(int16_t z) {
         g_pPlayerObject->PlaceInWorld(kC, kC, static_cast<int8_t>(z));
         g_pPlayerObject->AddToDrawList();
     }
-    vhtest::TestObj* add(int16_t x, int16_t y, int16_t z, uint32_t flags, uint16_t graphic = 100,
-                         vhtest::Picture p = {}) {
-        auto item = std::make_unique<vhtest::TestObj>(graphic, flags, 0, std::move(p));
+    ViewObj* add(int16_t x, int16_t y, int16_t z, uint32_t flags, uint16_t graphic = 100,
+                 vhtest::Picture p = {}) {
+        auto item = std::make_unique<ViewObj>(graphic, flags, 0, std::move(p));
         item->SetPosition(x, y, z);
         item->AddToDrawList();
+        if ((flags & kTileFoliage) != 0) CObjectManager::JoinFoliageList(item.get());
         items_.push_back(std::move(item));
         return items_.back().get();
     }
-    std::vector<std::unique_ptr<vhtest::TestObj>> items_;
+    // Whether a rectangle waits to be drawn where the object is.
+    static bool isDirtied(const CObj& obj) {
+        const plat::Rect& r = obj.GetRect();
+        const plat::Rect onScreen{r.left - DrawManager::GetScrollX(), r.top - DrawManager::GetScrollY(),
+                                  r.right - DrawManager::GetScrollX(), r.bottom - DrawManager::GetScrollY()};
+        for (const plat::Rect& d : DirtyRects())
+            if (RectsIntersect(d, onScreen) != 0) return true;
+        return false;
+    }
+    void addLand(int16_t x, int16_t y, int16_t z) {
+        auto land = std::make_unique<vhtest::PictureLand>();
+        land->SetPosition(x, y, z);
+        land->AddToDrawList();
+        lands_.push_back(std::move(land));
+    }
+    std::vector<std::unique_ptr<ViewObj>> items_;
+    std::vector<std::unique_ptr<vhtest::PictureLand>> lands_;
 };
 
 TEST_F(RoofTest, InsideAHouseTheLowestJoinedRoofIsTheCut) {
@@ -101,24 +128,46 @@ TEST_F(RoofTest, OnTheRoofNothingIsCut) {
     EXPECT_FALSE(IsObjHiddenByView(*roof));
 }
 
-TEST_F(RoofTest, ATreeInFrontThatCoversThePlayerHides) {
+TEST_F(RoofTest, ATreeInFrontThatCoversThePlayerIsSeeThroughFromTheNextRoofComputation) {
     placePlayer(0);
     const vhtest::Picture tall = vhtest::Picture::solid(-30, -100, 60, 140, 2);
-    vhtest::TestObj* behind = add(kC - 1, kC, 0, kTileFoliage, 0xCCA, tall);
-    vhtest::TestObj* front = add(kC + 1, kC, 0, kTileFoliage, 0xCCA, tall);
-    vhtest::TestObj* aside =
-        add(kC + 6, kC - 6, 0, kTileFoliage, 0xCCA, vhtest::Picture::solid(-5, 0, 10, 10, 2));
-    EXPECT_FALSE(IsObjHiddenByView(*behind));
-    EXPECT_TRUE(IsObjHiddenByView(*front));
-    EXPECT_FALSE(IsObjHiddenByView(*aside));
+    const vhtest::Picture small = vhtest::Picture::solid(-5, 0, 10, 10, 2);
+    ViewObj* behind = add(kC - 1, kC, 0, kTileFoliage, 0xCCA, tall);
+    ViewObj* front = add(kC + 1, kC, 0, kTileFoliage, 0xCCA, tall);
+    ViewObj* aside = add(kC + 6, kC - 6, 0, kTileFoliage, 0xCCA, small);
     // A group part hides with the part that covers: same anti-diagonal, distance = graphic difference.
     add(kC + 1, kC + 1, 0, kTileFoliage, 0xD45, tall);
-    vhtest::TestObj* partner =
-        add(kC + 2, kC, 0, kTileFoliage, 0xD46, vhtest::Picture::solid(-5, 0, 10, 10, 2));
-    vhtest::TestObj* stranger =
-        add(kC + 3, kC - 1, 0, kTileFoliage, 0xD46, vhtest::Picture::solid(-5, 0, 10, 10, 2));
-    EXPECT_TRUE(IsObjHiddenByView(*partner));
-    EXPECT_FALSE(IsObjHiddenByView(*stranger));
+    ViewObj* partner = add(kC + 2, kC, 0, kTileFoliage, 0xD46, small);
+    ViewObj* stranger = add(kC + 3, kC - 1, 0, kTileFoliage, 0xD46, small);
+    ViewObj* farPart = add(kC + 3, kC - 1, 0, kTileFoliage, 0xD47, small);
+    EXPECT_FALSE(front->IsHidden()) << "drawing reads the answer of the last computation";
+    ResetDirtyRectsForTests();
+    DrawManager::ComputeRoofCut();
+    ASSERT_FALSE(IsFullRedrawPending()) << "no roof: the cut stays";
+    struct Case {
+        const char* name;
+        const ViewObj* tree;
+        bool hidden;
+    };
+    const Case cases[] = {{"behind", behind, false},     {"in front", front, true},
+                          {"aside", aside, false},       {"partner", partner, true},
+                          {"stranger", stranger, false}, {"far part", farPart, true}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.tree->IsHidden(), c.hidden) << c.name;
+        EXPECT_EQ(c.tree->GetFoliageHidden(), c.hidden ? 1u : 0u) << c.name;
+    }
+    EXPECT_TRUE(isDirtied(*front)) << "a tree that turned see-through is drawn again";
+    EXPECT_FALSE(isDirtied(*aside)) << "one whose answer stays is not";
+
+    // The player steps behind the front tree's row: it is solid again after the next computation.
+    g_pPlayerObject->RemoveFromDrawList();
+    g_pPlayerObject->SetPosition(kC + 2, kC + 2, 0);
+    g_pPlayerObject->AddToDrawList();
+    EXPECT_TRUE(front->IsHidden());
+    ResetDirtyRectsForTests();
+    DrawManager::ComputeRoofCut();
+    EXPECT_FALSE(front->IsHidden());
+    EXPECT_TRUE(isDirtied(*front));
 }
 
 TEST_F(RoofTest, AMobileUnderACompleteRoofIsHidden) {
@@ -140,6 +189,43 @@ TEST_F(RoofTest, AMobileUnderACompleteRoofIsHidden) {
     items_[2]->SetPosition(x + 1, y, 19);
     EXPECT_FALSE(IsMobileHiddenByView(*mobile)) << "a cover below z + 20";
     mobile->RemoveFromDrawList();
+}
+
+TEST_F(RoofTest, UnderTheZClipWhatStandsAtTheLevelOrOnLandAboveItIsHidden) {
+    placePlayer(0);
+    DrawManager::SetZClip(true, 16);
+    // Objects: their own z at the level or more.
+    EXPECT_FALSE(add(kC + 3, kC, 15, 0)->IsHidden());
+    EXPECT_TRUE(add(kC + 3, kC + 1, 16, 0)->IsHidden());
+    // Mobiles: land before them in their cell above the level, not at it.
+    struct Case {
+        int16_t landZ;
+        bool hidden;
+    };
+    const Case cases[] = {{16, false}, {17, true}};
+    int16_t x = kC + 5;
+    for (const Case& c : cases) {
+        addLand(x, kC, c.landZ);
+        vhtest::TestMobile mobile(2, 400);
+        mobile.SetPosition(x, kC, 18);
+        mobile.AddToDrawList();
+        ASSERT_TRUE(cell(x, kC).front()->IsLandTile()) << "the land lies before the mobile";
+        EXPECT_EQ(IsMobileHiddenByView(mobile), c.hidden) << c.landZ;
+        mobile.RemoveFromDrawList();
+        ++x;
+    }
+    DrawManager::SetZClip(false, 0);
+    EXPECT_FALSE(add(kC + 3, kC + 2, 16, 0)->IsHidden());
+}
+
+TEST_F(RoofTest, NoDrawTilesAndEverythingWithoutAPlayerAreHidden) {
+    placePlayer(0);
+    ViewObj* marker = add(kC + 2, kC, 0, kTileNoDraw);
+    ViewObj* plain = add(kC + 2, kC + 1, 0, 0);
+    EXPECT_TRUE(marker->IsHidden()) << "not privileged";
+    EXPECT_FALSE(plain->IsHidden());
+    g_pPlayerObject.reset();
+    EXPECT_TRUE(plain->IsHidden());
 }
 
 } // namespace

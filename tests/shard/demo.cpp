@@ -88,6 +88,7 @@ Script DemoScenario() {
                 })
         .Send(LoginConfirm(kDemoPlayer))
         .Send(LoginComplete())
+        .Send(GlobalLight(kDemoEveningLight))
         .Send(MobileIncoming({kDemoPlayer.serial, kDemoPlayer.body, kDemoPlayer.x, kDemoPlayer.y,
                               kDemoPlayer.z, kDemoPlayer.direction, 0, 0, kDemoNotoriety},
                              kDemoPlayerWorn));

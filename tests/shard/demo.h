@@ -1,8 +1,8 @@
 // The demo shard's scenario: any account is let in, one shard "Demo" is offered, the client is
-// relayed to this same shard, one character plays and enters the world, where the shard dresses it
-// and places the demo's items, the garden shed and three creatures; then, until the client goes,
-// its walk requests are acknowledged inside the demo area and refused into the forest rim, every
-// keep-alive is answered and the slime wanders by the pond.
+// relayed to this same shard, one character plays and enters the world at evening light, where the
+// shard dresses it and places the demo's items, the garden shed and three creatures; then, until the
+// client goes, its walk requests are acknowledged inside the demo area and refused into the forest
+// rim, every keep-alive is answered and the slime wanders by the pond.
 #pragma once
 
 #include "shard/server_messages.h"
@@ -21,6 +21,8 @@ constexpr uint32_t kDemoRelayKey = 0x0D3E0C0D;
 constexpr const char* kDemoShardName = "Demo";
 constexpr const char* kDemoCharacter = "Wanderer";
 constexpr uint8_t kDemoNotoriety = 1;
+// Evening: dark enough that the campfire and the lamp glow, light enough to see the meadow.
+constexpr uint8_t kDemoEveningLight = 12;
 // A human (body 400) at the demo start, facing east.
 constexpr PlayerStart kDemoPlayer = {0x00000100, 400, 64, 64, 0, 2, 0};
 

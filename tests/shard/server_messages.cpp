@@ -55,6 +55,12 @@ Message LoginComplete() {
     return Message(0x55);
 }
 
+Message GlobalLight(uint8_t level) {
+    Message m(0x4F);
+    m.U8(level);
+    return m;
+}
+
 Message MoveAck(uint8_t sequence, uint8_t notoriety) {
     Message m(0x22);
     m.U8(sequence).U8(notoriety);

@@ -81,6 +81,8 @@ Message CharacterList(std::span<const std::string> characters, std::span<const S
 Message LoginConfirm(const PlayerStart& player);
 // 0x55.
 Message LoginComplete();
+// 0x4F: the light of the hour, 0 bright, larger darker.
+Message GlobalLight(uint8_t level);
 // 0x22: the walk request with this sequence number is accepted.
 Message MoveAck(uint8_t sequence, uint8_t notoriety);
 // 0x21: the walk request is refused; the player stands at (x, y, z) facing direction.

@@ -74,6 +74,8 @@ size_t ServerLength(uint8_t id) {
         return 8;
     case 0x22:
         return 3;
+    case 0x4F:
+        return 2;
     case 0x55:
         return 1;
     case 0x73:

@@ -254,6 +254,7 @@ TEST_P(DemoScenario, LogsInAndThenAnswersWalksAndKeepAlives) {
     EXPECT_EQ(U16At(confirm, 11), shard::kDemoPlayer.x);
     EXPECT_EQ(U16At(confirm, 13), shard::kDemoPlayer.y);
     EXPECT_THAT(game.Receive(), ElementsAre(0x55));
+    EXPECT_THAT(game.Receive(), ElementsAre(0x4F, shard::kDemoEveningLight));
 
     // The player dressed, then the items lying about and the creatures, each with what it wears.
     const Bytes dressed = ReceiveBesidesTheSlime(game);

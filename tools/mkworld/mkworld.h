@@ -68,10 +68,11 @@ void writeArt(WorldWriter& out, const WorldOptions& options);
 void writeAnimations(WorldWriter& out);
 void writeHues(WorldWriter& out);
 void writeFonts(WorldWriter& out);
-void writePlaceholders(WorldWriter& out);
 // The garden shed's multi record.
 void writeMultis(WorldWriter& out);
 // The tool-tip texts of the log-in screens.
 void writeToolTips(WorldWriter& out);
+// The light masks.
+void writeLights(WorldWriter& out);
 
 } // namespace mkworld

@@ -67,9 +67,9 @@ bool writeWorld(const WorldOptions& options, std::string* error) {
     writeTables(out, options);
     writeHues(out);
     writeFonts(out);
-    writePlaceholders(out);
     writeMultis(out);
     writeToolTips(out);
+    writeLights(out);
     // Last, so that a world cut short is never named as an install.
     if (out.ok()) out.check(fixtures::registerInstallFolder(settings, world), settings.string());
     *error = out.error();
