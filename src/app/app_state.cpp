@@ -24,6 +24,7 @@
 #include "render/dirty_rect.h"
 #include "render/lighting.h"
 #include "render/render_display.h"
+#include "windows/main_menu_gump.h"
 #include "world/map_manager.h"
 #include "world/object_manager.h"
 #include "world/seasons.h"
@@ -132,6 +133,7 @@ void startup() {
     }
 
     SetConfigDirectiveHook(OnConfigDirective);
+    SetWebPageOpener(OpenWebPage);
     InstallTargetCursor();
     SetLocalTargetStarter(BeginLocalTarget);
     SetSpeechStyleSource(speechStyle);

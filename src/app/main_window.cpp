@@ -557,6 +557,11 @@ bool OpenURL(const char* url) {
     return false;
 }
 
+void OpenWebPage(const char* url) {
+    LeaveFullScreenForBrowser();
+    OpenURL(url);
+}
+
 void SetMainWindowPos(int x, int y, int clientWidth, int clientHeight) {
     setOuterRect(g_hMainWnd, Rect{x, y, x + clientWidth + frameWidth(), y + clientHeight + frameHeight()},
                  SWP_NOZORDER);

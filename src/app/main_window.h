@@ -63,6 +63,8 @@ void SetFullScreen(int on);
 void PasteClipboard();
 void SetCursorShape(int index);
 bool OpenURL(const char* url);
+// A web page of the log-in screens: out of full screen first, then the browser.
+void OpenWebPage(const char* url);
 void SetMainWindowPos(int x, int y, int clientWidth, int clientHeight);
 void GetMainWindowPos(int* x, int* y);
 

@@ -45,7 +45,8 @@
     X(TranslationServerIPAddress) X(EditServer) X(UserCentral) X(CircleTransPos) X(ObsceneWord)          \
     X(SavePassword) X(UserLanguageCodeString) X(SaveJournal) X(GMHelpQueueLinesPerRequest)               \
     X(GMHelpQueueMaxCharactersPerLine) X(SaveDesktop) X(CancelGumpOpen) X(Season) X(NumPassTries)            \
-    X(AccountWebPage)
+    X(AccountWebPage) X(AccountToolPage) X(AccountSitePage) X(RegistrationPage) X(SupportPage)              \
+    X(GlobalQueueHost) X(GlobalQueuePath)
 // clang-format on
 
 enum class Directive : uint8_t {
@@ -128,6 +129,12 @@ struct ConfigOptions {
     std::string cdRomDataPath, fullScreenRes = "640x480", gamePlayWindowSize = "640x480", journalSaveFile;
     // Where a blocked account is sent to read why; each shard family has its own.
     std::string accountWebPage = "https://example.net/account";
+    // The log-in screens' web pages.
+    std::string accountToolPage = "https://example.net/account/tool",
+                accountSitePage = "https://example.net/", registrationPage = "https://example.net/register",
+                supportPage = "https://example.net/support";
+    // The global queue's server list: an HTTP host on port 80 and the path its query is added to.
+    std::string globalQueueHost = "queue.example.net", globalQueuePath = "/servers?";
     // The options window's language choice; no key reads it back.
     std::string language = "English";
     std::optional<std::string> loginServerFile;

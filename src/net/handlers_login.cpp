@@ -33,6 +33,7 @@ constexpr uint32_t kStartTextBytes = 31;
 constexpr uint16_t kNegativeIndexHue = 0x3E3;
 constexpr uint8_t kDenialNoBox = 0xFE;
 
+constexpr const char* kNoShard = "No shard is offered.";
 constexpr const char* kServersDown =
     "The Varenholt servers are currently down.  Please try again in a few moments.";
 
@@ -98,18 +99,15 @@ void serversDown() {
 }
 
 void offerShardList() {
-    std::vector<ShardChoice> choices;
-    for (const size_t i : Login::ShardOrder(g_Login.shards)) {
-        const ShardListEntry& entry = g_Login.shards[i];
-        ShardChoice choice{entry.name.empty() ? "Unknown Server" : entry.name, entry.index, 0,
-                           !entry.name.empty()};
-        const auto low = static_cast<int8_t>(entry.index & 0xFF);
-        if (low < 0) {
-            choice.hue = kNegativeIndexHue;
-            choice.id = static_cast<uint16_t>(-low);
-        }
-        choices.push_back(std::move(choice));
+    if (g_Login.shards.empty()) {
+        // No first listed shard to preselect: back to the start with the reason.
+        Login::CancelAccountLogin();
+        LoginScreens::ShowBox(kNoShard, LoginScreen::MainMenu, true, false);
+        return;
     }
+    std::vector<ShardChoice> choices;
+    for (const size_t i : Login::ShardOrder(g_Login.shards))
+        choices.push_back(Login::ShardChoiceOf(g_Login.shards[i]));
     LoginScreens::OfferShards(std::move(choices));
     LoginScreens::Show(LoginScreen::ShardChoice);
 }
@@ -242,10 +240,12 @@ bool hasCharacter() {
 
 void showCharacterSelection() {
     LoginScreens::DeleteBox();
-    if (hasCharacter())
-        LoginScreens::Show(LoginScreen::CharacterSelection);
-    else
+    if (!hasCharacter()) {
         Login::NewCharacter();
+        return;
+    }
+    LoginScreens::Show(LoginScreen::CharacterSelection);
+    if (g_ConfigOptions.autoLogIn) LoginScreens::AutoLogIn();
 }
 
 // A later shard's character list: its first character plays at once.
@@ -285,7 +285,18 @@ uint8_t Login::TimeZoneDistance(int8_t zone, int localZone) {
     return static_cast<uint8_t>(std::min(d & 0xFF, w));
 }
 
-std::vector<size_t> Login::ShardOrder(std::span<const ShardListEntry> shards) {
+std::vector<size_t> Login::ShardOrder(std::span<const ShardListEntry> shards, ShardSortKey key) {
+    const auto keyOf = [key](const ShardListEntry& entry) -> uint32_t {
+        switch (key) {
+        case ShardSortKey::Load:
+            return entry.percentFull;
+        case ShardSortKey::Ping:
+            return entry.pingTotal;
+        case ShardSortKey::TimeZone:
+            break;
+        }
+        return entry.distance;
+    };
     std::vector<size_t> order(shards.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
     for (size_t pos = 0; pos + 1 < order.size(); ++pos) {
@@ -293,11 +304,22 @@ std::vector<size_t> Login::ShardOrder(std::span<const ShardListEntry> shards) {
         for (size_t j = pos; j < order.size(); ++j) {
             const ShardListEntry& entry = shards[order[j]];
             if (entry.timeZone == kUnknownTimeZone) continue;
-            if (best == order.size() || entry.distance < shards[order[best]].distance) best = j;
+            if (best == order.size() || keyOf(entry) < keyOf(shards[order[best]])) best = j;
         }
         if (best != order.size()) std::swap(order[pos], order[best]);
     }
     return order;
+}
+
+ShardChoice Login::ShardChoiceOf(const ShardListEntry& entry) {
+    ShardChoice choice{entry.name.empty() ? "Unknown Server" : entry.name, entry.index, 0,
+                       !entry.name.empty()};
+    const auto low = static_cast<int8_t>(entry.index & 0xFF);
+    if (low < 0) {
+        choice.hue = kNegativeIndexHue;
+        choice.id = static_cast<uint16_t>(-low);
+    }
+    return choice;
 }
 
 std::vector<StartLocationEntry> Login::ShuffleStartLocations(std::span<const ReplyStartLocation> starts) {

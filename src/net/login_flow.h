@@ -2,6 +2,7 @@
 // callbacks; the incoming log-in messages are handled in handlers_login.cpp and relay.cpp.
 #pragma once
 
+#include "net/packet_send.h"
 #include "windows/login_screens.h"
 
 #include <array>
@@ -27,7 +28,12 @@ struct ShardListEntry {
     int8_t timeZone = 0;
     uint8_t distance = 0;
     uint32_t address = 0;
+    // The summed round-trip time of the last ping; 0 until the shards are pinged.
+    uint32_t pingTotal = 0;
 };
+
+// What the shard list can be sorted by: the time-zone distance, the load, the ping total.
+enum class ShardSortKey : uint8_t { TimeZone, Load, Ping };
 
 struct CharacterSlot {
     std::string name;
@@ -61,6 +67,11 @@ struct LoginState {
     int32_t chosenSlot = 0;
     // The shard chosen last; the create request carries its low byte.
     uint16_t shardIndex = 0;
+    // What the creation screens chose; the create request sends it with the new character's name.
+    CreationValues creation;
+    std::string creationName;
+    // Counts losses of the last connection outside the world: every 13th tries the login server again.
+    int32_t reconnectCounter = 0;
     uint32_t loginServerAddress = 0;
     uint16_t loginServerPort = 0;
     bool active = false;
@@ -79,9 +90,19 @@ void CancelAccountLogin();
 // The shard choice screen: index is the chosen line's id.
 void ChooseShard(uint16_t index, std::string_view name);
 void PlayCharacterAsk();
+// The password question's answer.
 void PlayCharacter(std::string_view password);
 void CancelToMainMenu();
 void NewCharacter();
+void AskDeleteCharacter();
+void DeleteCharacter();
+// The creation screens are done: g_Login.creation and creationName go to the server.
+void CreateCharacter();
+// Back from the character screens to the shard list: a new log-in to the login server.
+void ConnectToShard();
+void ProfessionBack();
+// The main menu's replay of the intro movie.
+void PlayIntro();
 // Closes every connection and returns to the main menu.
 void LogOut();
 // The waiting box's button.
@@ -95,6 +116,10 @@ bool ConnectToLoginServer();
 void SendAccountLogin();
 void RequestPlayCharacter();
 
+// The global-queue procedure: a shard connection for every line of "servers.txt" (fetched from the
+// global-queue endpoint when the install has none); the number of shards added.
+int LoadServerList();
+
 // Makes a fresh unconnected object the main connection. Every record goes; connections whose poll
 // is still running are retired and deleted once it has returned.
 void ResetMainConnection();
@@ -104,7 +129,11 @@ void OnLastConnectionLost(CClientSock& connection, const char* reason);
 // The distance between a shard's time zone and the local one, and the order the choice screen
 // shows: nearest first, the first of equals first, unknown zones last.
 uint8_t TimeZoneDistance(int8_t zone, int localZone);
-std::vector<size_t> ShardOrder(std::span<const ShardListEntry> shards);
+std::vector<size_t> ShardOrder(std::span<const ShardListEntry> shards,
+                               ShardSortKey key = ShardSortKey::TimeZone);
+// The line of the choice screen for a listed shard: "Unknown Server" for one without a name; an index
+// whose low byte is negative is shown in its own hue with that byte's absolute value as its id.
+ShardChoice ShardChoiceOf(const ShardListEntry& entry);
 
 // The older reply's start locations: each entry goes to the place its index names (an index outside
 // the list drops it); the runs of one city, in message order, are then shuffled as wholes with the

@@ -6,12 +6,15 @@
 #include "core/config_file.h"
 #include "core/random.h"
 #include "core/report_log.h"
+#include "media/intro_movie.h"
 #include "net/client_sock.h"
 #include "net/login_confirm.h"
 #include "net/login_flow.h"
 #include "net/packet_send.h"
 #include "net/shard_record.h"
 #include "platform/time.h"
+#include "render/render_display.h"
+#include "render/unicode_font.h"
 #include "windows/party_list.h"
 #include "world/object_manager.h"
 
@@ -27,6 +30,11 @@ LoginState g_Login;
 namespace {
 
 constexpr const char* kCouldNotConnect = "Couldn't connect to Varenholt.  Please try again in a few moments.";
+constexpr const char* kConnectionLost = "Connection lost";
+constexpr int32_t kReconnectEvery = 13;
+constexpr uint32_t kLossPauseMs = 76;
+constexpr int kMainMenuWidth = 640;
+constexpr int kMainMenuHeight = 480;
 // A log-out waits this long at most for each connection's last bytes to leave.
 constexpr uint32_t kLogOutFlushMs = 500;
 constexpr uint32_t kFlushPollMs = 5;
@@ -143,11 +151,14 @@ void Login::AccountLogin(std::string_view account, std::string_view password, bo
     const bool rememberPassword = remember && !g_ConfigOptions.doNotStorePasswords;
     g_ConfigOptions.rememberAcctPW = rememberPassword;
     g_ConfigOptions.doNotStorePasswords = !rememberPassword;
+    // The setting as the log-in began picks the global queue, once: it is saved off first.
+    const bool queue = g_ConfigOptions.globalQueue;
     g_ConfigOptions.globalQueue = false;
     saveConfigDirective(Directive::GlobalQueue, "off");
+    if (queue && LoadServerList() > 0) return;
     if (g_pClientSock == nullptr || !g_pClientSock->IsOpen()) {
         LoginScreens::Show(LoginScreen::None);
-        LoginScreens::ShowBox("Connecting... ", LoginScreen::MainMenu, true, false);
+        LoginScreens::ShowBox("Connecting... ", LoginScreen::MainMenu, true, false, true);
         if (!ConnectToLoginServer()) {
             LoginScreens::DeleteBox();
             LoginScreens::ShowBox(kCouldNotConnect, LoginScreen::MainMenu, true, false);
@@ -182,25 +193,41 @@ void Login::ChooseShard(uint16_t index, std::string_view name) {
     g_pClientSock->Send(message);
 }
 
-void Login::PlayCharacterAsk() {
+namespace {
+
+// The selected slot's character, or null for an empty slot.
+const CharacterSlot* selectedCharacter() {
     const int slot = LoginScreens::SelectedSlot();
-    if (slot < 0 || slot >= kMaxCharacters || g_Login.slots[static_cast<size_t>(slot)].name.empty()) {
+    if (slot < 0 || slot >= kMaxCharacters || g_Login.slots[static_cast<size_t>(slot)].name.empty())
+        return nullptr;
+    return &g_Login.slots[static_cast<size_t>(slot)];
+}
+
+} // namespace
+
+void Login::PlayCharacterAsk() {
+    const CharacterSlot* chosen = selectedCharacter();
+    if (chosen == nullptr) {
         LoginScreens::ShowBox("No character to login with.", LoginScreen::CharacterSelection, true, false);
         return;
     }
-    const CharacterSlot& chosen = g_Login.slots[static_cast<size_t>(slot)];
-    if (!chosen.password.empty()) {
-        // The password question comes with the character screens; until then the stored one is asked.
-        LoginScreens::Show(LoginScreen::None);
+    if (!chosen->password.empty()) {
+        LoginScreens::AskPassword(chosen->name);
         return;
     }
     PlayCharacter("");
 }
 
 void Login::PlayCharacter(std::string_view password) {
-    const int slot = std::clamp(LoginScreens::SelectedSlot(), 0, kMaxCharacters - 1);
-    g_Login.chosenName = g_Login.slots[static_cast<size_t>(slot)].name;
-    g_Login.chosenPassword = std::string(password);
+    const CharacterSlot* chosen = selectedCharacter();
+    LoginScreens::CloseQuestion();
+    if (chosen == nullptr) {
+        LoginScreens::ShowBox("No character to login with.", LoginScreen::CharacterSelection, true, false);
+        return;
+    }
+    const int slot = static_cast<int>(chosen - g_Login.slots.data());
+    g_Login.chosenName = chosen->name;
+    g_Login.chosenPassword = std::string(password.substr(0, kNameFieldWidth));
     g_Login.chosenSlot = slot;
     g_ConfigOptions.playerName = g_Login.chosenName;
     g_ConfigOptions.defaultChar = slot;
@@ -210,6 +237,90 @@ void Login::PlayCharacter(std::string_view password) {
     saveNumber(Directive::DefaultChar, slot, true);
     RequestPlayCharacter();
     LoginScreens::Show(LoginScreen::None);
+}
+
+void Login::AskDeleteCharacter() {
+    const CharacterSlot* chosen = selectedCharacter();
+    if (chosen == nullptr) {
+        LoginScreens::ShowBox("No character to delete.", LoginScreen::CharacterSelection, true, false);
+        return;
+    }
+    LoginScreens::AskDelete(chosen->name);
+}
+
+void Login::DeleteCharacter() {
+    const CharacterSlot* chosen = selectedCharacter();
+    LoginScreens::CloseQuestion();
+    if (chosen == nullptr) {
+        LoginScreens::ShowBox("No character to delete.", LoginScreen::CharacterSelection, true, false);
+        return;
+    }
+    LoginScreens::DeleteBox();
+    LoginScreens::ShowBox("Deleting character... ", LoginScreen::CharacterSelection, false, false);
+    if (g_pClientSock != nullptr) {
+        MessageBuffer message;
+        PacketManager::SendDeleteCharacter(message, static_cast<uint32_t>(chosen - g_Login.slots.data()),
+                                           chosen->password, g_pClientSock->LocalAddress());
+        g_pClientSock->Send(message);
+    }
+    LoginScreens::Show(LoginScreen::None);
+}
+
+void Login::CreateCharacter() {
+    LoginScreens::DeleteBox();
+    LoginScreens::ShowBox("Creating character... ", LoginScreen::Creation, false, false);
+    UnicodeSetFontByStyle(0);
+    ++g_ConfigOptions.clientLogin;
+    saveNumber(Directive::ClientLogin, g_ConfigOptions.clientLogin, true);
+    if (g_pClientSock == nullptr) return;
+    LoginBlock block;
+    block.installedMaps = static_cast<uint16_t>(CApp::g_MapFilesMask);
+    block.clientLogin = static_cast<uint32_t>(g_ConfigOptions.clientLogin);
+    CreationValues values = g_Login.creation;
+    values.serverIndex = g_Login.shardIndex;
+    values.localAddress = g_pClientSock->LocalAddress();
+    g_Login.chosenName = g_Login.creationName;
+    g_Login.chosenSlot = static_cast<int32_t>(values.slot);
+    MessageBuffer message;
+    PacketManager::SendCreateCharacter(message, g_Login.creationName, block, values);
+    g_pClientSock->Send(message);
+}
+
+void Login::ConnectToShard() {
+    if (g_pClientSock != nullptr) g_pClientSock->Close();
+    LoginScreens::Show(LoginScreen::None);
+    LoginScreens::DeleteBox();
+    LoginScreens::ShowBox("Connecting... ", LoginScreen::CharacterSelection, true, false, true);
+    if (!ConnectToLoginServer()) {
+        LoginScreens::DeleteBox();
+        LoginScreens::ShowBox(kCouldNotConnect, LoginScreen::CharacterSelection, true, false);
+        g_Login.active = false;
+        return;
+    }
+    SendAccountLogin();
+}
+
+void Login::ProfessionBack() {
+    const bool characters = std::any_of(g_Login.slots.begin(), g_Login.slots.end(),
+                                        [](const CharacterSlot& slot) { return !slot.name.empty(); });
+    LoginScreens::CloseProfession();
+    if (LoginScreens::CharacterSelectionOpen() && characters)
+        LoginScreens::Show(LoginScreen::CharacterSelection);
+    else
+        ConnectToShard();
+}
+
+void Login::PlayIntro() {
+    if (g_pClientSock != nullptr) sendLogOutOn(*g_pClientSock);
+    g_bInWorld = false;
+    g_Login.active = false;
+    g_Login.inGameServer = false;
+    ResetMainConnection();
+    LoginScreens::DeleteBox();
+    LoginScreens::CloseCharacterSelection();
+    LoginScreens::CloseMainMenu();
+    PlayIntroMovie();
+    LoginScreens::Show(LoginScreen::MainMenu);
 }
 
 void Login::RequestPlayCharacter() {
@@ -273,6 +384,9 @@ void Login::LogOut() {
     Messenger::FreeMessages();
     LoginScreens::DeleteBox();
     LoginScreens::CloseCharacterSelection();
+    if (!IsFullScreenActive()) SetMainWindowPos(0, 0, kMainMenuWidth, kMainMenuHeight);
+    CApp::ClearScreen();
+    LoginScreens::CloseMainMenu();
     LoginScreens::Show(LoginScreen::MainMenu);
     PartyList::Clear();
 }
@@ -292,12 +406,23 @@ void Login::ResetMainConnection() {
 }
 
 void Login::OnLastConnectionLost(CClientSock&, const char*) {
-    if (LoginScreens::CurrentBox() != nullptr && LoginScreens::CurrentBox()->text == "Connection lost")
-        return;
-    LoginScreens::DeleteBox();
-    LoginScreens::ShowBox("Connection lost", LoginScreen::None, false, true);
-    g_Login.active = false;
-    if (!g_bInWorld) ResetMainConnection();
+    if (!g_Login.active) return;
+    if (LoginScreens::CurrentBox() == nullptr || LoginScreens::CurrentBox()->text != kConnectionLost) {
+        LoginScreens::DeleteBox();
+        LoginScreens::ShowBox(kConnectionLost, LoginScreen::None, false, true);
+    }
+    // The first loss outside the world reconnects at once, then every 13th.
+    if (--g_Login.reconnectCounter < 1) {
+        g_Login.reconnectCounter = kReconnectEvery;
+        if (!g_bInWorld) {
+            ResetMainConnection();
+            if (ChooseServer(false) &&
+                g_pClientSock->Connect(g_Login.loginServerAddress, g_Login.loginServerPort))
+                SendAccountLogin();
+        }
+    }
+    // Spaces out the tries while the connection keeps failing.
+    plat::sleepMs(kLossPauseMs);
 }
 
 void Login::FreeLists() {

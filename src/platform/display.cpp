@@ -173,6 +173,11 @@ void recordPresented(const Surface16& frame) {
     ++g_last.count;
 }
 
+uint64_t presentedCount() {
+    std::lock_guard<std::recursive_mutex> lock(displayLock());
+    return g_last.count;
+}
+
 void resizeFramebuffer(Window& w) {
     std::lock_guard<std::recursive_mutex> lock(displayLock());
     if (w.client.w <= 0 || w.client.h <= 0) return;

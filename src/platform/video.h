@@ -109,6 +109,8 @@ void recordPresented(const Surface16& frame);
 // VH_FRAME_DUMP=file: the last presented frame is written there at shutdown or at exit, for a look
 // at what the run showed.
 void dumpLastFrame();
+// Frames presented since start-up.
+uint64_t presentedCount();
 void resizeFramebuffer(Window& w);
 bool fullscreenActive();
 void markFullscreenLost();

@@ -24,7 +24,6 @@ int g_ScreenHeight = kSmallHeight;
 std::array<uint8_t, GraphicManager::kPaletteBytes> g_Palette{};
 std::array<uint16_t, GraphicManager::kGreyTableSize> g_GreyTable{};
 CMapGump* g_pMapGump = nullptr;
-CMainMenuGump* g_pMainMenuGump = nullptr;
 
 uint16_t greyEntry(uint32_t c) {
     if (c == 0) return 0;
@@ -59,7 +58,6 @@ void GraphicManager::shutdown() {
     g_ScreenHeight = kSmallHeight;
     g_Palette.fill(0);
     g_pMapGump = nullptr;
-    g_pMainMenuGump = nullptr;
 }
 
 uint16_t GraphicManager::RGBto16(uint8_t r, uint8_t g, uint8_t b) {
@@ -111,8 +109,7 @@ void CreateInitialGumps() {
     g_pMapGump = new CMapGump();
     g_pMapGump->SetVisible(0);
     CGumpManager::OnWindowResize();
-    g_pMainMenuGump = new CMainMenuGump();
-    CGumpManager::AddGump(g_pMainMenuGump, nullptr, 1);
+    CGumpManager::AddGump(new CMainMenuGump(), nullptr, 1);
 }
 
 CMapGump* GameViewGump() {
@@ -120,5 +117,6 @@ CMapGump* GameViewGump() {
 }
 
 CMainMenuGump* MainMenuGump() {
-    return g_pMainMenuGump;
+    // The log-in flow replaces the main menu: the one alive, never the first one made.
+    return MainMenuGumpPtr;
 }

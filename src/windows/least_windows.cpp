@@ -7,8 +7,10 @@
 #include "render/render_pixels.h"
 #include "render/render_text.h"
 #include "windows/bark_gump.h"
+#include "windows/creation_screens.h"
 #include "windows/generic_gump.h"
 #include "windows/journal.h"
+#include "windows/login_screens.h"
 #include "windows/object_windows.h"
 #include "windows/options_gump.h"
 #include "windows/party_list.h"
@@ -98,6 +100,16 @@ constexpr uint16_t kLeastBoxColour = 0x0842;
 } // namespace
 
 void LoadSkillGroups() {}
+
+void CreationScreens::OpenProfession() {
+    LoginScreens::ShowBox("Character creation is not part of this client yet.",
+                          LoginScreen::CharacterSelection, true, false);
+}
+void CreationScreens::CloseAll() {}
+void CreditsScreen::Run() {
+    LoginScreens::ShowBox("The credits screen is not part of this client yet.", LoginScreen::None, true,
+                          false);
+}
 void CStatusGump::Redraw() {}
 void CRadarGump::Update() {}
 void CRadarGump::BlinkCenter() {}

@@ -25,6 +25,8 @@ struct WaitingBox {
     bool button = false;
     // Dismissing it logs out.
     bool logOut = false;
+    // The busy pointer shows while it is up.
+    bool busy = false;
 };
 
 // One line of the shard choice screen; the id is what choosing it sends.
@@ -39,7 +41,7 @@ struct ShardChoice {
 namespace LoginScreens {
 
 // CGumpManager::CreateWaitingGump: the one box of the log-in flow; it replaces any earlier one.
-void ShowBox(std::string_view text, LoginScreen owner, bool button, bool logOut);
+void ShowBox(std::string_view text, LoginScreen owner, bool button, bool logOut, bool busy = false);
 void DeleteBox();
 // Null when no box is up.
 const WaitingBox* CurrentBox();
@@ -64,6 +66,21 @@ void RemoveCharacter(int slot);
 const std::vector<std::string>& CharactersShown();
 int SelectedSlot();
 void SelectSlot(int slot);
+
+// The main menu goes; Show(MainMenu) makes a new one.
+void CloseMainMenu();
+// The profession and creation screens go.
+void CloseProfession();
+
+// The small questions over the character selection, which they hide while they are up: the
+// password of a character ("Play as %s?") and the delete confirmation ("Permanently delete %s?").
+void AskPassword(std::string_view name);
+void AskDelete(std::string_view name);
+void CloseQuestion();
+// The question up, empty when none is.
+const std::string& Question();
+// With autoLogIn on: the character selection plays its selected character at once.
+void AutoLogIn();
 
 // Everything back to the main menu with nothing shown.
 void Reset();

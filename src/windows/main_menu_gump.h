@@ -91,6 +91,11 @@ void AddSupportButton(CGump* screen);
 void AddIntroButton(CGump* screen);
 void AddCreditsButton(CGump* screen);
 
+// The web-page buttons hand their address to the opener the application installs; without one they
+// only report it.
+using WebPageOpener = void (*)(const char* url);
+void SetWebPageOpener(WebPageOpener opener);
+
 void QuitCallback(CGump* screen);
 void ShowCreditsCallback(CGump* screen);
 void OpenAccountToolPage(CGump* screen);

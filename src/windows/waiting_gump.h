@@ -11,8 +11,12 @@ class CButtonGump;
 class CWaitingGump : public CGump {
 public:
     // x and y are not used: the box is centred.
+    // With unicode set, the 8-bit text is widened unit by unit.
     CWaitingGump(int32_t x, int32_t y, const char* text, CGump* owner, int busy, int large, int logOutOnClose,
                  int unicode);
+    // A UTF-16 text.
+    CWaitingGump(int32_t x, int32_t y, const char16_t* text, CGump* owner, int busy, int large,
+                 int logOutOnClose);
     ~CWaitingGump() override;
 
     // Frame 0 anew from the empty box, then the text.
@@ -35,6 +39,8 @@ public:
 
     // At most 511 bytes.
     std::string text;
+    // With unicode set: at most 255 units.
+    std::u16string wideText;
     // Shown again when the box is dismissed.
     CGump* coveredGump = nullptr;
     CGump* previousFocus = nullptr;
@@ -46,6 +52,9 @@ public:
     int32_t dragging = 0;
     int32_t grabX = 0;
     int32_t grabY = 0;
+
+private:
+    void build();
 };
 
 extern CWaitingGump* WaitingGumpPtr;

@@ -8,17 +8,25 @@
 #include "gump/gump_text_input.h"
 #include "gump/mouse_manager.h"
 #include "net/login_flow.h"
+#include "render/font_manager.h"
+#include "render/render_graphic_manager.h"
 #include "render/render_gump_art.h"
+#include "render/render_spans.h"
 #include "windows/main_menu_gump.h"
 
 #include <algorithm>
+#include <string>
 
 CLoginGump* LoginGumpPtr = nullptr;
+CLoginQuestionGump* LoginQuestionGumpPtr = nullptr;
 
 namespace {
 
 constexpr int32_t kEmptyToolTip = 100023;
 constexpr int32_t kFilledToolTip = 100022;
+constexpr int kOrdinaryPointer = 17;
+constexpr int64_t kNameChars = 30;
+constexpr uint16_t kQuestionHue = 902;
 
 CLoginGump* screenOf(CGump* gump) {
     return gump != nullptr && gump == LoginGumpPtr ? LoginGumpPtr : nullptr;
@@ -28,15 +36,22 @@ void playCallback(CGump* screen) {
     if (CLoginGump* selection = screenOf(screen)) selection->OnEnter();
 }
 void backCallback(CGump* screen) {
-    if (screenOf(screen) != nullptr) Login::CancelToMainMenu();
+    if (screenOf(screen) != nullptr) Login::ConnectToShard();
 }
 void newCallback(CGump* screen) {
     if (screenOf(screen) != nullptr) Login::NewCharacter();
 }
 void deleteCallback(CGump* screen) {
-    if (screenOf(screen) == nullptr) return;
-    LoginScreens::ShowBox("Deleting characters is not part of this client yet.",
-                          LoginScreen::CharacterSelection, true, false);
+    if (screenOf(screen) != nullptr) Login::AskDeleteCharacter();
+}
+void deleteCharacterCallback(CGump* box) {
+    if (box != nullptr && box == LoginQuestionGumpPtr) Login::DeleteCharacter();
+}
+void cancelQuestionCallback(CGump* box) {
+    if (box != nullptr && box == LoginQuestionGumpPtr) LoginScreens::CloseQuestion();
+}
+void playCharacterCallback(CGump* box) {
+    if (box != nullptr && box == LoginQuestionGumpPtr) box->OnEnter();
 }
 
 } // namespace
@@ -122,8 +137,12 @@ void CLoginGump::SelectSlot(int32_t slot) {
         names[static_cast<size_t>(selected)]->selected = true;
         names[static_cast<size_t>(selected)]->Render();
     }
-    if (slotIds[static_cast<size_t>(selected)] >= 0)
-        LoginScreens::SelectSlot(slotIds[static_cast<size_t>(selected)]);
+    // An empty slot names no character: the flow says so when it is played or deleted.
+    LoginScreens::SelectSlot(slotIds[static_cast<size_t>(selected)]);
+}
+
+void CLoginGump::AutoLogIn() {
+    OnEnter();
 }
 
 int32_t CLoginGump::SelectedSlotId() const {
@@ -145,10 +164,20 @@ void CLoginGump::HandleRButtonUp(int32_t, int32_t) {
     MouseManager::ReleaseCaptureOf(this);
 }
 
+void CLoginGump::OnChar(int32_t key) {
+    if (key == 13) OnEnter();
+    if (key == 27) OnEscape();
+}
+
 void CLoginGump::OnEnter() {
-    // An empty slot names no character: the flow says so.
-    LoginScreens::SelectSlot(SelectedSlotId() >= 0 ? SelectedSlotId() : -1);
+    LoginScreens::SelectSlot(SelectedSlotId());
     Login::PlayCharacterAsk();
+}
+
+void CLoginGump::HandleMouseMove(int32_t, int32_t) {
+    // A field the pointer left shows its own hue again.
+    for (CLoginInputControlGump* field : names) field->Render();
+    MouseManager::SetCursor(kOrdinaryPointer);
 }
 
 void CLoginGump::OnEscape() {
@@ -166,4 +195,125 @@ void CLoginGump::OnChildActivate(CGump* child) {
     } else {
         Login::NewCharacter();
     }
+}
+
+// --- the question boxes --------------------------------------------------------------------------
+
+CLoginQuestionGump::CLoginQuestionGump() : CGump(0, 0, 0, nullptr, 1, 0, 0) {
+    LoginQuestionGumpPtr = this;
+    CGumpManager::SetFocus(this);
+}
+
+CLoginQuestionGump::~CLoginQuestionGump() {
+    if (LoginQuestionGumpPtr == this) LoginQuestionGumpPtr = nullptr;
+    if (LoginGumpPtr == nullptr) return;
+    LoginGumpPtr->SetVisible(1);
+    CGump* focus = CGumpManager::GetFocusGump();
+    if (focus == this || (focus != nullptr && focus->IsChildOf(this))) CGumpManager::SetFocus(LoginGumpPtr);
+}
+
+void CLoginQuestionGump::OnChar(int32_t key) {
+    if (key == 13) OnEnter();
+    if (key == 27) OnEscape();
+}
+
+void CLoginQuestionGump::drawQuestion(const char* format, std::string_view name) {
+    const BitmapBuf bitmap = GumpCurrentFrameBitmap(this);
+    if (bitmap.pixels.empty()) return;
+    std::string text = format;
+    const size_t at = text.find("%s");
+    if (at != std::string::npos) text.replace(at, 2, name);
+    const plat::Rect clip{0, 0, bitmap.width, bitmap.height};
+    FontManager::DrawstringBuf(60, 50, 2, kQuestionHue, text.c_str(), width - 120, bitmap.pixels.data(),
+                               bitmap.width, clip, 0, 0, true);
+}
+
+void CLoginQuestionGump::HandleLButtonDown(int32_t px, int32_t py) {
+    BringToFront(1);
+    dragging = 1;
+    grabX = px;
+    grabY = py;
+}
+
+void CLoginQuestionGump::HandleLButtonUp(int32_t, int32_t) {
+    dragging = 0;
+    MouseManager::ReleaseCaptureOf(this);
+}
+
+void CLoginQuestionGump::HandleMouseDrag(int32_t px, int32_t py) {
+    if (dragging == 0) return;
+    Move(px - grabX, py - grabY, 1, nullptr, 1);
+}
+
+void CLoginQuestionGump::HandleRButtonUp(int32_t, int32_t) {
+    MouseManager::ReleaseCaptureOf(this);
+    LoginScreens::CloseQuestion();
+}
+
+void CLoginQuestionGump::OnEscape() {
+    LoginScreens::CloseQuestion();
+}
+
+CDeleteCharGump::CDeleteCharGump(std::string_view name, int32_t) {
+    debugName = "delete char gump";
+    artId = 2600;
+    int32_t bw = 0, bh = 0;
+    GumpArt::GetSize(2600, &bw, &bh);
+    width = 2 * bw + 268;
+    height = 2 * bh + 124;
+    pitch = (width + 7) / 8 * 8;
+    x = GraphicManager::GetScreenCenterX() - width / 2;
+    y = GraphicManager::GetScreenCenterY() - height / 2;
+    AllocateFrame(0, "framedata for CDeleteCharGump");
+    FillFrameWithGumpArtBox(2600, GumpCurrentFrameBitmap(this), false);
+    drawQuestion("Permanently delete %s?", name);
+    int32_t aw = 0, ah = 0;
+    GumpArt::GetSize(1150, &aw, &ah);
+    const int32_t okX = (width - 4 * aw) / 2;
+    AddLoginButton(this, okX, height - 2 * ah, 1153, 1155, 1154, CGump::kNoToolTipId,
+                   deleteCharacterCallback);
+    AddLoginButton(this, okX + 3 * aw, height - 2 * ah, 1150, 1152, 1151, CGump::kNoToolTipId,
+                   cancelQuestionCallback);
+}
+
+void CDeleteCharGump::OnEnter() {
+    Login::DeleteCharacter();
+}
+
+CPlayCharGump::CPlayCharGump(std::string_view name, int32_t) {
+    debugName = "play char gump";
+    artId = 1140;
+    GumpArt::GetSize(1140, &width, &height);
+    pitch = (width + 7) / 8 * 8;
+    x = 121;
+    y = 102;
+    AllocateFrame(0, "framedata for CPlayCharGump");
+    const BitmapBuf bitmap = GumpCurrentFrameBitmap(this);
+    if (!bitmap.pixels.empty()) {
+        GumpArt::Draw(SpanCopyTrans, 1140, 0, 0, bitmap.pixels.data(), bitmap.width, bitmap.height);
+        DrawLabelInFrame(this, 60, 125, width - 60, 2, kQuestionHue, "Password", false);
+    }
+    drawQuestion("Play as %s?", name);
+    password = new CInputControlGump(60, 130, this, 1141, 1141, CInputControlGump::kText, kNameChars, 1,
+                                     kQuestionHue, true, false, 0);
+    password->artHover = 1142;
+    password->artSelected = 1143;
+    password->marginLeft = 12;
+    password->marginTop = 5;
+    password->password = true;
+    password->selected = true;
+    CGumpManager::AddGump(password, this, 0);
+    CGumpManager::SetFocus(password);
+    password->Render();
+    AddLoginButton(this, 117, 190, 1147, 1148, 1149, CGump::kNoToolTipId, playCharacterCallback);
+    AddLoginButton(this, 204, 190, 1144, 1145, 1146, CGump::kNoToolTipId, cancelQuestionCallback);
+}
+
+bool CPlayCharGump::IsPointInGump(int32_t px, int32_t py) {
+    return IsPointInOwnFrame(this, px, py);
+}
+
+void CPlayCharGump::OnEnter() {
+    const std::string typed(password->text.data(), static_cast<size_t>(password->TextLength()));
+    Login::PlayCharacter(typed);
 }

@@ -4,6 +4,8 @@
 #include "core/report_log.h"
 #include "gump/gump_manager.h"
 #include "gump/gump_text_input.h"
+#include "net/login_flow.h"
+#include "windows/creation_screens.h"
 #include "windows/login_screens.h"
 #include "windows/main_menu_gump.h"
 #include "windows/waiting_gump.h"
@@ -22,6 +24,7 @@ struct LoginScreenState {
     bool characterSelection = false;
     std::vector<std::string> characters = std::vector<std::string>(5);
     int selected = 0;
+    std::string question;
 };
 
 LoginScreenState g_loginScreens;
@@ -99,8 +102,8 @@ CGump* screenGump(LoginScreen screen) {
 
 void showBoxGump(const WaitingBox& box) {
     delete WaitingGumpPtr;
-    auto* gump =
-        new CWaitingGump(-1, -1, box.text.c_str(), screenGump(box.owner), 0, 1, box.logOut ? 1 : 0, 0);
+    auto* gump = new CWaitingGump(-1, -1, box.text.c_str(), screenGump(box.owner), box.busy ? 1 : 0, 1,
+                                  box.logOut ? 1 : 0, 0);
     if (!box.button && gump->button != nullptr) gump->button->SetVisible(0);
     WaitingGumpPtr = gump;
     CGumpManager::SetModalGump(gump);
@@ -109,8 +112,8 @@ void showBoxGump(const WaitingBox& box) {
 
 } // namespace
 
-void LoginScreens::ShowBox(std::string_view text, LoginScreen owner, bool button, bool logOut) {
-    WaitingBox box{std::string(text), owner, button, logOut};
+void LoginScreens::ShowBox(std::string_view text, LoginScreen owner, bool button, bool logOut, bool busy) {
+    WaitingBox box{std::string(text), owner, button, logOut, busy};
     g_loginScreens.boxes.push_back(box);
     g_loginScreens.box = std::move(box);
     if (screensLive()) showBoxGump(*g_loginScreens.box);
@@ -145,8 +148,7 @@ void LoginScreens::Show(LoginScreen screen) {
     case LoginScreen::Profession:
     case LoginScreen::Creation:
         hideScreens();
-        ShowBox("Character creation is not part of this client yet.", LoginScreen::CharacterSelection, true,
-                false);
+        CreationScreens::OpenProfession();
         break;
     }
 }
@@ -195,6 +197,51 @@ int LoginScreens::SelectedSlot() {
 void LoginScreens::SelectSlot(int slot) {
     g_loginScreens.selected = slot;
 }
+void LoginScreens::CloseMainMenu() {
+    if (!screensLive()) return;
+    AcctLoginGumpPtr = nullptr;
+    delete MainMenuGumpPtr;
+}
+void LoginScreens::CloseProfession() {
+    if (screensLive()) CreationScreens::CloseAll();
+}
+
+namespace {
+
+void askQuestion(const char* format, std::string_view name, bool deleting) {
+    LoginScreens::CloseQuestion();
+    std::string text = format;
+    text.replace(text.find("%s"), 2, name);
+    g_loginScreens.question = std::move(text);
+    if (!screensLive()) return;
+    CGump* box = deleting ? static_cast<CGump*>(new CDeleteCharGump(name, 0)) : new CPlayCharGump(name, 0);
+    CGumpManager::AddGump(box, nullptr, 0);
+    if (LoginGumpPtr != nullptr) LoginGumpPtr->SetVisible(0);
+}
+
+} // namespace
+
+void LoginScreens::AskPassword(std::string_view name) {
+    askQuestion("Play as %s?", name, false);
+}
+void LoginScreens::AskDelete(std::string_view name) {
+    askQuestion("Permanently delete %s?", name, true);
+}
+void LoginScreens::CloseQuestion() {
+    g_loginScreens.question.clear();
+    if (screensLive()) delete LoginQuestionGumpPtr;
+}
+const std::string& LoginScreens::Question() {
+    return g_loginScreens.question;
+}
+void LoginScreens::AutoLogIn() {
+    if (g_loginScreens.shown != LoginScreen::CharacterSelection) return;
+    if (screensLive() && LoginGumpPtr != nullptr)
+        LoginGumpPtr->AutoLogIn();
+    else
+        Login::PlayCharacterAsk();
+}
+
 void LoginScreens::Reset() {
     g_loginScreens = LoginScreenState{};
 }

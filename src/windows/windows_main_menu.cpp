@@ -11,10 +11,13 @@
 #include "net/login_confirm.h"
 #include "net/login_flow.h"
 #include "platform/window.h"
+#include "render/dirty_rect.h"
 #include "render/font_manager.h"
+#include "render/render_display.h"
 #include "render/render_graphic_manager.h"
 #include "render/render_gump_art.h"
 #include "render/render_spans.h"
+#include "windows/creation_screens.h"
 #include "windows/main_menu_gump.h"
 
 #include <string>
@@ -61,8 +64,14 @@ void accountLoginCallback(CGump* panel) {
     if (panel != nullptr && panel->IsAcctLoginGump()) static_cast<CAcctLoginGump*>(panel)->LogIn();
 }
 
-void sayNotAvailable(const char* what) {
-    VHReport::message("%s: no web page is configured in this client.", what);
+WebPageOpener g_webPageOpener = nullptr;
+
+void openPage(const std::string& url) {
+    if (g_webPageOpener == nullptr) {
+        VHReport::message("No browser opener is installed: %s is not opened.", url.c_str());
+        return;
+    }
+    g_webPageOpener(url.c_str());
 }
 
 } // namespace
@@ -90,25 +99,27 @@ void QuitCallback(CGump*) {
     plat::postQuit(0);
 }
 void ShowCreditsCallback(CGump*) {
-    LoginScreens::ShowBox("The credits screen is not part of this client yet.", LoginScreen::None, true,
-                          false);
+    CreditsScreen::Run();
+}
+void SetWebPageOpener(WebPageOpener opener) {
+    g_webPageOpener = opener;
 }
 void OpenAccountToolPage(CGump*) {
-    sayNotAvailable("OpenAccountToolPage");
+    openPage(g_ConfigOptions.accountToolPage);
 }
 void OpenAccountSitePage(CGump*) {
-    sayNotAvailable("OpenAccountSitePage");
+    openPage(g_ConfigOptions.accountSitePage);
 }
 void OpenRegistrationPage(CGump*) {
-    sayNotAvailable("OpenRegistrationPage");
+    openPage(g_ConfigOptions.registrationPage);
 }
 void OpenSupportPage(CGump*) {
-    sayNotAvailable("OpenSupportPage");
+    openPage(g_ConfigOptions.supportPage);
 }
 
 namespace {
 void playIntroCallback(CGump*) {
-    LoginScreens::ShowBox("The intro movie is not part of this client yet.", LoginScreen::None, true, false);
+    Login::PlayIntro();
 }
 } // namespace
 
@@ -151,6 +162,16 @@ CMainMenuGump::CMainMenuGump() : CGump(0, 0, 0, nullptr, 1, kScreenWidth, kScree
     debugName = "main menu gump";
     artId = 5500;
     MainMenuGumpPtr = this;
+    // The log-in screens are 640x480 at the window's origin, whatever size the world had.
+    g_bInGame = false;
+    g_GameAreaOffsetX = 0;
+    g_GameAreaOffsetY = 0;
+    g_GameAreaWidth = kScreenWidth;
+    g_GameAreaHeight = kScreenHeight;
+    GraphicManager::SetScreenSize(kScreenWidth, kScreenHeight);
+    DrawManager::InvalidateAll();
+    CGumpManager::OnWindowResize();
+    CApp::ClearScreenRing();
     makeFullScreenFrame(this, "framedata for CMainMenuGump");
     const BitmapBuf bitmap = GumpCurrentFrameBitmap(this);
     TileGumpArt(3604, bitmap);

@@ -12,6 +12,7 @@
 #include "render/render_gump_art.h"
 #include "render/render_spans.h"
 #include "windows/main_menu_gump.h"
+#include "windows/windows_choice_list.h"
 
 #include <algorithm>
 #include <string>
@@ -21,13 +22,6 @@ CShardMapGump* ShardMapGumpPtr = nullptr;
 namespace {
 
 constexpr uint16_t kTitleHue = 1153;
-// The list's rows, as many as fit in its box.
-constexpr int32_t kListX = 150;
-constexpr int32_t kListY = 90;
-constexpr int32_t kListWidth = 400;
-constexpr int32_t kListHeight = 290;
-constexpr int32_t kRowHeight = 24;
-constexpr size_t kMaxRows = static_cast<size_t>((kListHeight - 20) / kRowHeight);
 
 const ShardChoice* findShard(std::span<const ShardChoice> shards, uint16_t id) {
     const auto it =
@@ -51,7 +45,6 @@ const ShardChoice* PreselectedShard(std::span<const ShardChoice> shards, int32_t
 CShardMapGump::CShardMapGump(std::span<const ShardChoice> shards_)
     : CGump(0, 0, 0, nullptr, 1, 640, 480), shards(shards_.begin(), shards_.end()) {
     debugName = "shard map gump";
-    artId = 3500;
     toolTipId = -1;
     ShardMapGumpPtr = this;
     CGumpManager::SetFocus(this);
@@ -63,26 +56,19 @@ CShardMapGump::CShardMapGump(std::span<const ShardChoice> shards_)
 
     pitch = 640;
     AllocateFrame(0, "framedata for CShardMapGump");
+    list = new CScrollChoiceGump(this, 3500, 150, 90, 400, 316, nullptr, true, false);
+    list->closeOnRightClick = false;
+    CGumpManager::AddGump(list, this, 0);
+    for (const ShardChoice& shard : shards) list->AddChoice(shard.id, shard.text, shard.hue);
+    list->Redraw();
+    // The picture lies under the shard's name, which is drawn into the same frame.
     const BitmapBuf bitmap = GumpCurrentFrameBitmap(this);
-    TileGumpArt(3604, bitmap);
-    DrawGumpArtBoxInFrame(kListX, kListY, kListWidth, kListHeight, 3500, bitmap, false);
-    DrawLabelInFrame(this, 230, 60, 300, 9, kTitleHue, "Select which shard to play on:", false);
-    const size_t rows = std::min(shards.size(), kMaxRows);
-    for (size_t row = 0; row < rows; ++row) {
-        const int32_t top = kListY + 12 + static_cast<int32_t>(row) * kRowHeight;
-        DrawLabelInFrame(this, kListX + 20, top, kListWidth - 40, 9,
-                         shards[row].hue != 0 ? shards[row].hue : 902, shards[row].text.c_str(), false);
-        auto* spot = new CButtonGump(kListX + 10, top, kListX + kListWidth - 10, top + kRowHeight - 2, this,
-                                     CButtonGump::kPush, 0, ButtonPressCallback, 0);
-        spot->id = static_cast<uint32_t>(row);
-        spot->reportsId = true;
-        CGumpManager::AddGump(spot, this, 0);
-    }
     GumpArt::Draw(SpanCopyTrans, 1417, 150, 390, bitmap.pixels.data(), bitmap.width, bitmap.height);
-    AddLoginButton(this, 160, 400, 5608, 5610, 5609, 100015, ShardMapPlayLast);
+    playLastButton = AddLoginButton(this, 160, 400, 5608, 5610, 5609, 100015, ShardMapPlayLast);
     DrawLabelInFrame(this, 240, 418, 160, 9, kTitleHue, currentName.c_str(), false);
-    AddLoginButton(this, 610, 445, 5540, 5542, 5541, 100019, ShardMapNext);
-    AddLoginButton(this, 586, 445, 5537, 5539, 5538, 100018, ShardMapBack);
+    nextButton = AddLoginButton(this, 610, 445, 5540, 5542, 5541, 100019, ShardMapNext);
+    backButton = AddLoginButton(this, 586, 445, 5537, 5539, 5538, 100018, ShardMapBack);
+    DrawLabelInFrame(this, 230, 60, 300, 9, kTitleHue, "Select which shard to play on:", false);
     AddLoginScreenButtons(this);
 }
 
@@ -93,15 +79,16 @@ CShardMapGump::~CShardMapGump() {
 
 bool CShardMapGump::SelectServer(uint16_t id) {
     const ShardChoice* shard = findShard(shards, id);
-    // An unnamed shard cannot be played: the screen stays for another choice.
+    // An unnamed shard cannot be played: the screen stays, shown, for another choice.
     if (shard == nullptr || !shard->named) return false;
     const std::string name = shard->text;
+    currentName = name;
     g_ConfigOptions.lastServerID = id;
     saveConfigDirective(Directive::LastServerID, std::to_string(id).c_str());
+    Login::ChooseShard(id, name);
+    if (list != nullptr) list->closedWithoutPick = 0;
     delete this;
     LoginScreens::Show(LoginScreen::None);
-    LoginScreens::ShowBox("Connecting... ", LoginScreen::ShardChoice, false, false);
-    Login::ChooseShard(id, name);
     return true;
 }
 
@@ -110,10 +97,6 @@ void CShardMapGump::SelectInitial() {
 }
 void CShardMapGump::SelectCurrentIfNamed() {
     SelectServer(currentId);
-}
-
-void CShardMapGump::PickRow(size_t row) {
-    if (row < shards.size()) SelectServer(shards[row].id);
 }
 
 bool CShardMapGump::IsPointInGump(int32_t px, int32_t py) {
@@ -128,10 +111,6 @@ void CShardMapGump::OnChar(int32_t key) {
 void CShardMapGump::OnEnter() {
     SelectServer(currentId);
 }
-void CShardMapGump::HandleButtonPress(int32_t id) {
-    PickRow(static_cast<size_t>(id));
-}
-
 void ShardMapNext(CGump* screen) {
     if (CShardMapGump* shardMap = screenOf(screen)) shardMap->SelectInitial();
 }

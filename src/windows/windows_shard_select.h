@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+class CButtonGump;
+class CScrollChoiceGump;
+
 class CShardMapGump : public CGump {
 public:
     explicit CShardMapGump(std::span<const ShardChoice> shards);
@@ -19,14 +22,12 @@ public:
     bool SelectServer(uint16_t id);
     void SelectInitial();
     void SelectCurrentIfNamed();
-    // The entry that the row's hot spot picks.
-    void PickRow(size_t row);
+    CScrollChoiceGump* GetShardList() const { return list; }
 
     bool IsPointInGump(int32_t x, int32_t y) override;
     void HandleLButtonUp(int32_t x, int32_t y) override;
     void OnChar(int32_t key) override;
     void OnEnter() override;
-    void HandleButtonPress(int32_t id) override;
     bool IsGameAreaRelative() const override { return true; }
     bool IsDisposable() const override { return false; }
 
@@ -34,6 +35,10 @@ public:
     uint16_t currentId = 0;
     uint16_t initialId = 0;
     std::string currentName;
+    CScrollChoiceGump* list = nullptr;
+    CButtonGump* nextButton = nullptr;
+    CButtonGump* backButton = nullptr;
+    CButtonGump* playLastButton = nullptr;
 };
 
 extern CShardMapGump* ShardMapGumpPtr;

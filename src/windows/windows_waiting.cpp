@@ -1,4 +1,5 @@
 // The waiting box of the log-in steps and of system messages.
+#include "core/config_file.h"
 #include "gump/gump_button.h"
 #include "gump/gump_frame_art.h"
 #include "gump/gump_manager.h"
@@ -9,6 +10,9 @@
 #include "render/font_manager.h"
 #include "render/render_graphic_manager.h"
 #include "render/render_gump_art.h"
+#include "render/render_hues.h"
+#include "render/render_pixels.h"
+#include "render/render_text.h"
 #include "render/unicode_font.h"
 #include "windows/waiting_gump.h"
 
@@ -21,6 +25,8 @@ namespace {
 
 constexpr size_t kTextBytes = 511;
 constexpr size_t kDrawnBytes = 255;
+constexpr size_t kTextUnits = 255;
+constexpr uint16_t kTextHue = 902;
 constexpr int kBusyPointer = 17;
 
 BitmapBuf frameBitmap(CGump& gump, int32_t index) {
@@ -48,9 +54,29 @@ CWaitingGump::CWaitingGump(int32_t, int32_t, const char* text_, CGump* owner_, i
                            int logOutOnClose_, int unicode_)
     : CGump(0, 0, 0, nullptr, 2, 0, 0), coveredGump(owner_), busy(busy_), large(large_),
       logOutOnClose(logOutOnClose_), unicode(unicode_) {
+    if (text_ != nullptr) text.assign(text_, strnlen(text_, kTextBytes));
+    if (unicode != 0) {
+        wideText.assign(text.begin(),
+                        text.begin() + static_cast<ptrdiff_t>(std::min(text.size(), kTextUnits)));
+        for (char16_t& unit : wideText) unit = static_cast<char16_t>(static_cast<unsigned char>(unit));
+    }
+    build();
+}
+
+CWaitingGump::CWaitingGump(int32_t, int32_t, const char16_t* text_, CGump* owner_, int busy_, int large_,
+                           int logOutOnClose_)
+    : CGump(0, 0, 0, nullptr, 2, 0, 0), coveredGump(owner_), busy(busy_), large(large_),
+      logOutOnClose(logOutOnClose_), unicode(1) {
+    if (text_ != nullptr) {
+        const std::u16string_view view(text_);
+        wideText = view.substr(0, kTextUnits);
+    }
+    build();
+}
+
+void CWaitingGump::build() {
     debugName = "waiting gump";
     artId = 2600;
-    if (text_ != nullptr) text.assign(text_, strnlen(text_, kTextBytes));
 
     previousFocus = CGumpManager::GetFocusGump();
     if (previousFocus != this) CGumpManager::SetFocus(this);
@@ -107,9 +133,22 @@ void CWaitingGump::Redraw() {
     const plat::Rect clip{44, 44, large != 0 ? 312 : 159, large != 0 ? 168 : 77};
     if (unicode == 0) {
         const std::string shown = text.substr(0, kDrawnBytes);
-        FontManager::DrawstringBuf(44, 44, large != 0 ? 2 : 1, 902, shown.c_str(), wrap, target.pixels.data(),
-                                   target.width, clip, 0, 0, true);
+        FontManager::DrawstringBuf(44, 44, large != 0 ? 2 : 1, kTextHue, shown.c_str(), wrap,
+                                   target.pixels.data(), target.width, clip, 0, 0, true);
+        return;
     }
+    const int font = UnicodeGetFont();
+    const int spaceWidth = UnicodeGetSpaceWidth();
+    const uint8_t compact = UnicodeGetCompact();
+    UnicodeSetFont(0);
+    UnicodeSetSpaceWidth(6);
+    UnicodeSetCompact(0);
+    const uint16_t colour = HueManager::HueRow(kTextHue)[1];
+    UnicodeDrawStringWrap(target.pixels.data(), wrap, target.width, wideText.c_str(), 44, 44,
+                          g_ConfigOptions.use565 ? pixel::to565(colour) : colour, clip, 1);
+    UnicodeSetFont(font);
+    UnicodeSetSpaceWidth(spaceWidth);
+    UnicodeSetCompact(compact);
 }
 
 bool CWaitingGump::IsPointInGump(int32_t px, int32_t py) {

@@ -156,7 +156,7 @@ protected:
         gumps.items = std::move(arts);
         ASSERT_TRUE(fixtures::writeGumpArtFiles(hd(), gumps));
         fixtures::FontsDescription fonts;
-        fonts.slots.assign(4, font);
+        fonts.slots.assign(static_cast<size_t>(fontSlots), font);
         ASSERT_TRUE(fixtures::writeBytes(hd() / "fonts.mul", fixtures::buildFonts(fonts)));
         ASSERT_TRUE(fixtures::writeUnicodeFonts(hd(), std::array{unicodeFont, unicodeFont, unicodeFont}));
         std::vector<fixtures::HueRecord> hues;
@@ -168,6 +168,8 @@ protected:
         HueManager::g_pHueManager = std::make_unique<HueManager::CHueManager>();
     }
 
+    // Fonts 0 to fontSlots - 1 are written, each the font below.
+    int fontSlots = 4;
     // Every code 32 to 255 a 6 x 10 block (baseline 2) except those the test changes; '*' is 4 wide.
     fixtures::BitmapFont font = [] {
         fixtures::BitmapFont f = fixtures::blockFont(32, 255, 6, 10, 2, 0x7FFF);

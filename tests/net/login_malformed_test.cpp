@@ -23,7 +23,7 @@ TEST_F(LoginMalformedLists, ServerListsAreClampedToTheirEntries) {
     const Row rows[] = {
         {"count above the entries", serverList(9, 2), 2, false},
         {"count in the high byte only", serverList(0x0300, 3), 0, true},
-        // Only a count of 0 means the servers are down; a negative one rebuilds an empty list.
+        // Only a count of 0 means the servers are down; a negative one lists nothing to choose.
         {"negative low byte", serverList(0x00F0, 3), 0, false},
         {"the most negative low byte", serverList(0x0080, 3), 0, false},
         {"a count above entries the message does not hold", serverList(4, 0), 0, false},
@@ -42,6 +42,11 @@ TEST_F(LoginMalformedLists, ServerListsAreClampedToTheirEntries) {
             EXPECT_EQ(boxText(),
                       "The Varenholt servers are currently down.  Please try again in a few moments.");
             EXPECT_EQ(LoginScreens::Shown(), LoginScreen::MainMenu);
+        } else if (row.message.size() > 4 && row.shards == 0) {
+            // Nothing to preselect: the reason, and back to the start without the connection.
+            EXPECT_EQ(boxText(), "No shard is offered.");
+            EXPECT_EQ(LoginScreens::Shown(), LoginScreen::MainMenu);
+            EXPECT_FALSE(g_pClientSock->IsOpen());
         } else if (row.message.size() > 4) {
             EXPECT_EQ(boxText(), "");
             EXPECT_EQ(LoginScreens::Shown(), LoginScreen::ShardChoice);
@@ -155,6 +160,8 @@ TEST_F(LoginMalformedLists, ACharacterListOnAShardConnectionSurvivesALostPlayReq
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         Login::Reset();
+        // A log-in is under way: its loss shows the box.
+        g_Login.active = true;
         auto connection = std::make_unique<CClientSock>();
         CClientSock* shard = connection.get();
         shard->m_shardConnection = 1;

@@ -74,7 +74,7 @@ Status WaitFor(int fd, short events, const Deadline& deadline, int wakeFd) {
     }
 }
 
-bool Listener::Open(uint16_t port) {
+bool Listener::Open(uint16_t port, uint32_t loopback) {
     Fd fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (!fd.Valid()) return false;
     const int on = 1;
@@ -82,7 +82,7 @@ bool Listener::Open(uint16_t port) {
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_addr.s_addr = htonl(loopback);
     if (::bind(fd.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) return false;
     if (::listen(fd.Get(), 4) != 0) return false;
     socklen_t size = sizeof address;

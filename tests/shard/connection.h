@@ -66,8 +66,8 @@ Status WaitFor(int fd, short events, const Deadline& deadline, int wakeFd);
 
 class Listener {
 public:
-    // 127.0.0.1 and the port; 0 takes any free port.
-    bool Open(uint16_t port);
+    // A loopback address (host order, 127.0.0.1 unless said) and the port; 0 takes any free port.
+    bool Open(uint16_t port, uint32_t address = 0x7F000001);
     uint16_t Port() const { return port_; }
     Status Accept(const Deadline& deadline, int wakeFd, Fd& accepted);
 

@@ -81,8 +81,8 @@ TestShard::~TestShard() {
     }
 }
 
-bool TestShard::Listen(uint16_t port) {
-    return wakeOpen_ && listener_.Open(port);
+bool TestShard::Listen(uint16_t port, uint32_t address) {
+    return wakeOpen_ && listener_.Open(port, address);
 }
 
 std::vector<std::string> TestShard::Run(const Script& script) {

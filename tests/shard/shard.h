@@ -98,8 +98,9 @@ public:
     TestShard(const TestShard&) = delete;
     TestShard& operator=(const TestShard&) = delete;
 
-    // Listens on 127.0.0.1; port 0 takes any free port. False when the port cannot be had.
-    bool Listen(uint16_t port);
+    // Listens on 127.0.0.1, or another loopback address (host order); port 0 takes any free port.
+    // False when the port cannot be had.
+    bool Listen(uint16_t port, uint32_t address = kLoopback);
     uint16_t Port() const { return listener_.Port(); }
 
     // Runs the script on the caller's thread and gives its failures.

@@ -1,6 +1,8 @@
+#include "platform/headless/headless_script.h"
 #include "platform/test_hooks.h"
 #include "platform/video.h"
 
+#include <cstdlib>
 #include <mutex>
 #include <string>
 
@@ -49,6 +51,7 @@ public:
     void poll(std::vector<InputEvent>& out) override {
         out.insert(out.end(), pending_.begin(), pending_.end());
         pending_.clear();
+        script_.poll(out);
     }
     void wait(int ms) override { waitForPost(ms); }
     bool present(Window&, const Surface16&) override { return true; }
@@ -70,6 +73,7 @@ public:
 
 private:
     std::vector<InputEvent> pending_;
+    InputScript script_{std::getenv("VH_INPUT_SCRIPT")};
 };
 
 } // namespace
