@@ -1,46 +1,33 @@
-// A newcomer's walk, end to end: the client's own entry and main loop in a child process, on the
-// demo world, against the scripted shard on the loopback. The child is driven as a user drives
-// it, through the headless input queue only: the password typed into the main menu and Enter,
-// Enter on the shard screen, a click on the character screen's arrow, then five tiles east holding the right
-// button, and five more pressing the Right key. The shard expects the walk requests one by one, in order, and
-// acknowledges each.
-#include "app/entry.h"
-#include "app/main_loop.h"
-#include "app/main_window.h"
-#include "gump/mouse_manager.h"
+// A newcomer's walk, end to end: the real client, headless, on the demo world, against the scripted
+// shard on the loopback, driven only through its input script as a user drives it: the password
+// typed into the main menu and Enter, Enter on the shard and the character screens, then five tiles
+// east holding the right button and five more pressing the Right key. The shard expects the walk
+// requests one by one, in order, and acknowledges each; one request more is a failure.
 #include "mkworld.h"
-#include "net/login_confirm.h"
-#include "platform/test_hooks.h"
-#include "platform/window.h"
-#include "render/render_display.h"
-#include "render/render_graphic_manager.h"
+#include "program_runner.h"
 #include "shard/shard.h"
 #include "support/test_support.h"
-#include "windows/login_screens.h"
-#include "windows/main_menu_gump.h"
-#include "windows/windows_char_select.h"
-#include "world/object_manager.h"
-#include "world/player_mobile.h"
-#include "world/walk_queue.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <chrono>
 #include <csignal>
-#include <cstdio>
-#include <cstdlib>
+#include <fstream>
+#include <mutex>
 #include <string>
-#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr const char* kCharacter = "Wanderer";
 // On the demo meadow, facing east; the five tiles east of it and the five after are open grass.
 constexpr shard::PlayerStart kPlayer = {0x00000100, 400, 64, 64, 0, 2, 0};
-constexpr int kStepsByMouse = 5;
-constexpr int kStepsByKeys = 5;
+constexpr size_t kStepsByMouse = 5;
+constexpr size_t kStepsByKeys = 5;
 constexpr uint8_t kEast = 2;
 
 shard::Script walkScript() {
@@ -49,7 +36,7 @@ shard::Script walkScript() {
     const shard::StartLocation starts[] = {{0, "Solmarch", "The Harbour Inn"}};
     shard::Script script;
     // The log-in's and the world's other requests (the update range among them) are no part of the walk.
-    for (const uint8_t id : {0x01, 0x34, 0xA4, 0xA7, 0xBB, 0xBD, 0xBF, 0xC8}) script.Ignore(id);
+    for (const uint8_t id : {0x01, 0x34, 0xA4, 0xA7, 0xB6, 0xBB, 0xBD, 0xBF, 0xC8}) script.Ignore(id);
     script.On(0x73, [](shard::ClientMessage& m) {
         return std::vector<shard::Message>{shard::KeepAliveAnswer(m.U8(1))};
     });
@@ -85,168 +72,113 @@ shard::Script walkScript() {
     return script;
 }
 
-// --- the child: the client and its user ------------------------------------------------------
+// The client's game area is 640 x 480 on the demo world: right of its centre, inside the walking
+// ellipse, the pointer asks for east, walking.
+constexpr const char* kEastOfThePlayer = "420 240";
+constexpr const char* kRightKey = "79";
 
-enum class Stage { MainMenu, ShardChoice, CharacterChoice, World, Mouse, MouseSettles, Keys, Done };
+class WalkE2E : public ::testing::Test {
+protected:
+    void SetUp() override {
+        shard::ShardOptions options;
+        options.timeout = std::chrono::seconds(30);
+        options.log = [this](std::string_view line) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            shardLog_.emplace_back(line);
+        };
+        shard_ = std::make_unique<shard::TestShard>(options);
+        ASSERT_TRUE(shard_->Listen(0));
+        mkworld::WorldOptions world;
+        world.out = dir_ / "world";
+        world.loginHost = "127.0.0.1";
+        world.loginPort = shard_->Port();
+        std::string error;
+        ASSERT_TRUE(mkworld::writeWorld(world, &error)) << error;
+        std::ofstream(script()).flush();
+    }
 
-struct Driver {
-    Stage stage = Stage::MainMenu;
-    uint64_t since = 0;
-    int keysPressed = 0;
-    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    void TearDown() override {
+        if (client_ > 0) {
+            kill(client_, SIGKILL);
+            vhtest::waitExit(client_);
+        }
+        shard_->Stop();
+        static_cast<void>(shard_->Finish());
+    }
+
+    fs::path script() const { return dir_ / "input.txt"; }
+
+    void startClient() {
+        vhtest::RunOptions run;
+        run.env = {"VH_PLATFORM=headless",
+                   "VH_NS=e2e.walk." + std::to_string(getpid()),
+                   "VH_SECRET_STORE=memory",
+                   "VH_REGISTRY=" + mkworld::settingsFileFor(dir_ / "world").string(),
+                   "XDG_STATE_HOME=" + (dir_ / "state").string(),
+                   "XDG_CONFIG_HOME=" + (dir_ / "config").string(),
+                   "VH_INPUT_SCRIPT=" + script().string()};
+        run.folder = dir_ / "world";
+        run.stderrFile = dir_ / "client.err";
+        client_ = vhtest::startProgram(vhtest::buildProgram("src/varenholt"), run);
+    }
+
+    // Appends lines to the client's input script.
+    void input(const std::string& lines) { std::ofstream(script(), std::ios::app) << lines; }
+
+    size_t linesSaid(const std::string& prefix) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        size_t n = 0;
+        for (const std::string& said : shardLog_) n += said.rfind(prefix, 0) == 0 ? 1 : 0;
+        return n;
+    }
+    // Waits, bounded, until the shard's log holds count lines beginning with prefix.
+    bool shardSaid(const std::string& prefix, size_t count = 1) {
+        for (int i = 0; i < 4000; ++i) {
+            if (linesSaid(prefix) >= count) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    }
+    std::string clientSaid() const { return vhtest::readFile(dir_ / "client.err"); }
+
+    vhtest::TempDir dir_;
+    std::unique_ptr<shard::TestShard> shard_;
+    std::mutex mutex_;
+    std::vector<std::string> shardLog_;
+    pid_t client_ = -1;
 };
-Driver g_Driver;
 
-void say(const char* what) {
-    std::fprintf(stderr, "walker: %s\n", what);
-}
+TEST_F(WalkE2E, TheNewcomerWalksFiveTilesByMouseAndFiveByKeysAndTheShardAcknowledgesEachInOrder) {
+    shard_->Start(walkScript());
+    startClient();
+    ASSERT_GT(client_, 0);
 
-void press(uint16_t key) {
-    plat::test::key(key, true, 0);
-    plat::test::key(key, false, 0);
-}
+    // The demo account is filled in and the password field has the focus.
+    input("frames 10\ntext walker\nkey return\n");
+    ASSERT_TRUE(shardSaid("send 0xA8")) << clientSaid();
+    input("frames 10\nkey return\n");
+    ASSERT_TRUE(shardSaid("send 0xA9")) << clientSaid();
+    input("frames 10\nkey return\n");
+    ASSERT_TRUE(shardSaid("send 0x78")) << clientSaid();
 
-[[noreturn]] void finish(int code) {
-    if (code != 0) {
-        const int x = g_pPlayerObject ? g_pPlayerObject->GetX() : -1;
-        std::fprintf(stderr, "walker: stuck at stage %d, player x %d, next sequence %d\n",
-                     static_cast<int>(g_Driver.stage), x, GetWalkState().nextSequence);
+    // Held, the right button walks towards the pointer one step at a time; it lets go once the
+    // fifth request is out, before the fifth step has ended.
+    input(std::string("frames 20\nmove ") + kEastOfThePlayer + "\nrdown " + kEastOfThePlayer + "\n");
+    ASSERT_TRUE(shardSaid("recv 0x02", kStepsByMouse)) << clientSaid();
+    input(std::string("rup ") + kEastOfThePlayer + "\n");
+    ASSERT_TRUE(shardSaid("send 0x22", kStepsByMouse));
+
+    // Each key a press of its own, once the step before it is acknowledged.
+    for (size_t step = 1; step <= kStepsByKeys; ++step) {
+        input(std::string("frames 5\nkey ") + kRightKey + "\n");
+        ASSERT_TRUE(shardSaid("send 0x22", kStepsByMouse + step)) << "key " << step;
     }
-    std::fflush(stderr);
-    std::_Exit(code);
-}
 
-bool walkSettled() {
-    const WalkState& w = GetWalkState();
-    return w.count == 0 && w.progress == 0;
-}
-
-// Once per pass of the main loop; each stage waits for what its user would wait for.
-void drive(uint64_t pass) {
-    Driver& d = g_Driver;
-    if (std::chrono::steady_clock::now() - d.start > std::chrono::seconds(60)) finish(3);
-    // A few passes between the user's actions, as between a person's.
-    if (pass < d.since + 5) return;
-    switch (d.stage) {
-    case Stage::MainMenu:
-        if (AcctLoginGumpPtr == nullptr) return;
-        plat::test::text("walker");
-        press(plat::hid::Return);
-        d.stage = Stage::ShardChoice;
-        break;
-    case Stage::ShardChoice:
-        if (LoginScreens::Shown() != LoginScreen::ShardChoice) return;
-        press(plat::hid::Return);
-        d.stage = Stage::CharacterChoice;
-        break;
-    case Stage::CharacterChoice: {
-        if (LoginScreens::Shown() != LoginScreen::CharacterSelection || LoginGumpPtr == nullptr) return;
-        // The first slot is chosen already: the arrow plays it.
-        const CGump* next = LoginGumpPtr->nextButton;
-        const int32_t x = LoginGumpPtr->x + next->x + next->width / 2;
-        const int32_t y = LoginGumpPtr->y + next->y + next->height / 2;
-        plat::test::mouseMove(x, y);
-        plat::test::button(plat::MouseButton::Left, true, x, y);
-        plat::test::button(plat::MouseButton::Left, false, x, y);
-        d.stage = Stage::World;
-        break;
-    }
-    case Stage::World: {
-        if (!g_bInWorld || !g_pPlayerObject || g_pPlayerObject->GetX() != kPlayer.x) return;
-        // Right of the view's centre, inside the walking ellipse: east, walking.
-        const int32_t x = g_GameAreaOffsetX + GraphicManager::GetScreenWidth() / 2 + 100;
-        const int32_t y = g_GameAreaOffsetY + GraphicManager::GetScreenHeight() / 2;
-        plat::test::mouseMove(x, y);
-        plat::test::button(plat::MouseButton::Right, true, x, y);
-        d.stage = Stage::Mouse;
-        break;
-    }
-    case Stage::Mouse:
-        // One request at a time while the button is held: let go once the fifth is out.
-        if (GetWalkState().nextSequence < kStepsByMouse) break;
-        {
-            int32_t x = 0, y = 0;
-            MouseManager::GetMousePos(&x, &y);
-            plat::test::button(plat::MouseButton::Right, false, x, y);
-        }
-        d.stage = Stage::MouseSettles;
-        break;
-    case Stage::MouseSettles:
-        if (!walkSettled()) break;
-        if (g_pPlayerObject->GetX() != kPlayer.x + kStepsByMouse) {
-            say("the mouse's walk did not end five tiles east");
-            finish(4);
-        }
-        d.stage = Stage::Keys;
-        break;
-    case Stage::Keys:
-        if (!walkSettled()) break;
-        if (g_pPlayerObject->GetX() != kPlayer.x + kStepsByMouse + d.keysPressed) {
-            say("a key's step did not take the player one tile east");
-            finish(5);
-        }
-        if (d.keysPressed == kStepsByKeys) {
-            d.stage = Stage::Done;
-            break;
-        }
-        press(plat::hid::Right);
-        ++d.keysPressed;
-        break;
-    case Stage::Done:
-        if (g_pPlayerObject->GetY() != kPlayer.y) {
-            say("the walk left its row");
-            finish(6);
-        }
-        plat::post(g_hMainWnd, plat::WM_CLOSE, 0, 0);
-        break;
-    }
-    d.since = pass;
-}
-
-[[noreturn]] void runClient(const std::filesystem::path& world, const std::filesystem::path& registry) {
-    if (chdir(world.c_str()) != 0) std::_Exit(10);
-    setenv("VH_PLATFORM", "headless", 1);
-    setenv("VH_REGISTRY", registry.c_str(), 1);
-    setenv("VH_NS", ("e2e.walk." + std::to_string(getpid())).c_str(), 1);
-    setenv("VH_SECRET_STORE", "memory", 1);
-    SetMainLoopHook(drive);
-    const int code = WinMain(nullptr, nullptr, "", plat::SW_SHOWNORMAL);
-    finish(g_Driver.stage == Stage::Done ? code : 7);
-}
-
-TEST(WalkE2E, TheNewcomerWalksFiveTilesByMouseAndFiveByKeysAndTheShardAcknowledgesEachInOrder) {
-    vhtest::TempDir dir;
-    shard::TestShard shard;
-    ASSERT_TRUE(shard.Listen(0));
-    mkworld::WorldOptions options;
-    options.out = dir / "demo-world";
-    options.loginHost = "127.0.0.1";
-    options.loginPort = shard.Port();
-    std::string error;
-    ASSERT_TRUE(mkworld::writeWorld(options, &error)) << error;
-
-    // The child before the shard's thread: it forks from a process of one thread.
-    const std::filesystem::path errFile = dir / "client.err";
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (std::freopen(errFile.c_str(), "w", stderr) == nullptr) std::_Exit(11);
-        runClient(options.out, mkworld::settingsFileFor(options.out));
-    }
-    shard.Start(walkScript());
-
-    int status = 0;
-    for (int i = 0; i < 900 && waitpid(child, &status, WNOHANG) == 0; ++i) usleep(100'000);
-    if (waitpid(child, &status, WNOHANG) == 0) {
-        kill(child, SIGKILL);
-        waitpid(child, &status, 0);
-        shard.Stop();
-        ADD_FAILURE() << "the client did not end";
-    }
-    const std::vector<std::string> failures = shard.Finish();
-    const std::string said = vhtest::readFile(errFile);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << said;
-    for (const std::string& failure : failures) ADD_FAILURE() << failure;
+    input("frames 30\nclose\n");
+    EXPECT_EQ(vhtest::waitExit(client_), 0) << clientSaid();
+    client_ = -1;
+    for (const std::string& failure : shard_->Finish()) ADD_FAILURE() << failure;
+    EXPECT_EQ(linesSaid("recv 0x02"), kStepsByMouse + kStepsByKeys);
 }
 
 } // namespace
