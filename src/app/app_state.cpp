@@ -135,6 +135,7 @@ void startup() {
     SetConfigDirectiveHook(OnConfigDirective);
     SetWebPageOpener(OpenWebPage);
     InstallTargetCursor();
+    InstallSpeech();
     SetLocalTargetStarter(BeginLocalTarget);
     SetSpeechStyleSource(speechStyle);
     readConfig("vh.cfg", true);
@@ -162,6 +163,7 @@ void shutdown() {
     // The log-in may have filled them even when start-up found no install.
     SetLocalTargetStarter(nullptr);
     SetSpeechStyleSource(nullptr);
+    UninstallSpeech();
     Login::FreeLists();
     Messenger::FreePageTable();
     FreeMacros();
@@ -218,6 +220,7 @@ void ResetApp() {
     g_SpamLastDecay = 0;
     g_IgnoreList = IgnoreList{};
     g_ObsceneWords = ObsceneWordList{};
+    CApp::UninstallSpeech();
     resetOptionTablesForTests();
 }
 

@@ -108,6 +108,15 @@ void ResetWorldState();
 // Per frame: with the frame counter on, the speech line shows the frame rate.
 void DrawSpeechLine();
 
+// The speech line's shard commands: "con" with a shard name, "dis", and "sw" (-1: the player
+// chooses).
+void ConnectToShardByName(const char* name);
+// The speech line's services and the display of received speech, installed by start-up.
+void InstallSpeech();
+void UninstallSpeech();
+void DisconnectShard();
+void SwitchToShard(int socketHandle);
+
 } // namespace CApp
 
 // The operator-new handler start-up installs: a box, then the process ends with exit code 1.

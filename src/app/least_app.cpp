@@ -1,13 +1,24 @@
-// The least form of the unicode speech path: the text goes out as it is, without the keyword lookup
-// that is still to come.
-#include "app/unicode_speech.h"
-#include "net/outgoing.h"
+// The least forms of the application's parts still to come. The shard connections: the speech
+// line's shard commands say that there is no other shard to go to.
+#include "app/app_state.h"
+#include "windows/journal.h"
 
-#include <string_view>
+namespace {
 
-void SendUnicodeSpeech(const char16_t* text, int32_t length, int32_t mode) {
-    if (text == nullptr) return;
-    int32_t units = 0;
-    while (units < length && text[units] != 0) ++units;
-    Outgoing().UnicodeSpeech(mode, std::u16string_view(text, static_cast<size_t>(units)));
+constexpr const char* kNoShardConnections = "No other shard connection can be made.";
+
+} // namespace
+
+namespace CApp {
+
+void ConnectToShardByName(const char*) {
+    ShowSystemText(0, 3, kNoShardConnections);
 }
+void DisconnectShard() {
+    ShowSystemText(0, 3, kNoShardConnections);
+}
+void SwitchToShard(int) {
+    ShowSystemText(0, 3, kNoShardConnections);
+}
+
+} // namespace CApp

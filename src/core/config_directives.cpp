@@ -19,9 +19,9 @@ constexpr DirectiveRow kDirectives[] = {
     VH_CONFIG_DIRECTIVES(VH_DIRECTIVE_ROW)
 #undef VH_DIRECTIVE_ROW
 };
-// Every key the client reads; the web pages of the log-in screens and the global queue's list are
-// the last.
-static_assert(std::size(kDirectives) == 149);
+// Every key the client reads; the web pages of the log-in screens, the global queue's list and the
+// translation server's program are the last.
+static_assert(std::size(kDirectives) == 150);
 
 constexpr std::string_view kKeyDelimiters = " \t\n\r\f=";
 constexpr std::string_view kValueDelimiters = "\t\n\r\f";

@@ -32,6 +32,7 @@ constexpr Directive kGlobalOnly[] = {
     Directive::TranslationServerParlexNFWMarker,
     Directive::TranslationServerParlexTopicalGlossaries,
     Directive::TranslationServerParlexDocumentType,
+    Directive::TranslationServerProgram,
     Directive::NumPassTries,
     Directive::ClientLogin,
 };

@@ -46,7 +46,7 @@
     X(SavePassword) X(UserLanguageCodeString) X(SaveJournal) X(GMHelpQueueLinesPerRequest)               \
     X(GMHelpQueueMaxCharactersPerLine) X(SaveDesktop) X(CancelGumpOpen) X(Season) X(NumPassTries)            \
     X(AccountWebPage) X(AccountToolPage) X(AccountSitePage) X(RegistrationPage) X(SupportPage)              \
-    X(GlobalQueueHost) X(GlobalQueuePath)
+    X(GlobalQueueHost) X(GlobalQueuePath) X(TranslationServerProgram)
 // clang-format on
 
 enum class Directive : uint8_t {
@@ -139,6 +139,8 @@ struct ConfigOptions {
     std::string language = "English";
     std::optional<std::string> loginServerFile;
     std::string translatorName, parlexNFWMarker, parlexTopicalGlossaries, parlexDocumentType;
+    // The translation server's program: a name in the install folder, or a path.
+    std::string translationServerProgram;
 
     // The translation client's state as the reader leaves it.
     bool translationAutomatic = true, translationManual = false;

@@ -155,6 +155,7 @@ constexpr TextRow kTexts[] = {
     {Directive::TranslationServerParlexTopicalGlossaries, &Options::parlexTopicalGlossaries,
      std::string::npos},
     {Directive::TranslationServerParlexDocumentType, &Options::parlexDocumentType, std::string::npos},
+    {Directive::TranslationServerProgram, &Options::translationServerProgram, std::string::npos},
 };
 
 constexpr Directive kHighlights[] = {
@@ -347,6 +348,7 @@ constexpr ClientText kTranslationTexts[] = {
     {Directive::TranslationServerParlexNFWMarker, LanguageTranslationServer::setNFWMarker},
     {Directive::TranslationServerParlexTopicalGlossaries, LanguageTranslationServer::setTopicalGlossary},
     {Directive::TranslationServerParlexDocumentType, LanguageTranslationServer::setDocumentType},
+    {Directive::TranslationServerProgram, LanguageTranslationServer::setProgram},
 };
 
 // What a text key sets besides its text, and what the managers must know at once; the rest they read

@@ -1,9 +1,7 @@
-// The client of the local translation server, as far as the rest of the program calls it. Until the
-// connection to the server exists nothing is ever sent: the client is installed with the user's
-// language, and every request is refused, so speech is shown as it was spoken.
+// The client of the local translation server: it starts the server program when the settings ask
+// for it, talks to it on a local TCP port, and hands each translated text to the callback of its
+// request. Without a server every request is refused, so speech is shown as it was spoken.
 #pragma once
-
-#include "platform/msgbox.h"
 
 #include <cstdint>
 #include <string>
@@ -13,18 +11,33 @@ namespace LanguageTranslationServer {
 // (argument 1, argument 2, speaker name or null, translated text)
 using Callback = void (*)(uint32_t, uint32_t, const char16_t*, const char16_t*);
 
+constexpr uint32_t kLocalAddress = 0x7F000001;
+constexpr uint16_t kDefaultPort = 28888;
+constexpr const char* kDefaultTranslator = "Parlex";
+// Held by a running server, so that a second client does not start another.
+constexpr const char* kServerMutexName = "Varenholt Local Translation Server";
+// The server's program in the install folder, unless the settings name another.
+constexpr const char* kDefaultProgram = "Parlex";
+// A server that accepts no connection in this time counts as absent.
+constexpr uint32_t kConnectTimeoutMs = 10000;
+// An answer is at most one receive of this size.
+constexpr size_t kMaxAnswerBytes = 1024;
+// Answered requests are kept for their late duplicates; the oldest go beyond this many.
+constexpr size_t kKeptRequests = 256;
+// Said once, when translation is wanted and no server answers.
+constexpr const char* kUnavailableText = "Translation is not available: no translation server is running.";
+
 namespace detail {
+// The settings the configuration gives it; nothing in the client reads the four texts.
 struct State {
-    bool installed = false;
-    char userLanguageCode[4] = {};
-    // The settings the configuration gives it; nothing in the client reads the four texts.
     bool enabled = false;
-    uint32_t address = 0x7F000001;
-    uint16_t port = 28888;
-    std::string translatorName = "Parlex";
+    uint32_t address = kLocalAddress;
+    uint16_t port = kDefaultPort;
+    std::string translatorName = kDefaultTranslator;
     std::string nfwMarker = ">?>";
     std::string topicalGlossary = "S";
     std::string documentType = "S";
+    std::string program = kDefaultProgram;
 };
 inline State& state() {
     static State s;
@@ -56,47 +69,35 @@ inline void setTopicalGlossary(const char* glossary) {
 inline void setDocumentType(const char* type) {
     detail::state().documentType = detail::leading(type, 1);
 }
-
-inline void install() {
-    detail::state().installed = true;
+// An empty name keeps the default.
+inline void setProgram(const char* program) {
+    const std::string p = detail::leading(program, std::string::npos);
+    detail::state().program = p.empty() ? kDefaultProgram : p;
 }
 
-inline bool isInstalled() {
-    return detail::state().installed;
-}
+// Once: when enabled, starts the server program (unless one runs) and connects to it.
+void install();
+bool isInstalled();
+bool isRunning();
+bool isConnected();
 
 // Three letters are kept: the language texts are translated into.
-inline void setUserLanguageCode(const char* code) {
-    if (code == nullptr) {
-        plat::messageBox(nullptr, "! ul. not setting user language code",
-                         "LanguageTranslationServer::setUserLanguageCode:", plat::MB_OK);
-        return;
-    }
-    char* target = detail::state().userLanguageCode;
-    int i = 0;
-    for (; i < 3 && code[i] != '\0'; ++i) target[i] = code[i];
-    target[i] = '\0';
-}
+void setUserLanguageCode(const char* code);
+const char* getUserLanguageCode();
+// True, keeping the code for the next request, when the code's language differs from the user's
+// (by its first two letters, ignoring case).
+bool setSourceLanguageCode(const char* code);
 
-inline const char* getUserLanguageCode() {
-    return detail::state().userLanguageCode;
-}
+// The request id, or -1 when nothing was sent (no server, no connection, the same language).
+int32_t requestTranslation(const char16_t* speakerName, const char16_t* text, Callback callback,
+                           uint32_t argument1, uint32_t argument2);
 
-// The request id, or -1 when nothing was sent: always, while no server is running.
-inline int32_t requestTranslation([[maybe_unused]] const char16_t* speakerName,
-                                  [[maybe_unused]] const char16_t* text, [[maybe_unused]] Callback callback,
-                                  [[maybe_unused]] uint32_t argument1, [[maybe_unused]] uint32_t argument2) {
-    return -1;
-}
+// Called after every window message: connects while the server starts, takes its answers.
+void poll();
+// Ends the server this client started.
+void shutdown();
 
-// Called after every window message; without a connection there is no answer to take.
-inline void poll() {}
-
-inline void shutdown() {
-    detail::State& s = detail::state();
-    if (!s.installed) return;
-    s.userLanguageCode[0] = '\0';
-    s.installed = false;
-}
+// The id the next request gets, for tests of the wrap.
+void setNextRequestIdForTests(int32_t id);
 
 } // namespace LanguageTranslationServer

@@ -49,7 +49,7 @@ bool keyDown(plat::UINT vk) {
 void sendSerial(void (*build)(MessageBuffer&, uint32_t), uint32_t serial) {
     MessageBuffer message;
     build(message, serial);
-    SendOnMain(message);
+    SendOnMainConnection(message);
 }
 
 void sendAttack(uint32_t serial) {
@@ -228,7 +228,7 @@ void CMapGump::DragFromWorld(int32_t x, int32_t y) {
         MouseManager::SetCapture(status);
         MessageBuffer query;
         PacketManager::SendMobileQuery(query, kStatusQuery, serialOf(*object));
-        SendOnMain(query);
+        SendOnMainConnection(query);
         return;
     }
     if (CObjectManager::IsLiftPending()) return;

@@ -23,8 +23,6 @@ extern CClientSock* g_pClientSock;
 // Makes the connection the main one (null: none). While there is one, it receives what the
 // application state sends (core/outgoing.h).
 void SetMainConnection(CClientSock* connection);
-// A built message on the main connection; without one it is reported as not sent.
-void SendOnMain(const MessageBuffer& message);
 // The seed the next connect sends: the key of the last relay message, or 0 for this machine's address.
 extern uint32_t g_ConnectionSeed;
 // The ciphers' constants, from the configuration.

@@ -3,6 +3,7 @@
 #include "core/report_log.h"
 #include "net/length_table.h"
 
+#include <algorithm>
 #include <cstring>
 
 struct PacketAccess {
@@ -97,6 +98,12 @@ void WriteWide(MessageBuffer& buffer, std::u16string_view text) {
     const size_t n = text.size() * sizeof(char16_t);
     if (n == 0) return;
     if (uint8_t* p = PacketAccess::Reserve(buffer, n)) std::memcpy(p, text.data(), n);
+}
+
+void WriteText(MessageBuffer& buffer, std::string_view text, uint32_t width) {
+    const size_t n = std::min<size_t>(text.size(), width);
+    WriteBytes(buffer, {reinterpret_cast<const uint8_t*>(text.data()), n});
+    for (size_t i = n; i < width; ++i) WriteByte(buffer, 0);
 }
 
 uint16_t GetLength(const MessageBuffer& buffer) {

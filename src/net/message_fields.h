@@ -49,6 +49,9 @@ void WriteLong(MessageBuffer& buffer, uint32_t value);
 std::array<uint8_t, 4> BigEndianBytes(uint32_t value);
 void WriteBytes(MessageBuffer& buffer, std::span<const uint8_t> bytes);
 void WriteWide(MessageBuffer& buffer, std::u16string_view text);
+// An 8-bit text in a field of fixed width: cut to the width, zero-padded behind. A text that fills
+// the field has no terminator.
+void WriteText(MessageBuffer& buffer, std::string_view text, uint32_t width);
 // The length so far, id and length word included.
 uint16_t GetLength(const MessageBuffer& buffer);
 // Moves the write position; bytes uncovered by growing it are zero.

@@ -16,6 +16,9 @@ public:
     void WalkRequest(uint8_t, uint8_t, uint32_t) override { ReportUnsent(0x02); }
     void ResyncRequest() override { ReportUnsent(0x22); }
     void UpdateRange(uint8_t) override { ReportUnsent(0xC8); }
+    void UnicodeSpeechKeywords(int32_t, std::span<const uint16_t>, std::string_view) override {
+        ReportUnsent(0xAD);
+    }
     void ObjectHelpRequest(uint32_t, uint8_t) override { ReportUnsent(0xB6); }
 };
 

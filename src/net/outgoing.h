@@ -6,7 +6,10 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string_view>
+
+class MessageBuffer;
 
 class OutgoingMessages {
 public:
@@ -26,6 +29,9 @@ public:
     virtual void ResyncRequest() = 0;
     // 0xC8
     virtual void UpdateRange(uint8_t range) = 0;
+    // 0xAD in its keyword form, in the speech hue and font.
+    virtual void UnicodeSpeechKeywords(int32_t mode, std::span<const uint16_t> keywords,
+                                       std::string_view utf8Text) = 0;
     // 0xB6: help on an object, with the user's language.
     virtual void ObjectHelpRequest(uint32_t serial, uint8_t flag) = 0;
 };
@@ -38,3 +44,5 @@ bool HasOutgoing();
 void SetOutgoing(OutgoingMessages* messages);
 // The report of a message that had no connection to go to.
 void ReportUnsent(uint8_t id);
+// A built message onto the main connection; without one it is reported as not sent.
+void SendOnMainConnection(const MessageBuffer& message);

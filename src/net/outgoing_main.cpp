@@ -1,5 +1,5 @@
-// What the application state, the speech services and the walk send, built here and queued on the
-// main connection.
+// What the application state and the speech services send, built here and queued on the main
+// connection.
 #include "app/app_state.h"
 #include "core/language_manager.h"
 #include "net/client_sock.h"
@@ -7,14 +7,6 @@
 #include "net/packet_send.h"
 
 #include <string_view>
-
-void SendOnMain(const MessageBuffer& message) {
-    if (g_pClientSock == nullptr) {
-        ReportUnsent(message.Id());
-        return;
-    }
-    g_pClientSock->Send(message);
-}
 
 namespace {
 
@@ -25,19 +17,19 @@ public:
     void DeathAction(uint8_t action) override {
         MessageBuffer message;
         PacketManager::SendDeathAction(message, action);
-        SendOnMain(message);
+        SendOnMainConnection(message);
     }
 
     void WarMode(uint8_t mode, std::array<uint8_t, 3> style) override {
         MessageBuffer message;
         PacketManager::SendWarMode(message, mode != 0, style);
-        SendOnMain(message);
+        SendOnMainConnection(message);
     }
 
     void TextCommand(uint8_t type, std::string_view text) override {
         MessageBuffer message;
         PacketManager::SendTextCommand(message, type, text);
-        SendOnMain(message);
+        SendOnMainConnection(message);
     }
 
     void UnicodeSpeech(int32_t mode, std::u16string_view text) override {
@@ -48,38 +40,56 @@ public:
             message, static_cast<uint8_t>(mode), emote ? CApp::g_EmoteHue : CApp::g_SpeechHue,
             static_cast<uint16_t>(emote ? CApp::g_EmoteFont : CApp::g_SpeechFont),
             language != nullptr ? language : "", text);
-        SendOnMain(message);
+        SendOnMainConnection(message);
+    }
+
+    void UnicodeSpeechKeywords(int32_t mode, std::span<const uint16_t> keywords,
+                               std::string_view utf8Text) override {
+        const char* language = LanguageManager::getUserLanguageCodeString();
+        MessageBuffer message;
+        PacketManager::SendUnicodeSpeechKeywords(message, static_cast<uint8_t>(mode), CApp::g_SpeechHue,
+                                                 static_cast<uint16_t>(CApp::g_SpeechFont),
+                                                 language != nullptr ? language : "", keywords, utf8Text);
+        SendOnMainConnection(message);
     }
 
     void WalkRequest(uint8_t direction, uint8_t sequence, uint32_t walkKey) override {
         MessageBuffer message;
         PacketManager::SendWalkRequest(message, direction, sequence, walkKey);
-        SendOnMain(message);
+        SendOnMainConnection(message);
     }
 
     void ResyncRequest() override {
         MessageBuffer message;
         PacketManager::SendResyncRequest(message);
-        SendOnMain(message);
+        SendOnMainConnection(message);
     }
 
     void UpdateRange(uint8_t range) override {
         MessageBuffer message;
         PacketManager::SendUpdateRange(message, range);
-        SendOnMain(message);
+        SendOnMainConnection(message);
     }
 
     void ObjectHelpRequest(uint32_t serial, uint8_t flag) override {
         const char* language = LanguageManager::getUserLanguageCodeString();
         MessageBuffer message;
         PacketManager::SendObjectHelpRequest(message, serial, flag, language != nullptr ? language : "");
-        SendOnMain(message);
+        SendOnMainConnection(message);
     }
 };
 
 MainConnectionMessages g_MainConnectionMessages;
 
 } // namespace
+
+void SendOnMainConnection(const MessageBuffer& message) {
+    if (g_pClientSock == nullptr) {
+        ReportUnsent(message.Id());
+        return;
+    }
+    g_pClientSock->Send(message);
+}
 
 void SetMainConnection(CClientSock* connection) {
     g_pClientSock = connection;

@@ -1,4 +1,5 @@
-// Builders of the outgoing messages of log-in, movement, items and combat. Each one fills the caller's
+// Builders of the outgoing messages: log-in, movement, items and combat; text, books, boards, trade,
+// menus, prompts and the party. Each one fills the caller's
 // buffer and sends nothing: the caller hands the buffer to a connection, usually the main one. A
 // buffer that comes out failed or incomplete (see MessageBuffer) must not be sent.
 #pragma once
@@ -8,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 // Width of the 8-bit text fields (names, passwords); shorter texts are zero-padded, longer ones cut.
@@ -132,5 +134,103 @@ void SendTextCommand(MessageBuffer& buffer, uint8_t type, std::string_view text)
 // four bytes), then the text as big-endian units with a zero unit behind.
 void SendUnicodeSpeechPlain(MessageBuffer& buffer, uint8_t mode, uint16_t hue, uint16_t font,
                             std::string_view language, std::u16string_view text);
+// 0xAD in its keyword form: the type is mode | 0xC0; the count and the ids (ascending, as given)
+// packed 12 bits each, then the UTF-8 text and one zero byte. Ids and count keep their low 12 bits.
+void SendUnicodeSpeechKeywords(MessageBuffer& buffer, uint8_t mode, uint16_t hue, uint16_t font,
+                               std::string_view language, std::span<const uint16_t> keywords,
+                               std::string_view utf8Text);
+// 0x9A: the answer to a text prompt, 8-bit text with its terminator.
+void SendPromptReply(MessageBuffer& buffer, uint32_t serial, uint32_t promptId, uint32_t type,
+                     std::string_view text);
+// 0xC2: the answer to a unicode prompt; the language's four bytes, then the units in the machine's
+// own order, without a terminator.
+void SendUnicodePromptReply(MessageBuffer& buffer, uint32_t serial, uint32_t promptId, uint32_t type,
+                            std::string_view language, std::u16string_view text);
+// 0xAC: the answer to a string query.
+void SendStringQueryResponse(MessageBuffer& buffer, uint32_t serial, uint16_t queryId, uint8_t result,
+                             std::string_view text);
+// 0x75: the new name in a 30-byte field.
+void SendRenameMobile(MessageBuffer& buffer, uint32_t serial, std::string_view name);
+
+// --- books and boards -----------------------------------------------------------------------------
+
+constexpr size_t kBookLineUnits = 80;
+constexpr size_t kBookLineBytes = 239;
+constexpr size_t kBoardTextUnits = 254;
+
+// 0x66 asking for one page (no lines).
+void SendBookPageRequest(MessageBuffer& buffer, uint32_t book, uint16_t page);
+// 0x66 with one page's lines: each of at most 80 units, narrowed, cut at 239 bytes, terminated.
+void SendBookPage(MessageBuffer& buffer, uint32_t book, uint16_t page, std::span<const std::u16string> lines);
+// 0x93: title and author narrowed into fields of 60 and 30 bytes.
+void SendBookHeader(MessageBuffer& buffer, uint32_t book, std::u16string_view title,
+                    std::u16string_view author);
+// 0xD4: title and author narrowed, each behind its length with the terminator.
+void SendBookHeaderNew(MessageBuffer& buffer, uint32_t book, std::u16string_view title,
+                       std::u16string_view author);
+// 0x71 asking for a board's message (or its summary).
+void SendBulletinRequest(MessageBuffer& buffer, uint8_t subCommand, uint32_t board, uint32_t message);
+// 0x71 posting: the subject and each line narrowed, cut at 254 units, behind a length byte that
+// counts the terminator. The line count keeps its low byte; lines past 255 are not sent.
+void SendBulletinPost(MessageBuffer& buffer, uint8_t subCommand, uint32_t board, uint32_t answered,
+                      std::u16string_view subject, std::span<const std::u16string> lines);
+
+// --- trade, shops, menus and pickers --------------------------------------------------------------
+
+struct BuyEntry {
+    uint8_t layer = 0;
+    uint32_t serial = 0;
+    uint16_t amount = 0;
+};
+struct SellEntry {
+    uint32_t serial = 0;
+    uint16_t amount = 0;
+};
+
+// 0x3B: the shopping list in its order.
+void SendBuyItems(MessageBuffer& buffer, uint32_t vendor, uint8_t flag, std::span<const BuyEntry> items);
+// 0x9F: the count (its low 16 bits) and the items.
+void SendSellItems(MessageBuffer& buffer, uint32_t vendor, std::span<const SellEntry> items);
+// 0x6F: the action and its three values, then a zero byte.
+void SendSecureTrade(MessageBuffer& buffer, uint8_t action, uint32_t first, uint32_t second, uint32_t third);
+// 0x7D
+void SendItemMenuResponse(MessageBuffer& buffer, uint32_t serial, uint16_t menuId, uint16_t index,
+                          uint16_t graphic, uint16_t hue);
+// 0x95
+void SendHuePickerResponse(MessageBuffer& buffer, uint32_t serial, uint16_t itemId, uint16_t hue);
+// 0x56: the pin's place in the window; the map's own coordinates are 24 and 31 less, as 16 bits.
+void SendMapPinEdit(MessageBuffer& buffer, uint32_t map, uint8_t action, uint8_t pin, int32_t x, int32_t y);
+// 0xA7
+void SendTipRequest(MessageBuffer& buffer, uint16_t tip, uint8_t flag);
+// 0xBB: the mobile's serial twice.
+void SendMessengerTarget(MessageBuffer& buffer, uint32_t serial);
+
+// The answer to a target cursor, with the id and flags of the request it answers.
+struct TargetAnswer {
+    uint8_t type = 0; // 0 object, 1 location
+    uint32_t cursorId = 0;
+    uint8_t cursorFlags = 0;
+    uint32_t serial = 0;
+    uint16_t x = 0, y = 0, z = 0;
+    uint16_t graphic = 0;
+};
+// 0x6C
+void SendTargetResponse(MessageBuffer& buffer, const TargetAnswer& answer);
+
+// --- the party (0xBF sub-command 6) --------------------------------------------------------------
+
+// Party texts are cut so that a message stays within 256 bytes.
+constexpr size_t kPartyTextUnits = 124;
+constexpr size_t kPartyPrivateTextUnits = 122;
+
+// Serial 0 lets the server ask for a target.
+void SendPartyAddMember(MessageBuffer& buffer, uint32_t serial);
+void SendPartyRemoveMember(MessageBuffer& buffer, uint32_t serial);
+void SendPartyPrivateMessage(MessageBuffer& buffer, uint32_t member, std::u16string_view text);
+void SendPartyMessage(MessageBuffer& buffer, std::u16string_view text);
+void SendPartyCanLoot(MessageBuffer& buffer, uint8_t canLoot);
+// The accept goes with a can-loot message behind it: the caller sends both, accept first.
+void SendPartyAccept(MessageBuffer& accept, MessageBuffer& canLoot, uint32_t inviter, uint8_t canLootFlag);
+void SendPartyDecline(MessageBuffer& buffer, uint32_t inviter);
 
 } // namespace PacketManager

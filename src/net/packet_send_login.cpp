@@ -1,18 +1,8 @@
 #include "net/packet_send.h"
 
-#include <algorithm>
-
 namespace {
 
 constexpr uint32_t kLoginBlockBytes = 30;
-
-// An 8-bit text in a field of fixed width: cut to the width, zero-padded behind. A text that fills
-// the field has no terminator.
-void writeText(MessageBuffer& buffer, std::string_view text, uint32_t width) {
-    const size_t n = std::min<size_t>(text.size(), width);
-    Packet::WriteBytes(buffer, {reinterpret_cast<const uint8_t*>(text.data()), n});
-    for (size_t i = n; i < width; ++i) Packet::WriteByte(buffer, 0);
-}
 
 void writeZeros(MessageBuffer& buffer, uint32_t n) {
     for (uint32_t i = 0; i < n; ++i) Packet::WriteByte(buffer, 0);
@@ -39,7 +29,7 @@ void SendCreateCharacter(MessageBuffer& buffer, std::string_view name, const Log
     Packet::WriteShort(buffer, 0xFFFF);
     Packet::WriteShort(buffer, 0xFFFF);
     Packet::WriteByte(buffer, 0);
-    writeText(buffer, name, kNameFieldWidth);
+    Packet::WriteText(buffer, name, kNameFieldWidth);
     writeLoginBlock(buffer, block);
     Packet::WriteByte(buffer, values.flag);
     for (uint8_t attribute : values.attributes) Packet::WriteByte(buffer, attribute);
@@ -67,7 +57,7 @@ void SendPlayCharacter(MessageBuffer& buffer, std::string_view name, const Login
                        uint32_t localAddress) {
     Packet::Begin(buffer, 0x5D);
     Packet::WriteLong(buffer, kFillerWord);
-    writeText(buffer, name, kNameFieldWidth);
+    Packet::WriteText(buffer, name, kNameFieldWidth);
     writeLoginBlock(buffer, block);
     Packet::WriteLong(buffer, slot);
     Packet::WriteLong(buffer, localAddress);
@@ -76,15 +66,15 @@ void SendPlayCharacter(MessageBuffer& buffer, std::string_view name, const Login
 void SendAccountLogin(MessageBuffer& buffer, std::string_view account, std::string_view password,
                       uint8_t nextLoginKey) {
     Packet::Begin(buffer, 0x80);
-    writeText(buffer, account, kNameFieldWidth);
-    writeText(buffer, password, kNameFieldWidth);
+    Packet::WriteText(buffer, account, kNameFieldWidth);
+    Packet::WriteText(buffer, password, kNameFieldWidth);
     Packet::WriteByte(buffer, nextLoginKey);
 }
 
 void SendDeleteCharacter(MessageBuffer& buffer, uint32_t slot, std::string_view password,
                          uint32_t localAddress) {
     Packet::Begin(buffer, 0x83);
-    writeText(buffer, password, kNameFieldWidth);
+    Packet::WriteText(buffer, password, kNameFieldWidth);
     Packet::WriteLong(buffer, slot);
     Packet::WriteLong(buffer, localAddress);
 }
@@ -93,8 +83,8 @@ void SendGameServerLogin(MessageBuffer& buffer, uint32_t key, std::string_view a
                          std::string_view password) {
     Packet::Begin(buffer, 0x91);
     Packet::WriteLong(buffer, key);
-    writeText(buffer, account, kNameFieldWidth);
-    writeText(buffer, password, kNameFieldWidth);
+    Packet::WriteText(buffer, account, kNameFieldWidth);
+    Packet::WriteText(buffer, password, kNameFieldWidth);
 }
 
 void SendSelectServer(MessageBuffer& buffer, uint16_t serverIndex) {
@@ -107,10 +97,10 @@ void SendSystemInfo(MessageBuffer& buffer, const SystemInfoFields& profile) {
     Packet::WriteByte(buffer, profile.processorType);
     Packet::WriteShort(buffer, profile.processorClock);
     Packet::WriteByte(buffer, profile.processorCount);
-    writeText(buffer, profile.display1, kSystemTextWidth);
-    writeText(buffer, profile.display2, kSystemTextWidth);
-    writeText(buffer, profile.modemManufacturer, kSystemTextWidth);
-    writeText(buffer, profile.modemDescription, kSystemTextWidth);
+    Packet::WriteText(buffer, profile.display1, kSystemTextWidth);
+    Packet::WriteText(buffer, profile.display2, kSystemTextWidth);
+    Packet::WriteText(buffer, profile.modemManufacturer, kSystemTextWidth);
+    Packet::WriteText(buffer, profile.modemDescription, kSystemTextWidth);
     Packet::WriteShort(buffer, profile.memoryMB);
     Packet::WriteShort(buffer, profile.partitionMB);
     Packet::WriteLong(buffer, static_cast<uint32_t>(profile.timeZoneBias));

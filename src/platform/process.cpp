@@ -86,8 +86,7 @@ void record(std::string_view commandLine, std::string_view folder, const LaunchR
     all.records.push_back({std::string(commandLine), std::string(folder), result.pid, result.win32Error});
 }
 
-LaunchResult spawn(std::string_view commandLine, std::string_view folder) {
-    std::vector<std::string> args = splitCommandLine(commandLine);
+LaunchResult spawn(std::vector<std::string> args, std::string_view folder) {
     if (args.empty() || args[0].empty()) return {-1, ERROR_INVALID_PARAMETER};
     const std::string workFolder = folder.empty() ? std::string() : hostPath(folder);
     if (!workFolder.empty() && !isFolder(workFolder)) return {-1, ERROR_DIRECTORY};
@@ -147,8 +146,16 @@ LaunchResult spawn(std::string_view commandLine, std::string_view folder) {
 } // namespace
 
 LaunchResult launch(std::string_view commandLine, std::string_view folder) {
-    const LaunchResult result = spawn(commandLine, folder);
+    const LaunchResult result = spawn(splitCommandLine(commandLine), folder);
     record(commandLine, folder, result);
+    return result;
+}
+
+LaunchResult launchArguments(const std::vector<std::string>& arguments, std::string_view folder) {
+    const LaunchResult result = spawn(arguments, folder);
+    std::string line;
+    for (const std::string& a : arguments) line += (line.empty() ? "" : " ") + a;
+    record(line, folder, result);
     return result;
 }
 

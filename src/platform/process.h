@@ -19,6 +19,9 @@ struct LaunchResult {
 // the program is looked up on PATH unless it holds a slash or backslash. A non-empty folder is the
 // child's working folder: one that is not a folder gives ERROR_DIRECTORY.
 LaunchResult launch(std::string_view commandLine, std::string_view folder);
+// The same with the arguments as they are, program first: nothing is split or quoted, so no
+// character of an argument can start another.
+LaunchResult launchArguments(const std::vector<std::string>& arguments, std::string_view folder);
 // Ends a process started by launch (SIGTERM, then SIGKILL when it does not go) and waits for it.
 // False for a pid launch did not return or whose process has already ended.
 bool terminate(int pid);

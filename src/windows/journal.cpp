@@ -226,3 +226,9 @@ bool ShowSystemText(uint16_t hue, int32_t font, const char* text) {
     CreateBarkGump(nullptr, text, hue, font, 0, 0);
     return true;
 }
+
+void ShowUnicodeSystemText(uint16_t hue, int32_t font, const char16_t* text, const char* language) {
+    if (text == nullptr) return;
+    TextManager::Speaker().kind = kSpeechKindSystem;
+    CreateUnicodeBarkGump(nullptr, text, hue, font, language, nullptr);
+}

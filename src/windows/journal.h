@@ -81,3 +81,5 @@ void RemoveView(JournalView* view);
 
 // A text without an owner object; false, and nothing shown, when the font is not loaded.
 bool ShowSystemText(uint16_t hue, int32_t font, const char* text);
+// A unicode text without an owner object, in the language (a 4-byte code).
+void ShowUnicodeSystemText(uint16_t hue, int32_t font, const char16_t* text, const char* language);

@@ -13,7 +13,6 @@
 #include "windows/login_screens.h"
 #include "windows/object_windows.h"
 #include "windows/options_gump.h"
-#include "windows/party_list.h"
 #include "windows/player_windows.h"
 #include "windows/radar_gump.h"
 #include "windows/skill_gump.h"
@@ -59,8 +58,15 @@ CBarkGump* CreateBarkGump(CObj* owner, const char* text, uint16_t hue, int font,
 CBarkGump* CreateUnicodeBarkGump(CObj* owner, const char16_t* text, uint16_t hue, int font, const char*,
                                  CGump*) {
     if (text == nullptr) return nullptr;
-    TextManager::AddUnicodeJournalText(text, hue);
-    TextManager::Speaker() = JournalSpeaker{};
+    JournalSpeaker& speaker = TextManager::Speaker();
+    if (speaker.kind == kSpeechKindSpoken) {
+        std::u16string line;
+        for (const char c : speaker.name) line += static_cast<char16_t>(static_cast<unsigned char>(c));
+        TextManager::AddUnicodeJournalText((line + u": " + text).c_str(), hue);
+    } else {
+        TextManager::AddUnicodeJournalText(text, hue);
+    }
+    speaker = JournalSpeaker{};
     if (owner == nullptr) return nullptr;
     BarkContent content;
     for (const char16_t* unit = text; *unit != 0; ++unit)
@@ -79,11 +85,6 @@ void DeleteBarkGump(CBarkGump* bark) {
 
 void OptionsGump::OnChildKey(CGump*) {}
 void LoadSkillNames() {}
-
-void PartyList::Clear() {}
-bool PartyList::IsMember(uint32_t) {
-    return false;
-}
 
 CBarkGump::~CBarkGump() {
     if (owner != nullptr && owner->TextChain() == this) owner->TextChain() = older;

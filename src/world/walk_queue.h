@@ -108,3 +108,6 @@ using SpeechStyleSource = void (*)(uint16_t* hue, int32_t* font);
 void SetSpeechStyleSource(SpeechStyleSource source);
 // The player's pixel offsets in its step under way; 0, 0 between steps.
 void GetPlayerWalkOffset(int32_t* offsetX, int32_t* offsetY);
+// Stop following, then a step; an auto-repeated key (key flags bit 30) only when nothing is pending.
+// run is the Control key's state.
+void WalkFromKeyboard(int32_t code, uint32_t keyFlags, bool run);

@@ -140,6 +140,9 @@ public:
     // A unicode text over the object after trimming its texts; language is a 4-byte code.
     void AddUnicodeOverheadText(const char16_t* text, uint16_t hue, int32_t font, const char* language,
                                 CGump* parent);
+    // The object's other texts go first.
+    void ReplaceUnicodeOverheadText(const char16_t* text, uint16_t hue, int32_t font, const char* language,
+                                    CGump* parent);
 
     // Into the container's child list in the order its graphic asks for; see world_container.cpp.
     void AddToContainer(CContainerObj* container, int16_t itemX, int16_t itemY, int16_t itemZ);

@@ -60,3 +60,9 @@ void CObj::AddUnicodeOverheadText(const char16_t* text, uint16_t hue, int32_t fo
     TrimBarks();
     CreateUnicodeBarkGump(this, text, hue, font, language, parent);
 }
+
+void CObj::ReplaceUnicodeOverheadText(const char16_t* text, uint16_t hue, int32_t font, const char* language,
+                                      CGump* parent) {
+    ClearBarks();
+    CreateUnicodeBarkGump(this, text, hue, font, language, parent);
+}

@@ -5,6 +5,7 @@
 #include "core/report_log.h"
 #include "gump/game_view.h"
 #include "net/client_sock.h"
+#include "net/outgoing.h"
 #include "net/packet_send.h"
 #include "render/render_draw_manager.h"
 #include "windows/journal.h"
@@ -35,7 +36,7 @@ constexpr ScrollTarget kScrollTargets[] = {{3827, 1}, {3828, 1}, {3829, 0}, {383
 void sendUse(uint32_t serial) {
     MessageBuffer message;
     PacketManager::SendDoubleClick(message, serial);
-    SendOnMain(message);
+    SendOnMainConnection(message);
 }
 
 // The first layer slot from 1 on that holds the item; 0 when none does.
@@ -135,7 +136,7 @@ void GetObject(CObj* object, uint16_t amount) {
     SetLiftPending(true);
     MessageBuffer message;
     PacketManager::SendPickUpItem(message, serial, lifted);
-    SendOnMain(message);
+    SendOnMainConnection(message);
     Drag().dragGump = ObjectWindows::MakeDragGump();
 }
 

@@ -43,7 +43,7 @@ TEST_F(SpeechThrottle, QueuedSpeechLeavesAtTheThrottlesPace) {
     }
     EXPECT_EQ(sentAt, (std::vector<uint32_t>{700, 1600}));
     EXPECT_EQ(sent(), (std::vector<std::string>{"0xAD 0 " + line1, "0xAD 0 " + line2, "0xAD 0 " + line3,
-                                                "0xAD 2 " + line4}));
+                                                "0xAD 2 *" + line4 + "*"}));
     EXPECT_EQ(QueuedSpeechCount(), 0u);
     EXPECT_EQ(journal().size(), 2u);
 }

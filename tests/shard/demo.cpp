@@ -17,6 +17,28 @@ bool insideDemoArea(int32_t x, int32_t y) {
     return x >= kDemoAreaFirst && x < kDemoAreaEnd && y >= kDemoAreaFirst && y < kDemoAreaEnd;
 }
 
+constexpr size_t kSpeechTextOffset = 12;
+constexpr uint8_t kKeywordBits = 0xC0;
+
+// UTF-8 into UTF-16 units; a malformed byte stands for itself.
+std::u16string fromUtf8(std::span<const uint8_t> bytes) {
+    std::u16string out;
+    for (size_t i = 0; i < bytes.size();) {
+        const uint8_t b = bytes[i];
+        if (b >= 0xE0 && i + 2 < bytes.size()) {
+            out.push_back(char16_t((b & 0x0F) << 12 | (bytes[i + 1] & 0x3F) << 6 | (bytes[i + 2] & 0x3F)));
+            i += 3;
+        } else if (b >= 0xC0 && i + 1 < bytes.size()) {
+            out.push_back(char16_t((b & 0x1F) << 6 | (bytes[i + 1] & 0x3F)));
+            i += 2;
+        } else {
+            out.push_back(b);
+            ++i;
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 std::vector<Message> DemoWalk(DemoWalker& walker, uint8_t direction, uint8_t sequence) {
@@ -49,6 +71,34 @@ std::vector<Message> DemoWander(DemoWanderer& wanderer) {
     return {MobileMoving(m)};
 }
 
+std::vector<Message> DemoSpeechEcho(std::span<const uint8_t> request) {
+    if (request.size() < kSpeechTextOffset) return {};
+    const uint8_t type = request[3];
+    const uint16_t hue = uint16_t(request[4] << 8 | request[5]);
+    const uint16_t font = uint16_t(request[6] << 8 | request[7]);
+    std::string language;
+    for (size_t i = 8; i < 11 && request[i] != 0; ++i) language += char(request[i]);
+    std::u16string text;
+    if ((type & kKeywordBits) == kKeywordBits) {
+        // The keyword numbers come first: a 12-bit count and as many 12-bit ids.
+        if (request.size() < kSpeechTextOffset + 2) return {};
+        const size_t count = size_t(request[12] << 4 | request[13] >> 4);
+        size_t at = kSpeechTextOffset + (12 * (count + 1) + 7) / 8;
+        size_t end = at;
+        while (end < request.size() && request[end] != 0) ++end;
+        if (at > request.size()) return {};
+        text = fromUtf8(request.subspan(at, end - at));
+    } else {
+        for (size_t i = kSpeechTextOffset; i + 1 < request.size(); i += 2) {
+            const char16_t unit = char16_t(request[i] << 8 | request[i + 1]);
+            if (unit == 0) break;
+            text.push_back(unit);
+        }
+    }
+    return {UnicodeSpeech(kDemoPlayer.serial, kDemoPlayer.body, uint8_t(type & ~kKeywordBits), hue, font,
+                          language, kDemoCharacter, text)};
+}
+
 std::vector<Message> DemoNameOf(uint32_t serial) {
     for (const DemoMobile& mobile : kDemoMobiles) {
         if (mobile.mobile.serial == serial)
@@ -72,6 +122,7 @@ Script DemoScenario() {
     auto slime = std::make_shared<DemoWanderer>();
     script.Every(kSlimePace, [slime] { return DemoWander(*slime); });
     script.On(0x09, [](ClientMessage& m) { return DemoNameOf(m.U32(1)); });
+    script.On(0xAD, [](ClientMessage& m) { return DemoSpeechEcho(m.Bytes()); });
 
     script.AcceptLogin()
         .Expect(0x80)

@@ -2,7 +2,8 @@
 // relayed to this same shard, one character plays and enters the world at evening light, where the
 // shard dresses it and places the demo's items, the garden shed and three creatures; then, until the
 // client goes, its walk requests are acknowledged inside the demo area and refused into the forest
-// rim, every keep-alive is answered and the slime wanders by the pond.
+// rim, every keep-alive is answered, the player's speech is said back and the slime wanders by the
+// pond.
 #pragma once
 
 #include "shard/server_messages.h"
@@ -90,6 +91,10 @@ struct DemoWanderer {
     uint32_t state = 0x5EED;
 };
 std::vector<Message> DemoWander(DemoWanderer& wanderer);
+
+// What a server says back to the player's speech request (0xAD, plain or with keywords): the same
+// text, over the player, in the type, hue and font asked for. Nothing for a request it cannot read.
+std::vector<Message> DemoSpeechEcho(std::span<const uint8_t> request);
 
 // The name label a single click on the serial shows; none for a serial the demo does not know.
 std::vector<Message> DemoNameOf(uint32_t serial);

@@ -62,6 +62,10 @@ std::string_view NameOf(uint8_t id) {
         return "server list";
     case 0xA9:
         return "character list";
+    case 0xAD:
+        return "speech request";
+    case 0xAE:
+        return "unicode speech";
     case 0xBD:
         return "client version";
     case 0xBF:

@@ -88,6 +88,15 @@ Message AsciiSpeech(uint32_t serial, uint16_t graphic, uint8_t type, uint16_t hu
     return m;
 }
 
+Message UnicodeSpeech(uint32_t serial, uint16_t graphic, uint8_t type, uint16_t hue, uint16_t font,
+                      std::string_view language, std::string_view name, std::u16string_view text) {
+    Message m(0xAE);
+    m.U32(serial).U16(graphic).U8(type).U16(hue).U16(font).Text(language, 4).Text(name, kNameWidth);
+    for (const char16_t unit : text) m.U16(unit);
+    m.U16(0);
+    return m;
+}
+
 Message WorldItem(const WorldItemData& item) {
     const bool amount = item.amount != 1;
     const bool increment = item.increment != 0;

@@ -94,6 +94,9 @@ Message KeepAliveAnswer(uint8_t value);
 // 0x1C: ASCII speech of the speaker (0xFFFFFFFF: the system); type 6 is a label, such as a name.
 Message AsciiSpeech(uint32_t serial, uint16_t graphic, uint8_t type, uint16_t hue, uint16_t font,
                     std::string_view name, std::string_view text);
+// 0xAE: unicode speech; the language is three letters, the text big-endian units with a zero unit.
+Message UnicodeSpeech(uint32_t serial, uint16_t graphic, uint8_t type, uint16_t hue, uint16_t font,
+                      std::string_view language, std::string_view name, std::u16string_view text);
 // 0x1A: each optional field only with the bit that announces it.
 Message WorldItem(const WorldItemData& item);
 // 0x78: the mobile and what it wears, the list ended by a serial of 0.

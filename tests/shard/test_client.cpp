@@ -91,6 +91,7 @@ size_t ServerLength(uint8_t id) {
     case 0x78:
     case 0xA8:
     case 0xA9:
+    case 0xAE:
         return 0;
     default:
         return SIZE_MAX;

@@ -293,6 +293,25 @@ TEST_P(DemoScenario, LogsInAndThenAnswersWalksAndKeepAlives) {
     EXPECT_EQ(name[9], 6);
     EXPECT_EQ(TextAt(name, 14, 30), slime.name);
     EXPECT_EQ(TextAt(name, 44, name.size() - 44), slime.name);
+    // The player's speech comes back over the player, plain or sent with its keywords.
+    const Bytes plain = {0xAD, 0x00, 0x12, 0x09, 0x02, 0xB2, 0x00, 0x03, 'e',
+                         'n',  'u',  0x00, 0x00, 'H',  0x00, 'i',  0x00, 0x00};
+    const Bytes keyworded = {0xAD, 0x00, 0x13, 0xC0, 0x02, 0xB2, 0x00, 0x03, 'e', 'n',
+                             'u',  0x00, 0x00, 0x11, 0x55, 'H',  0xC3, 0xA9, 0x00};
+    for (const Bytes& said : {plain, keyworded}) {
+        ASSERT_TRUE(game.Send(said));
+        const Bytes echo = game.Receive();
+        ASSERT_EQ(echo.size(), 54u);
+        EXPECT_EQ(echo[0], 0xAE);
+        EXPECT_EQ(U32At(echo, 3), shard::kDemoPlayer.serial);
+        EXPECT_EQ(echo[9], said[3] & 0x3F);
+        EXPECT_EQ(U16At(echo, 10), 0x02B2);
+        EXPECT_EQ(TextAt(echo, 14, 4), "enu");
+        EXPECT_EQ(TextAt(echo, 18, 30), shard::kDemoCharacter);
+        EXPECT_EQ(U16At(echo, 48), 'H');
+        EXPECT_EQ(U16At(echo, 50), said == plain ? 'i' : 0xE9);
+        EXPECT_EQ(U16At(echo, 52), 0);
+    }
     game.Close();
 
     EXPECT_THAT(server.Finish(), IsEmpty());

@@ -24,6 +24,7 @@
 namespace vhtest {
 
 // "0x2C 0", "0x72 1 4 0 0", "0x12 0x27 text", "0xAD 0 text" (speech narrowed to its low bytes),
+// "0xAD 0xC0 [1 2] text" (the keyword form: the mode with 0xC0, the ids, the UTF-8),
 // "0x02 direction sequence key", "0x22", "0xC8 range", "0xB6 serial 0".
 class RecordingOutgoing : public OutgoingMessages {
 public:
@@ -48,6 +49,14 @@ public:
     }
     void ResyncRequest() override { sent.push_back("0x22"); }
     void UpdateRange(uint8_t range) override { sent.push_back("0xC8 " + std::to_string(range)); }
+    void UnicodeSpeechKeywords(int32_t mode, std::span<const uint16_t> keywords,
+                               std::string_view utf8Text) override {
+        char type[16];
+        std::snprintf(type, sizeof type, "0x%02X", static_cast<unsigned>(mode | 0xC0) & 0xFFu);
+        std::string ids;
+        for (uint16_t id : keywords) ids += (ids.empty() ? "" : " ") + std::to_string(id);
+        sent.push_back("0xAD " + std::string(type) + " [" + ids + "] " + std::string(utf8Text));
+    }
     void ObjectHelpRequest(uint32_t serial, uint8_t flag) override {
         sent.push_back("0xB6 " + std::to_string(serial) + " " + std::to_string(flag));
     }

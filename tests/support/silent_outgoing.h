@@ -12,6 +12,7 @@ public:
     void WarMode(uint8_t, std::array<uint8_t, 3>) override {}
     void TextCommand(uint8_t, std::string_view) override {}
     void UnicodeSpeech(int32_t, std::u16string_view) override {}
+    void UnicodeSpeechKeywords(int32_t, std::span<const uint16_t>, std::string_view) override {}
     void WalkRequest(uint8_t, uint8_t, uint32_t) override {}
     void ResyncRequest() override {}
     void UpdateRange(uint8_t) override {}

@@ -1,0 +1,27 @@
+// What the speech line and the speech display get from the application.
+#include "app/app_state.h"
+#include "app/speech_throttle.h"
+#include "app/unicode_speech.h"
+#include "gump/input_window.h"
+#include "net/speech_display.h"
+
+namespace CApp {
+
+void InstallSpeech() {
+    SpeechLineServices services;
+    services.speak = SendAsciiSpeechThrottled;
+    services.speakUnicode = SendUnicodeSpeechThrottled;
+    services.connectToShard = ConnectToShardByName;
+    services.disconnectShard = DisconnectShard;
+    services.switchShard = SwitchToShard;
+    services.look = [] { return SpeechLook{g_SpeechHue, g_EmoteHue, g_SpeechFont}; };
+    SetSpeechLineServices(services);
+    InstallUnicodeSpeechDisplay();
+}
+
+void UninstallSpeech() {
+    SetSpeechLineServices({});
+    SetSpeechDisplay(nullptr);
+}
+
+} // namespace CApp
