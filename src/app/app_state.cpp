@@ -106,6 +106,12 @@ bool readInstallPath(std::string* folder) {
     return true;
 }
 
+// The player's own words ("ouch!") come in the character's speech hue and font.
+void speechStyle(uint16_t* hue, int32_t* font) {
+    *hue = g_SpeechHue;
+    *font = g_SpeechFont;
+}
+
 void probeMapFiles() {
     const std::string folder = FileManager::getHDPath();
     for (uint32_t n = 0; n <= kMapProbeLast; ++n) {
@@ -133,6 +139,7 @@ void startup() {
     InstallTargetCursor();
     InstallSpeech();
     SetLocalTargetStarter(BeginLocalTarget);
+    SetSpeechStyleSource(speechStyle);
     readConfig("vh.cfg", true);
     const ConfigOptions& o = g_ConfigOptions;
     readConfig(o.loginServerFile ? o.loginServerFile->c_str() : "login.cfg", false);
@@ -157,6 +164,7 @@ void shutdown() {
     }
     // The log-in may have filled them even when start-up found no install.
     SetLocalTargetStarter(nullptr);
+    SetSpeechStyleSource(nullptr);
     UninstallSpeech();
     Login::FreeLists();
     Messenger::FreePageTable();

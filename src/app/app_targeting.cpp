@@ -72,6 +72,25 @@ void onControlTarget(const TargetPick* target) {
     picked(&object);
 }
 
+// The game view's pick, as the waiting handler takes it.
+void pickInWorld(const WorldTarget* picked) {
+    const CApp::TargetCallback handler = CApp::g_PendingTargetCallback;
+    if (handler == nullptr) return;
+    if (picked == nullptr) {
+        handler(nullptr);
+        return;
+    }
+    TargetPick pick;
+    pick.kind = picked->kind == WorldTarget::Kind::Mobile   ? TargetPick::Kind::Mobile
+                : picked->kind == WorldTarget::Kind::Object ? TargetPick::Kind::Object
+                                                            : TargetPick::Kind::Location;
+    pick.serial = picked->serial;
+    pick.x = picked->x;
+    pick.y = picked->y;
+    pick.z = picked->z;
+    handler(&pick);
+}
+
 } // namespace
 
 namespace CApp {
@@ -83,7 +102,11 @@ void InstallTargetCursor() {
                          BeginTargeting();
                          g_PendingTargetCallback = onControlTarget;
                      },
-                     [] { EndTargeting(); }});
+                     [] { EndTargeting(); }, pickInWorld,
+                     // A local request of mode 1 takes any object or a location.
+                     [] { return g_LocalTarget.mode == 1 && g_PendingTargetCallback == OnLocalTarget; },
+                     // The client's own requests neither harm nor help.
+                     [] { return TargetIntent::Neutral; }});
 }
 
 void SetWarMode(int mode) {

@@ -11,6 +11,7 @@
 #include "core/config_file.h"
 #include "core/translation_client.h"
 #include "gump/gump.h"
+#include "gump/gump_game_view.h"
 #include "gump/gump_manager.h"
 #include "gump/macros.h"
 #include "gump/mouse_manager.h"
@@ -124,6 +125,7 @@ void CApp::UpdateFrame(bool noDraw) {
         CGumpManager::Update();
         if (secondTicked) BarkStash::Age();
     }
+    CMapGump::FollowPath();
     if (now - g_Last76Tick >= 76) {
         g_Last76Tick = now;
         SpamDecay(g_TimeSource());

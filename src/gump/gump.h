@@ -240,16 +240,3 @@ void CopyKeyedRows(int32_t rows, int32_t width, uint16_t* dst, const uint16_t* s
 void CloseGumpCallback(CGump* gump);
 // The status window's: its third frame cleared, then Minimize.
 void MinimizeStatusCallback(CGump* gump);
-
-// The game view, the whole game area. It adds itself to the top of the gump list.
-class CMapGump : public CGump {
-public:
-    CMapGump();
-    bool IsPointInGump(int32_t x, int32_t y) override;
-    bool AcceptsDrop() const override { return true; }
-    bool IsGameAreaRelative() const override { return true; }
-    bool IsMapGump() const override { return true; }
-    bool IsDisposable() const override { return false; }
-    // Walks the player towards the pointer while the right button is held.
-    static void WalkTowardCursor();
-};

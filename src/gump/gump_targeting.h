@@ -12,6 +12,17 @@ struct TargetedObject {
 // Null when nothing usable was picked.
 using TargetPicked = void (*)(const TargetedObject* picked);
 
+// What the game view picked in the world for a target request.
+struct WorldTarget {
+    enum class Kind : uint8_t { Location, Object, Mobile };
+    Kind kind = Kind::Location;
+    uint32_t serial = 0;
+    int32_t x = 0, y = 0, z = 0;
+};
+
+// Whether a target request means harm to what it picks, help, or neither.
+enum class TargetIntent : uint8_t { Neutral, Harmful, Beneficial };
+
 struct TargetCursor {
     // A target request, the server's or a control's, is open.
     bool (*active)() = nullptr;
@@ -19,6 +30,12 @@ struct TargetCursor {
     void (*begin)(TargetPicked picked) = nullptr;
     // Takes the target cursor down.
     void (*end)() = nullptr;
+    // The game view's pick goes to the open request's handler, null for nothing picked; a handler
+    // that waits still gets it after the cursor went down.
+    void (*pickInWorld)(const WorldTarget* picked) = nullptr;
+    // The open request takes a bare location, not only objects.
+    bool (*takesLocation)() = nullptr;
+    TargetIntent (*intent)() = nullptr;
 };
 
 void SetTargetCursor(const TargetCursor& cursor);

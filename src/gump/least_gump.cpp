@@ -1,6 +1,5 @@
-// The least forms of the parts of the gump framework still to come: the game view is the whole game
-// area and highlights nothing, the macros do nothing, the desktop is only the
-// character's hues. Their own code replaces them here.
+// The least forms of the parts of the gump framework still to come: the macros do nothing, the
+// desktop is only the character's hues. Their own code replaces them here.
 #include "app/app_state.h"
 #include "app/main_window.h"
 #include "gump/game_view.h"
@@ -11,49 +10,17 @@
 
 void CApp::LoadMacros() {}
 void FreeMacros() {}
-void GameView::ClearHighlightedObject() {}
-CGump* GameView::HighlightedObjectGump() {
-    return nullptr;
-}
-void GameView::ClearHoveredObject() {}
-// Nothing is under the pointer while the view does not follow it.
-const CObj* GameView::GetHighlightedObject() {
-    return nullptr;
-}
-const CMobile* GameView::GetHighlightedMobile() {
-    return nullptr;
-}
-bool GameView::IsTargeting() {
-    return CApp::g_bTargeting;
-}
-void GameView::SetActive(bool) {}
-void RecreateGameAreaEdgeGumps() {}
 // No desktop asks for anything yet.
 const DesktopRequests& CGumpManager::GetDesktopRequests() {
     static const DesktopRequests none;
     return none;
 }
-// No path is ever found yet.
-bool GameView::WalkPathTo(int32_t, int32_t, int32_t) {
-    return false;
-}
-bool g_GameViewWarningText = true;
 
 // Of the character's files only its hues so far.
 void CGumpManager::LoadDesktopFiles() {
     CApp::LoadCharData();
 }
 void CGumpManager::SaveDesktop() {}
-
-CMapGump::CMapGump() {
-    debugName = "map gump";
-    CGumpManager::AddGump(this, nullptr, 1);
-}
-bool CMapGump::IsPointInGump(int32_t px, int32_t py) {
-    return px >= 0 && py >= 0 && px < GraphicManager::GetScreenWidth() &&
-           py < GraphicManager::GetScreenHeight();
-}
-void CMapGump::WalkTowardCursor() {}
 
 void FocusMainWindow() {
     plat::setFocus(g_hMainWnd);

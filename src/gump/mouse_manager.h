@@ -42,6 +42,9 @@ void shutdown();
 void LoadCursors();
 const CursorRow& GetCursorRow(int index);
 
+// Whether the pointer lies in the walking ellipse around the player.
+bool IsMouseInWalkEllipse();
+
 void OnLButtonDown(int16_t x, int16_t y);
 void OnLButtonUp(int16_t x, int16_t y);
 void OnRButtonDown(int16_t x, int16_t y);

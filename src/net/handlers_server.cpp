@@ -1,5 +1,6 @@
-// Handlers of sound, music, weather, the feature flag and the server's version requests (light and time,
-// the season and the effects have their own files), and of the messages read without effect.
+// Handlers of sound, music, weather, the update range, the feature flag and the server's version
+// requests (light and time, the season and the effects have their own files), and of the messages
+// read without effect.
 #include "core/version_text.h"
 #include "media/music_manager.h"
 #include "media/sound_manager.h"
@@ -10,6 +11,7 @@
 #include "net/message_fields.h"
 #include "net/shard_record.h"
 #include "render/render_sequence.h"
+#include "world/update_range.h"
 #include "world/weather.h"
 #include "world/world_defs.h"
 
@@ -105,10 +107,17 @@ void PacketManager::HandleC9(std::span<const uint8_t> message) {
     if (!fields.Ok()) return Packet::ReportShort(message, "PacketManager::HandleC9");
 }
 
-void PacketManager::HandleUpdateRange(std::span<const uint8_t>) {}
 
 // Answered on the connection that asked: a secondary shard has its own server to answer.
 void PacketManager::HandleVersionRequest(std::span<const uint8_t>) {
     CClientSock* asker = askingConnection();
     if (asker != nullptr) SendClientVersion(*asker);
+}
+
+// The range the server confirms; the desired range stays the player's.
+void PacketManager::HandleUpdateRange(std::span<const uint8_t> message) {
+    ByteReader fields = Packet::Fields(message);
+    const uint8_t range = fields.ReadU8();
+    if (!fields.Ok()) return Packet::ReportShort(message, "PacketManager::HandleUpdateRange");
+    UpdateRange::SetFromServer(range, true);
 }

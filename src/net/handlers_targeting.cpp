@@ -5,6 +5,7 @@
 #include "net/incoming_catalogue.h"
 #include "net/message_fields.h"
 #include "world/placement_preview.h"
+#include "world/walk_queue.h"
 
 #include <vector>
 
@@ -65,7 +66,15 @@ void PacketManager::HandleObjectListTarget(std::span<const uint8_t> message) {
     if (g_pPlacementPreview != nullptr) g_pPlacementPreview->SetObjectList(records, x, y, z);
 }
 
-void PacketManager::HandlePathfind(std::span<const uint8_t>) {}
+// The server asks the player to walk to a point.
+void PacketManager::HandlePathfind(std::span<const uint8_t> message) {
+    ByteReader fields = Packet::Fields(message);
+    const uint16_t x = fields.ReadU16BE();
+    const uint16_t y = fields.ReadU16BE();
+    const int16_t z = static_cast<int16_t>(fields.ReadU16BE());
+    if (!fields.Ok()) return Packet::ReportShort(message, "PacketManager::HandlePathfind");
+    PathfindTo(x, y, z);
+}
 void PacketManager::HandleTarget(std::span<const uint8_t>) {}
 void PacketManager::HandleItemMenu(std::span<const uint8_t>) {}
 void PacketManager::HandleHuePicker(std::span<const uint8_t>) {}

@@ -1,5 +1,6 @@
 // Handlers of world objects: items lying in the world (0x1A), deletion (0x1D), the equipment of a
-// corpse (0x89) and marked mobiles (0xC4). The mobiles' messages are in handlers_mobiles.cpp.
+// corpse (0x89), marked mobiles (0xC4) and the forced step of the player (0x97). The mobiles' messages
+// are in handlers_mobiles.cpp.
 #include "core/report_log.h"
 #include "net/client_sock.h"
 #include "net/incoming_catalogue.h"
@@ -9,6 +10,7 @@
 #include "windows/party_list.h"
 #include "world/bark_stash.h"
 #include "world/object_manager.h"
+#include "world/walk_queue.h"
 
 #include <vector>
 
@@ -173,5 +175,10 @@ void PacketManager::HandleMarkMobile(std::span<const uint8_t> message) {
     obj->Invalidate();
 }
 
-// The forced step belongs to the walk.
-void PacketManager::HandleMovePlayer(std::span<const uint8_t>) {}
+// The server moves the player one step.
+void PacketManager::HandleMovePlayer(std::span<const uint8_t> message) {
+    ByteReader fields = Packet::Fields(message);
+    const uint8_t direction = fields.ReadU8();
+    if (!fields.Ok()) return Packet::ReportShort(message, "PacketManager::HandleMovePlayer");
+    HandleForcedStep(direction);
+}

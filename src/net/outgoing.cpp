@@ -13,6 +13,9 @@ public:
     void WarMode(uint8_t, std::array<uint8_t, 3>) override { ReportUnsent(0x72); }
     void TextCommand(uint8_t, std::string_view) override { ReportUnsent(0x12); }
     void UnicodeSpeech(int32_t, std::u16string_view) override { ReportUnsent(0xAD); }
+    void WalkRequest(uint8_t, uint8_t, uint32_t) override { ReportUnsent(0x02); }
+    void ResyncRequest() override { ReportUnsent(0x22); }
+    void UpdateRange(uint8_t) override { ReportUnsent(0xC8); }
     void UnicodeSpeechKeywords(int32_t, std::span<const uint16_t>, std::string_view) override {
         ReportUnsent(0xAD);
     }
@@ -26,6 +29,10 @@ OutgoingMessages* g_Outgoing = &g_Unsent;
 
 OutgoingMessages& Outgoing() {
     return *g_Outgoing;
+}
+
+bool HasOutgoing() {
+    return g_Outgoing != &g_Unsent;
 }
 
 void SetOutgoing(OutgoingMessages* messages) {

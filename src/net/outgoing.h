@@ -1,5 +1,5 @@
-// The messages the application state, the speech services and the pop-up help send to the game
-// server, as calls.
+// The messages the application state, the speech services, the walk and the pop-up help send to the
+// game server, as calls.
 // The main connection receives them while it exists; without one, each message is reported as not
 // sent.
 #pragma once
@@ -23,6 +23,12 @@ public:
     virtual void TextCommand(uint8_t type, std::string_view text) = 0;
     // 0xAD in its plain form: the text's units without a terminator, in the speech mode.
     virtual void UnicodeSpeech(int32_t mode, std::u16string_view text) = 0;
+    // 0x02: the direction with 0x80 for a run.
+    virtual void WalkRequest(uint8_t direction, uint8_t sequence, uint32_t walkKey) = 0;
+    // 0x22
+    virtual void ResyncRequest() = 0;
+    // 0xC8
+    virtual void UpdateRange(uint8_t range) = 0;
     // 0xAD in its keyword form, in the speech hue and font.
     virtual void UnicodeSpeechKeywords(int32_t mode, std::span<const uint16_t> keywords,
                                        std::string_view utf8Text) = 0;
@@ -32,6 +38,8 @@ public:
 
 // The receiver in use: the one given to SetOutgoing, else one that reports every message as not sent.
 OutgoingMessages& Outgoing();
+// A receiver is installed: the main connection's, or a test's.
+bool HasOutgoing();
 // Null removes the receiver. The receiver must outlive its installation.
 void SetOutgoing(OutgoingMessages* messages);
 // The report of a message that had no connection to go to.

@@ -53,6 +53,24 @@ public:
         SendOnMainConnection(message);
     }
 
+    void WalkRequest(uint8_t direction, uint8_t sequence, uint32_t walkKey) override {
+        MessageBuffer message;
+        PacketManager::SendWalkRequest(message, direction, sequence, walkKey);
+        SendOnMainConnection(message);
+    }
+
+    void ResyncRequest() override {
+        MessageBuffer message;
+        PacketManager::SendResyncRequest(message);
+        SendOnMainConnection(message);
+    }
+
+    void UpdateRange(uint8_t range) override {
+        MessageBuffer message;
+        PacketManager::SendUpdateRange(message, range);
+        SendOnMainConnection(message);
+    }
+
     void ObjectHelpRequest(uint32_t serial, uint8_t flag) override {
         const char* language = LanguageManager::getUserLanguageCodeString();
         MessageBuffer message;

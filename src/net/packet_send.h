@@ -120,6 +120,8 @@ void SendTargetCancel();
 void SendPing(MessageBuffer& buffer, uint8_t value);
 // 0xB6: the serial, the flag and the first three letters of the language, zero-padded.
 void SendObjectHelpRequest(MessageBuffer& buffer, uint32_t serial, uint8_t flag, std::string_view language);
+// 0xC8: the update range the client asks for.
+void SendUpdateRange(MessageBuffer& buffer, uint8_t range);
 // 0xC5: a map block as stored in the map file.
 void SendBlockChecksumMismatch(MessageBuffer& buffer, uint32_t blockNumber, uint16_t value,
                                std::span<const uint8_t, kMapBlockBytes> block);

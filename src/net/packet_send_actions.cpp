@@ -97,6 +97,11 @@ void SendPing(MessageBuffer& buffer, uint8_t value) {
     Packet::WriteByte(buffer, value);
 }
 
+void SendUpdateRange(MessageBuffer& buffer, uint8_t range) {
+    Packet::Begin(buffer, 0xC8);
+    Packet::WriteByte(buffer, range);
+}
+
 void SendBlockChecksumMismatch(MessageBuffer& buffer, uint32_t blockNumber, uint16_t value,
                                std::span<const uint8_t, kMapBlockBytes> block) {
     Packet::Begin(buffer, 0xC5);

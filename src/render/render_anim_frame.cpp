@@ -51,13 +51,20 @@ void blitRuns(const AnimFrame& frame, bool mirrored, int32_t x, int32_t y, const
         const int32_t start = mirrored ? x - run.x - run.length : x + run.x;
         const int32_t from = std::max(start, clip.left);
         const int32_t to = std::min(start + run.length, clip.right);
-        uint16_t* line = pixels + static_cast<ptrdiff_t>(row) * pitch;
+        // The world view's ring: only indices of written pixels are formed.
+        const ptrdiff_t line = g_DrawTarget.offset + static_cast<ptrdiff_t>(row) * pitch;
         if (mirrored) {
             const uint8_t* source = run.indices + (run.length - 1 - (from - start));
-            for (int32_t c = from; c < to; ++c, --source) line[c] = op(line[c], palette[*source]);
+            for (int32_t c = from; c < to; ++c, --source) {
+                uint16_t& target = pixels[line + c];
+                target = op(target, palette[*source]);
+            }
         } else {
             const uint8_t* source = run.indices + (from - start);
-            for (int32_t c = from; c < to; ++c, ++source) line[c] = op(line[c], palette[*source]);
+            for (int32_t c = from; c < to; ++c, ++source) {
+                uint16_t& target = pixels[line + c];
+                target = op(target, palette[*source]);
+            }
         }
         return true;
     });
@@ -104,8 +111,11 @@ void DrawFrameShadow(bool mirrored, int32_t x, int32_t y, const plat::Rect& clip
         const int32_t start = (mirrored ? bx - run.x - run.length : bx + run.x) - lean;
         const int32_t from = std::max(start, clip.left);
         const int32_t to = std::min(start + run.length, clip.right);
-        uint16_t* line = pixels + static_cast<ptrdiff_t>(row) * pitch;
-        for (int32_t c = from; c < to; ++c) line[c] = static_cast<uint16_t>((line[c] >> 1) & 0x3DEF);
+        const ptrdiff_t line = g_DrawTarget.offset + static_cast<ptrdiff_t>(row) * pitch;
+        for (int32_t c = from; c < to; ++c) {
+            uint16_t& target = pixels[line + c];
+            target = static_cast<uint16_t>((target >> 1) & 0x3DEF);
+        }
         return true;
     });
 }

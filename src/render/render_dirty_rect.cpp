@@ -6,6 +6,7 @@
 #include "core/report_log.h"
 #include "gump/game_view.h"
 #include "gump/gump.h"
+#include "gump/gump_game_view.h"
 #include "gump/gump_manager.h"
 #include "gump/mouse_manager.h"
 #include "render/dirty_rect.h"

@@ -3,6 +3,7 @@
 #include "core/file_manager.h"
 #include "core/report_log.h"
 #include "gump/gump.h"
+#include "gump/gump_game_view.h"
 #include "gump/gump_manager.h"
 #include "render/render_draw_manager.h"
 #include "render/render_pixels.h"

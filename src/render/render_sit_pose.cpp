@@ -147,10 +147,11 @@ void ComposeSitPose(const SitPose& pose) {
     const int32_t r0 = std::max(0, clip.top - top), r1 = std::min(kSitPoseRows, clip.bottom - top);
     const int32_t c0 = std::max(0, clip.left - pose.x), c1 = std::min(kSitPoseColumns, clip.right - pose.x);
     for (int32_t r = r0; r < r1; ++r) {
-        uint16_t* line = pixels + static_cast<ptrdiff_t>(top + r) * g_DrawTarget.pitch;
+        // The world view's ring: only indices of written pixels are formed.
+        const ptrdiff_t line = g_DrawTarget.offset + static_cast<ptrdiff_t>(top + r) * g_DrawTarget.pitch;
         for (int32_t c = c0; c < c1; ++c) {
             const uint16_t p = pose.pixels[map[at(r, c)]];
-            if (p != 0) line[pose.x + c] = p;
+            if (p != 0) pixels[line + pose.x + c] = p;
         }
     }
 }

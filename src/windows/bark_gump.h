@@ -40,6 +40,8 @@ public:
     CBarkGump* GetOlder() const { return older; }
     bool IsPinned() const { return pinned != 0; }
     const BarkContent& Content() const { return content_; }
+    // The owner's texts stack again over it, where it now stands.
+    static void UpdateStackPosition(CObj* owner);
     void SetTiming(uint32_t first, uint32_t second) {
         content_.timing[0] = first;
         content_.timing[1] = second;

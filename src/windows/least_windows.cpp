@@ -76,6 +76,9 @@ CBarkGump* CreateUnicodeBarkGump(CObj* owner, const char16_t* text, uint16_t hue
     return new CBarkGump(owner, std::move(content), 0);
 }
 
+// Overhead texts are not drawn yet: there is nothing to stack.
+void CBarkGump::UpdateStackPosition(CObj*) {}
+
 void DeleteBarkGump(CBarkGump* bark) {
     delete bark;
 }
@@ -152,6 +155,7 @@ void ObjectWindows::DeleteMapWindow(CMapItem&) {}
 void ObjectWindows::MobileDestroyed(CMobile&) {}
 void ObjectWindows::MobileHidden(CMobile&) {}
 void ObjectWindows::RebuildRadar() {}
+void ObjectWindows::CloseContainersOutOfReach() {}
 void ObjectWindows::TargetDeleted(uint32_t) {}
 CGump* ObjectWindows::FindGumpForObject(const CObj&) {
     return nullptr;

@@ -36,6 +36,9 @@ void DeleteMapWindow(CMapItem& map);
 void MobileDestroyed(CMobile& mobile);
 // The mobile became hidden: every window it owns goes (overhead texts and the like).
 void MobileHidden(CMobile& mobile);
+// After a step: the bank box's window goes, and every container window whose container is out of
+// the player's reach.
+void CloseContainersOutOfReach();
 // The player's personal light changed: the radar is rebuilt.
 void RebuildRadar();
 // The server deleted the object: when it was the last target, the target windows of the last

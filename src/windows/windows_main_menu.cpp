@@ -4,6 +4,7 @@
 #include "core/version_text.h"
 #include "gump/gump_button.h"
 #include "gump/gump_frame_art.h"
+#include "gump/gump_game_view.h"
 #include "gump/gump_manager.h"
 #include "gump/gump_text_input.h"
 #include "gump/mouse_manager.h"

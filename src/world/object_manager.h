@@ -63,6 +63,12 @@ void ClearWorld();
 // Drops the top-level objects outside the update range (party members are only taken out of the
 // world) and takes multi parts out of the world or back in.
 void RemoveOutOfRange();
+// Its first half: each multi part outside the update range leaves the world, each inside it that
+// was left out is placed again.
+void PlaceMultiPartsByRange();
+// A top-level object outside the update range: a party member only leaves the world (and stops
+// being drawable), anything else is released.
+void DropOutOfRange(CDynamicItem* item);
 // The object under a back-buffer pixel, land skipped; null when none.
 CObj* GetObjAtScreenLoc(int32_t x, int32_t y);
 // The player's lift: amount 0 of a stack asks for the amount first.

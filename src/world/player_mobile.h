@@ -61,6 +61,16 @@ public:
     void SetWalkKey(uint32_t key, int32_t index);
     uint32_t TakeWalkKey();
 
+    // The drawn z mid-step, and the view centred on the player.
+    void UpdateWalk() override;
+
+    // Stamina and its maximum, as the server reports them; both 0 until it does.
+    int32_t GetStamina() const { return stamina_; }
+    int32_t GetMaxStamina() const { return maxStamina_; }
+    void SetStamina(int32_t stamina, int32_t maximum) {
+        stamina_ = stamina;
+        maxStamina_ = maximum;
+    }
     // The mobile the player attacks, and the mobile of the status bar the pointer last moved over:
     // both are drawn in their notoriety hue. 0 for none.
     uint32_t GetAttackTarget() const { return attackTarget_; }
@@ -82,6 +92,8 @@ private:
     uint32_t followedSerial_ = 0;
     std::array<uint32_t, kWalkKeys> walkKeys_{};
     uint8_t updateRange_ = kDefaultUpdateRange;
+    int32_t stamina_ = 0;
+    int32_t maxStamina_ = 0;
     uint32_t attackTarget_ = 0;
     uint32_t statusBarMobile_ = 0;
 };

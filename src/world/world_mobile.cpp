@@ -73,7 +73,8 @@ CMobile::~CMobile() {
     if (MarkedMobileList::Node* marked = MarkedMobileList::Find(this)) MarkedMobileList::Remove(marked);
     DeathAnimList::Remove(0, GetSerial(), 1);
     if (IsLinked()) RemoveFromDrawList();
-    if (inAnimatedSet_ == 1 && !CObjectManager::IsShuttingDown()) AnimatedSet::Remove(this, true);
+    // Unlinked by now, so leaving the set redraws nothing; the set never keeps a destroyed mobile.
+    if (inAnimatedSet_ == 1) RemoveAnimated(this, 1);
     if (!CObjectManager::IsShuttingDown()) ObjectWindows::MobileDestroyed(*this);
     tradeWindow_ = nullptr;
     if (CPlayerMobile* player = g_pPlayerObject.get(); player != nullptr && player != this &&
@@ -114,6 +115,14 @@ bool CMobile::QueueStep(const Step& step) {
     if (stepCount_ >= kStepQueueSize) return false;
     steps_[static_cast<size_t>(stepCount_++)] = step;
     return true;
+}
+
+CMobile::Step CMobile::TakeOldestStep() {
+    const Step oldest = steps_[0];
+    for (int32_t i = 1; i < stepCount_; ++i)
+        steps_[static_cast<size_t>(i - 1)] = steps_[static_cast<size_t>(i)];
+    --stepCount_;
+    return oldest;
 }
 
 void CMobile::GetNewestPosition(int32_t* newestX, int32_t* newestY, int32_t* newestZ) const {
@@ -200,7 +209,7 @@ void CMobile::StartAction(uint16_t action, uint16_t frameCount, uint16_t delay, 
     action_.currentFrame = backward != 0 && frameCount > 0 ? static_cast<uint16_t>(frameCount - 1) : 0;
     action_.repeatsLeft = backward != 0 && repeatCount > 0 ? static_cast<uint16_t>(repeatCount - 1) : 0;
     actionPlaying_ = 1;
-    if (inAnimatedSet_ != 1) AnimatedSet::Add(this);
+    if (inAnimatedSet_ != 1) AddAnimated(this);
     AddToDrawList();
 }
 
@@ -215,7 +224,7 @@ void CMobile::PlaySequencedAction(uint16_t action, uint16_t frameCount, uint16_t
     action_.ticksSinceFrame = 0;
     actionPlaying_ = 1;
     sequenceId_ = sequenceId;
-    if (inAnimatedSet_ != 1) AnimatedSet::Add(this);
+    if (inAnimatedSet_ != 1) AddAnimated(this);
     AddToDrawList();
 }
 
@@ -226,7 +235,7 @@ void CMobile::EndSequencedAction() {
 void CMobile::StopAction() {
     if (actionPlaying_ == 0) return;
     actionPlaying_ = 0;
-    AnimatedSet::Remove(this, false);
+    RemoveAnimated(this, 0);
 }
 
 void CMobile::StartDeath(uint32_t corpseSerial, uint32_t flag) {

@@ -80,6 +80,7 @@ public:
     void DrawSitting(const plat::Rect& clip);
     // The current frame while an action plays, else -1.
     virtual int32_t GetCurrentFrame() const;
+    // The drawn z mid-step (SetDrawZ).
     virtual void UpdateWalk();
     // After the mobile moved: the lights it wears are drawn again where they now shine, and for the
     // player the circle of transparency's box while the circle is on (render_light_pass.cpp).
@@ -117,6 +118,8 @@ public:
     // False when the queue is full.
     bool QueueStep(const Step& step);
     void ClearSteps() { stepCount_ = 0; }
+    // The oldest queued step leaves the queue; the later ones move up. The queue must not be empty.
+    Step TakeOldestStep();
     // The newest queued step's position, or the mobile's own.
     void GetNewestPosition(int32_t* newestX, int32_t* newestY, int32_t* newestZ) const;
 
@@ -135,6 +138,9 @@ public:
         screenOffsetX_ = offsetX;
         screenOffsetY_ = offsetY;
     }
+    // The z of the tile the current step left.
+    int32_t GetStepFromZ() const { return stepFromZ_; }
+    void SetStepFromZ(int32_t fromZ) { stepFromZ_ = fromZ; }
     int32_t GetDrawZ() const { return drawZ_; }
     void SetDrawZ(int32_t drawZ) { drawZ_ = drawZ; }
     bool IsFalling() const { return falling_ != 0; }
@@ -143,6 +149,7 @@ public:
         fallHeight_ = height;
     }
     bool IsDying() const { return dying_ != 0; }
+    void ClearDying() { dying_ = 0; }
     // -1 while not in the set of animating mobiles, 1 while in it.
     int32_t GetAnimatedSetState() const { return inAnimatedSet_; }
     void SetAnimatedSetState(int32_t state) { inAnimatedSet_ = state; }
@@ -168,6 +175,8 @@ public:
     void EndSequencedAction();
     void StopAction();
     bool IsActionPlaying() const { return actionPlaying_ != 0; }
+    // Only the flag: the animated set keeps the mobile's membership itself.
+    void SetActionPlaying(bool playing) { actionPlaying_ = playing ? 1 : 0; }
     const ActionState& GetActionState() const { return action_; }
     ActionState& Action() { return action_; }
     // The serial takes bit 31, a death record keeps the corpse, and the death action plays.
@@ -198,6 +207,7 @@ private:
     int32_t screenOffsetX_ = 0;
     int32_t screenOffsetY_ = 0;
     int32_t drawZ_ = 0;
+    int32_t stepFromZ_ = 0;
     uint32_t mounted_ = 0;
     uint32_t falling_ = 0;
     int32_t fallHeight_ = 0;

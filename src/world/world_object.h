@@ -80,6 +80,8 @@ public:
     bool IsDynamic() const override { return false; }
     // The flags of the item tile data of graphic + increment.
     uint32_t GetTileFlags() const override;
+    // z + height; half the height for a climbable item (tile flag 0x400).
+    int32_t GetTopZ() const override;
     // The z-clip, roof, no-draw and foliage rules (render_roof.cpp).
     bool IsHidden() const override;
     void Draw(const plat::Rect& clip) override;

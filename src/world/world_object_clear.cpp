@@ -56,7 +56,7 @@ void ClearWorld() {
     }
 }
 
-void RemoveOutOfRange() {
+void PlaceMultiPartsByRange() {
     for (CObj* part = MultiPartListHead(); part != nullptr; part = part->multiPart.next) {
         if (!MemoryManager::validateObject(part, __FILE_NAME__, __LINE__)) {
             VHReport::error(
@@ -71,18 +71,25 @@ void RemoveOutOfRange() {
             part->PlaceInWorld(part->GetX(), part->GetY(), part->GetZ());
         }
     }
+}
+
+void DropOutOfRange(CDynamicItem* item) {
+    if (PartyList::IsMember(item->GetSerial())) {
+        item->RemoveFromWorld();
+        item->SetDrawable(false);
+    } else {
+        ReleaseObject(item);
+    }
+}
+
+void RemoveOutOfRange() {
+    PlaceMultiPartsByRange();
     std::vector<CDynamicItem*> dropped;
     for (CDynamicItem* item : topLevelObjects()) {
         if (!item->InUpdateRange()) dropped.push_back(item);
     }
     for (CDynamicItem* item : dropped) {
-        if (!IsLiveObject(item)) continue;
-        if (PartyList::IsMember(item->GetSerial())) {
-            item->RemoveFromWorld();
-            item->SetDrawable(false);
-        } else {
-            ReleaseObject(item);
-        }
+        if (IsLiveObject(item)) DropOutOfRange(item);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "core/report_log.h"
 #include "gump/game_view.h"
 #include "net/client_sock.h"
+#include "net/outgoing.h"
 #include "net/packet_send.h"
 #include "render/render_draw_manager.h"
 #include "windows/journal.h"
@@ -32,14 +33,10 @@ struct ScrollTarget {
 constexpr ScrollTarget kScrollTargets[] = {{3827, 1}, {3828, 1}, {3829, 0}, {3830, 0},
                                            {3833, 0}, {3831, 2}, {3832, 2}, {899, 2}};
 
-void sendOnMain(const MessageBuffer& message) {
-    if (g_pClientSock != nullptr) g_pClientSock->Send(message);
-}
-
 void sendUse(uint32_t serial) {
     MessageBuffer message;
     PacketManager::SendDoubleClick(message, serial);
-    sendOnMain(message);
+    SendOnMainConnection(message);
 }
 
 // The first layer slot from 1 on that holds the item; 0 when none does.
@@ -139,7 +136,7 @@ void GetObject(CObj* object, uint16_t amount) {
     SetLiftPending(true);
     MessageBuffer message;
     PacketManager::SendPickUpItem(message, serial, lifted);
-    sendOnMain(message);
+    SendOnMainConnection(message);
     Drag().dragGump = ObjectWindows::MakeDragGump();
 }
 

@@ -31,6 +31,8 @@ protected:
         const std::string characters[] = {kCharacter};
         const shard::StartLocation starts[] = {{0, "Solmarch", "The Harbour Inn"}};
         shard::Script s;
+        // The update range is asked for on a tick of the world, whenever that falls.
+        s.Ignore(0xC8);
         s.AcceptLogin()
             .Expect(0x80,
                     [](shard::ClientMessage& m) {

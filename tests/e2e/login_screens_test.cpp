@@ -80,7 +80,8 @@ protected:
         const std::string characters[] = {kCharacter};
         const shard::StartLocation starts[] = {{0, "Solmarch", "The Harbour Inn"}};
         shard::Script s;
-        for (const uint8_t id : {0x34, 0xA7, 0xBB, 0xBD, 0xBF, 0x09, 0x06}) s.Ignore(id);
+        // The update range is asked for on a tick of the world, whenever that falls.
+        for (const uint8_t id : {0x34, 0xA7, 0xBB, 0xBD, 0xBF, 0x09, 0x06, 0xC8}) s.Ignore(id);
         s.On(0x73, [](shard::ClientMessage& m) {
             return std::vector<shard::Message>{shard::KeepAliveAnswer(m.U8(1))};
         });

@@ -2,6 +2,7 @@
 // gumps, a modal gump, and the overhead texts of items and mobiles for each mouse button.
 #include "gump/gump.h"
 #include "gump/gump_button.h"
+#include "gump/gump_game_view.h"
 #include "gump/gump_manager.h"
 #include "gump/mouse_manager.h"
 #include "gump_sandbox.h"

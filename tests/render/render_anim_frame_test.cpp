@@ -9,6 +9,9 @@
 #include "support/golden_picture.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -192,6 +195,45 @@ TEST_F(AnimFrameTest, NothingIsWrittenOutsideTheClip) {
         }
     }
     EXPECT_GT(inside, 100);
+}
+
+// The world view draws into the back buffer's ring through the draw target's offset, as the art and
+// land blitters do: a frame and its shadow land where the offset puts them.
+TEST_F(AnimFrameTest, TheRingOffsetMovesTheFrameAndItsShadow) {
+    constexpr int kDx = 5, kDy = 3;
+    const plat::Rect clip{0, 0, kSize - kDx, kSize - kDy};
+    const struct {
+        const char* what;
+        std::function<void()> draw;
+    } blits[] = {
+        {"frame", [&] { draw(false, 5, clip); }},
+        {"shadow", [&] { DrawFrameShadow(false, kScrollX + kAnchorX, kScrollY + kAnchorY, clip, frame_); }},
+    };
+    for (const auto& blit : blits) {
+        SCOPED_TRACE(blit.what);
+        // One colour under the shadow, which darkens what it falls on.
+        std::fill(canvas_.begin(), canvas_.end(), rgb(20, 24, 12));
+        const std::vector<uint16_t> background = canvas_;
+        blit.draw();
+        const std::vector<uint16_t> unmoved = canvas_;
+        canvas_ = background;
+        SetDrawTarget(canvas_.data(), kSize, ptrdiff_t{kDy} * kSize + kDx);
+        blit.draw();
+        SetDrawTarget(canvas_.data(), kSize);
+        int moved = 0;
+        for (int y = 0; y < kSize; ++y) {
+            for (int x = 0; x < kSize; ++x) {
+                // What the unmoved blit painted at the source pixel; the canvas as it was elsewhere.
+                const size_t here = static_cast<size_t>(y * kSize + x);
+                const size_t source = static_cast<size_t>((y - kDy) * kSize + x - kDx);
+                const bool painted = x >= kDx && y >= kDy && unmoved[source] != background[source];
+                const uint16_t want = painted ? unmoved[source] : background[here];
+                ASSERT_EQ(at(x, y), want) << x << "," << y;
+                moved += painted ? 1 : 0;
+            }
+        }
+        EXPECT_GT(moved, 100);
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "core/file_manager.h"
 #include "core/report_log.h"
 #include "gump/gump.h"
+#include "gump/gump_game_view.h"
 #include "gump/gump_manager.h"
 #include "gump/mouse_manager.h"
 #include "net/client_sock.h"
@@ -18,6 +19,7 @@
 #include "render/render_display.h"
 #include "render/render_graphic_manager.h"
 #include "render/render_test_hooks.h"
+#include "support/silent_outgoing.h"
 #include "support/test_support.h"
 #include "support/window_sandbox.h"
 #include "windows/journal.h"
@@ -35,14 +37,9 @@ namespace {
 
 using plat::PixelFormat;
 
-class RecordingOutgoing : public OutgoingMessages {
+class RecordingOutgoing : public vhtest::SilentOutgoing {
 public:
     void DeathAction(uint8_t action) override { deathActions.push_back(action); }
-    void WarMode(uint8_t, std::array<uint8_t, 3>) override {}
-    void TextCommand(uint8_t, std::string_view) override {}
-    void UnicodeSpeech(int32_t, std::u16string_view) override {}
-    void UnicodeSpeechKeywords(int32_t, std::span<const uint16_t>, std::string_view) override {}
-    void ObjectHelpRequest(uint32_t, uint8_t) override {}
     std::vector<uint8_t> deathActions;
 };
 

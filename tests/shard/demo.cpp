@@ -7,6 +7,15 @@ namespace {
 constexpr uint8_t kLabelSpeech = 6;
 constexpr uint16_t kNameHue = 0x3B2;
 constexpr uint16_t kNameFont = 3;
+constexpr uint8_t kRunningBit = 0x80;
+
+// Directions 0 ... 7 clockwise from north.
+constexpr int32_t kStepX[8] = {0, 1, 1, 1, 0, -1, -1, -1};
+constexpr int32_t kStepY[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
+
+bool insideDemoArea(int32_t x, int32_t y) {
+    return x >= kDemoAreaFirst && x < kDemoAreaEnd && y >= kDemoAreaFirst && y < kDemoAreaEnd;
+}
 
 constexpr uint16_t kFireball = 14036;
 constexpr uint16_t kSparkle = 14040;
@@ -96,6 +105,36 @@ std::vector<Message> DemoUse(uint32_t serial) {
     return {MultiPlacement(kDemoPlacementCursor, kDemoShedMulti, 0, 0, 0)};
 }
 
+std::vector<Message> DemoWalk(DemoWalker& walker, uint8_t direction, uint8_t sequence) {
+    const uint8_t d = direction & 7;
+    if ((direction & ~(kRunningBit | 7)) != 0)
+        return {MoveReject(sequence, uint16_t(walker.x), uint16_t(walker.y), walker.facing, walker.z)};
+    if (d != walker.facing) {
+        walker.facing = d;
+        return {MoveAck(sequence, kDemoNotoriety)};
+    }
+    const int32_t x = walker.x + kStepX[d], y = walker.y + kStepY[d];
+    if (!insideDemoArea(x, y))
+        return {MoveReject(sequence, uint16_t(walker.x), uint16_t(walker.y), walker.facing, walker.z)};
+    walker.x = x;
+    walker.y = y;
+    return {MoveAck(sequence, kDemoNotoriety)};
+}
+
+std::vector<Message> DemoWander(DemoWanderer& wanderer) {
+    wanderer.state = wanderer.state * 214013 + 2531011;
+    const uint8_t d = static_cast<uint8_t>(((wanderer.state >> 16) & 0x7FFF) % 8);
+    MobileData& m = wanderer.mobile;
+    const int32_t x = m.x + kStepX[d], y = m.y + kStepY[d];
+    m.direction = d;
+    // At the edge of its patch it only turns.
+    if (x >= kSlimeFirstX && x <= kSlimeLastX && y >= kSlimeFirstY && y <= kSlimeLastY) {
+        m.x = static_cast<uint16_t>(x);
+        m.y = static_cast<uint16_t>(y);
+    }
+    return {MobileMoving(m)};
+}
+
 std::vector<Message> DemoSpeechEcho(std::span<const uint8_t> request) {
     if (request.size() < kSpeechTextOffset) return {};
     const uint8_t type = request[3];
@@ -138,16 +177,29 @@ Script DemoScenario() {
     const std::string character = kDemoCharacter;
 
     Script script;
-    // What the client tells a server that this one has no use for.
-    for (const uint8_t id : {0x01, 0x34, 0xA4, 0xA7, 0xBB, 0xBD, 0xBF}) script.Ignore(id);
+    // What the client tells a server that this one has no use for. The update range is not
+    // answered: the demo sends its whole world at once and keeps to it.
+    for (const uint8_t id : {0x01, 0x34, 0xA4, 0xA7, 0xB6, 0xBB, 0xBD, 0xBF, 0xC8}) script.Ignore(id);
     script.On(0x73, [](ClientMessage& m) { return std::vector<Message>{KeepAliveAnswer(m.U8(1))}; });
-    script.On(0x02, [](ClientMessage& m) { return std::vector<Message>{MoveAck(m.U8(2), kDemoNotoriety)}; });
+    auto walker = std::make_shared<DemoWalker>();
+    script.On(0x02, [walker](ClientMessage& m) { return DemoWalk(*walker, m.U8(1), m.U8(2)); });
+    auto slime = std::make_shared<DemoWanderer>();
     script.On(0x09, [](ClientMessage& m) { return DemoNameOf(m.U32(1)); });
     script.On(0x06, [](ClientMessage& m) { return DemoUse(m.U32(1)); });
     // Where the player put the shed, or that it was not placed: the demo builds nothing.
     script.Ignore(0x6C);
+    // A script has one pulse: the slime steps on each, the sky on every second.
+    static_assert(kDemoSkyPace == 2 * kSlimePace);
     auto sky = std::make_shared<DemoSky>();
-    script.Every(kDemoSkyPace, [sky] { return DemoSkyPulse(*sky); });
+    auto beat = std::make_shared<uint32_t>(0);
+    script.Every(kSlimePace, [slime, sky, beat] {
+        std::vector<Message> out = DemoWander(*slime);
+        if ((*beat)++ % 2 == 1) {
+            std::vector<Message> weather = DemoSkyPulse(*sky);
+            out.insert(out.end(), weather.begin(), weather.end());
+        }
+        return out;
+    });
     script.On(0xAD, [](ClientMessage& m) { return DemoSpeechEcho(m.Bytes()); });
 
     script.AcceptLogin()

@@ -1,9 +1,10 @@
 // The demo shard's scenario: any account is let in, one shard "Demo" is offered, the client is
 // relayed to this same shard, one character plays and enters the world at evening light, where the
-// shard dresses it and places the demo's items, the garden shed and three creatures; then every walk
-// request is acknowledged, every keep-alive answered and the player's speech said back until the
-// client goes. Now and then a fireball flies, sparks rise from the campfire, lightning strikes the
-// skeleton and a rain shower passes; a double click on the deed offers the shed's placement.
+// shard dresses it and places the demo's items, the garden shed and three creatures; then, until the
+// client goes, its walk requests are acknowledged inside the demo area and refused into the forest
+// rim, every keep-alive is answered, the player's speech is said back and the slime wanders by the
+// pond. Now and then a fireball flies, sparks rise from the campfire, lightning strikes the skeleton
+// and a rain shower passes; a double click on the deed offers the shed's placement.
 #pragma once
 
 #include "shard/server_messages.h"
@@ -83,6 +84,32 @@ struct DemoSky {
 std::vector<Message> DemoSkyPulse(DemoSky& sky);
 // A double click: the deed's offers the shed's placement; any other is the client's own business.
 std::vector<Message> DemoUse(uint32_t serial);
+
+// Where the player may walk: inside the forest rim, tiles [22, 106) in x and y.
+constexpr int32_t kDemoAreaFirst = 22;
+constexpr int32_t kDemoAreaEnd = 106;
+
+// The player as the shard follows its walk.
+struct DemoWalker {
+    int32_t x = kDemoPlayer.x;
+    int32_t y = kDemoPlayer.y;
+    int8_t z = kDemoPlayer.z;
+    uint8_t facing = kDemoPlayer.direction;
+};
+// The answer to a walk request (direction with the running bit, sequence): a turn or a step inside
+// the area is acknowledged and followed, a step into the rim refused where the player stands.
+std::vector<Message> DemoWalk(DemoWalker& walker, uint8_t direction, uint8_t sequence);
+
+// The slime's wander: one step a pulse, in a direction of its own choosing, inside its patch of
+// [68, 80] x [62, 70] by the pond.
+constexpr int32_t kSlimeFirstX = 68, kSlimeLastX = 80, kSlimeFirstY = 62, kSlimeLastY = 70;
+constexpr std::chrono::milliseconds kSlimePace{1500};
+struct DemoWanderer {
+    MobileData mobile = kDemoMobiles[1].mobile;
+    // The shard's own generator (x = x * 214013 + 2531011), so a run can be replayed.
+    uint32_t state = 0x5EED;
+};
+std::vector<Message> DemoWander(DemoWanderer& wanderer);
 
 // What a server says back to the player's speech request (0xAD, plain or with keywords): the same
 // text, over the player, in the type, hue and font asked for. Nothing for a request it cannot read.

@@ -30,6 +30,8 @@ std::string_view NameOf(uint8_t id) {
         return "log-in confirmation";
     case 0x1C:
         return "ASCII speech";
+    case 0x21:
+        return "move reject";
     case 0x22:
         return "move acknowledge";
     case 0x34:
@@ -40,6 +42,8 @@ std::string_view NameOf(uint8_t id) {
         return "play character";
     case 0x73:
         return "keep-alive";
+    case 0x77:
+        return "mobile moving";
     case 0x78:
         return "mobile incoming";
     case 0x80:
@@ -66,6 +70,8 @@ std::string_view NameOf(uint8_t id) {
         return "client version";
     case 0xBF:
         return "extended message";
+    case 0xC8:
+        return "update range";
     default:
         return {};
     }

@@ -67,6 +67,19 @@ Message MoveAck(uint8_t sequence, uint8_t notoriety) {
     return m;
 }
 
+Message MoveReject(uint8_t sequence, uint16_t x, uint16_t y, uint8_t direction, int8_t z) {
+    Message m(0x21);
+    m.U8(sequence).U16(x).U16(y).U8(direction).U8(static_cast<uint8_t>(z));
+    return m;
+}
+
+Message MobileMoving(const MobileData& mobile) {
+    Message m(0x77);
+    m.U32(mobile.serial).U16(mobile.body).U16(mobile.x).U16(mobile.y).U8(static_cast<uint8_t>(mobile.z));
+    m.U8(mobile.direction).U16(mobile.hue).U8(mobile.flags).U8(mobile.notoriety);
+    return m;
+}
+
 Message AsciiSpeech(uint32_t serial, uint16_t graphic, uint8_t type, uint16_t hue, uint16_t font,
                     std::string_view name, std::string_view text) {
     Message m(0x1C);

@@ -85,6 +85,10 @@ Message LoginComplete();
 Message GlobalLight(uint8_t level);
 // 0x22: the walk request with this sequence number is accepted.
 Message MoveAck(uint8_t sequence, uint8_t notoriety);
+// 0x21: the walk request is refused; the player stands at (x, y, z) facing direction.
+Message MoveReject(uint8_t sequence, uint16_t x, uint16_t y, uint8_t direction, int8_t z);
+// 0x77: a mobile in view moves or turns.
+Message MobileMoving(const MobileData& mobile);
 // 0x73: the answer to a keep-alive carries its value back.
 Message KeepAliveAnswer(uint8_t value);
 // 0x1C: ASCII speech of the speaker (0xFFFFFFFF: the system); type 6 is a label, such as a name.

@@ -70,6 +70,8 @@ size_t ServerLength(uint8_t id) {
     switch (id) {
     case 0x1B:
         return 37;
+    case 0x21:
+        return 8;
     case 0x22:
         return 3;
     case 0x4F:
@@ -78,6 +80,8 @@ size_t ServerLength(uint8_t id) {
         return 1;
     case 0x73:
         return 2;
+    case 0x77:
+        return 17;
     case 0x82:
         return 2;
     case 0x8C:

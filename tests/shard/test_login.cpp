@@ -200,6 +200,14 @@ INSTANTIATE_TEST_SUITE_P(Relay, FullLogin, ::testing::Values(true, false), [](co
     return info.param ? "ToANewConnection" : "OnTheSameConnection";
 });
 
+// The next message that is not the slime's wandering, which may come between any two.
+Bytes ReceiveBesidesTheSlime(HandClient& client) {
+    for (;;) {
+        Bytes message = client.Receive();
+        if (message.empty() || message[0] != 0x77) return message;
+    }
+}
+
 // Whichever way the client takes the relay (the real client's choice follows its host name's
 // address), the demo goes on.
 class DemoScenario : public ::testing::TestWithParam<bool> {};
@@ -249,19 +257,19 @@ TEST_P(DemoScenario, LogsInAndThenAnswersWalksAndKeepAlives) {
     EXPECT_THAT(game.Receive(), ElementsAre(0x4F, shard::kDemoEveningLight));
 
     // The player dressed, then the items lying about and the creatures, each with what it wears.
-    const Bytes dressed = game.Receive();
+    const Bytes dressed = ReceiveBesidesTheSlime(game);
     ASSERT_GE(dressed.size(), 23u);
     EXPECT_EQ(dressed[0], 0x78);
     EXPECT_EQ(U32At(dressed, 3), shard::kDemoPlayer.serial);
     EXPECT_EQ(U16At(dressed, 1), dressed.size());
     for (const shard::WorldItemData& item : shard::kDemoItems) {
-        const Bytes placed = game.Receive();
+        const Bytes placed = ReceiveBesidesTheSlime(game);
         ASSERT_GE(placed.size(), 14u);
         EXPECT_EQ(placed[0], 0x1A);
         EXPECT_EQ(U32At(placed, 3) & 0x7FFFFFFF, item.serial);
     }
     for (const shard::DemoMobile& mobile : shard::kDemoMobiles) {
-        const Bytes incoming = game.Receive();
+        const Bytes incoming = ReceiveBesidesTheSlime(game);
         ASSERT_EQ(incoming.size(), 23u + 9 * mobile.worn.size());
         EXPECT_EQ(U32At(incoming, 3), mobile.mobile.serial);
         EXPECT_EQ(U32At(incoming, incoming.size() - 4), 0u);
@@ -271,14 +279,14 @@ TEST_P(DemoScenario, LogsInAndThenAnswersWalksAndKeepAlives) {
     ASSERT_TRUE(game.Send(ClientVersion(12)));
     for (uint8_t sequence = 1; sequence <= 3; ++sequence) {
         ASSERT_TRUE(game.Send(Walk(sequence % 8, sequence)));
-        EXPECT_THAT(game.Receive(), ElementsAre(0x22, sequence, shard::kDemoNotoriety));
+        EXPECT_THAT(ReceiveBesidesTheSlime(game), ElementsAre(0x22, sequence, shard::kDemoNotoriety));
     }
     ASSERT_TRUE(game.Send(KeepAlive(0)));
-    EXPECT_THAT(game.Receive(), ElementsAre(0x73, 0));
+    EXPECT_THAT(ReceiveBesidesTheSlime(game), ElementsAre(0x73, 0));
     // A creature's name comes as its label.
     const shard::DemoMobile& slime = shard::kDemoMobiles[1];
     ASSERT_TRUE(game.Send(SingleClick(slime.mobile.serial)));
-    const Bytes name = game.Receive();
+    const Bytes name = ReceiveBesidesTheSlime(game);
     ASSERT_GE(name.size(), 45u);
     EXPECT_EQ(name[0], 0x1C);
     EXPECT_EQ(U32At(name, 3), slime.mobile.serial);
@@ -325,6 +333,59 @@ struct BadInput {
     shard::Message answer;            // what the script sends after the account log-in
     std::vector<std::string> failure; // all in the one failure expected
 };
+
+// The demo's walk: turns and steps inside the rim are acknowledged and followed; a step into the
+// rim is refused where the player stands, and the player stays there.
+TEST(DemoWalk, AcknowledgedInsideTheAreaAndRefusedIntoTheRim) {
+    const auto wire = [](const std::vector<shard::Message>& answer) {
+        EXPECT_EQ(answer.size(), 1u);
+        const std::span<const uint8_t> bytes = answer.front().Wire();
+        return Bytes(bytes.begin(), bytes.end());
+    };
+    shard::DemoWalker walker;
+    walker.x = 24;
+    walker.y = 60;
+    walker.facing = 2;
+    // Turning west is acknowledged, and only then does west walk.
+    EXPECT_THAT(wire(shard::DemoWalk(walker, 6, 0)), ElementsAre(0x22, 0, shard::kDemoNotoriety));
+    EXPECT_EQ(walker.x, 24);
+    EXPECT_THAT(wire(shard::DemoWalk(walker, 6 | 0x80, 1)), ElementsAre(0x22, 1, shard::kDemoNotoriety));
+    EXPECT_EQ(walker.x, 23);
+    EXPECT_THAT(wire(shard::DemoWalk(walker, 6, 2)), ElementsAre(0x22, 2, shard::kDemoNotoriety));
+    EXPECT_EQ(walker.x, 22);
+    // Tile 21 is the forest rim.
+    EXPECT_THAT(wire(shard::DemoWalk(walker, 6, 3)), ElementsAre(0x21, 3, 0, 22, 0, 60, 6, 0));
+    EXPECT_EQ(walker.x, 22);
+    // The far edges: 105 is the last tile inside.
+    walker = {105, 105, 0, 3};
+    EXPECT_THAT(wire(shard::DemoWalk(walker, 3, 4)), ElementsAre(0x21, 4, 0, 105, 0, 105, 3, 0));
+    walker.facing = 0;
+    EXPECT_THAT(wire(shard::DemoWalk(walker, 0, 5)), ElementsAre(0x22, 5, shard::kDemoNotoriety));
+    EXPECT_EQ(walker.y, 104);
+}
+
+TEST(DemoWander, TheSlimeKeepsToItsPatchAndOneRunReplaysAnother) {
+    shard::DemoWanderer slime, again;
+    int moves = 0;
+    for (int pulse = 0; pulse < 500; ++pulse) {
+        const std::vector<shard::Message> sent = shard::DemoWander(slime);
+        ASSERT_EQ(sent.size(), 1u);
+        const std::span<const uint8_t> m = sent.front().Wire();
+        ASSERT_EQ(m.size(), 17u);
+        EXPECT_EQ(m[0], 0x77);
+        EXPECT_EQ(U32At(Bytes(m.begin(), m.end()), 1), slime.mobile.serial);
+        EXPECT_GE(slime.mobile.x, shard::kSlimeFirstX);
+        EXPECT_LE(slime.mobile.x, shard::kSlimeLastX);
+        EXPECT_GE(slime.mobile.y, shard::kSlimeFirstY);
+        EXPECT_LE(slime.mobile.y, shard::kSlimeLastY);
+        const uint16_t x = again.mobile.x, y = again.mobile.y;
+        shard::DemoWander(again);
+        if (again.mobile.x != x || again.mobile.y != y) ++moves;
+        EXPECT_EQ(again.mobile.x, slime.mobile.x);
+        EXPECT_EQ(again.mobile.y, slime.mobile.y);
+    }
+    EXPECT_GT(moves, 300);
+}
 
 TEST(ShardFailures, EveryBadMessageIsReportedWithItsBytes) {
     const std::vector<BadInput> cases = {

@@ -24,7 +24,8 @@
 namespace vhtest {
 
 // "0x2C 0", "0x72 1 4 0 0", "0x12 0x27 text", "0xAD 0 text" (speech narrowed to its low bytes),
-// "0xAD 0xC0 [1 2] text" (the keyword form: the mode with 0xC0, the ids, the UTF-8), "0xB6 serial 0".
+// "0xAD 0xC0 [1 2] text" (the keyword form: the mode with 0xC0, the ids, the UTF-8),
+// "0x02 direction sequence key", "0x22", "0xC8 range", "0xB6 serial 0".
 class RecordingOutgoing : public OutgoingMessages {
 public:
     void DeathAction(uint8_t action) override { sent.push_back("0x2C " + std::to_string(action)); }
@@ -42,6 +43,12 @@ public:
         for (char16_t unit : text) narrow += static_cast<char>(unit & 0xFF);
         sent.push_back("0xAD " + std::to_string(mode) + " " + narrow);
     }
+    void WalkRequest(uint8_t direction, uint8_t sequence, uint32_t walkKey) override {
+        sent.push_back("0x02 " + std::to_string(direction) + " " + std::to_string(sequence) + " " +
+                       std::to_string(walkKey));
+    }
+    void ResyncRequest() override { sent.push_back("0x22"); }
+    void UpdateRange(uint8_t range) override { sent.push_back("0xC8 " + std::to_string(range)); }
     void UnicodeSpeechKeywords(int32_t mode, std::span<const uint16_t> keywords,
                                std::string_view utf8Text) override {
         char type[16];

@@ -106,6 +106,8 @@ void InputScript::run(const std::string& line, std::vector<InputEvent>& out) {
         out.push_back(mouseButton(which, false, x, y));
     } else if ((verb == "down" || verb == "up") && words >> x >> y) {
         out.push_back(mouseButton(MouseButton::Left, verb == "down", x, y));
+    } else if ((verb == "rdown" || verb == "rup") && words >> x >> y) {
+        out.push_back(mouseButton(MouseButton::Right, verb == "rdown", x, y));
     } else if (verb == "key") {
         std::string name;
         uint16_t mods = 0, scancode = 0;

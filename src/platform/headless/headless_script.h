@@ -4,7 +4,7 @@
 // translator as a device's. Lines:
 //   move X Y            the pointer to a client point
 //   click X Y           move there, then the left button down and up (rclick: the right one)
-//   down X Y / up X Y   the left button alone
+//   down X Y / up X Y   the left button alone (rdown, rup: the right one)
 //   key NAME [MODS]     a key pressed and released: return, tab, escape, backspace, space, home, end,
 //                       delete, or a USB HID usage code; MODS as the layer's modifier bits
 //   text STRING         the rest of the line typed, one character at a time
