@@ -107,7 +107,6 @@ void PacketManager::HandleC9(std::span<const uint8_t> message) {
     if (!fields.Ok()) return Packet::ReportShort(message, "PacketManager::HandleC9");
 }
 
-
 // Answered on the connection that asked: a secondary shard has its own server to answer.
 void PacketManager::HandleVersionRequest(std::span<const uint8_t>) {
     CClientSock* asker = askingConnection();

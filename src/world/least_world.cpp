@@ -27,4 +27,3 @@ void ResetWorld() {
     UpdateRange::SetRangeColor(true);
     CObjectManager::SetScreenPickForTests(nullptr);
 }
-
