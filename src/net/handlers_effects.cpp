@@ -8,31 +8,14 @@
 
 namespace {
 
-// The fields the three effect messages share, offsets 1 to 27.
-struct EffectFields {
-    uint8_t type = 0;
-    uint32_t source = 0;
-    uint32_t target = 0;
-    uint16_t graphic = 0;
-    uint32_t sourceLocation = 0;
-    int16_t sourceZ = 0;
-    uint32_t targetLocation = 0;
-    int16_t targetZ = 0;
-    uint8_t speed = 0;
-    uint8_t duration = 0;
-    uint8_t reverse = 0;
-    uint8_t pingPong = 0;
-    uint8_t fixedDirection = 0;
-    uint8_t explode = 0;
-};
-
 uint32_t location(uint16_t x, uint16_t y) {
     return static_cast<uint32_t>(x) | static_cast<uint32_t>(y) << 16;
 }
 
-EffectFields readEffect(ByteReader& r) {
-    EffectFields f;
-    f.type = r.ReadU8();
+// The fields the three effect messages share, offsets 1 to 27; hue and render mode follow in two.
+EffectArgs readEffect(ByteReader& r) {
+    EffectArgs f;
+    f.kind = r.ReadU8();
     f.source = r.ReadU32BE();
     f.target = r.ReadU32BE();
     f.graphic = r.ReadU16BE();
@@ -59,8 +42,8 @@ CMobile* mobileOf(uint32_t serial) {
     return obj != nullptr && obj->IsMobile() ? static_cast<CMobile*>(obj) : nullptr;
 }
 
-void createHued(const EffectFields& f, uint32_t hue, uint32_t renderMode) {
-    CGumpManager::CreateEffect(f.type, mobileOf(f.source), mobileOf(f.target), f.graphic, f.sourceLocation,
+void createHued(const EffectArgs& f, uint32_t hue, uint32_t renderMode) {
+    CGumpManager::CreateEffect(f.kind, mobileOf(f.source), mobileOf(f.target), f.graphic, f.sourceLocation,
                                f.sourceZ, f.targetLocation, f.targetZ, f.speed, f.duration, f.reverse,
                                f.pingPong, f.fixedDirection, f.explode, hue, renderMode);
 }
@@ -72,17 +55,17 @@ constexpr uint16_t kFirstParticleGraphic = 2;
 
 void PacketManager::HandleEffect(std::span<const uint8_t> message) {
     ByteReader fields = Packet::Fields(message);
-    const EffectFields f = readEffect(fields);
+    const EffectArgs f = readEffect(fields);
     if (!fields.Ok()) return Packet::ReportShort(message, "PacketManager::HandleEffect");
 
-    CGumpManager::CreateEffectNoHue(f.type, mobileOf(f.source), mobileOf(f.target), f.graphic,
+    CGumpManager::CreateEffectNoHue(f.kind, mobileOf(f.source), mobileOf(f.target), f.graphic,
                                     f.sourceLocation, f.sourceZ, f.targetLocation, f.targetZ, f.speed,
                                     f.duration, f.reverse, f.pingPong, f.fixedDirection, f.explode);
 }
 
 void PacketManager::HandleHuedEffect(std::span<const uint8_t> message) {
     ByteReader fields = Packet::Fields(message);
-    const EffectFields f = readEffect(fields);
+    const EffectArgs f = readEffect(fields);
     const uint32_t hue = fields.ReadU32BE();
     const uint32_t renderMode = fields.ReadU32BE();
     if (!fields.Ok()) return Packet::ReportShort(message, "PacketManager::HandleHuedEffect");
@@ -93,7 +76,7 @@ void PacketManager::HandleHuedEffect(std::span<const uint8_t> message) {
 // The particle fields behind the hued effect's are read and have no use here.
 void PacketManager::HandleParticleEffect(std::span<const uint8_t> message) {
     ByteReader fields = Packet::Fields(message);
-    const EffectFields f = readEffect(fields);
+    const EffectArgs f = readEffect(fields);
     const uint32_t hue = fields.ReadU32BE();
     const uint32_t renderMode = fields.ReadU32BE();
     fields.Skip(kParticleTail);
