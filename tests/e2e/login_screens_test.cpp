@@ -3,18 +3,14 @@
 // closing the window. The scripted shard checks what it receives; each screen's presented frame is
 // compared with its golden picture. Both relays: to another address (a new connection) and to the
 // address the client already speaks to (the same connection in game mode).
-#include "mkworld.h"
-#include "program_runner.h"
+#include "client_process_sandbox.h"
 #include "screen_golden.h"
 #include "shard/shard.h"
-#include "support/test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <csignal>
-#include <fstream>
-#include <mutex>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -41,38 +37,12 @@ enum class RelayBranch { NewConnection, SameConnection };
 // What changes with time alone: the log-in button flashes once both fields hold a character.
 const std::vector<vhtest::MaskRect> kFlashingLogInButton = {{610, 445, 640, 480}};
 
-class LoginScreensE2E : public ::testing::TestWithParam<RelayBranch> {
+class LoginScreensE2E : public vhtest::ClientProcessSandbox<::testing::TestWithParam<RelayBranch>> {
 protected:
-    void SetUp() override {
-        shard::ShardOptions options;
-        options.timeout = std::chrono::seconds(30);
-        options.log = [this](std::string_view line) {
-            std::lock_guard<std::mutex> lock(mutex_);
-            shardLog_.emplace_back(line);
-        };
-        shard_ = std::make_unique<shard::TestShard>(options);
-        ASSERT_TRUE(shard_->Listen(0, address()));
-        mkworld::WorldOptions world;
-        world.out = dir_ / "world";
-        world.loginHost = same() ? "127.0.0.1" : "127.0.0.2";
-        world.loginPort = shard_->Port();
-        std::string error;
-        ASSERT_TRUE(mkworld::writeWorld(world, &error)) << error;
-        std::ofstream(script()).flush();
-    }
-
-    void TearDown() override {
-        if (client_ > 0) {
-            kill(client_, SIGKILL);
-            vhtest::waitExit(client_);
-        }
-        shard_->Stop();
-        static_cast<void>(shard_->Finish());
-    }
+    void SetUp() override { openShard(address(), same() ? "127.0.0.1" : "127.0.0.2"); }
 
     bool same() const { return GetParam() == RelayBranch::SameConnection; }
     uint32_t address() const { return same() ? shard::kLoopback : kOtherLoopback; }
-    fs::path script() const { return dir_ / "input.txt"; }
 
     shard::Script shardScript() const {
         const shard::ShardEntry entries[] = {{3, "Far Shard", 10, kUnknownZone, address()},
@@ -118,24 +88,6 @@ protected:
         return s;
     }
 
-    void startClient() {
-        vhtest::RunOptions run;
-        run.env = {"VH_PLATFORM=headless",
-                   "VH_NS=e2e.screens." + std::to_string(getpid()) + (same() ? ".same" : ".new"),
-                   "VH_SECRET_STORE=memory",
-                   "VH_REGISTRY=" + mkworld::settingsFileFor(dir_ / "world").string(),
-                   "XDG_STATE_HOME=" + (dir_ / "state").string(),
-                   "XDG_CONFIG_HOME=" + (dir_ / "config").string(),
-                   "VH_INPUT_SCRIPT=" + script().string()};
-        run.folder = dir_ / "world";
-        run.stdoutFile = dir_ / "client.out";
-        run.stderrFile = dir_ / "client.err";
-        client_ = vhtest::startProgram(vhtest::buildProgram("src/varenholt"), run);
-    }
-
-    // Appends lines to the client's input script.
-    void input(const std::string& lines) { std::ofstream(script(), std::ios::app) << lines; }
-
     // The frame the client shows now, after a few more frames; empty when none came.
     vhtest::ScreenFrame frame() {
         const fs::path path = dir_ / ("frame" + std::to_string(frames_++) + ".ppm");
@@ -161,29 +113,12 @@ protected:
         vhtest::expectScreenGolden(name, shown, masks);
     }
 
-    bool shardSaid(const std::string& line) {
-        for (int i = 0; i < 2000; ++i) {
-            {
-                std::lock_guard<std::mutex> lock(mutex_);
-                for (const std::string& said : shardLog_)
-                    if (said.rfind(line, 0) == 0) return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return false;
-    }
-
-    vhtest::TempDir dir_;
-    std::unique_ptr<shard::TestShard> shard_;
-    std::mutex mutex_;
-    std::vector<std::string> shardLog_;
-    pid_t client_ = -1;
     int frames_ = 0;
 };
 
 TEST_P(LoginScreensE2E, FromTheMainMenuIntoTheWorldAndOutByKeysAndClicks) {
     shard_->Start(shardScript());
-    startClient();
+    startClient("e2e.screens." + std::to_string(getpid()) + (same() ? ".same" : ".new"));
     ASSERT_GT(client_, 0);
 
     // The demo account is filled in and the password field has the focus.

@@ -3,25 +3,16 @@
 // typed into the main menu and Enter, Enter on the shard and the character screens, then five tiles
 // east holding the right button and five more pressing the Right key. The shard expects the walk
 // requests one by one, in order, and acknowledges each; one request more is a failure.
-#include "mkworld.h"
-#include "program_runner.h"
+#include "client_process_sandbox.h"
 #include "shard/shard.h"
-#include "support/test_support.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <csignal>
-#include <fstream>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr const char* kCharacter = "Wanderer";
 // On the demo meadow, facing east; the five tiles east of it and the five after are open grass.
@@ -77,80 +68,14 @@ shard::Script walkScript() {
 constexpr const char* kEastOfThePlayer = "420 240";
 constexpr const char* kRightKey = "79";
 
-class WalkE2E : public ::testing::Test {
+class WalkE2E : public vhtest::ClientProcessSandbox<> {
 protected:
-    void SetUp() override {
-        shard::ShardOptions options;
-        options.timeout = std::chrono::seconds(30);
-        options.log = [this](std::string_view line) {
-            std::lock_guard<std::mutex> lock(mutex_);
-            shardLog_.emplace_back(line);
-        };
-        shard_ = std::make_unique<shard::TestShard>(options);
-        ASSERT_TRUE(shard_->Listen(0));
-        mkworld::WorldOptions world;
-        world.out = dir_ / "world";
-        world.loginHost = "127.0.0.1";
-        world.loginPort = shard_->Port();
-        std::string error;
-        ASSERT_TRUE(mkworld::writeWorld(world, &error)) << error;
-        std::ofstream(script()).flush();
-    }
-
-    void TearDown() override {
-        if (client_ > 0) {
-            kill(client_, SIGKILL);
-            vhtest::waitExit(client_);
-        }
-        shard_->Stop();
-        static_cast<void>(shard_->Finish());
-    }
-
-    fs::path script() const { return dir_ / "input.txt"; }
-
-    void startClient() {
-        vhtest::RunOptions run;
-        run.env = {"VH_PLATFORM=headless",
-                   "VH_NS=e2e.walk." + std::to_string(getpid()),
-                   "VH_SECRET_STORE=memory",
-                   "VH_REGISTRY=" + mkworld::settingsFileFor(dir_ / "world").string(),
-                   "XDG_STATE_HOME=" + (dir_ / "state").string(),
-                   "XDG_CONFIG_HOME=" + (dir_ / "config").string(),
-                   "VH_INPUT_SCRIPT=" + script().string()};
-        run.folder = dir_ / "world";
-        run.stderrFile = dir_ / "client.err";
-        client_ = vhtest::startProgram(vhtest::buildProgram("src/varenholt"), run);
-    }
-
-    // Appends lines to the client's input script.
-    void input(const std::string& lines) { std::ofstream(script(), std::ios::app) << lines; }
-
-    size_t linesSaid(const std::string& prefix) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        size_t n = 0;
-        for (const std::string& said : shardLog_) n += said.rfind(prefix, 0) == 0 ? 1 : 0;
-        return n;
-    }
-    // Waits, bounded, until the shard's log holds count lines beginning with prefix.
-    bool shardSaid(const std::string& prefix, size_t count = 1) {
-        for (int i = 0; i < 4000; ++i) {
-            if (linesSaid(prefix) >= count) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return false;
-    }
-    std::string clientSaid() const { return vhtest::readFile(dir_ / "client.err"); }
-
-    vhtest::TempDir dir_;
-    std::unique_ptr<shard::TestShard> shard_;
-    std::mutex mutex_;
-    std::vector<std::string> shardLog_;
-    pid_t client_ = -1;
+    void SetUp() override { openShard(); }
 };
 
 TEST_F(WalkE2E, TheNewcomerWalksFiveTilesByMouseAndFiveByKeysAndTheShardAcknowledgesEachInOrder) {
     shard_->Start(walkScript());
-    startClient();
+    startClient("e2e.walk." + std::to_string(getpid()));
     ASSERT_GT(client_, 0);
 
     // The demo account is filled in and the password field has the focus.

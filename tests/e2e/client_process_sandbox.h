@@ -1,0 +1,104 @@
+// The real client binary, headless, on the demo world, against a scripted shard whose log the test
+// reads; the client is driven through its input script as a user drives it.
+#pragma once
+
+#include "mkworld.h"
+#include "program_runner.h"
+#include "shard/shard.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace vhtest {
+
+// Base is the gtest fixture to derive from (a parameterised one where the test needs it).
+template <class Base = ::testing::Test> class ClientProcessSandbox : public Base {
+protected:
+    // The shard listens on address; the demo world's log-in server entry names it as host.
+    void openShard(uint32_t address = shard::kLoopback, const std::string& host = "127.0.0.1") {
+        shard::ShardOptions options;
+        options.timeout = std::chrono::seconds(30);
+        options.log = [this](std::string_view line) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            shardLog_.emplace_back(line);
+        };
+        shard_ = std::make_unique<shard::TestShard>(options);
+        ASSERT_TRUE(shard_->Listen(0, address));
+        mkworld::WorldOptions world;
+        world.out = dir_ / "world";
+        world.loginHost = host;
+        world.loginPort = shard_->Port();
+        std::string error;
+        ASSERT_TRUE(mkworld::writeWorld(world, &error)) << error;
+        std::ofstream(script()).flush();
+    }
+
+    void TearDown() override {
+        if (client_ > 0) {
+            kill(client_, SIGKILL);
+            waitExit(client_);
+        }
+        if (shard_) {
+            shard_->Stop();
+            static_cast<void>(shard_->Finish());
+        }
+    }
+
+    std::filesystem::path script() const { return dir_ / "input.txt"; }
+
+    // ns keeps the client's shared names apart from those of other tests running at the same time.
+    void startClient(const std::string& ns) {
+        RunOptions run;
+        run.env = {"VH_PLATFORM=headless",
+                   "VH_NS=" + ns,
+                   "VH_SECRET_STORE=memory",
+                   "VH_REGISTRY=" + mkworld::settingsFileFor(dir_ / "world").string(),
+                   "XDG_STATE_HOME=" + (dir_ / "state").string(),
+                   "XDG_CONFIG_HOME=" + (dir_ / "config").string(),
+                   "VH_INPUT_SCRIPT=" + script().string()};
+        run.folder = dir_ / "world";
+        run.stdoutFile = dir_ / "client.out";
+        run.stderrFile = dir_ / "client.err";
+        client_ = startProgram(buildProgram("src/varenholt"), run);
+    }
+
+    // Appends lines to the client's input script.
+    void input(const std::string& lines) { std::ofstream(script(), std::ios::app) << lines; }
+
+    size_t linesSaid(const std::string& prefix) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        size_t n = 0;
+        for (const std::string& said : shardLog_) n += said.rfind(prefix, 0) == 0 ? 1 : 0;
+        return n;
+    }
+    // Waits, bounded, until the shard's log holds count lines beginning with prefix.
+    bool shardSaid(const std::string& prefix, size_t count = 1) {
+        for (int i = 0; i < 4000; ++i) {
+            if (linesSaid(prefix) >= count) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    }
+    std::string clientSaid() const { return readFile(dir_ / "client.err"); }
+
+    TempDir dir_;
+    std::unique_ptr<shard::TestShard> shard_;
+    std::mutex mutex_;
+    std::vector<std::string> shardLog_;
+    pid_t client_ = -1;
+};
+
+} // namespace vhtest
