@@ -10,26 +10,13 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <string_view>
 
 namespace {
 
-// The names the shard sent: the client's requests are answered before it logs out.
-std::atomic<int> g_NamesSent{0};
-
-shard::ShardOptions countingNames() {
-    g_NamesSent = 0;
-    shard::ShardOptions options;
-    options.log = [](std::string_view line) {
-        if (line.rfind("send 0x1C", 0) == 0) ++g_NamesSent;
-    };
-    return options;
-}
-
 class DemoObjects : public vhtest::ShardPlaySandbox {
 protected:
-    DemoObjects() : ShardPlaySandbox(countingNames()) {}
+    DemoObjects() : ShardPlaySandbox(vhtest::countingNames()) {}
 
     void SetUp() override {
         ShardPlaySandbox::SetUp();
@@ -97,7 +84,8 @@ TEST_F(DemoObjects, TheDemosItemsShedAndCreaturesExistInTheClientsWorld) {
     }
 
     // One name for each creature the client had not seen before.
-    ASSERT_TRUE(pollUntil([] { return g_NamesSent.load() == static_cast<int>(shard::kDemoMobiles.size()); }));
+    ASSERT_TRUE(
+        pollUntil([] { return vhtest::namesSent().load() == static_cast<int>(shard::kDemoMobiles.size()); }));
     Login::LogOut();
     EXPECT_EQ(CObjectManager::ObjectListHead(), nullptr);
     for (const std::string& failure : shard_.Finish()) ADD_FAILURE() << failure;

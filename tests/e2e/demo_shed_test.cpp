@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <set>
 #include <string_view>
 #include <tuple>
@@ -86,22 +85,10 @@ TEST_F(DemoShed, TheShardsMultiIsAClosedHutWithOneDoorwayUnderAWholeRoof) {
     EXPECT_EQ(walls, 3u) << "three sides walled, one left as the doorway";
 }
 
-// The names the shard sent: the client asks for each creature's before it may log out cleanly.
-std::atomic<int> g_NamesSent{0};
-
-shard::ShardOptions countingNames() {
-    g_NamesSent = 0;
-    shard::ShardOptions options;
-    options.log = [](std::string_view line) {
-        if (line.rfind("send 0x1C", 0) == 0) ++g_NamesSent;
-    };
-    return options;
-}
-
 // The real client logged in to the demo shard, with the world's shed and tile data in its install.
 class DemoShedInGame : public vhtest::ShardPlaySandbox {
 protected:
-    DemoShedInGame() : ShardPlaySandbox(countingNames()) {}
+    DemoShedInGame() : ShardPlaySandbox(vhtest::countingNames()) {}
 
     void SetUp() override {
         ShardPlaySandbox::SetUp();
@@ -168,7 +155,8 @@ TEST_F(DemoShedInGame, TheShedsPartsStandAroundItsItemInTheDrawMap) {
     }
     EXPECT_EQ(built, expected);
 
-    ASSERT_TRUE(pollUntil([] { return g_NamesSent.load() == static_cast<int>(shard::kDemoMobiles.size()); }));
+    ASSERT_TRUE(
+        pollUntil([] { return vhtest::namesSent().load() == static_cast<int>(shard::kDemoMobiles.size()); }));
     Login::LogOut();
     for (const std::string& failure : shard_.Finish()) ADD_FAILURE() << failure;
 }

@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
+#include <string_view>
 #include <utility>
 
 namespace vhtest {
@@ -61,5 +63,20 @@ protected:
 
     shard::TestShard shard_;
 };
+
+// The names the shard has sent (0x1C): the client asks each creature's name before it may log out
+// cleanly, so a test waits for all of them.
+inline std::atomic<int>& namesSent() {
+    static std::atomic<int> count{0};
+    return count;
+}
+inline shard::ShardOptions countingNames() {
+    namesSent() = 0;
+    shard::ShardOptions options;
+    options.log = [](std::string_view line) {
+        if (line.rfind("send 0x1C", 0) == 0) ++namesSent();
+    };
+    return options;
+}
 
 } // namespace vhtest
