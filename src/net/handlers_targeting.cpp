@@ -7,6 +7,7 @@
 #include "world/placement_preview.h"
 #include "world/walk_queue.h"
 
+#include <array>
 #include <vector>
 
 namespace {
@@ -56,6 +57,11 @@ void PacketManager::HandleObjectListTarget(std::span<const uint8_t> message) {
     const auto y = static_cast<int16_t>(fields.ReadU16BE());
     const auto z = static_cast<int16_t>(fields.ReadU16BE());
     const uint16_t count = fields.ReadU16BE();
+    // Each record is five 16-bit fields; a count the message cannot hold is refused before any room
+    // is made for it.
+    constexpr size_t kRecordBytes = std::tuple_size_v<PlacementPreview::ObjectRecord> * 2;
+    if (!fields.Ok() || fields.Remaining() < count * kRecordBytes)
+        return Packet::ReportShort(message, "PacketManager::HandleObjectListTarget");
     std::vector<PlacementPreview::ObjectRecord> records(count);
     for (PlacementPreview::ObjectRecord& r : records) {
         for (uint32_t& value : r) value = fields.ReadU16BE();

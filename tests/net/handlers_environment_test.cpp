@@ -10,6 +10,7 @@
 #include "render/render_sequence.h"
 #include "windows/waiting_gump.h"
 #include "world/map_manager.h"
+#include "world/placement_preview.h"
 #include "world/seasons.h"
 #include "world/weather.h"
 #include "world_handlers_sandbox.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -161,6 +163,25 @@ TEST_F(EnvironmentHandlers, TheWeatherMessageReachesTheWeather) {
     EXPECT_EQ(WeatherManager::GetState().temperature, -5) << "a signed temperature";
     dispatch(Wire(0x65).u8(0xFF).done());
     EXPECT_EQ(WeatherManager::GetState().type, WeatherManager::kStorm) << "a short message changes nothing";
+}
+
+// 0xB4: cursor type, serial, the list's offsets, then a count of five-field records.
+TEST_F(EnvironmentHandlers, AnObjectListForThePreviewIsTakenOnlyWhenTheMessageHoldsItsCount) {
+    g_pPlacementPreview = std::make_unique<PlacementPreview>();
+    const auto list = [](uint16_t count, int records) {
+        Wire w(0xB4, true);
+        w.u8(0).u32(0x40000001).u16(0).u16(0).u16(0).u16(count);
+        for (int i = 0; i < records; ++i) w.u16(200 + i).u16(0).u16(i).u16(0).u16(0);
+        return w.done();
+    };
+    dispatch(list(3, 1));
+    EXPECT_FALSE(g_pPlacementPreview->HasList()) << "a count past the message's end is refused";
+    dispatch(list(0xFFFF, 0));
+    EXPECT_FALSE(g_pPlacementPreview->HasList());
+    dispatch(list(2, 2));
+    EXPECT_TRUE(g_pPlacementPreview->HasList());
+    g_pPlacementPreview->Cancel();
+    g_pPlacementPreview.reset();
 }
 
 } // namespace
