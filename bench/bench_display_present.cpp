@@ -1,16 +1,16 @@
 // Presenting an 800 x 600 frame: the ring unrolled into the window (or into the full-screen surface,
 // converted where it is 5-6-5), the memory sink or the SDL texture upload of the rows that changed,
 // against a plain copy of the frame's 960,000 bytes.
-#include "app/main_loop.h"
-#include "app/main_window.h"
+#include "app/app_main_loop.h"
+#include "app/app_main_window.h"
 #include "core/config_file.h"
 #include "gump/gump_manager.h"
-#include "net/login_confirm.h"
 #include "platform/app.h"
 #include "platform/display.h"
-#include "render/dirty_rect.h"
+#include "render/render_dirty_rect.h"
 #include "render/render_display.h"
 #include "render/render_test_hooks.h"
+#include "session/login_confirm.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,7 +7,7 @@
 #include "core/config_file.h"
 #include "core/file_manager.h"
 #include "fixtures/light_writer.h"
-#include "render/lighting.h"
+#include "render/render_lighting.h"
 #include "support/test_support.h"
 
 #include <benchmark/benchmark.h>

@@ -2,7 +2,7 @@
 // exactly the limit's nodes: known nodes found through the index, against the open and closed lists
 // walked as the reference. The step test is a field of scattered rocks, so the figures are the
 // search's own cost.
-#include "world/path_manager.h"
+#include "world/world_path.h"
 #include "world/world_test_hooks.h"
 
 #include <benchmark/benchmark.h>

@@ -3,9 +3,9 @@
 #include "core/file_manager.h"
 #include "render/render_test_hooks.h"
 #include "support/test_support.h"
-#include "world/object_manager.h"
-#include "world/placement_preview.h"
 #include "world/world_items.h"
+#include "world/world_object_manager.h"
+#include "world/world_placement_preview.h"
 #include "world/world_test_hooks.h"
 
 #include <benchmark/benchmark.h>

@@ -5,11 +5,11 @@
 #include "bench_scene.h"
 #include "net/outgoing.h"
 #include "support/silent_outgoing.h"
-#include "world/object_manager.h"
-#include "world/walk_queue.h"
+#include "world/world_object_manager.h"
 #include "world/world_step_rules.h"
 #include "world/world_test_hooks.h"
 #include "world/world_tile_data.h"
+#include "world/world_walk.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,8 +2,8 @@
 // the draw pass draw into.
 #pragma once
 
-#include "app/main_loop.h"
-#include "app/main_window.h"
+#include "app/app_main_loop.h"
+#include "app/app_main_window.h"
 #include "core/config_file.h"
 #include "platform/app.h"
 #include "render/render_display.h"

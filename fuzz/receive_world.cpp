@@ -8,16 +8,16 @@
 #include "core/secret_store.h"
 #include "gump/gump_manager.h"
 #include "net/client_sock.h"
-#include "net/incoming_catalogue.h"
-#include "net/login_confirm.h"
-#include "net/login_flow.h"
 #include "net/net_test_hooks.h"
 #include "net/shard_record.h"
 #include "platform/registry.h"
-#include "windows/journal.h"
-#include "world/object_manager.h"
-#include "world/weather.h"
+#include "session/handlers_catalogue.h"
+#include "session/login_confirm.h"
+#include "session/login_flow.h"
+#include "windows/windows_journal.h"
+#include "world/world_object_manager.h"
 #include "world/world_test_hooks.h"
+#include "world/world_weather.h"
 
 #include <algorithm>
 #include <cstdlib>

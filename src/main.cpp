@@ -1,4 +1,4 @@
-#include "app/entry.h"
+#include "app/app_entry.h"
 
 #include <string>
 

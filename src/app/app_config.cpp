@@ -3,9 +3,9 @@
 
 #include "core/config_file.h"
 #include "core/config_text.h"
-#include "render/circle_trans.h"
 #include "render/render_graphic_manager.h"
-#include "world/update_range.h"
+#include "scene/scene_circle_trans.h"
+#include "world/world_update_range.h"
 
 #include <cstdint>
 

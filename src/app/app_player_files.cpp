@@ -8,7 +8,7 @@
 #include "core/memory_manager.h"
 #include "core/report_log.h"
 #include "core/safe_path.h"
-#include "world/object_manager.h"
+#include "world/world_object_manager.h"
 
 #include <optional>
 

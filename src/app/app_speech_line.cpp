@@ -1,9 +1,9 @@
 // What the speech line and the speech display get from the application.
+#include "app/app_speech_throttle.h"
 #include "app/app_state.h"
-#include "app/speech_throttle.h"
-#include "app/unicode_speech.h"
-#include "gump/input_window.h"
-#include "net/speech_display.h"
+#include "app/app_unicode_speech.h"
+#include "gump/gump_input_window.h"
+#include "session/speech_display.h"
 
 namespace CApp {
 

@@ -2,14 +2,14 @@
 // to local target requests sent as text commands.
 #include "app/app_state.h"
 
-#include "app/main_window.h"
-#include "gump/game_view.h"
+#include "app/app_main_window.h"
+#include "gump/gump_game_view.h"
+#include "gump/gump_mouse_manager.h"
 #include "gump/gump_targeting.h"
-#include "gump/mouse_manager.h"
 #include "net/outgoing.h"
-#include "windows/player_windows.h"
-#include "world/object_manager.h"
-#include "world/placement_preview.h"
+#include "windows/windows_player_windows.h"
+#include "world/world_object_manager.h"
+#include "world/world_placement_preview.h"
 
 #include <initializer_list>
 #include <string>

@@ -1,7 +1,7 @@
 // The least forms of the application's parts still to come. The shard connections: the speech
 // line's shard commands say that there is no other shard to go to.
 #include "app/app_state.h"
-#include "windows/journal.h"
+#include "windows/windows_journal.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "core/file_manager.h"
 #include "core/report_log.h"
 #include "core/safe_path.h"
-#include "core/translation_client.h"
 #include "platform/fs.h"
+#include "session/translation_client.h"
 
 #include <algorithm>
 #include <cstdio>

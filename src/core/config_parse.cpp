@@ -5,8 +5,8 @@
 #include "core/file_manager.h"
 #include "core/secret_digest.h"
 #include "core/secret_store.h"
-#include "core/translation_client.h"
 #include "platform/ascii.h"
+#include "session/translation_client.h"
 
 #include <algorithm>
 #include <optional>

@@ -5,10 +5,10 @@
 #include "core/iff_reader.h"
 #include "core/language_section.h"
 #include "core/report_log.h"
-#include "core/translation_client.h"
 #include "platform/ascii.h"
 #include "platform/fs.h"
 #include "platform/process.h"
+#include "session/translation_client.h"
 
 #include <algorithm>
 #include <list>

@@ -4,14 +4,14 @@
 #include "core/report_log.h"
 #include "gump/gump.h"
 #include "gump/gump_button.h"
+#include "gump/gump_mouse_manager.h"
 #include "gump/gump_state.h"
-#include "gump/mouse_manager.h"
 #include "render/render_display.h"
 #include "render/render_gump_art.h"
 #include "render/render_spans.h"
-#include "windows/waiting_gump.h"
-#include "world/object_manager.h"
+#include "windows/windows_waiting.h"
 #include "world/world_object.h"
+#include "world/world_object_manager.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "gump/gump_button.h"
 
 #include "gump/gump_manager.h"
-#include "gump/mouse_manager.h"
+#include "gump/gump_mouse_manager.h"
 #include "render/render_display.h"
 #include "render/render_gump_art.h"
 

@@ -1,11 +1,11 @@
 // The thumb of sliders and scroll bars.
 #include "gump/gump_button.h"
 
-#include "gump/mouse_manager.h"
-#include "render/font_manager.h"
+#include "gump/gump_mouse_manager.h"
+#include "render/render_font_manager.h"
 #include "render/render_gump_art.h"
 #include "render/render_text.h"
-#include "windows/journal.h"
+#include "windows/windows_journal.h"
 
 #include <algorithm>
 

@@ -8,13 +8,13 @@
 #include "core/report_log.h"
 #include "core/time_source.h"
 #include "gump/gump_manager.h"
+#include "gump/gump_mouse_manager.h"
 #include "gump/gump_ring.h"
 #include "gump/gump_state.h"
-#include "gump/mouse_manager.h"
 #include "render/render_display.h"
-#include "windows/status_gump.h"
-#include "windows/tool_tip_gump.h"
-#include "world/object_manager.h"
+#include "windows/windows_status_gump.h"
+#include "windows/windows_tool_tip_gump.h"
+#include "world/world_object_manager.h"
 
 #include <algorithm>
 #include <cstring>

@@ -5,7 +5,7 @@
 // 0) draws nothing, and nothing is drawn outside the bitmap.
 #pragma once
 
-#include "render/font_manager.h"
+#include "render/render_font_manager.h"
 
 #include <cstdint>
 

@@ -1,19 +1,19 @@
 // The game view's mouse: the click machines of both buttons, settled against the double-click time
 // in Tick, the drag that lifts, the right button's walk, and the highlights under the pointer.
-#include "gump/gump_game_view.h"
+#include "gump/gump_game_view_state.h"
 
 #include "core/report_log.h"
 #include "core/time_source.h"
-#include "gump/game_view.h"
+#include "gump/gump_game_view.h"
 #include "gump/gump_manager.h"
+#include "gump/gump_mouse_manager.h"
 #include "gump/gump_targeting.h"
-#include "gump/mouse_manager.h"
 #include "platform/input.h"
 #include "render/render_display.h"
 #include "render/render_graphic_manager.h"
-#include "world/object_manager.h"
-#include "world/placement_preview.h"
-#include "world/walk_queue.h"
+#include "world/world_object_manager.h"
+#include "world/world_placement_preview.h"
+#include "world/world_walk.h"
 
 #include <cstdlib>
 

@@ -2,23 +2,23 @@
 // opens or attacks; a drag lifts an item or pulls a mobile's status bar out of the world; a right
 // double click walks a found path; and the questions asked before a criminal act.
 #include "core/config_file.h"
-#include "gump/game_view.h"
 #include "gump/gump_game_view.h"
+#include "gump/gump_game_view_state.h"
 #include "gump/gump_manager.h"
+#include "gump/gump_mouse_manager.h"
 #include "gump/gump_targeting.h"
-#include "gump/mouse_manager.h"
 #include "net/client_sock.h"
 #include "net/outgoing.h"
 #include "net/packet_send.h"
 #include "platform/input.h"
 #include "render/render_draw_item.h"
-#include "render/render_draw_manager.h"
-#include "windows/main_menu_gump.h"
-#include "windows/party_list.h"
-#include "world/object_manager.h"
-#include "world/path_manager.h"
-#include "world/walk_queue.h"
+#include "scene/scene_draw_manager.h"
+#include "windows/windows_main_menu.h"
+#include "windows/windows_party_list.h"
+#include "world/world_object_manager.h"
+#include "world/world_path.h"
 #include "world/world_step_rules.h"
+#include "world/world_walk.h"
 
 #include <cstdio>
 

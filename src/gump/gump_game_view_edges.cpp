@@ -2,10 +2,10 @@
 // moves the game view inside the window, never past the window's left and top edges nor beyond its
 // right and bottom.
 #include "core/report_log.h"
-#include "gump/gump_game_view.h"
+#include "gump/gump_game_view_state.h"
 #include "gump/gump_manager.h"
-#include "gump/mouse_manager.h"
-#include "render/dirty_rect.h"
+#include "gump/gump_mouse_manager.h"
+#include "render/render_dirty_rect.h"
 #include "render/render_display.h"
 #include "render/render_graphic_manager.h"
 #include "render/render_gump_art.h"

@@ -6,9 +6,9 @@
 #include "render/render_display.h"
 #include "render/render_graphic_manager.h"
 #include "render/render_gump_art.h"
-#include "windows/bark_gump.h"
-#include "windows/shop_gump.h"
-#include "windows/status_gump.h"
+#include "windows/windows_bark_gump.h"
+#include "windows/windows_shop_gump.h"
+#include "windows/windows_status_gump.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,20 +1,20 @@
 // The pointer and the mouse buttons: position, shape choice, busy count, capture and hover, and the
 // per-frame update that hands the gumps their drag, move and tick events.
 #include "core/report_log.h"
-#include "gump/game_view.h"
 #include "gump/gump.h"
+#include "gump/gump_game_view.h"
 #include "gump/gump_manager.h"
+#include "gump/gump_mouse_manager.h"
 #include "gump/gump_mouse_state.h"
 #include "gump/gump_state.h"
-#include "gump/mouse_manager.h"
-#include "net/login_confirm.h"
 #include "platform/input.h"
 #include "platform/window.h"
 #include "render/render_display.h"
 #include "render/render_draw_item.h"
-#include "render/render_draw_manager.h"
 #include "render/render_graphic_manager.h"
-#include "world/object_manager.h"
+#include "scene/scene_draw_manager.h"
+#include "session/login_confirm.h"
+#include "world/world_object_manager.h"
 
 namespace mousestate {
 

@@ -2,16 +2,16 @@
 // the 5-6-5 copies, and the cursor drawn into the back buffer around each presentation, with the
 // pixels under it saved and put back.
 #include "core/config_file.h"
+#include "gump/gump_mouse_manager.h"
 #include "gump/gump_mouse_state.h"
 #include "gump/gump_ring.h"
-#include "gump/mouse_manager.h"
 #include "render/render_art.h"
 #include "render/render_gump_art.h"
 #include "render/render_pixels.h"
 #include "render/render_spans.h"
 #include "render/render_sprites.h"
-#include "world/map_manager.h"
-#include "world/object_manager.h"
+#include "world/world_map_manager.h"
+#include "world/world_object_manager.h"
 
 #include <algorithm>
 #include <cstring>

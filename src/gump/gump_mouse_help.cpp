@@ -5,12 +5,12 @@
 #include "core/time_source.h"
 #include "gump/gump.h"
 #include "gump/gump_manager.h"
+#include "gump/gump_mouse_manager.h"
 #include "gump/gump_mouse_state.h"
-#include "gump/mouse_manager.h"
 #include "net/outgoing.h"
 #include "render/render_display.h"
-#include "world/object_manager.h"
 #include "world/world_mobile.h"
+#include "world/world_object_manager.h"
 
 #include <algorithm>
 

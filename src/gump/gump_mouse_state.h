@@ -2,7 +2,7 @@
 // thread reads are under the pointer lock or atomic; everything else is the main thread's.
 #pragma once
 
-#include "gump/mouse_manager.h"
+#include "gump/gump_mouse_manager.h"
 #include "platform/window.h"
 
 #include <array>

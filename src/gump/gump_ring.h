@@ -5,7 +5,7 @@
 
 #include "gump/gump_manager.h"
 #include "platform/window.h"
-#include "render/dirty_rect.h"
+#include "render/render_dirty_rect.h"
 #include "render/render_display.h"
 
 #include <algorithm>

@@ -9,7 +9,7 @@
 #include "net/client_sock.h"
 #include "net/packet_send.h"
 #include "render/render_gump_art.h"
-#include "windows/journal.h"
+#include "windows/windows_journal.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "gump/gump.h"
-#include "render/font_manager.h"
+#include "render/render_font_manager.h"
 
 #include <array>
 #include <cstdint>

@@ -3,8 +3,8 @@
 #include "core/time_source.h"
 #include "gump/gump_frame_art.h"
 #include "gump/gump_manager.h"
+#include "gump/gump_mouse_manager.h"
 #include "gump/gump_text_input.h"
-#include "gump/mouse_manager.h"
 #include "platform/input.h"
 #include "render/render_gump_art.h"
 

@@ -1,11 +1,11 @@
 // The least forms of the parts of the gump framework still to come: the macros do nothing, the
 // desktop is only the character's hues. Their own code replaces them here.
+#include "app/app_main_window.h"
 #include "app/app_state.h"
-#include "app/main_window.h"
-#include "gump/game_view.h"
 #include "gump/gump.h"
+#include "gump/gump_game_view.h"
+#include "gump/gump_macros.h"
 #include "gump/gump_manager.h"
-#include "gump/macros.h"
 #include "render/render_graphic_manager.h"
 
 void CApp::LoadMacros() {}

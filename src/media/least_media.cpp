@@ -1,9 +1,9 @@
 // The least forms of sound, music and the intro movie: nothing plays, and the enable switches only
 // keep the option their callers read back. Their own code replaces them here.
 #include "core/config_file.h"
-#include "media/intro_movie.h"
-#include "media/music_manager.h"
-#include "media/sound_manager.h"
+#include "media/media_intro_movie.h"
+#include "media/media_music_manager.h"
+#include "media/media_sound_manager.h"
 
 std::unique_ptr<MusicManager::CMusicManager> MusicManager::g_pMusicManager;
 MusicManager::CMusicManager::CMusicManager() = default;

@@ -1,9 +1,9 @@
 #include "net/client_sock.h"
 
-#include "app/main_window.h"
 #include "core/debug_util.h"
 #include "core/report_log.h"
 #include "net/shard_record.h"
+#include "platform/app.h"
 
 #include <algorithm>
 #include <cstdio>

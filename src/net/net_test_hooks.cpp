@@ -1,10 +1,10 @@
 #include "net/net_test_hooks.h"
 
 #include "net/client_sock.h"
-#include "net/incoming_catalogue.h"
-#include "net/login_confirm.h"
-#include "net/login_flow.h"
 #include "net/shard_record.h"
+#include "session/handlers_catalogue.h"
+#include "session/login_confirm.h"
+#include "session/login_flow.h"
 
 struct ClientSockAccess {
     static void receive(CClientSock& connection, std::span<const uint8_t> bytes) {

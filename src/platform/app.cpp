@@ -93,3 +93,5 @@ void clearDebugLines() {
 
 } // namespace test
 } // namespace plat
+
+int g_Quitting = 0;

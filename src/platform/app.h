@@ -45,3 +45,7 @@ constexpr int platformClass() {
 std::string envOr(const char* name, std::string_view fallback);
 
 } // namespace plat
+
+// Set when the main window is destroyed, before the exit operations run: the sockets stop sending
+// and polling.
+extern int g_Quitting;

@@ -1,12 +1,12 @@
 #include "render/render_anim_frame.h"
 
-#include "render/lighting.h"
-#include "render/render_draw_manager.h"
 #include "render/render_hues.h"
+#include "render/render_lighting.h"
 #include "render/render_pixels.h"
 #include "render/render_spans.h"
 #include "render/render_sprites.h"
 #include "render/render_test_hooks.h"
+#include "scene/scene_draw_manager.h"
 
 #include <algorithm>
 

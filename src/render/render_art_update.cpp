@@ -4,9 +4,9 @@
 #include "core/version_patch.h"
 #include "platform/msgbox.h"
 #include "render/render_art.h"
-#include "render/render_draw_manager.h"
 #include "render/render_graphic_manager.h"
 #include "render/render_le.h"
+#include "scene/scene_draw_manager.h"
 
 #include <span>
 

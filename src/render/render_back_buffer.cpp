@@ -1,6 +1,6 @@
 // The back buffer and the gump framework's save buffer, remade whenever the game area changes size.
 #include "core/config_file.h"
-#include "render/dirty_rect.h"
+#include "render/render_dirty_rect.h"
 #include "render/render_display.h"
 #include "render/render_display_state.h"
 #include "render/render_graphic_manager.h"

@@ -1,23 +1,23 @@
 // The dirty list: rectangles of the screen kept free of overlaps, split at the ring's wrap point,
 // moved with the ring when the view scrolls, and repainted once per frame.
-#include "render/render_dirty_rect.h"
+#include "render/render_dirty_rect_state.h"
 
 #include "core/config_file.h"
 #include "core/report_log.h"
-#include "gump/game_view.h"
 #include "gump/gump.h"
 #include "gump/gump_game_view.h"
+#include "gump/gump_game_view_state.h"
 #include "gump/gump_manager.h"
-#include "gump/mouse_manager.h"
-#include "render/dirty_rect.h"
-#include "render/lighting.h"
+#include "gump/gump_mouse_manager.h"
+#include "render/render_dirty_rect.h"
 #include "render/render_display.h"
 #include "render/render_draw_item.h"
-#include "render/render_draw_manager.h"
 #include "render/render_graphic_manager.h"
+#include "render/render_lighting.h"
 #include "render/render_sprites.h"
 #include "render/render_test_hooks.h"
-#include "world/placement_preview.h"
+#include "scene/scene_draw_manager.h"
+#include "world/world_placement_preview.h"
 
 #include <algorithm>
 #include <array>

@@ -1,72 +1,50 @@
-// The ring's geometry, shared by the dirty list and the draw pass: where a rectangle of the screen
-// lies in the back buffer, addressed from the buffer's base with an index offset.
+// The back buffer's ring and the redraw of what changed.
+//
+// The ring offset is the back-buffer index that holds the screen's top-left pixel; column and row
+// are the offset modulo and divided by the pitch. Screen pixel (x, y) lives at index
+// (y * pitch + x + ring offset) mod (pitch * height). Scrolling moves the offset; presenting unrolls
+// the ring.
+//
+// Whatever changes on screen reports a rectangle (screen pixels, right and bottom exclusive). The
+// list is kept free of overlaps, so no pixel is painted twice in a pass; more than 256 rectangles
+// in one frame (1024 while the placement preview redraws) become one full redraw.
 #pragma once
 
 #include "platform/window.h"
-#include "render/dirty_rect.h"
 
-#include <cstddef>
 #include <cstdint>
 #include <span>
 
-struct RingView {
-    // Null while there is no back buffer: rectangles are still kept, nothing is drawn.
-    uint16_t* pixels = nullptr;
-    int32_t pitch = 0;
-    int32_t height = 0;
-    // The screen, never larger than the buffer.
-    int32_t width = 0;
-    int32_t viewHeight = 0;
-    // The ring offset taken into the buffer: a buffer made anew while the death fade held the old
-    // offset must not be addressed past its end.
-    int32_t ringOffset = 0;
-    int64_t size() const { return int64_t{pitch} * height; }
-};
-// The back buffer and the screen as they are now.
-RingView CurrentRingView();
+extern int32_t g_RingOffset;
+extern int32_t g_RingColumn;
+extern int32_t g_RingRow;
 
-// The index offset of screen pixel (0, 0) for a rectangle that does not cross the wrap point: the
-// ring offset, or one whole buffer less past the wrap point. Screen pixel (x, y) of the rectangle is
-// buffer index offset + y * pitch + x.
-ptrdiff_t RingIndexOffset(const RingView& view, const plat::Rect& r);
+constexpr int32_t kDirtyRectLimit = 256;
+constexpr int32_t kPreviewDirtyRectLimit = 1024;
 
-// Calls piece(rect) for the one, two or four parts of r that each lie on one side of the ring's
-// wrap point.
-template <class Piece> void SplitAtRingWrap(const RingView& view, const plat::Rect& r, Piece piece);
+// Adds a rectangle of the screen, split where it crosses the ring's wrap point. Ignored while a full
+// redraw is pending or the death fade runs; a null one is reported.
+void DirtyRect(const plat::Rect* r);
+// Adds a rectangle that does not cross the wrap point, keeping the list free of overlaps.
+void DirtyRect_Internal(const plat::Rect* r);
 
-// Zeroes the pixels of a rectangle of the screen through the ring; r is clipped to the screen.
-void ClearRingRect(const RingView& view, const plat::Rect& r);
+// The rectangles waiting for the next redraw, and whether the whole view is.
+std::span<const plat::Rect> DirtyRects();
+bool IsFullRedrawPending();
+// While set the placement preview's objects are dirtied, with the higher limit.
+void SetDirtyPreviewMode(bool on);
 
-// The redraw pass: between the two, each visible cell's box is the one taken at the start of the
-// pass, so that every rectangle visits only the cells whose items can touch it. Nothing may be filed
-// or moved in between.
-void BeginRedrawPass();
-void EndRedrawPass();
-// During a pass: the indices into the visible order of the cells whose box touches a world
-// rectangle (edges included), in painting order. False outside a pass: every cell is a candidate.
-bool PassCellsTouching(const plat::Rect& world, std::span<const uint16_t>* cells);
+namespace DrawManager {
 
-// --- the template ------------------------------------------------------------------------------------
+// The picture moved by (dx, dy) pixels (positive dx: content moves right): the ring offset moves,
+// the strips that come into view are cleared and dirtied, the listed rectangles move with it.
+void ScrollView(int32_t dx, int32_t dy);
+// Repaints the world and its lighting inside every dirty rectangle; once per frame.
+void RedrawDirty();
+// The ring back to 0, the whole buffer black and the whole view dirty; nothing while a full redraw
+// is pending or the death fade runs.
+void InvalidateAll();
+// InvalidateAll that always takes effect: the full-redraw-pending flag is cleared first.
+void ResetView();
 
-template <class Piece> void SplitAtRingWrap(const RingView& view, const plat::Rect& r, Piece piece) {
-    if (view.pitch <= 0) return;
-    const int64_t wrap = view.size() - view.ringOffset;
-    const int64_t first = int64_t{r.top} * view.pitch + r.left;
-    const int64_t last = int64_t{r.bottom - 1} * view.pitch + r.right - 1;
-    if ((first < wrap) == (last < wrap)) {
-        piece(r);
-        return;
-    }
-    const auto c = static_cast<int32_t>(wrap % view.pitch);
-    auto w = static_cast<int32_t>(wrap / view.pitch);
-    if (r.left < c && c < r.right) {
-        piece(plat::Rect{r.left, r.top, c, w + 1});
-        piece(plat::Rect{c, r.top, r.right, w});
-        piece(plat::Rect{c, w, r.right, r.bottom});
-        piece(plat::Rect{r.left, w + 1, c, r.bottom});
-        return;
-    }
-    if (r.left < c || r.right <= c) ++w;
-    piece(plat::Rect{r.left, r.top, r.right, w});
-    piece(plat::Rect{r.left, w, r.right, r.bottom});
-}
+} // namespace DrawManager

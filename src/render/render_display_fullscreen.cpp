@@ -1,13 +1,13 @@
 // Exclusive full screen: the mode's size becomes the game area, and the frame is presented into the
 // display's surface, which the platform scales onto the desktop's own mode.
-#include "app/main_window.h"
+#include "app/app_main_window.h"
 #include "core/config_file.h"
 #include "gump/gump_manager.h"
-#include "net/login_confirm.h"
 #include "platform/msgbox.h"
 #include "render/render_display.h"
 #include "render/render_display_state.h"
 #include "render/render_test_hooks.h"
+#include "session/login_confirm.h"
 
 #include <charconv>
 #include <string_view>

@@ -1,10 +1,10 @@
 // Presenting the back buffer: the ring unrolled into the window's framebuffer, or into the locked
 // full-screen surface, with the software cursor drawn into the frame for the time of the copy.
-#include "app/main_window.h"
+#include "app/app_main_window.h"
 #include "core/config_file.h"
 #include "core/report_log.h"
 #include "gump/gump_manager.h"
-#include "gump/mouse_manager.h"
+#include "gump/gump_mouse_manager.h"
 #include "render/render_display.h"
 #include "render/render_display_state.h"
 

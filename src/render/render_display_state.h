@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/display.h"
-#include "render/dirty_rect.h"
+#include "render/render_dirty_rect.h"
 #include "render/render_display.h"
 #include "render/render_graphic_manager.h"
 

@@ -4,10 +4,10 @@
 
 #include "core/memory_manager.h"
 #include "core/report_log.h"
-#include "render/dirty_rect.h"
-#include "render/render_draw_manager.h"
-#include "world/map_manager.h"
-#include "world/object_manager.h"
+#include "render/render_dirty_rect.h"
+#include "scene/scene_draw_manager.h"
+#include "world/world_map_manager.h"
+#include "world/world_object_manager.h"
 
 #include <cstdlib>
 

@@ -2,9 +2,9 @@
 // cut with an ellipsis.
 #include "core/config_file.h"
 #include "core/report_log.h"
-#include "render/font_manager.h"
 #include "render/render_clip.h"
 #include "render/render_font_lines.h"
+#include "render/render_font_manager.h"
 #include "render/render_pixels.h"
 #include "render/render_spans.h"
 

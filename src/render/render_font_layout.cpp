@@ -1,7 +1,7 @@
 // Measuring 8-bit text, breaking it into lines, and the caret arithmetic of text fields.
 #include "core/report_log.h"
-#include "render/font_manager.h"
 #include "render/render_font_lines.h"
+#include "render/render_font_manager.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 // How the 8-bit fonts break a text into lines, shared by the measuring and the drawing.
 #pragma once
 
-#include "render/font_manager.h"
+#include "render/render_font_manager.h"
 
 #include <string>
 #include <string_view>

@@ -1,12 +1,12 @@
 // The font table: loading "fonts.mul", the version patches' fonts, and the glyph lookups that the
 // measuring and drawing share.
-#include "render/font_manager.h"
+#include "render/render_font_manager.h"
 
 #include "core/byte_reader.h"
 #include "core/file_manager.h"
 #include "core/report_log.h"
 #include "core/version_patch.h"
-#include "render/unicode_font.h"
+#include "render/render_unicode_font.h"
 
 #include <array>
 #include <memory>

@@ -1,7 +1,7 @@
 // The small primitives gumps draw into their own bitmaps: a rectangle of pixel pairs and three
 // lines. Each draws only the pixels that lie inside the bitmap.
 #include "core/config_file.h"
-#include "render/font_manager.h"
+#include "render/render_font_manager.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -3,12 +3,12 @@
 #include "core/file_manager.h"
 #include "core/report_log.h"
 #include "gump/gump.h"
-#include "gump/gump_game_view.h"
+#include "gump/gump_game_view_state.h"
 #include "gump/gump_manager.h"
-#include "render/render_draw_manager.h"
 #include "render/render_pixels.h"
-#include "windows/main_menu_gump.h"
-#include "world/map_manager.h"
+#include "scene/scene_draw_manager.h"
+#include "windows/windows_main_menu.h"
+#include "world/world_map_manager.h"
 
 #include <array>
 

@@ -1,8 +1,8 @@
 // The textured, shaded triangle of stretched land. Edges step x, u, v and the shade in 12-bit fixed
 // point; each row divides once for its per-pixel steps.
-#include "render/lighting.h"
 #include "render/render_graphic_manager.h"
 #include "render/render_land.h"
+#include "render/render_lighting.h"
 #include "render/render_pixels.h"
 
 #include <algorithm>

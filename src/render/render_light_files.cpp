@@ -3,7 +3,7 @@
 #include "core/file_manager.h"
 #include "core/mmf.h"
 #include "core/report_log.h"
-#include "render/lighting.h"
+#include "render/render_lighting.h"
 
 #include <memory>
 #include <string>

@@ -1,12 +1,12 @@
 // Drawing and laying out UTF-16 text with the unicode fonts, in one solid colour straight into
 // 16-bit pixel buffers: single lines, lines with a selected range, lines cut with an ellipsis,
 // word-wrapped blocks, and the caret questions of text fields. Everything uses the current font,
-// style, compact flag and space width (render/unicode_font.h). Lines are 18 pixels apart; a line
+// style, compact flag and space width (render/render_unicode_font.h). Lines are 18 pixels apart; a line
 // drawn at y has its underline on row y + 14.
 #pragma once
 
 #include "platform/window.h"
-#include "render/unicode_font.h"
+#include "render/render_unicode_font.h"
 
 #include <cstdint>
 

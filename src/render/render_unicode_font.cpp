@@ -1,5 +1,5 @@
 // Mapping the unicode fonts, finding glyphs in them, and the style state that picks the font.
-#include "render/unicode_font.h"
+#include "render/render_unicode_font.h"
 
 #include "core/file_manager.h"
 #include "core/mmf.h"

@@ -2,7 +2,7 @@
 #include "core/report_log.h"
 #include "core/unicode_str.h"
 #include "render/render_text_lines.h"
-#include "render/unicode_font.h"
+#include "render/render_unicode_font.h"
 
 namespace {
 

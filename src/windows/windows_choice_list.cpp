@@ -4,14 +4,14 @@
 #include "gump/gump_button.h"
 #include "gump/gump_frame_art.h"
 #include "gump/gump_manager.h"
+#include "gump/gump_mouse_manager.h"
 #include "gump/gump_text_input.h"
-#include "gump/mouse_manager.h"
-#include "net/login_flow.h"
-#include "render/font_manager.h"
+#include "render/render_font_manager.h"
 #include "render/render_gump_art.h"
 #include "render/render_spans.h"
 #include "render/render_text.h"
-#include "windows/main_menu_gump.h"
+#include "session/login_flow.h"
+#include "windows/windows_main_menu.h"
 #include "windows/windows_shard_select.h"
 
 #include <algorithm>

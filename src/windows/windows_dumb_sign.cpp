@@ -1,15 +1,15 @@
 // The plain picture gump and the sign reader.
 #include "gump/gump_frame_art.h"
 #include "gump/gump_manager.h"
-#include "gump/mouse_manager.h"
-#include "render/font_manager.h"
+#include "gump/gump_mouse_manager.h"
 #include "render/render_art.h"
 #include "render/render_display.h"
+#include "render/render_font_manager.h"
 #include "render/render_gump_art.h"
 #include "render/render_spans.h"
 #include "render/render_sprites.h"
-#include "windows/dumb_gump.h"
-#include "windows/sign_gump.h"
+#include "windows/windows_dumb_gump.h"
+#include "windows/windows_sign_gump.h"
 
 #include <algorithm>
 

@@ -1,16 +1,16 @@
 // What the log-in flow asks the screens to show, kept for the flow's own questions, and the real
 // screens that show it once the start-up gumps exist. Without them (the network's tests) only the
 // record is kept.
+#include "windows/windows_login_screens.h"
 #include "core/report_log.h"
 #include "gump/gump_manager.h"
 #include "gump/gump_text_input.h"
-#include "net/login_flow.h"
-#include "windows/creation_screens.h"
-#include "windows/login_screens.h"
-#include "windows/main_menu_gump.h"
-#include "windows/waiting_gump.h"
+#include "session/login_flow.h"
 #include "windows/windows_char_select.h"
+#include "windows/windows_creation_screens.h"
+#include "windows/windows_main_menu.h"
 #include "windows/windows_shard_select.h"
+#include "windows/windows_waiting.h"
 
 #include <optional>
 

@@ -1,4 +1,4 @@
-#include "windows/party_list.h"
+#include "windows/windows_party_list.h"
 
 #include <array>
 

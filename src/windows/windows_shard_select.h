@@ -3,7 +3,7 @@
 #pragma once
 
 #include "gump/gump.h"
-#include "windows/login_screens.h"
+#include "windows/windows_login_screens.h"
 
 #include <cstdint>
 #include <span>

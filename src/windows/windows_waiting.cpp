@@ -1,20 +1,20 @@
 // The waiting box of the log-in steps and of system messages.
+#include "windows/windows_waiting.h"
 #include "core/config_file.h"
 #include "gump/gump_button.h"
 #include "gump/gump_frame_art.h"
 #include "gump/gump_manager.h"
+#include "gump/gump_mouse_manager.h"
 #include "gump/gump_text_input.h"
-#include "gump/mouse_manager.h"
-#include "net/login_confirm.h"
-#include "net/login_flow.h"
-#include "render/font_manager.h"
+#include "render/render_font_manager.h"
 #include "render/render_graphic_manager.h"
 #include "render/render_gump_art.h"
 #include "render/render_hues.h"
 #include "render/render_pixels.h"
 #include "render/render_text.h"
-#include "render/unicode_font.h"
-#include "windows/waiting_gump.h"
+#include "render/render_unicode_font.h"
+#include "session/login_confirm.h"
+#include "session/login_flow.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,12 +2,12 @@
 #include "gump/gump_button.h"
 #include "gump/gump_frame_art.h"
 #include "gump/gump_manager.h"
-#include "gump/mouse_manager.h"
-#include "render/font_manager.h"
+#include "gump/gump_mouse_manager.h"
 #include "render/render_display.h"
+#include "render/render_font_manager.h"
 #include "render/render_gump_art.h"
 #include "render/render_spans.h"
-#include "windows/main_menu_gump.h"
+#include "windows/windows_main_menu.h"
 
 #include <algorithm>
 

@@ -5,8 +5,8 @@
 #include "core/memory_manager.h"
 #include "core/report_log.h"
 #include "core/version_patch.h"
-#include "world/object_manager.h"
 #include "world/world_object.h"
+#include "world/world_object_manager.h"
 
 #include <algorithm>
 #include <memory>

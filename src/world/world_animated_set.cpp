@@ -1,7 +1,7 @@
-#include "world/animated_set.h"
+#include "world/world_animated_set.h"
 
-#include "world/object_manager.h"
 #include "world/world_mobile.h"
+#include "world/world_object_manager.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,7 +1,7 @@
 // The stash of overhead texts: an object the server deletes and sends again soon keeps its texts.
-#include "windows/bark_gump.h"
-#include "windows/journal.h"
-#include "world/bark_stash.h"
+#include "world/world_bark_stash.h"
+#include "windows/windows_bark_gump.h"
+#include "windows/windows_journal.h"
 #include "world/world_items.h"
 
 #include <algorithm>

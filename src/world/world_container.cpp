@@ -1,9 +1,9 @@
 // Putting items into containers, in the order the container's graphic asks for, and onto the layer
 // slots of mobiles.
 #include "core/report_log.h"
-#include "windows/object_windows.h"
-#include "world/object_manager.h"
+#include "windows/windows_object_windows.h"
 #include "world/world_mobile.h"
+#include "world/world_object_manager.h"
 #include "world/world_tile_data.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The death records: while a mobile plays its death, the corpse that takes its place waits hidden.
-#include "world/object_manager.h"
 #include "world/world_items.h"
+#include "world/world_object_manager.h"
 
 #include <vector>
 

@@ -2,13 +2,13 @@
 // containers with their children, map items with their pins, corpses and preview objects.
 #include "world/world_items.h"
 
-#include "render/dirty_rect.h"
-#include "render/lighting.h"
-#include "windows/object_windows.h"
-#include "world/multis.h"
-#include "world/object_manager.h"
-#include "world/placement_preview.h"
+#include "render/render_dirty_rect.h"
+#include "render/render_lighting.h"
+#include "windows/windows_object_windows.h"
 #include "world/world_mobile.h"
+#include "world/world_multi.h"
+#include "world/world_object_manager.h"
+#include "world/world_placement_preview.h"
 #include "world/world_pools.h"
 #include "world/world_tile_data.h"
 

@@ -1,8 +1,8 @@
 // The facet table, where a block is read from, and the height and land queries on the blocks.
 #include "core/data_cache.h"
 #include "core/report_log.h"
-#include "world/seasons.h"
 #include "world/world_map_state.h"
+#include "world/world_seasons.h"
 
 #include <algorithm>
 

@@ -1,14 +1,14 @@
 // The world around the player: the land tiles of the 37 x 37 tiles around the position, the 6 x 6
 // window of statics blocks, and the z-clip of land over the player.
-#include "render/dirty_rect.h"
+#include "render/render_dirty_rect.h"
 #include "render/render_display.h"
 #include "render/render_draw_item.h"
-#include "render/render_draw_manager.h"
-#include "render/render_land_tile.h"
-#include "windows/object_windows.h"
-#include "world/object_manager.h"
+#include "scene/scene_draw_manager.h"
+#include "scene/scene_land_tile.h"
+#include "windows/windows_object_windows.h"
 #include "world/world_items.h"
 #include "world/world_map_state.h"
+#include "world/world_object_manager.h"
 #include "world/world_pools.h"
 #include "world/world_tile_data.h"
 

@@ -2,13 +2,13 @@
 // lines of sight.
 #include "core/report_log.h"
 #include "gump/gump_manager.h"
-#include "render/dirty_rect.h"
+#include "render/render_dirty_rect.h"
 #include "render/render_draw_item.h"
-#include "render/render_draw_manager.h"
-#include "world/object_manager.h"
-#include "world/update_range.h"
-#include "world/walk_queue.h"
+#include "scene/scene_draw_manager.h"
 #include "world/world_map_state.h"
+#include "world/world_object_manager.h"
+#include "world/world_update_range.h"
+#include "world/world_walk.h"
 
 #include <algorithm>
 #include <cstdlib>

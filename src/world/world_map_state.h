@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/data_cache.h"
-#include "world/map_manager.h"
+#include "world/world_map_manager.h"
 
 #include <array>
 #include <cstdint>

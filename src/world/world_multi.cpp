@@ -1,12 +1,12 @@
 // Multis: the part lists built from the multi data, placing a multi item with its parts, and the
 // server's replacement records.
-#include "world/multis.h"
+#include "world/world_multi.h"
 
 #include "core/byte_reader.h"
 #include "core/data_cache.h"
 #include "core/report_log.h"
-#include "world/object_manager.h"
 #include "world/world_items.h"
+#include "world/world_object_manager.h"
 #include "world/world_pools.h"
 
 #include <algorithm>

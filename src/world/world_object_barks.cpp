@@ -1,5 +1,5 @@
 // The overhead texts of an object: its chain of texts, newest first.
-#include "windows/bark_gump.h"
+#include "windows/windows_bark_gump.h"
 #include "world/world_object.h"
 
 #include <vector>

@@ -2,11 +2,11 @@
 // animated, foliage and preview lists, and the manager's start-up and shut-down.
 #include "core/memory_manager.h"
 #include "core/report_log.h"
-#include "render/lighting.h"
-#include "world/bark_stash.h"
-#include "world/object_manager.h"
+#include "render/render_lighting.h"
+#include "world/world_bark_stash.h"
 #include "world/world_mobile.h"
 #include "world/world_object.h"
+#include "world/world_object_manager.h"
 #include "world/world_tile_data.h"
 
 #include <algorithm>

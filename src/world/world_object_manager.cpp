@@ -1,14 +1,14 @@
 // The object manager's updates from the server: an object created or moved (world items and
 // mobiles), and an item put into a container.
+#include "world/world_object_manager.h"
 #include "core/memory_manager.h"
 #include "core/report_log.h"
 #include "core/time_source.h"
-#include "gump/game_view.h"
-#include "windows/journal.h"
-#include "world/bark_stash.h"
-#include "world/map_manager.h"
-#include "world/multis.h"
-#include "world/object_manager.h"
+#include "gump/gump_game_view.h"
+#include "windows/windows_journal.h"
+#include "world/world_bark_stash.h"
+#include "world/world_map_manager.h"
+#include "world/world_multi.h"
 #include "world/world_pools.h"
 #include "world/world_tile_data.h"
 

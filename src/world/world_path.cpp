@@ -1,6 +1,6 @@
+#include "world/world_path.h"
 #include "core/report_log.h"
 #include "core/version_text.h"
-#include "world/path_manager.h"
 #include "world/world_step_rules.h"
 #include "world/world_test_hooks.h"
 

@@ -1,10 +1,10 @@
 // The placement preview's lists and the preview objects of each redraw, and the marked mobiles.
-#include "world/placement_preview.h"
+#include "world/world_placement_preview.h"
 
-#include "world/multis.h"
-#include "world/object_manager.h"
 #include "world/world_items.h"
 #include "world/world_mobile.h"
+#include "world/world_multi.h"
+#include "world/world_object_manager.h"
 
 std::unique_ptr<PlacementPreview> g_pPlacementPreview;
 

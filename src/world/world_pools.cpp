@@ -5,9 +5,9 @@
 
 #include "core/memory_manager.h"
 #include "core/report_log.h"
-#include "render/render_land_tile.h"
-#include "world/seasons.h"
+#include "scene/scene_land_tile.h"
 #include "world/world_items.h"
+#include "world/world_seasons.h"
 
 #include <new>
 #include <unordered_set>

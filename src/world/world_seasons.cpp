@@ -1,4 +1,4 @@
-#include "world/seasons.h"
+#include "world/world_seasons.h"
 
 #include <span>
 

@@ -1,9 +1,9 @@
 // The step rules over the world: the surface records of a tile's draw-map cell and of the mobiles on
 // it, the walk mode of the player, and the height of an object's top.
 #include "core/version_text.h"
-#include "render/render_draw_manager.h"
-#include "world/map_manager.h"
-#include "world/object_manager.h"
+#include "scene/scene_draw_manager.h"
+#include "world/world_map_manager.h"
+#include "world/world_object_manager.h"
 #include "world/world_step_rules.h"
 #include "world/world_tile_data.h"
 

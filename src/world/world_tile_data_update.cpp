@@ -1,8 +1,8 @@
 // Groups of tile data the server replaces at run time. They are kept in the update file, so that
 // they last beyond the run while the installed "tiledata.mul" stays as it was installed.
 #include "core/report_log.h"
-#include "render/render_draw_manager.h"
-#include "world/object_manager.h"
+#include "scene/scene_draw_manager.h"
+#include "world/world_object_manager.h"
 #include "world/world_tile_data.h"
 #include "world/world_tile_data_groups.h"
 

@@ -1,7 +1,7 @@
 // The walk state shared by the walk queue's requests and answers and its step animation.
 #pragma once
 
-#include "world/walk_queue.h"
+#include "world/world_walk.h"
 
 extern WalkState g_Walk;
 extern SpeechStyleSource g_SpeechStyleSource;

@@ -1,13 +1,13 @@
 // The height at which a walking mobile is drawn mid-step: on the surface under it, up a slope or a
 // climbable item, or along its fall; for the player also the view that centres on it.
 #include "render/render_draw_item.h"
-#include "render/render_draw_manager.h"
 #include "render/render_graphic_manager.h"
-#include "world/map_manager.h"
-#include "world/object_manager.h"
-#include "world/walk_queue.h"
+#include "scene/scene_draw_manager.h"
+#include "world/world_map_manager.h"
+#include "world/world_object_manager.h"
 #include "world/world_step_rules.h"
 #include "world/world_tile_data.h"
+#include "world/world_walk.h"
 
 #include <algorithm>
 

@@ -1,18 +1,18 @@
 // The weather manager: the server's weather messages, the particles' life on every world tick, the
 // weather's events and the decay that ends it.
-#include "world/weather.h"
+#include "world/world_weather.h"
 
 #include "core/config_file.h"
 #include "core/random.h"
 #include "core/report_log.h"
 #include "core/version_text.h"
 #include "gump/gump_manager.h"
-#include "media/sound_manager.h"
+#include "media/media_sound_manager.h"
 #include "render/render_graphic_manager.h"
 #include "render/render_gump_art.h"
-#include "render/render_missile_gump.h"
 #include "render/render_pixels.h"
-#include "windows/journal.h"
+#include "scene/scene_missile.h"
+#include "windows/windows_journal.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,18 +1,18 @@
 #include "app/app_state.h"
 
-#include "app/speech_filter.h"
+#include "app/app_speech_filter.h"
 #include "core/file_manager.h"
 #include "core/language_manager.h"
 #include "core/random.h"
 #include "fixtures/chardata_writer.h"
 #include "fixtures/config_writer.h"
 #include "platform/msgbox.h"
-#include "render/dirty_rect.h"
-#include "render/lighting.h"
+#include "render/render_dirty_rect.h"
+#include "render/render_lighting.h"
 #include "support/app_sandbox.h"
 #include "support/test_support.h"
-#include "world/map_manager.h"
-#include "world/seasons.h"
+#include "world/world_map_manager.h"
+#include "world/world_seasons.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // Start-up, refusals and shut-down of the whole program, each run in a child process.
-#include "app/entry.h"
-#include "app/main_loop.h"
-#include "app/main_window.h"
-#include "app/option_tables.h"
+#include "app/app_entry.h"
+#include "app/app_main_loop.h"
+#include "app/app_main_window.h"
+#include "app/app_option_tables.h"
 #include "core/config_file.h"
 #include "platform/input.h"
 #include "platform/named_object.h"

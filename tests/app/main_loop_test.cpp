@@ -1,9 +1,8 @@
+#include "app/app_main_loop.h"
 #include "app/app_state.h"
-#include "app/main_loop.h"
 #include "core/time_source.h"
-#include "gump/mouse_manager.h"
+#include "gump/gump_mouse_manager.h"
 #include "net/client_sock.h"
-#include "net/login_confirm.h"
 #include "net/net_test_hooks.h"
 #include "platform/app.h"
 #include "platform/display.h"
@@ -11,6 +10,7 @@
 #include "platform/test_hooks.h"
 #include "platform/window.h"
 #include "render/render_display.h"
+#include "session/login_confirm.h"
 
 #include <chrono>
 #include <future>

@@ -1,4 +1,4 @@
-#include "app/option_tables.h"
+#include "app/app_option_tables.h"
 
 #include "fixtures/config_writer.h"
 #include "support/app_sandbox.h"

@@ -1,4 +1,4 @@
-#include "app/option_tables.h"
+#include "app/app_option_tables.h"
 
 #include "support/app_sandbox.h"
 

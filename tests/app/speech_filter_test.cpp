@@ -1,4 +1,4 @@
-#include "app/speech_filter.h"
+#include "app/app_speech_filter.h"
 
 #include "support/app_sandbox.h"
 #include "support/test_support.h"

@@ -1,4 +1,4 @@
-#include "app/speech_throttle.h"
+#include "app/app_speech_throttle.h"
 
 #include "support/app_sandbox.h"
 

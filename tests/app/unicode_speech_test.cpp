@@ -1,9 +1,9 @@
 // Unicode speech from the server as the journal sees it, and the keyword rules of the player's.
-#include "app/unicode_speech.h"
+#include "app/app_unicode_speech.h"
 
-#include "net/incoming_catalogue.h"
+#include "session/handlers_catalogue.h"
 #include "support/app_sandbox.h"
-#include "world/player_mobile.h"
+#include "world/world_player_mobile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "core/config_file.h"
 #include "core/protocol_profile.h"
-#include "core/translation_client.h"
+#include "session/translation_client.h"
 
 #include "core/core_test_hooks.h"
 #include "fixtures/config_writer.h"

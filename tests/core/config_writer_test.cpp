@@ -1,4 +1,4 @@
-#include "app/option_tables.h"
+#include "app/app_option_tables.h"
 #include "core/config_file.h"
 
 #include "core/core_test_hooks.h"

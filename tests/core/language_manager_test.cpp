@@ -1,8 +1,8 @@
 #include "core/config_file.h"
 #include "core/language_manager.h"
 #include "core/language_section.h"
-#include "core/translation_client.h"
 #include "language_manager_sandbox.h"
+#include "session/translation_client.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "fixtures/tiledata_writer.h"
 #include "shard/demo.h"
 #include "shard_play_sandbox.h"
-#include "world/object_manager.h"
 #include "world/world_mobile.h"
+#include "world/world_object_manager.h"
 
 #include <gtest/gtest.h>
 

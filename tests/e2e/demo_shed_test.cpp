@@ -5,11 +5,11 @@
 #include "demo_world_sandbox.h"
 #include "fixtures/minimal_install.h"
 #include "render/render_draw_item.h"
-#include "render/render_draw_manager.h"
+#include "scene/scene_draw_manager.h"
 #include "shard/demo.h"
 #include "shard_play_sandbox.h"
-#include "world/multis.h"
 #include "world/world_items.h"
+#include "world/world_multi.h"
 
 #include <algorithm>
 #include <array>

@@ -6,12 +6,12 @@
 #include "fixtures/iff_writer.h"
 #include "gump/gump_sandbox.h"
 #include "mkworld.h"
-#include "render/font_manager.h"
+#include "render/render_font_manager.h"
 #include "render/render_hues.h"
-#include "render/unicode_font.h"
-#include "windows/login_screens.h"
-#include "windows/main_menu_gump.h"
+#include "render/render_unicode_font.h"
 #include "windows/windows_char_select.h"
+#include "windows/windows_login_screens.h"
+#include "windows/windows_main_menu.h"
 #include "windows/windows_shard_select.h"
 
 #include <gtest/gtest.h>

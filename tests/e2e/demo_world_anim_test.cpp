@@ -4,7 +4,7 @@
 #include "demo_world_sandbox.h"
 
 #include "render/render_anim.h"
-#include "render/render_anim_select.h"
+#include "scene/scene_anim_select.h"
 #include "world/world_body_types.h"
 #include "world/world_defs.h"
 

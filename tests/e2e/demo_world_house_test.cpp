@@ -4,15 +4,15 @@
 
 #include "core/data_cache.h"
 #include "mkworld_ids.h"
-#include "render/dirty_rect.h"
-#include "render/lighting.h"
+#include "render/render_dirty_rect.h"
 #include "render/render_draw_item.h"
-#include "render/render_draw_manager.h"
-#include "render/render_roof.h"
+#include "render/render_lighting.h"
 #include "render/render_test_hooks.h"
-#include "world/map_manager.h"
-#include "world/object_manager.h"
-#include "world/player_mobile.h"
+#include "scene/scene_draw_manager.h"
+#include "scene/scene_roof.h"
+#include "world/world_map_manager.h"
+#include "world/world_object_manager.h"
+#include "world/world_player_mobile.h"
 #include "world/world_test_hooks.h"
 
 #include <algorithm>

@@ -5,9 +5,9 @@
 #include "core/file_manager.h"
 #include "fixtures/le_writer.h"
 #include "mkworld.h"
-#include "render/font_manager.h"
+#include "render/render_font_manager.h"
 #include "render/render_hues.h"
-#include "render/unicode_font.h"
+#include "render/render_unicode_font.h"
 #include "support/test_support.h"
 #include "world/world_sandbox.h"
 

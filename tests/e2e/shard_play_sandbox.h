@@ -2,10 +2,10 @@
 // shard on the loopback that the log-in servers name.
 #pragma once
 
+#include "app/app_main_loop.h"
+#include "app/app_main_window.h"
 #include "app/app_state.h"
 #include "app/app_test_hooks.h"
-#include "app/main_loop.h"
-#include "app/main_window.h"
 #include "core/config_file.h"
 #include "platform/app.h"
 #include "render/render_display.h"

@@ -2,9 +2,9 @@
 // button shows, and where a thumb goes.
 #include "gump/gump_button.h"
 #include "gump/gump_helpers.h"
-#include "gump/mouse_manager.h"
+#include "gump/gump_mouse_manager.h"
 #include "gump_controls_sandbox.h"
-#include "windows/journal.h"
+#include "windows/windows_journal.h"
 
 #include <gtest/gtest.h>
 #include <string>

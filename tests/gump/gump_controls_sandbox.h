@@ -14,9 +14,9 @@
 #include "gump/gump_targeting.h"
 #include "gump/gump_test_hooks.h"
 #include "platform/app.h"
-#include "render/font_manager.h"
+#include "render/render_font_manager.h"
 #include "render/render_hues.h"
-#include "render/unicode_font.h"
+#include "render/render_unicode_font.h"
 
 #include <gtest/gtest.h>
 #include <map>

@@ -2,12 +2,12 @@
 // where the design puts it, and the frame shows the cursor with its tip on the pointer.
 #include "core/config_file.h"
 #include "fixtures/art_writer.h"
-#include "gump/mouse_manager.h"
+#include "gump/gump_mouse_manager.h"
 #include "gump_sandbox.h"
 #include "mkworld_art.h"
-#include "net/login_confirm.h"
 #include "platform/test_hooks.h"
-#include "world/object_manager.h"
+#include "session/login_confirm.h"
+#include "world/world_object_manager.h"
 
 #include <gtest/gtest.h>
 

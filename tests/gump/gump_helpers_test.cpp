@@ -1,7 +1,7 @@
 // The options scroll bar over its window, and the resize callbacks through a registered frame.
 #include "gump/gump_button.h"
 #include "gump/gump_helpers.h"
-#include "gump/mouse_manager.h"
+#include "gump/gump_mouse_manager.h"
 #include "gump_controls_sandbox.h"
 #include "render/render_display.h"
 

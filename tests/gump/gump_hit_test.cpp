@@ -2,11 +2,11 @@
 // gumps, a modal gump, and the overhead texts of items and mobiles for each mouse button.
 #include "gump/gump.h"
 #include "gump/gump_button.h"
-#include "gump/gump_game_view.h"
+#include "gump/gump_game_view_state.h"
 #include "gump/gump_manager.h"
-#include "gump/mouse_manager.h"
+#include "gump/gump_mouse_manager.h"
 #include "gump_sandbox.h"
-#include "windows/bark_gump.h"
+#include "windows/windows_bark_gump.h"
 #include "world/world_object.h"
 
 #include <gtest/gtest.h>

@@ -2,14 +2,14 @@
 // focus gump (navigation keys only) or the speech line, by the focus and the modifiers held.
 #include "app/app_state.h"
 #include "gump/gump.h"
+#include "gump/gump_input_window.h"
+#include "gump/gump_macros.h"
 #include "gump/gump_manager.h"
-#include "gump/input_window.h"
-#include "gump/macros.h"
 #include "gump_sandbox.h"
-#include "net/login_confirm.h"
 #include "platform/input.h"
 #include "platform/test_hooks.h"
-#include "world/object_manager.h"
+#include "session/login_confirm.h"
+#include "world/world_object_manager.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -5,8 +5,8 @@
 #include "gump/gump.h"
 #include "gump/gump_manager.h"
 #include "gump_sandbox.h"
-#include "windows/bark_gump.h"
-#include "windows/shop_gump.h"
+#include "windows/windows_bark_gump.h"
+#include "windows/windows_shop_gump.h"
 #include "world/world_object.h"
 
 #include <gtest/gtest.h>

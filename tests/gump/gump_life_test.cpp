@@ -5,7 +5,7 @@
 #include "core/report_log.h"
 #include "gump/gump.h"
 #include "gump/gump_manager.h"
-#include "gump/mouse_manager.h"
+#include "gump/gump_mouse_manager.h"
 #include "gump_sandbox.h"
 
 #include <gtest/gtest.h>

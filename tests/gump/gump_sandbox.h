@@ -2,17 +2,17 @@
 // managers started, a clock the test sets, and gumps of plain colours that record what reaches them.
 #pragma once
 
-#include "app/main_window.h"
+#include "app/app_main_window.h"
 #include "core/data_cache.h"
 #include "core/time_source.h"
 #include "fixtures/art_writer.h"
 #include "fixtures/gump_art_writer.h"
 #include "gump/gump.h"
 #include "gump/gump_manager.h"
+#include "gump/gump_mouse_manager.h"
 #include "gump/gump_test_hooks.h"
-#include "gump/mouse_manager.h"
 #include "platform/test_hooks.h"
-#include "render/dirty_rect.h"
+#include "render/render_dirty_rect.h"
 #include "render/render_display.h"
 #include "support/window_sandbox.h"
 

@@ -1,12 +1,12 @@
 // The text fields: key scripts per mode and flag, the caret placed by clicks, the pick of a mobile
 // and the server's name for it, and what the fields draw.
+#include "gump/gump_mouse_manager.h"
 #include "gump/gump_text_input.h"
-#include "gump/mouse_manager.h"
 #include "gump_controls_sandbox.h"
-#include "net/incoming_catalogue.h"
-#include "render/unicode_font.h"
+#include "render/render_unicode_font.h"
+#include "session/handlers_catalogue.h"
 #include "support/golden_picture.h"
-#include "windows/journal.h"
+#include "windows/windows_journal.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,18 +1,18 @@
 // The speech line as a player types on it: every line reaches the server as the bytes a real
 // connection carries, read on the far end of a loopback socket.
-#include "gump/input_gump.h"
-#include "gump/input_window.h"
+#include "gump/gump_input_gump.h"
+#include "gump/gump_input_window.h"
 
-#include "app/main_window.h"
+#include "app/app_main_window.h"
 #include "core/language_manager.h"
 #include "net/client_sock.h"
-#include "net/incoming_catalogue.h"
-#include "net/login_confirm.h"
 #include "net/net_test_hooks.h"
+#include "session/handlers_catalogue.h"
+#include "session/login_confirm.h"
 #include "support/app_sandbox.h"
 #include "support/socket_test_peer.h"
-#include "windows/party_list.h"
-#include "world/player_mobile.h"
+#include "windows/windows_party_list.h"
+#include "world/world_player_mobile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "client_sock_sandbox.h"
 
-#include "app/main_loop.h"
+#include "app/app_main_loop.h"
 #include "platform/app.h"
 #include "platform/window.h"
 

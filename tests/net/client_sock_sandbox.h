@@ -3,9 +3,9 @@
 // from the code table and the documented key rules, with Twofish and MD5 straight from nettle.
 #pragma once
 
+#include "app/app_main_window.h"
 #include "app/app_state.h"
 #include "app/app_test_hooks.h"
-#include "app/main_window.h"
 #include "net/client_sock.h"
 #include "net/huffman.h"
 #include "net/login_cipher.h"

@@ -1,6 +1,7 @@
 #include "client_sock_sandbox.h"
 
 #include "net/message_fields.h"
+#include "platform/app.h"
 
 #include <netinet/in.h>
 

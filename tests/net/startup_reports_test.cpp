@@ -1,7 +1,7 @@
 // The message-level reports each network layer writes as it starts.
 #include "core/report_log.h"
 #include "net/client_sock.h"
-#include "net/incoming_catalogue.h"
+#include "session/handlers_catalogue.h"
 #include "support/report_sandbox.h"
 
 #include <gtest/gtest.h>

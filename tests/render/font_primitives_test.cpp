@@ -1,5 +1,5 @@
 #include "core/config_file.h"
-#include "render/font_manager.h"
+#include "render/render_font_manager.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -5,8 +5,8 @@
 #include "fixtures/fonts_writer.h"
 #include "fixtures/le_writer.h"
 #include "fixtures/unifont_writer.h"
-#include "render/font_manager.h"
-#include "render/unicode_font.h"
+#include "render/render_font_manager.h"
+#include "render/render_unicode_font.h"
 #include "support/file_manager_sandbox.h"
 
 #include <array>

@@ -3,9 +3,9 @@
 #include "fixtures/anim_writer.h"
 #include "render/render_anim.h"
 #include "render/render_anim_frame.h"
-#include "render/render_draw_manager.h"
 #include "render/render_hues.h"
 #include "render/render_sprites.h"
+#include "scene/scene_draw_manager.h"
 #include "support/golden_picture.h"
 
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 // The display on the SDL backend with the dummy video driver: the real window and renderer take a
 // frame, full screen and back, and a new window size.
-#include "app/main_loop.h"
-#include "app/main_window.h"
+#include "app/app_main_loop.h"
+#include "app/app_main_window.h"
 #include "core/file_manager.h"
 #include "gump/gump_manager.h"
 #include "platform/app.h"
 #include "platform/test_hooks.h"
-#include "render/dirty_rect.h"
+#include "render/render_dirty_rect.h"
 #include "render/render_display.h"
 #include "render/render_test_hooks.h"
 #include "support/window_sandbox.h"

@@ -1,29 +1,29 @@
 // The display on the headless backend: the ring presented as the logical image in every way of
 // presenting, full screen's rules, lost surfaces, the frame with the death fade, the cursor refresh
 // and the back buffer's life with the window.
-#include "app/main_loop.h"
-#include "app/main_window.h"
+#include "app/app_main_loop.h"
+#include "app/app_main_window.h"
 #include "core/config_file.h"
 #include "core/file_manager.h"
 #include "core/report_log.h"
 #include "gump/gump.h"
-#include "gump/gump_game_view.h"
+#include "gump/gump_game_view_state.h"
 #include "gump/gump_manager.h"
-#include "gump/mouse_manager.h"
+#include "gump/gump_mouse_manager.h"
 #include "net/client_sock.h"
-#include "net/login_confirm.h"
 #include "net/outgoing.h"
 #include "platform/app.h"
 #include "platform/test_hooks.h"
-#include "render/dirty_rect.h"
+#include "render/render_dirty_rect.h"
 #include "render/render_display.h"
 #include "render/render_graphic_manager.h"
 #include "render/render_test_hooks.h"
+#include "session/login_confirm.h"
 #include "support/silent_outgoing.h"
 #include "support/test_support.h"
 #include "support/window_sandbox.h"
-#include "windows/journal.h"
-#include "windows/main_menu_gump.h"
+#include "windows/windows_journal.h"
+#include "windows/windows_main_menu.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 #include "fixtures/tiledata_writer.h"
 #include "render_draw_sandbox.h"
 #include "support/golden_picture.h"
-#include "world/object_manager.h"
 #include "world/world_defs.h"
+#include "world/world_object_manager.h"
 #include "world/world_test_hooks.h"
 
 #include <map>

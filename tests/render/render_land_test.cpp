@@ -3,7 +3,7 @@
 // texture records that are refused.
 #include "core/config_file.h"
 #include "render_land_sandbox.h"
-#include "world/player_mobile.h"
+#include "world/world_player_mobile.h"
 
 #include <climits>
 #include <memory>

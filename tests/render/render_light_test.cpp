@@ -2,10 +2,10 @@
 // kernels of light sources, the light masks read from files of the fixture writer, and both passes
 // over the back buffer.
 #include "fixtures/light_writer.h"
-#include "render/circle_trans.h"
-#include "render/lighting.h"
+#include "render/render_lighting.h"
 #include "render_draw_sandbox.h"
-#include "world/object_manager.h"
+#include "scene/scene_circle_trans.h"
+#include "world/world_object_manager.h"
 
 #include <gtest/gtest.h>
 

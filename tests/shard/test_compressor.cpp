@@ -1,6 +1,6 @@
 // The shard's compressor against the test's own decoder, written from the code table.
 #include "shard/compressor.h"
-#include "test_client.h"
+#include "shard_client.h"
 
 #include <gtest/gtest.h>
 

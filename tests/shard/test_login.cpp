@@ -3,7 +3,7 @@
 #include "shard/demo.h"
 #include "shard/lengths.h"
 #include "shard/shard.h"
-#include "test_client.h"
+#include "shard_client.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -3,18 +3,18 @@
 // of their state back at its start afterwards.
 #pragma once
 
+#include "app/app_option_tables.h"
+#include "app/app_speech_filter.h"
+#include "app/app_speech_throttle.h"
 #include "app/app_state.h"
 #include "app/app_test_hooks.h"
-#include "app/option_tables.h"
-#include "app/speech_filter.h"
-#include "app/speech_throttle.h"
 #include "fixtures/minimal_install.h"
 #include "net/outgoing.h"
 #include "platform/time.h"
-#include "render/font_manager.h"
+#include "render/render_font_manager.h"
 #include "support/file_manager_sandbox.h"
-#include "windows/journal.h"
-#include "world/object_manager.h"
+#include "windows/windows_journal.h"
+#include "world/world_object_manager.h"
 #include "world/world_test_hooks.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // stretched one, taken from their pools and filed in the draw map; all given back at the end.
 #pragma once
 
-#include "render/render_land_tile.h"
+#include "scene/scene_land_tile.h"
 #include "world/world_pools.h"
 
 #include <array>

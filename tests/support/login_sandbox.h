@@ -4,15 +4,15 @@
 
 #include "core/file_manager.h"
 #include "net/client_sock.h"
-#include "net/incoming_catalogue.h"
-#include "net/login_confirm.h"
-#include "net/login_flow.h"
 #include "net/net_test_hooks.h"
 #include "net/shard_record.h"
 #include "platform/net.h"
+#include "session/handlers_catalogue.h"
+#include "session/login_confirm.h"
+#include "session/login_flow.h"
 #include "support/file_manager_sandbox.h"
-#include "windows/login_screens.h"
-#include "world/object_manager.h"
+#include "windows/windows_login_screens.h"
+#include "world/world_object_manager.h"
 #include "world/world_test_hooks.h"
 
 #include <cstdint>

@@ -3,9 +3,9 @@
 // everything of the window and the display undone afterwards.
 #pragma once
 
+#include "app/app_main_loop.h"
+#include "app/app_main_window.h"
 #include "app/app_test_hooks.h"
-#include "app/main_loop.h"
-#include "app/main_window.h"
 #include "core/config_file.h"
 #include "core/file_manager.h"
 #include "gump/gump_manager.h"

@@ -1,4 +1,4 @@
-#include "windows/journal.h"
+#include "windows/windows_journal.h"
 
 #include "support/app_sandbox.h"
 #include "support/test_support.h"

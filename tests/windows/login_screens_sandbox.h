@@ -6,11 +6,11 @@
 #include "gump/gump_controls_sandbox.h"
 #include "gump/gump_manager.h"
 #include "mkworld_gumps.h"
-#include "net/incoming_catalogue.h"
-#include "net/login_flow.h"
 #include "net/net_test_hooks.h"
 #include "platform/net.h"
-#include "windows/main_menu_gump.h"
+#include "session/handlers_catalogue.h"
+#include "session/login_flow.h"
+#include "windows/windows_main_menu.h"
 
 #include <gtest/gtest.h>
 

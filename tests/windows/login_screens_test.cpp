@@ -4,18 +4,18 @@
 #include "core/config_file.h"
 #include "core/secret_store.h"
 #include "gump/gump_button.h"
+#include "gump/gump_mouse_manager.h"
 #include "gump/gump_text_input.h"
-#include "gump/mouse_manager.h"
 #include "login_screens_sandbox.h"
 #include "net/client_sock.h"
 #include "net/shard_record.h"
 #include "render/render_gump_art.h"
 #include "support/socket_test_peer.h"
 #include "support/test_support.h"
-#include "windows/waiting_gump.h"
 #include "windows/windows_char_select.h"
 #include "windows/windows_choice_list.h"
 #include "windows/windows_shard_select.h"
+#include "windows/windows_waiting.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // CalcWalkZ over the world: what stands in the draw map becomes surface records by the walk mode,
 // the mobiles on a tile block on facet 0, and a crowded tile keeps to its 256 records.
-#include "world/map_manager.h"
+#include "world/world_map_manager.h"
 #include "world/world_step_rules.h"
 #include "world_walk_sandbox.h"
 

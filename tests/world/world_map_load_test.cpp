@@ -1,7 +1,7 @@
 // The world the map manager loads around the player: land tiles flat or stretched, the statics
 // window, steps across the wrap seam, the strip beyond the wrapping area, lines of sight and the
 // z-clip.
-#include "render/render_land_tile.h"
+#include "scene/scene_land_tile.h"
 #include "world/world_items.h"
 #include "world/world_pools.h"
 #include "world_map_sandbox.h"

@@ -2,7 +2,7 @@
 // falls, standing and idle actions, the player's turn to its opponent, releases in the middle of the
 // walk, and the frames of an action with its repeats and bounce.
 #include "platform/app.h"
-#include "world/animated_set.h"
+#include "world/world_animated_set.h"
 #include "world/world_body_types.h"
 #include "world/world_movement.h"
 #include "world_walk_sandbox.h"

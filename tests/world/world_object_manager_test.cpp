@@ -1,8 +1,8 @@
 // The object manager's updates: the class a new object takes, the wrap seam, the mobiles' step queue,
 // the update range, clearing the world, the death records and the stash of overhead texts.
-#include "windows/bark_gump.h"
-#include "windows/journal.h"
-#include "world/bark_stash.h"
+#include "windows/windows_bark_gump.h"
+#include "windows/windows_journal.h"
+#include "world/world_bark_stash.h"
 #include "world/world_object_sandbox.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The object classes' own rules: hues, art images, overhead texts, map pins, notoriety, steps, and
 // where an object counts as being for the range tests.
-#include "gump/game_view.h"
-#include "render/lighting.h"
-#include "windows/bark_gump.h"
+#include "gump/gump_game_view.h"
+#include "render/render_lighting.h"
+#include "windows/windows_bark_gump.h"
 #include "world/world_object_sandbox.h"
 
 #include <gtest/gtest.h>

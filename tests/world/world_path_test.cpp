@@ -2,7 +2,7 @@
 // rule, the goal's tolerances, the node limits, the ownership of its nodes, and the index against
 // the linear lists it replaces.
 #include "support/report_sandbox.h"
-#include "world/path_manager.h"
+#include "world/world_path.h"
 #include "world/world_test_hooks.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The placement preview: its lists from a multi and from an object list, the objects each redraw
 // builds at the pointer's tile and takes away, their pool, and the inverted answer of a cancel.
-#include "world/placement_preview.h"
 #include "world/world_items.h"
 #include "world/world_object_sandbox.h"
+#include "world/world_placement_preview.h"
 
 #include <gtest/gtest.h>
 

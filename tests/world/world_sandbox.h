@@ -7,12 +7,12 @@
 #include "fixtures/def_writer.h"
 #include "fixtures/le_writer.h"
 #include "support/file_manager_sandbox.h"
-#include "world/object_manager.h"
-#include "world/seasons.h"
 #include "world/world_anim_data.h"
 #include "world/world_defs.h"
 #include "world/world_object.h"
+#include "world/world_object_manager.h"
 #include "world/world_regions.h"
+#include "world/world_seasons.h"
 #include "world/world_tile_data.h"
 
 #include <string>

@@ -1,5 +1,5 @@
 // The season substitution, against its own transcription of the tables: every id in every season.
-#include "world/seasons.h"
+#include "world/world_seasons.h"
 
 #include <gtest/gtest.h>
 #include <map>

@@ -1,8 +1,8 @@
 // The update range's requests: their clamps, the 750 ms throttle, what the server's own range does
 // to the next request, the zoom lock and the reports.
-#include "net/login_confirm.h"
 #include "render/render_graphic_manager.h"
-#include "world/update_range.h"
+#include "session/login_confirm.h"
+#include "world/world_update_range.h"
 #include "world_walk_sandbox.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The player's five walk-key slots: added keys fill the first empty slot, set keys go to their slot,
 // and taking empties the first filled one.
-#include "world/player_mobile.h"
+#include "world/world_player_mobile.h"
 
 #include <gtest/gtest.h>
 

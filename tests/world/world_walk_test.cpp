@@ -4,7 +4,7 @@
 #include "fixtures/graphic_tables_writer.h"
 #include "platform/msgbox.h"
 #include "render/render_graphic_manager.h"
-#include "windows/bark_gump.h"
+#include "windows/windows_bark_gump.h"
 #include "world/world_step_rules.h"
 #include "world_walk_sandbox.h"
 

@@ -4,7 +4,7 @@
 #include "core/config_file.h"
 #include "gump/gump_sandbox.h"
 #include "platform/app.h"
-#include "world/weather.h"
+#include "world/world_weather.h"
 
 #include <gtest/gtest.h>
 

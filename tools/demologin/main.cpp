@@ -3,13 +3,13 @@
 // plays the character of DefaultChar (else the first one), as the end-to-end tests drive the log-in.
 // Each step, and every box the flow shows, is said on standard output. The arguments are the
 // client's own.
-#include "app/entry.h"
-#include "app/main_loop.h"
+#include "app/app_entry.h"
+#include "app/app_main_loop.h"
 #include "core/config_file.h"
-#include "net/login_confirm.h"
-#include "net/login_flow.h"
-#include "world/object_manager.h"
-#include "world/player_mobile.h"
+#include "session/login_confirm.h"
+#include "session/login_flow.h"
+#include "world/world_object_manager.h"
+#include "world/world_player_mobile.h"
 
 #include <cstdio>
 #include <string>

@@ -1,0 +1,324 @@
+// The draw manager's state, the window of the draw map that follows the player with its purges,
+// the draw pass over one rectangle, and the walks that dirty or re-file items.
+#include "scene/scene_draw_manager.h"
+
+#include "core/pointer_registry.h"
+#include "core/report_log.h"
+#include "gump/gump_manager.h"
+#include "render/render_dirty_rect.h"
+#include "render/render_dirty_rect_state.h"
+#include "render/render_draw_item.h"
+#include "render/render_graphic_manager.h"
+#include "render/render_sprites.h"
+#include "render/render_test_hooks.h"
+#include "scene/scene_circle_trans.h"
+#include "windows/windows_party_list.h"
+#include "world/world_map_manager.h"
+#include "world/world_mobile.h"
+#include "world/world_object_manager.h"
+#include "world/world_tile_data.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+constexpr DrawManager::VisibleOrder kVisibleOrder = DrawManager::BuildVisibleOrder();
+static_assert(kVisibleOrder[0] == 30 * 64 + 1, "the back-most cell is (1, 30)");
+static_assert(kVisibleOrder[DrawManager::kVisibleCells - 1] == 34 * 64 + 63, "the front-most is (63, 34)");
+
+constexpr int32_t kWindow = 64;
+constexpr int32_t kHalfWindow = 32;
+constexpr int32_t kNoCorner = -128;
+constexpr int32_t kNoRoofCut = 127;
+
+struct DrawManagerState {
+    int32_t ringBaseX = 0;
+    int32_t ringBaseY = 0;
+    int32_t lastCornerX = kNoCorner;
+    int32_t lastCornerY = kNoCorner;
+    int32_t scrollX = 0;
+    int32_t scrollY = 0;
+    uint32_t zClipOn = 0;
+    int32_t zClipLevel = 0;
+    int32_t roofCut = kNoRoofCut;
+};
+DrawManagerState g_DrawState;
+
+// Inclusive edges: an item that only touches the rectangle is still drawn.
+bool touches(const plat::Rect& item, const plat::Rect& r) {
+    return item.top <= r.bottom && item.bottom >= r.top && item.left <= r.right && item.right >= r.left;
+}
+
+template <class Visit> void forEachCell(Visit visit) {
+    for (auto& cells : DrawMapThingie::table) {
+        for (CDrawItem*& head : cells) visit(head);
+    }
+}
+
+CDrawItem* visibleCell(int32_t entry) {
+    return DrawMapThingie::Head(g_DrawState.ringBaseX + entry, g_DrawState.ringBaseY + (entry >> 6));
+}
+
+// Every item of the visible cells, back to front.
+template <class Visit> void forEachVisibleItem(Visit visit) {
+    for (const int32_t e : kVisibleOrder) {
+        for (CDrawItem* item = visibleCell(e); item != nullptr; item = item->GetNext()) visit(item);
+    }
+}
+
+// The items touching a world rectangle, back to front; during a redraw pass only in the cells whose
+// items can touch it.
+template <class Visit> void forEachVisibleItemTouching(const plat::Rect& world, Visit visit) {
+    const auto visitCell = [&](int32_t entry) {
+        for (CDrawItem* item = visibleCell(entry); item != nullptr; item = item->GetNext()) {
+            if (touches(item->GetRect(), world)) visit(item);
+        }
+    };
+    std::span<const uint16_t> cells;
+    if (!PassCellsTouching(world, &cells)) {
+        for (const int32_t e : kVisibleOrder) visitCell(e);
+        return;
+    }
+    for (const uint16_t i : cells) visitCell(kVisibleOrder[i]);
+}
+
+bool isFoliage(const CDrawItem* item) {
+    return item->IsObj() && (item->GetTileFlags() & kTileFoliage) != 0;
+}
+
+// Hidden foliage shows see-through: its tile data row is translucent for the one draw.
+void drawSeeThrough(CDrawItem* item, const plat::Rect& clip) {
+    const auto* obj = static_cast<const CObj*>(item);
+    ItemTileData* row = GetItemTileDataForUpdate(obj->GetGraphic() + obj->GetGraphicIncrement());
+    if (row == nullptr) {
+        item->Draw(clip);
+        return;
+    }
+    struct Restore {
+        ItemTileData* row;
+        uint32_t flags;
+        ~Restore() { row->flags = flags; }
+    } restore{row, row->flags};
+    row->flags |= kTileTranslucent;
+    item->Draw(clip);
+}
+
+void drawPiece(const RingView& view, const plat::Rect& piece) {
+    if (piece.right <= piece.left || piece.bottom <= piece.top) return;
+    if (view.pixels != nullptr) SetDrawTarget(view.pixels, view.pitch, RingIndexOffset(view, piece));
+    if (g_DrawState.zClipOn != 0) ClearRingRect(view, piece);
+    if (view.pixels == nullptr) return;
+    const plat::Rect world{piece.left + g_DrawState.scrollX, piece.top + g_DrawState.scrollY,
+                           piece.right + g_DrawState.scrollX, piece.bottom + g_DrawState.scrollY};
+    forEachVisibleItemTouching(world, [&](CDrawItem* item) {
+        if (!item->IsHidden()) {
+            item->Draw(piece);
+        } else if (isFoliage(item)) {
+            drawSeeThrough(item, piece);
+        }
+    });
+}
+
+void purgeColumn(int32_t column) {
+    for (int32_t cellY = 0; cellY < kWindow; ++cellY) DrawManager::PurgeCell(column, cellY);
+}
+
+void purgeRow(int32_t row) {
+    for (int32_t cellX = 0; cellX < kWindow; ++cellX) DrawManager::PurgeCell(cellX, row);
+}
+
+bool isPartyMember(const CDrawItem* item) {
+    return PartyList::IsMember(static_cast<const CDynamicItem*>(item)->GetSerial());
+}
+
+} // namespace
+
+namespace DrawManager {
+
+std::span<const int32_t, kVisibleCells> GetVisibleOrder() {
+    return kVisibleOrder;
+}
+
+void ClearMap() {
+    forEachCell([](CDrawItem*& head) { head = nullptr; });
+    g_DrawState.ringBaseX = 0;
+    g_DrawState.ringBaseY = 0;
+    g_DrawState.lastCornerX = kNoCorner;
+    g_DrawState.lastCornerY = kNoCorner;
+}
+
+void startup() {
+    VHReport::message("DrawManager::startup: begin.\n");
+    g_DrawState.zClipOn = 0;
+    // Before the configuration is read, whose keys move and size the circle.
+    CircleTrans::Init();
+}
+
+int32_t GetRingBaseX() {
+    return g_DrawState.ringBaseX;
+}
+int32_t GetRingBaseY() {
+    return g_DrawState.ringBaseY;
+}
+int32_t GetScrollX() {
+    return g_DrawState.scrollX;
+}
+int32_t GetScrollY() {
+    return g_DrawState.scrollY;
+}
+void SetScroll(int32_t x, int32_t y) {
+    g_DrawState.scrollX = x;
+    g_DrawState.scrollY = y;
+}
+bool IsZClipOn() {
+    return g_DrawState.zClipOn != 0;
+}
+int32_t GetZClipLevel() {
+    return g_DrawState.zClipLevel;
+}
+void SetZClip(bool on, int32_t level) {
+    g_DrawState.zClipOn = on ? 1 : 0;
+    g_DrawState.zClipLevel = level;
+}
+int32_t GetRoofCut() {
+    return g_DrawState.roofCut;
+}
+void SetRoofCut(int32_t z) {
+    g_DrawState.roofCut = z;
+}
+
+void Recentre() {
+    const MapManager::PlayerPosition& player = MapManager::GetPlayerPosition();
+    const int32_t nx = player.x - kHalfWindow, ny = player.y - kHalfWindow;
+    int32_t ox = g_DrawState.lastCornerX, oy = g_DrawState.lastCornerY;
+    if (nx == ox && ny == oy) return;
+    // Across the wrap seam the old corner is taken to the side the new one is on.
+    const int32_t wrapW = MapManager::GetWrapWidth(), wrapH = MapManager::GetWrapHeight();
+    if (ox + kHalfWindow < wrapW) {
+        if (ox >= wrapW - kWindow && nx < 0) {
+            ox -= wrapW;
+        } else if (ox < 0 && nx > wrapW - kWindow) {
+            ox += wrapW;
+        }
+        if (oy >= wrapH - kWindow && ny < 0) {
+            oy -= wrapH;
+        } else if (oy < 0 && ny > wrapH - kWindow) {
+            oy += wrapH;
+        }
+    }
+    const int32_t dx = nx - ox, dy = ny - oy;
+    if (std::abs(dx) >= kWindow || std::abs(dy) >= kWindow) {
+        PurgeAll();
+    } else {
+        for (int32_t c = std::min(ox, nx); c < std::max(ox, nx); ++c) purgeColumn(c);
+        for (int32_t r = std::min(oy, ny); r < std::max(oy, ny); ++r) purgeRow(r);
+    }
+    g_DrawState.lastCornerX = nx;
+    g_DrawState.lastCornerY = ny;
+    g_DrawState.ringBaseX = nx & DrawMapThingie::kCellMask;
+    g_DrawState.ringBaseY = ny & DrawMapThingie::kCellMask;
+}
+
+void PurgeCell(int32_t cellX, int32_t cellY) {
+    CDrawItem*& head = DrawMapThingie::Head(cellX, cellY);
+    // Taken out first, then let go: releasing one item may delete another of the same cell (a
+    // creature's own band), so each is checked to be alive before it is touched.
+    std::vector<CDrawItem*> purged;
+    for (CDrawItem* item = head; item != nullptr;) {
+        CDrawItem* const after = item->GetNext();
+        if (item->IsDynamic() || item->IsLandTile()) {
+            item->DetachSilently(head);
+            purged.push_back(item);
+        }
+        item = after;
+    }
+    CDrawItem* player = nullptr;
+    for (CDrawItem* item : purged) {
+        if (!PointerRegistry::IsLivePtr(item) || item->IsLinked()) continue;
+        if (item->IsPlayer()) {
+            player = item;
+            InvalidateAll();
+        } else if (!item->IsMobile() || !isPartyMember(item)) {
+            item->Release();
+        }
+    }
+    if (player != nullptr) player->AddToDrawList();
+}
+
+void PurgeAll() {
+    for (int32_t cellY = 0; cellY < kWindow; ++cellY) {
+        for (int32_t cellX = 0; cellX < kWindow; ++cellX) PurgeCell(cellX, cellY);
+    }
+}
+
+void DrawRect(const plat::Rect& rect) {
+    const RingView view = CurrentRingView();
+    const plat::Rect r{std::max(rect.left, 0), std::max(rect.top, 0), std::min(rect.right, view.width),
+                       std::min(rect.bottom, view.viewHeight)};
+    if (r.right <= r.left || r.bottom <= r.top) return;
+    SplitAtRingWrap(view, r, [&view](const plat::Rect& piece) { drawPiece(view, piece); });
+}
+
+void DirtyRangeChanges(int32_t oldX, int32_t oldY, int32_t oldRange, int32_t newX, int32_t newY,
+                       int32_t newRange, int force) {
+    const plat::Rect world{g_DrawState.scrollX, g_DrawState.scrollY,
+                           g_DrawState.scrollX + GraphicManager::GetScreenWidth(),
+                           g_DrawState.scrollY + GraphicManager::GetScreenHeight()};
+    forEachVisibleItemTouching(world, [&](const CDrawItem* item) {
+        if (item->IsHidden() && !isFoliage(item)) return;
+        const bool before = item->InRange(oldRange, oldX, oldY);
+        const bool after = item->InRange(newRange, newX, newY);
+        if (before != after || (force != 0 && !after)) Invalidate(item);
+    });
+}
+
+CDrawItem* GetCellTail(int32_t x, int32_t y) {
+    CDrawItem* tail = DrawMapThingie::Head(x, y);
+    while (tail != nullptr && tail->GetNext() != nullptr) tail = tail->GetNext();
+    return tail;
+}
+
+void DirtyLandByArt(uint16_t artId) {
+    forEachCell([artId](CDrawItem* head) {
+        for (const CDrawItem* item = head; item != nullptr; item = item->GetNext()) {
+            if (item->IsLandTile() &&
+                ((MapManager::GetLandTileId(item->GetX(), item->GetY()) ^ artId) & 0x7FFF) == 0)
+                Invalidate(item);
+        }
+    });
+}
+
+void ReAddByGraphic(uint16_t graphic) {
+    // Collected first: re-filing moves items between and within cells.
+    std::vector<CObj*> found;
+    forEachCell([&found, graphic](CDrawItem* head) {
+        for (CDrawItem* item = head; item != nullptr; item = item->GetNext()) {
+            if (!item->IsObj() || item->IsMobile()) continue;
+            auto* obj = static_cast<CObj*>(item);
+            if (obj->GetGraphic() + obj->GetGraphicIncrement() == graphic) found.push_back(obj);
+        }
+    });
+    for (CObj* obj : found) {
+        obj->RemoveFromDrawList();
+        obj->AddToDrawList();
+    }
+}
+
+} // namespace DrawManager
+
+void ResetDrawMapForTests() {
+    DrawManager::ClearMap();
+    g_DrawState = DrawManagerState{};
+    EndRedrawPass();
+    ResetDirtyRectsForTests();
+}
+
+void ShutdownRenderForTests() {
+    ResetDrawMapForTests();
+    ResetDisplayForTests();
+    CGumpManager::shutdown();
+    GraphicManager::shutdown();
+}

@@ -1,0 +1,139 @@
+// Mobiles on chairs: when a mobile counts as seated, the seated rectangle, the picture against its
+// hit test pixel for pixel, the bend it shows, and the seated highlights.
+#include "chat/chat_help_queue.h"
+#include "scene/scene_figure.h"
+#include "scene/scene_mobile_frames.h"
+#include "scene/scene_sit_pose.h"
+#include "scene_figure_sandbox.h"
+#include "world/world_player_mobile.h"
+#include "world/world_pools.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <set>
+
+namespace {
+
+constexpr uint16_t kEastChair = 2863;
+constexpr uint16_t kBodyColour = 0x7FFF;
+constexpr uint16_t kShirtColour = 0x001F;
+constexpr uint16_t kBackground = 0x1234;
+
+class SitDrawTest : public vhtest::FigureSandbox {
+protected:
+    void SetUp() override {
+        FigureSandbox::SetUp();
+        // Seated facing east: a tall body and a shorter shirt over it.
+        addAnimation(SitAnimationRecord(400, 2), 20, 60, kBodyColour);
+        addAnimation(SitAnimationRecord(602, 2), 16, 30, kShirtColour);
+        // Standing, facing west, for when the mobile does not sit.
+        addAnimation(AnimationId(AnimLayout::k175, 0, 3, 400), 20, 60, kBodyColour);
+        itemTile(0x1002, 602, 5);
+    }
+
+    CMobile* seatedMobile(int16_t chairZ = 0) {
+        CObj* chair = NewStaticObj(kEastChair);
+        chair->SetPosition(10, 10, chairZ);
+        chair->AddToDrawList();
+        auto* mobile = new CMobile(0x5000, 400);
+        mobile->SetPosition(10, 10, 0);
+        mobile->SetDrawZ(0);
+        mobile->SetDirection(6);
+        wear(*mobile, 0x1002, 5);
+        mobile->AddToDrawList();
+        int32_t x = 0, y = 0;
+        GetMobileAnchor(*mobile, &x, &y);
+        DrawManager::SetScroll(x - 100, y - 120);
+        return mobile;
+    }
+
+    void redraw(CMobile& mobile) {
+        std::fill(pixels_.begin(), pixels_.end(), kBackground);
+        mobile.Draw(whole());
+    }
+};
+
+TEST_F(SitDrawTest, AMobileOnAChairIsDrawnAsItsHitTestSeesIt) {
+    start();
+    CMobile* mobile = seatedMobile();
+    ASSERT_TRUE(IsSittingOnChair(*mobile));
+    EXPECT_EQ(g_SitPose.chair, FindSitChair(kEastChair));
+
+    redraw(*mobile);
+    EXPECT_EQ(g_SitPose.direction, 2) << "facing west, the chair turns it east";
+    const int32_t sx = DrawManager::GetScrollX(), sy = DrawManager::GetScrollY();
+    int drawn = 0, shirt = 0, firstRow = kHeight;
+    for (int32_t y = 0; y < kHeight; ++y) {
+        for (int32_t x = 0; x < kWidth; ++x) {
+            const uint16_t p = at(x, y);
+            const int hit = mobile->HitTestSitting(x + sx, y + sy);
+            if (p == kBackground) {
+                ASSERT_EQ(hit, 0) << x << "," << y;
+                continue;
+            }
+            ASSERT_EQ(hit, p) << x << "," << y;
+            ++drawn;
+            shirt += p == kShirtColour ? 1 : 0;
+            firstRow = std::min(firstRow, y);
+        }
+    }
+    EXPECT_GT(drawn, 600);
+    EXPECT_GT(shirt, 100);
+    // The head (pose row 20) shows 12 rows lower, and the chair moves the figure 6 more: pose top at
+    // canvas row 120 - 80.
+    EXPECT_EQ(firstRow, 40 + 20 + 12 + 6);
+}
+
+TEST_F(SitDrawTest, TheSeatedRectangleHoldsBodyAndLayersWithRoomAround) {
+    start();
+    CMobile* mobile = seatedMobile();
+    int32_t x = 0, y = 0;
+    GetMobileAnchor(*mobile, &x, &y);
+    // Facing east the frames are mirrored: 20 wide anchored 14 from the left, the shirt 16 wide 11
+    // from the left; 16 more on three sides and 32 below.
+    EXPECT_EQ(mobile->GetRect(), (plat::Rect{x - 14 - 16, y - 60 - 16, x + 6 + 16, y + 32}));
+    EXPECT_EQ(mobile->GetCellShift(), 0);
+
+    mobile->SetStatusFlags(0x80);
+    mobile->ComputeRect();
+    EXPECT_EQ(mobile->GetRect(), (plat::Rect{x, y, x, y})) << "hidden";
+    redraw(*mobile);
+    EXPECT_EQ(std::count(pixels_.begin(), pixels_.end(), kBackground), kWidth * kHeight);
+
+    // Only a player in body 987 sees the hidden, in grey.
+    setHueRow(994);
+    g_pPlayerObject = std::make_unique<CPlayerMobile>(0x99, 987);
+    redraw(*mobile);
+    EXPECT_EQ(std::count(pixels_.begin(), pixels_.end(), vhtest::FigureSandbox::hueColour(kBodyColour)) > 300,
+              true);
+}
+
+TEST_F(SitDrawTest, ASelectedSeatedMobileIsDrawnWhollyInItsHighlight) {
+    setHueRow(52);
+    start();
+    CMobile* mobile = seatedMobile();
+    HelpQueueSelection = 0x5000;
+    redraw(*mobile);
+    HelpQueueSelection = kNoHelpQueueSelection;
+    const std::set<uint16_t> allowed = {kBackground, hueColour(kBodyColour), hueColour(kShirtColour),
+                                        hueColour(0x4210)};
+    for (const uint16_t p : pixels_) ASSERT_TRUE(allowed.count(p) != 0) << p;
+    EXPECT_GT(std::count(pixels_.begin(), pixels_.end(), hueColour(kShirtColour)), 100) << "clothes included";
+}
+
+TEST_F(SitDrawTest, ARiderOrAMobileBesideTheSeatStands) {
+    addAction(AnimLayout::k65, 226, 0, 11);
+    itemTile(16032, 226);
+    start();
+    CMobile* mobile = seatedMobile(2);
+    EXPECT_FALSE(IsSittingOnChair(*mobile)) << "two above the chair";
+    mobile->SetPosition(10, 10, 1);
+    EXPECT_TRUE(IsSittingOnChair(*mobile));
+    mobile->SetStepMovesLeft(3);
+    EXPECT_FALSE(IsSittingOnChair(*mobile)) << "walking";
+    mobile->SetStepMovesLeft(0);
+    wear(*mobile, 16032, 25);
+    EXPECT_FALSE(IsSittingOnChair(*mobile)) << "riding";
+}
+
+} // namespace
