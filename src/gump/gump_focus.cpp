@@ -1,10 +1,10 @@
 // The keyboard focus: taking it, losing it with the commit of what the old focus was editing, and
 // the key-capture field of the configuration and options windows.
+#include "core/game_flags.h"
 #include "gump/gump.h"
 #include "gump/gump_input_window.h"
 #include "gump/gump_manager.h"
 #include "gump/gump_state.h"
-#include "session/login_confirm.h"
 
 #include <array>
 

@@ -3,6 +3,7 @@
 #include "gump/gump_input_window.h"
 
 #include "core/config_file.h"
+#include "core/game_flags.h"
 #include "core/language_manager.h"
 #include "core/report_log.h"
 #include "gump/gump_input_gump.h"
@@ -13,7 +14,6 @@
 #include "platform/input.h"
 #include "render/render_font_manager.h"
 #include "render/render_unicode_font.h"
-#include "session/login_confirm.h"
 #include "windows/windows_journal.h"
 #include "windows/windows_party_list.h"
 #include "world/world_object_manager.h"

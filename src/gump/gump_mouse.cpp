@@ -1,5 +1,6 @@
 // The pointer and the mouse buttons: position, shape choice, busy count, capture and hover, and the
 // per-frame update that hands the gumps their drag, move and tick events.
+#include "core/game_flags.h"
 #include "core/report_log.h"
 #include "gump/gump.h"
 #include "gump/gump_game_view.h"
@@ -13,7 +14,6 @@
 #include "render/render_draw_item.h"
 #include "render/render_graphic_manager.h"
 #include "scene/scene_draw_manager.h"
-#include "session/login_confirm.h"
 #include "world/world_object_manager.h"
 
 namespace mousestate {

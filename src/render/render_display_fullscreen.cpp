@@ -2,12 +2,12 @@
 // display's surface, which the platform scales onto the desktop's own mode.
 #include "app/app_main_window.h"
 #include "core/config_file.h"
+#include "core/game_flags.h"
 #include "gump/gump_manager.h"
 #include "platform/msgbox.h"
 #include "render/render_display.h"
 #include "render/render_display_state.h"
 #include "render/render_test_hooks.h"
-#include "session/login_confirm.h"
 
 #include <charconv>
 #include <string_view>

@@ -1,6 +1,7 @@
 // The main menu, the account log-in panel and the log-in screens' side buttons.
 #include "windows/windows_main_menu.h"
 #include "core/config_file.h"
+#include "core/game_flags.h"
 #include "core/report_log.h"
 #include "core/version_text.h"
 #include "gump/gump_button.h"
@@ -16,7 +17,6 @@
 #include "render/render_graphic_manager.h"
 #include "render/render_gump_art.h"
 #include "render/render_spans.h"
-#include "session/login_confirm.h"
 #include "session/login_flow.h"
 #include "windows/windows_creation_screens.h"
 

@@ -1,6 +1,7 @@
 // The waiting box of the log-in steps and of system messages.
 #include "windows/windows_waiting.h"
 #include "core/config_file.h"
+#include "core/game_flags.h"
 #include "gump/gump_button.h"
 #include "gump/gump_frame_art.h"
 #include "gump/gump_manager.h"
@@ -13,7 +14,6 @@
 #include "render/render_pixels.h"
 #include "render/render_text.h"
 #include "render/render_unicode_font.h"
-#include "session/login_confirm.h"
 #include "session/login_flow.h"
 
 #include <algorithm>
