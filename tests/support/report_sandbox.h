@@ -8,6 +8,7 @@
 #include "core/report_log.h"
 #include "platform/msgbox.h"
 #include "support/test_support.h"
+#include "windows/windows_gump_services.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -33,6 +34,8 @@ protected:
         VHReport::resetForTests();
         MonochromeMonitor::resetForTests();
         plat::clearRecordedMessageBoxes();
+        // The calls upward as the program's start-up installs them.
+        InstallGumpWindowServices();
     }
     void TearDown() override {
         VHReport::resetForTests();
