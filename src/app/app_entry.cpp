@@ -1,5 +1,6 @@
 #include "app/app_entry.h"
 
+#include "app/app_gump_services.h"
 #include "app/app_main_loop.h"
 #include "app/app_main_window.h"
 #include "app/app_speech_filter.h"
@@ -446,6 +447,7 @@ int WinMain(void* hInstance, void*, const char* cmdLine, int showCmd) {
         return 1;
     }
     InstallGumpWindowServices();
+    CApp::InstallGumpAppServices();
     runStartSteps();
     VHReport::print("WinMain: just before main program loop.\n");
     if (const std::string frames = plat::envOr("VH_EXIT_AFTER_FRAMES", ""); !frames.empty()) {

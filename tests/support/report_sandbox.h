@@ -3,6 +3,7 @@
 // start state.
 #pragma once
 
+#include "app/app_gump_services.h"
 #include "core/core_test_hooks.h"
 #include "core/mono_monitor.h"
 #include "core/report_log.h"
@@ -36,6 +37,7 @@ protected:
         plat::clearRecordedMessageBoxes();
         // The calls upward as the program's start-up installs them.
         InstallGumpWindowServices();
+        CApp::InstallGumpAppServices();
     }
     void TearDown() override {
         VHReport::resetForTests();
