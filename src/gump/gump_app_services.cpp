@@ -14,8 +14,8 @@ void SetGumpAppServices(const GumpAppServices& services) {
     g_AppServices = services;
 }
 
-const GumpAppServices& GumpApp() {
-    return g_AppServices;
+void LoadCharacterDataFromApp() {
+    if (g_AppServices.loadCharacterData != nullptr) g_AppServices.loadCharacterData();
 }
 
 void FocusMainWindow() {

@@ -9,4 +9,5 @@ struct GumpAppServices {
     void (*loadCharacterData)() = nullptr;
 };
 void SetGumpAppServices(const GumpAppServices& services);
-const GumpAppServices& GumpApp();
+// Through the installed application; nothing without one.
+void LoadCharacterDataFromApp();

@@ -17,7 +17,7 @@ const DesktopRequests& CGumpManager::GetDesktopRequests() {
 
 // Of the character's files only its hues so far.
 void CGumpManager::LoadDesktopFiles() {
-    if (GumpApp().loadCharacterData != nullptr) GumpApp().loadCharacterData();
+    LoadCharacterDataFromApp();
 }
 void CGumpManager::SaveDesktop() {}
 
