@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/app_gump_services.h"
+#include "app/app_scene_services.h"
 #include "core/core_test_hooks.h"
 #include "core/mono_monitor.h"
 #include "core/report_log.h"
@@ -38,6 +39,7 @@ protected:
         // The calls upward as the program's start-up installs them.
         InstallGumpWindowServices();
         CApp::InstallGumpAppServices();
+        CApp::InstallSceneServices();
     }
     void TearDown() override {
         VHReport::resetForTests();
