@@ -1,7 +1,9 @@
 #include "app/app_entry.h"
 
+#include "app/app_gump_services.h"
 #include "app/app_main_loop.h"
 #include "app/app_main_window.h"
+#include "app/app_scene_services.h"
 #include "app/app_speech_filter.h"
 #include "app/app_state.h"
 #include "core/config_file.h"
@@ -37,6 +39,7 @@
 #include "render/render_sprites.h"
 #include "scene/scene_draw_manager.h"
 #include "session/handlers_catalogue.h"
+#include "windows/windows_gump_services.h"
 #include "windows/windows_journal.h"
 #include "windows/windows_skill_gump.h"
 #include "world/world_anim_data.h"
@@ -444,6 +447,9 @@ int WinMain(void* hInstance, void*, const char* cmdLine, int showCmd) {
         plat::messageBox(nullptr, "The display could not be started.", "ERROR", plat::MB_OK);
         return 1;
     }
+    InstallGumpWindowServices();
+    CApp::InstallGumpAppServices();
+    CApp::InstallSceneServices();
     runStartSteps();
     VHReport::print("WinMain: just before main program loop.\n");
     if (const std::string frames = plat::envOr("VH_EXIT_AFTER_FRAMES", ""); !frames.empty()) {

@@ -6,10 +6,10 @@
 #include "gump/gump_button.h"
 #include "gump/gump_mouse_manager.h"
 #include "gump/gump_state.h"
+#include "gump/gump_window_services.h"
 #include "render/render_display.h"
 #include "render/render_gump_art.h"
 #include "render/render_spans.h"
-#include "windows/windows_waiting.h"
 #include "world/world_object.h"
 #include "world/world_object_manager.h"
 
@@ -112,7 +112,8 @@ CGump::~CGump() {
     if (s.focus == this) CGumpManager::KillFocus();
     for (CGump* g = s.head; g != nullptr; g = g->next) {
         if (!VH_GUMP_VALID(g)) break;
-        if (g != this && g->IsWaitingGump()) static_cast<CWaitingGump*>(g)->ForgetGump(this);
+        if (g != this && g->IsWaitingGump() && GumpWindows().forgetInWaitingGump != nullptr)
+            GumpWindows().forgetInWaitingGump(g, this);
     }
     forgetInOwner(owner, this);
     deleteChildren();

@@ -2,33 +2,16 @@
 #include "gump/gump_button.h"
 
 #include "gump/gump_mouse_manager.h"
-#include "render/render_font_manager.h"
+#include "gump/gump_window_services.h"
 #include "render/render_gump_art.h"
-#include "render/render_text.h"
-#include "windows/windows_journal.h"
 
 #include <algorithm>
 
 namespace {
 
-// The journal's text font and the indent of its continuation lines.
-constexpr int kJournalFont = 0;
-constexpr int kJournalIndent = 2;
-
 // When the track is shorter than the thumb, the thumb stays at the start.
 int32_t clampToTrack(int32_t value, int32_t low, int32_t high) {
     return std::max(low, std::min(value, high));
-}
-
-// The height of a journal line wrapped at the text column's width.
-int32_t wrappedHeight(const JournalLine& line, int32_t width) {
-    int w = 0, h = 0, baseline = 0;
-    if (line.unicode) {
-        UnicodeCalcInfoWrap(line.unicodeText.c_str(), width, &w, &h, &baseline);
-    } else {
-        FontManager::CalcInfoWrap(kJournalFont, line.text.c_str(), width, kJournalIndent, &w, &h, &baseline);
-    }
-    return h;
 }
 
 } // namespace
@@ -67,16 +50,10 @@ void CThumbGump::SyncToTextList() {
     const auto* source = dynamic_cast<const TextListThumbSource*>(GetParent());
     if (source == nullptr) return;
     const int32_t width = source->TextColumnRight() - source->TextColumnLeft() + 1;
-    const JournalLine* first = source->FirstVisibleLine();
     int64_t above = 0;
     int64_t total = 0;
-    bool beforeFirst = true;
-    for (const JournalLine* line = TextManager::Oldest(); line != nullptr; line = line->newer) {
-        if (line == first) beforeFirst = false;
-        const int32_t h = wrappedHeight(*line, width);
-        total += h;
-        if (beforeFirst) above += h;
-    }
+    if (GumpJournal().measureLines != nullptr)
+        GumpJournal().measureLines(source->FirstVisibleLine(), width, &above, &total);
     if (total <= 0) {
         y = minY;
         return;

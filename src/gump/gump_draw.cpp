@@ -11,9 +11,8 @@
 #include "gump/gump_mouse_manager.h"
 #include "gump/gump_ring.h"
 #include "gump/gump_state.h"
+#include "gump/gump_window_services.h"
 #include "render/render_display.h"
-#include "windows/windows_status_gump.h"
-#include "windows/windows_tool_tip_gump.h"
 #include "world/world_object_manager.h"
 
 #include <algorithm>
@@ -107,7 +106,9 @@ void showToolTip() {
     if (id == -1 || now - s.toolTipSince <= std::max(delay, kToolTipMinimumDelay)) return;
     const char16_t* text = GetToolTipText(id);
     if (text == nullptr || *text == 0) return;
-    auto* tip = new ToolTipGump(0, 0, text);
+    const auto create = GumpWindows().createToolTip;
+    CGump* tip = create != nullptr ? create(text) : nullptr;
+    if (tip == nullptr) return;
     tip->x = px > 320 ? px - tip->width : (cursorW <= 250 ? px + cursorW : px);
     tip->y = py > 240 ? py - tip->height : py;
     if (tip->x >= BackBufferWidth() || tip->y >= BackBufferHeight()) {
@@ -188,7 +189,7 @@ void CGumpManager::PresentGumps(const plat::Rect& clip) {
     ClampRectToRect(clip, {0, 0, BackBufferWidth(), BackBufferHeight()}, &s.presented);
     UpdateAnimatedObjects();
     gumpstate::walkList(s.head, "CGumpManager::PresentGumps", [](CGump* g) {
-        if (g->IsStatusGump()) static_cast<CStatusGump*>(g)->Redraw();
+        if (g->IsStatusGump() && GumpWindows().redrawStatus != nullptr) GumpWindows().redrawStatus(g);
     });
     PresentFrame();
 }

@@ -7,14 +7,13 @@
 #include "gump/gump_manager.h"
 #include "gump/gump_mouse_manager.h"
 #include "gump/gump_targeting.h"
+#include "gump/gump_window_services.h"
 #include "net/client_sock.h"
 #include "net/outgoing.h"
 #include "net/packet_send.h"
 #include "platform/input.h"
 #include "render/render_draw_item.h"
 #include "scene/scene_draw_manager.h"
-#include "windows/windows_main_menu.h"
-#include "windows/windows_party_list.h"
 #include "world/world_object_manager.h"
 #include "world/world_path.h"
 #include "world/world_step_rules.h"
@@ -143,6 +142,13 @@ void closeBox(CGump* box) {
     delete box;
 }
 
+// The question box is the windows' own; without them no question is asked.
+void addQuestion(const char* text, ButtonCallback yes, ButtonCallback no, uint32_t serial) {
+    const auto create = GumpWindows().createYesNoGump;
+    if (CGump* box = create != nullptr ? create(text, yes, no, serial) : nullptr)
+        CGumpManager::AddGump(box, nullptr, 1);
+}
+
 } // namespace
 
 void CMapGump::HandleSingleClick(int32_t x, int32_t y) {
@@ -214,7 +220,7 @@ void CMapGump::DragFromWorld(int32_t x, int32_t y) {
     if (object == nullptr) return;
     const CPlayerMobile* player = g_pPlayerObject.get();
     if (player != nullptr && player->IsGhostBody() &&
-        !(object->IsMobile() && PartyList::IsMember(serialOf(*object)))) {
+        !(object->IsMobile() && IsGumpPartyMember(serialOf(*object)))) {
         suppressNextClick = false;
         clickState = 0;
         return;
@@ -310,16 +316,12 @@ void CriminalAttackYesCallback(CGump* box) {
 
 void CMapGump::ConfirmCriminalTarget(uint32_t serial) {
     g_QuestionSerial = serial;
-    CGumpManager::AddGump(new CYesNoGump("This may flag you criminal!", CriminalTargetYesCallback,
-                                         CriminalTargetNoCallback, serial),
-                          nullptr, 1);
+    addQuestion("This may flag you criminal!", CriminalTargetYesCallback, CriminalTargetNoCallback, serial);
 }
 
 void CMapGump::ConfirmAttack(uint32_t serial) {
     g_QuestionSerial = serial;
-    CGumpManager::AddGump(
-        new CYesNoGump(CriminalQuestionText(), CriminalAttackYesCallback, CloseGumpCallback, serial), nullptr,
-        1);
+    addQuestion(CriminalQuestionText(), CriminalAttackYesCallback, CloseGumpCallback, serial);
 }
 
 bool GameView::WalkPathTo(int32_t x, int32_t y, int32_t z) {

@@ -9,13 +9,12 @@
 #include "gump/gump_input_gump.h"
 #include "gump/gump_manager.h"
 #include "gump/gump_targeting.h"
+#include "gump/gump_window_services.h"
 #include "net/outgoing.h"
 #include "net/packet_send.h"
 #include "platform/input.h"
 #include "render/render_font_manager.h"
 #include "render/render_unicode_font.h"
-#include "windows/windows_journal.h"
-#include "windows/windows_party_list.h"
 #include "world/world_object_manager.h"
 #include "world/world_player_mobile.h"
 #include "world/world_walk.h"
@@ -94,11 +93,20 @@ uint32_t playerSerial() {
 }
 
 bool inParty() {
-    return PartyList::IsMember(playerSerial());
+    return IsGumpPartyMember(playerSerial());
+}
+
+// Entry index 0-9; false for an entry outside the list.
+bool partyMember(int index, uint32_t* serial, std::string* name) {
+    return GumpWindows().partyMember != nullptr && GumpWindows().partyMember(index, serial, name);
+}
+
+void clearPartyInvitation() {
+    if (GumpWindows().clearPartyInvitation != nullptr) GumpWindows().clearPartyInvitation();
 }
 
 void say(const char* text) {
-    ShowSystemText(kMessageHue, kMessageFont, text);
+    ShowGumpSystemText(kMessageHue, kMessageFont, text);
 }
 
 // One unit per character, so that positions in it are positions in the line; units past 8 bits
@@ -131,7 +139,7 @@ int memberNumber(std::u16string_view text) {
     size_t i = 0;
     while (i < text.size() && i < 3 && text[i] >= u'0' && text[i] <= u'9') n = n * 10 + (text[i++] - u'0');
     if (i == 0 || i >= text.size() || text[i] != u' ') return 0;
-    return n >= 1 && n <= PartyList::kMaxMembers ? n : 0;
+    return n >= 1 && n <= kMaxPartyMembers ? n : 0;
 }
 
 void sendPartyText(std::u16string_view text) {
@@ -146,10 +154,11 @@ void noteToSelf(std::u16string_view text) {
 
 // The party rows that act, by their code; false when the row does not apply to the line.
 bool runPartyCommand(int32_t code, std::u16string_view rest) {
-    PartyList::Invitation& invitation = PartyList::GetInvitation();
-    const auto told = [&invitation](const char* text) {
+    uint32_t inviter = 0;
+    const bool invited = GumpWindows().partyInvitation != nullptr && GumpWindows().partyInvitation(&inviter);
+    const auto told = [](const char* text) {
         say(text);
-        invitation = {};
+        clearPartyInvitation();
     };
     MessageBuffer message;
     switch (code) {
@@ -174,17 +183,19 @@ bool runPartyCommand(int32_t code, std::u16string_view rest) {
         return true;
     case kCodeAccept:
     case kCodeDecline:
-        if (invitation.pending) {
+        if (invited) {
             if (code == kCodeAccept) {
                 MessageBuffer canLoot;
-                PacketManager::SendPartyAccept(message, canLoot, invitation.inviter, PartyList::CanLoot());
+                const uint8_t mayLoot =
+                    GumpWindows().partyCanLoot != nullptr ? GumpWindows().partyCanLoot() : 0;
+                PacketManager::SendPartyAccept(message, canLoot, inviter, mayLoot);
                 SendOnMainConnection(message);
                 SendOnMainConnection(canLoot);
             } else {
-                PacketManager::SendPartyDecline(message, invitation.inviter);
+                PacketManager::SendPartyDecline(message, inviter);
                 SendOnMainConnection(message);
             }
-            invitation = {};
+            clearPartyInvitation();
         } else if (inParty()) {
             told(code == kCodeAccept ? "You have already joined the party."
                                      : "Too late to decline, you are already in the party. Try /quit.");
@@ -198,12 +209,13 @@ bool runPartyCommand(int32_t code, std::u16string_view rest) {
     if (code < kCodeFirstMember || code > kCodeLastMember) return false;
     if (!inParty()) {
         noteToSelf(rest);
-        invitation = {};
+        clearPartyInvitation();
         return true;
     }
-    const PartyList::Member* member = PartyList::GetMember(code - kCodeFirstMember);
-    if (member == nullptr || member->serial == 0) return false;
-    PacketManager::SendPartyPrivateMessage(message, member->serial, rest);
+    uint32_t member = 0;
+    std::string name;
+    if (!partyMember(code - kCodeFirstMember, &member, &name) || member == 0) return false;
+    PacketManager::SendPartyPrivateMessage(message, member, rest);
     SendOnMainConnection(message);
     return true;
 }
@@ -462,8 +474,10 @@ CInputWindow::Shown CInputWindow::Showing() const {
     case kSpeechModeParty:
         shown = {u"Party: ", kPartyHue};
         if (const int n = memberNumber(typed); n != 0) {
-            const PartyList::Member* member = PartyList::GetMember(n - 1);
-            shown.text = u"Tell [" + widened(member != nullptr ? member->name : "") + u"]: ";
+            uint32_t member = 0;
+            std::string name;
+            partyMember(n - 1, &member, &name);
+            shown.text = u"Tell [" + widened(name) + u"]: ";
         }
         break;
     default:

@@ -3,12 +3,10 @@
 #include "core/config_file.h"
 #include "gump/gump.h"
 #include "gump/gump_state.h"
+#include "gump/gump_window_services.h"
 #include "render/render_display.h"
 #include "render/render_graphic_manager.h"
 #include "render/render_gump_art.h"
-#include "windows/windows_bark_gump.h"
-#include "windows/windows_shop_gump.h"
-#include "windows/windows_status_gump.h"
 
 #include <algorithm>
 #include <vector>
@@ -36,18 +34,19 @@ std::vector<Slot>& slots() {
 
 // The status bars of a group keep the group's extreme bars on the surface, each where it stood
 // before the move.
-void clampGroup(CStatusGump& bar, int32_t oldX, int32_t oldY, int32_t dx, int32_t dy) {
-    const CStatusGump& head = *bar.groupHead;
-    const auto before = [&](const CStatusGump* extreme, bool horizontal) {
+void clampGroup(CGump& bar, const CGump& head, int32_t oldX, int32_t oldY, int32_t dx, int32_t dy) {
+    const auto before = [&](const CGump* extreme, bool horizontal) {
         if (extreme == &bar) return horizontal ? oldX : oldY;
         return horizontal ? extreme->x : extreme->y;
     };
-    if (head.rightmost == nullptr || head.leftmost == nullptr || head.topmost == nullptr ||
-        head.bottommost == nullptr)
-        return;
+    const CGump* extremes[4] = {};
+    if (GumpWindows().statusGroupExtremes != nullptr) GumpWindows().statusGroupExtremes(&head, extremes);
+    const CGump *leftmost = extremes[0], *rightmost = extremes[1], *topmost = extremes[2],
+                *bottommost = extremes[3];
+    if (rightmost == nullptr || leftmost == nullptr || topmost == nullptr || bottommost == nullptr) return;
     const int32_t w = bar.ShownWidth(), h = bar.ShownHeight();
-    const int32_t right = before(head.rightmost, true), left = before(head.leftmost, true);
-    const int32_t bottom = before(head.bottommost, false), top = before(head.topmost, false);
+    const int32_t right = before(rightmost, true), left = before(leftmost, true);
+    const int32_t bottom = before(bottommost, false), top = before(topmost, false);
     if (right + dx > g_GameAreaWidth - kKeepVisible - 1)
         bar.x = oldX + (g_GameAreaWidth - kKeepVisible - 1) - right;
     if (left + dx < kKeepVisible - w) bar.x += kKeepVisible - w - left - dx;
@@ -63,10 +62,14 @@ void keepOnSurface(CGump& gump) {
     gump.y = std::max(std::min(gump.y, g_GameAreaHeight - keepH), keepH - h);
 }
 
-CBarkGump* barkAnchoredTo(CGump* gump, const CGump* anchor) {
-    if (!gump->IsBark()) return nullptr;
-    auto* bark = static_cast<CBarkGump*>(gump);
-    return bark->anchorGump == anchor ? bark : nullptr;
+CGump* barkAnchoredTo(CGump* gump, const CGump* anchor) {
+    if (!gump->IsBark() || GumpWindows().barkAnchor == nullptr) return nullptr;
+    return GumpWindows().barkAnchor(gump) == anchor ? gump : nullptr;
+}
+
+CGump* statusGroupHead(const CGump& gump) {
+    if (!gump.IsStatusGump() || GumpWindows().statusGroupHead == nullptr) return nullptr;
+    return GumpWindows().statusGroupHead(&gump);
 }
 
 } // namespace
@@ -78,16 +81,16 @@ void CGump::Move(int32_t dx, int32_t dy, int isTop, plat::Rect*, int clamp) {
     x += dx;
     y += dy;
     if (clamp != 0) {
-        auto* bar = IsStatusGump() ? static_cast<CStatusGump*>(this) : nullptr;
-        if (bar != nullptr && bar->groupHead != nullptr && VH_GUMP_VALID(bar->groupHead)) {
-            clampGroup(*bar, oldX, oldY, dx, dy);
+        CGump* head = statusGroupHead(*this);
+        if (head != nullptr && VH_GUMP_VALID(head)) {
+            clampGroup(*this, *head, oldX, oldY, dx, dy);
         } else {
             keepOnSurface(*this);
         }
     }
     const int32_t movedX = x - oldX, movedY = y - oldY;
     gumpstate::walkList(gumpstate::state().head, "CGump::Move", [&](CGump* g) {
-        if (CBarkGump* bark = barkAnchoredTo(g, this)) {
+        if (CGump* bark = barkAnchoredTo(g, this)) {
             bark->x += movedX;
             bark->y += movedY;
         }
@@ -107,13 +110,13 @@ void CGump::BringToFront(int keepFocus) {
             while (g != nullptr && g != this) {
                 if (!VH_GUMP_VALID(g)) break;
                 CGump* above = g->prev;
-                if (CBarkGump* bark = barkAnchoredTo(g, this)) bark->BringToFront(0);
+                if (CGump* bark = barkAnchoredTo(g, this)) bark->BringToFront(0);
                 g = above;
             }
         }
     }
-    if (IsShopGump()) {
-        CGump* bill = static_cast<CShopGump*>(this)->bill;
+    if (IsShopGump() && GumpWindows().shopBill != nullptr) {
+        CGump* bill = GumpWindows().shopBill(this);
         if (bill != nullptr && VH_GUMP_VALID(bill)) bill->BringToFront(keepFocus);
     }
 }

@@ -13,16 +13,13 @@
 #include "gump/gump_mouse_manager.h"
 #include "gump/gump_state.h"
 #include "gump/gump_test_hooks.h"
+#include "gump/gump_window_services.h"
 #include "render/render_dirty_rect.h"
 #include "render/render_display.h"
 #include "render/render_graphic_manager.h"
 #include "scene/scene_draw_manager.h"
 #include "scene/scene_missile.h"
 #include "scene/scene_sequence.h"
-#include "windows/windows_bark_gump.h"
-#include "windows/windows_generic_gump.h"
-#include "windows/windows_radar_gump.h"
-#include "windows/windows_skill_gump.h"
 #include "world/world_object.h"
 
 #include <algorithm>
@@ -109,7 +106,7 @@ void startup() {
     mouseonGump = nullptr;
     helpTextGump = nullptr;
     ResetMinimizeSlots();
-    LoadSkillGroups();
+    if (GumpWindows().loadSkillGroups != nullptr) GumpWindows().loadSkillGroups();
 }
 
 namespace {
@@ -221,7 +218,7 @@ void Update() {
     UpdateBarks();
     CGump* radar = state().singletons.radar;
     if (radar != nullptr && VH_GUMP_VALID(radar) && radar->IsRadarGump()) {
-        static_cast<CRadarGump*>(radar)->BlinkCenter();
+        if (GumpWindows().blinkRadar != nullptr) GumpWindows().blinkRadar(radar);
         radar->Update();
     }
     walkList(state().head, "CGumpManager::Update", [](CGump* g) { g->Update(); });
@@ -230,22 +227,13 @@ void Update() {
 void UpdateBarks() {
     const uint32_t now = g_TimeSource();
     deleteTopLevel("CGumpManager::UpdateBarks", [now](const CGump& g) {
-        if (!g.IsBark()) return false;
-        const auto& bark = static_cast<const CBarkGump&>(g);
-        return now - bark.creationTime > bark.lifetime;
+        return g.IsBark() && GumpWindows().barkExpired != nullptr && GumpWindows().barkExpired(&g, now);
     });
 }
 
 void RestackBarks() {
     walkList(state().head, "CGumpManager::RestackBarks", [](CGump* g) {
-        if (!g->IsBark()) return;
-        auto* newest = static_cast<CBarkGump*>(g);
-        if (newest->newer != nullptr) return;
-        for (CBarkGump* b = newest; b != nullptr; b = b->older) {
-            if (!VH_GUMP_VALID(b)) break;
-            b->UpdatePosition();
-        }
-        newest->UpdateStackPosition();
+        if (g->IsBark() && GumpWindows().restackBarkChain != nullptr) GumpWindows().restackBarkChain(g);
     });
 }
 
@@ -297,7 +285,8 @@ void CloseAllDisposableGumps() {
 
 void CloseGenericGumps(uint32_t serial, uint32_t button) {
     walkList(state().head, "CGumpManager::CloseGenericGumps", [&](CGump* g) {
-        if (g->IsGenericGump()) static_cast<GenericGump*>(g)->CloseByServer(serial, button);
+        if (g->IsGenericGump() && GumpWindows().closeGenericByServer != nullptr)
+            GumpWindows().closeGenericByServer(g, serial, button);
     });
 }
 

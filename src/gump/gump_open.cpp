@@ -6,9 +6,9 @@
 #include "gump/gump_manager.h"
 #include "gump/gump_mouse_manager.h"
 #include "gump/gump_state.h"
+#include "gump/gump_window_services.h"
 #include "render/render_display.h"
 #include "render/render_gump_art.h"
-#include "windows/windows_waiting.h"
 #include "world/world_object_manager.h"
 
 #include <array>
@@ -184,7 +184,9 @@ CGump* CGumpManager::OpenGump(CObj* object, int type, CGump* parent, int isConta
 
 CGump* CGumpManager::CreateWaitingGump(const char* text, CGump* owner, int large, int logOutOnClose,
                                        int unicode) {
-    auto* box = new CWaitingGump(-1, -1, text, owner, 0, large, logOutOnClose, unicode);
+    const auto create = GumpWindows().createWaitingGump;
+    CGump* box = create != nullptr ? create(text, owner, large, logOutOnClose, unicode) : nullptr;
+    if (box == nullptr) return nullptr;
     SetModalGump(box);
     AddGump(box, nullptr, 0);
     return box;

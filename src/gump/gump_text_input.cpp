@@ -6,10 +6,10 @@
 #include "gump/gump_frame_art.h"
 #include "gump/gump_manager.h"
 #include "gump/gump_targeting.h"
+#include "gump/gump_window_services.h"
 #include "net/client_sock.h"
 #include "net/packet_send.h"
 #include "render/render_gump_art.h"
-#include "windows/windows_journal.h"
 
 #include <algorithm>
 
@@ -65,7 +65,7 @@ void CInputControlGump::OnDoubleClick() {
     const TargetCursor& cursor = GetTargetCursor();
     if (!targetOnDoubleClick || cursor.begin == nullptr || (cursor.active != nullptr && cursor.active()))
         return;
-    ShowSystemText(kSystemTextHue, kSystemTextFont, "Select a player.");
+    ShowGumpSystemText(kSystemTextHue, kSystemTextFont, "Select a player.");
     g_pTargetRequester = this;
     cursor.begin(OnTargetPicked);
 }
@@ -74,7 +74,7 @@ void CInputControlGump::OnTargetPicked(const TargetedObject* pick) {
     const TargetCursor& cursor = GetTargetCursor();
     CInputControlGump* requester = g_pTargetRequester;
     if (pick == nullptr || !pick->isMobile || requester == nullptr) {
-        ShowSystemText(kSystemTextHue, kSystemTextFont, "Not a mobile.");
+        ShowGumpSystemText(kSystemTextHue, kSystemTextFont, "Not a mobile.");
         if (cursor.end != nullptr) cursor.end();
         return;
     }

@@ -1,8 +1,7 @@
 // The least forms of the parts of the gump framework still to come: the macros do nothing, the
 // desktop is only the character's hues. Their own code replaces them here.
-#include "app/app_main_window.h"
-#include "app/app_state.h"
 #include "gump/gump.h"
+#include "gump/gump_app_services.h"
 #include "gump/gump_game_view.h"
 #include "gump/gump_macros.h"
 #include "gump/gump_manager.h"
@@ -18,13 +17,10 @@ const DesktopRequests& CGumpManager::GetDesktopRequests() {
 
 // Of the character's files only its hues so far.
 void CGumpManager::LoadDesktopFiles() {
-    CApp::LoadCharData();
+    LoadCharacterDataFromApp();
 }
 void CGumpManager::SaveDesktop() {}
 
-void FocusMainWindow() {
-    plat::setFocus(g_hMainWnd);
-}
 void RequestHelp() {}
 bool g_bContainerReopenPending = false;
 void ReopenNextContainer() {}

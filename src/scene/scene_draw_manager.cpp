@@ -4,7 +4,6 @@
 
 #include "core/pointer_registry.h"
 #include "core/report_log.h"
-#include "gump/gump_manager.h"
 #include "render/render_dirty_rect.h"
 #include "render/render_dirty_rect_state.h"
 #include "render/render_draw_item.h"
@@ -12,7 +11,7 @@
 #include "render/render_sprites.h"
 #include "render/render_test_hooks.h"
 #include "scene/scene_circle_trans.h"
-#include "windows/windows_party_list.h"
+#include "scene/scene_services.h"
 #include "world/world_map_manager.h"
 #include "world/world_mobile.h"
 #include "world/world_object_manager.h"
@@ -131,7 +130,7 @@ void purgeRow(int32_t row) {
 }
 
 bool isPartyMember(const CDrawItem* item) {
-    return PartyList::IsMember(static_cast<const CDynamicItem*>(item)->GetSerial());
+    return SceneIsPartyMember(static_cast<const CDynamicItem*>(item)->GetSerial());
 }
 
 } // namespace
@@ -314,11 +313,4 @@ void ResetDrawMapForTests() {
     g_DrawState = DrawManagerState{};
     EndRedrawPass();
     ResetDirtyRectsForTests();
-}
-
-void ShutdownRenderForTests() {
-    ResetDrawMapForTests();
-    ResetDisplayForTests();
-    CGumpManager::shutdown();
-    GraphicManager::shutdown();
 }

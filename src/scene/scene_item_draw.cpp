@@ -2,13 +2,13 @@
 // hue, translucency and highlight their tile data and state ask for.
 #include "core/config_file.h"
 #include "core/version_text.h"
-#include "gump/gump_game_view.h"
 #include "render/render_land.h"
 #include "render/render_sprites.h"
 #include "scene/scene_circle_trans.h"
 #include "scene/scene_draw_manager.h"
 #include "scene/scene_figure.h"
 #include "scene/scene_mobile_frames.h"
+#include "scene/scene_services.h"
 #include "world/world_items.h"
 #include "world/world_tile_data.h"
 #include "world/world_update_range.h"
@@ -79,7 +79,7 @@ void CObj::Draw(const plat::Rect& clip) {
     } else if (grey) {
         hue = kHueGrey;
     }
-    const bool highlighted = GameView::GetHighlightedObject() == this;
+    const bool highlighted = SceneHighlightedObject() == this;
     g_CurrentHueRow = ItemHueRow(hue, highlighted);
 
     ItemSpanFacts facts;

@@ -3,9 +3,9 @@
 #include "scene/scene_missile.h"
 
 #include "core/random.h"
-#include "gump/gump_manager.h"
 #include "render/render_rotate.h"
 #include "scene/scene_draw_manager.h"
+#include "scene/scene_services.h"
 #include "world/world_anim_data.h"
 #include "world/world_map_manager.h"
 #include "world/world_mobile.h"
@@ -74,7 +74,7 @@ void setFrames(CMissileGump& e, uint16_t graphic, bool oneFrame, uint8_t plainDe
 
 void addEffect(CMissileGump* e) {
     liveEffects().push_back(e);
-    CGumpManager::AddGump(e, nullptr, 1);
+    SceneAddEffect(e);
 }
 
 // The screen velocity towards the target screen position at the homing speed, and the world

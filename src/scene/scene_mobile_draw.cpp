@@ -1,8 +1,6 @@
 // Mobiles and the player standing, walking or riding: the body's frame with its shadow, the mount
 // under it, the worn layers in their order for the direction, hues and highlights, and the effects
 // that cling to them. A mobile seated on a chair is handed to the seated pose instead.
-#include "chat/chat_help_queue.h"
-#include "gump/gump_game_view.h"
 #include "net/shard_record.h"
 #include "render/render_anim_frame.h"
 #include "render/render_art.h"
@@ -12,6 +10,7 @@
 #include "scene/scene_draw_manager.h"
 #include "scene/scene_figure.h"
 #include "scene/scene_mobile_frames.h"
+#include "scene/scene_services.h"
 #include "world/world_body_types.h"
 #include "world/world_mobile.h"
 #include "world/world_object_manager.h"
@@ -62,15 +61,15 @@ uint16_t highlightHue(const CMobile& mobile) {
     const CPlayerMobile* player = g_pPlayerObject.get();
     const uint32_t serial = mobile.GetSerial();
     HighlightFacts facts;
-    const bool pointed = (GameView::IsTargeting() || (player != nullptr && player->IsWarMode())) &&
-                         GameView::GetHighlightedMobile() == &mobile;
+    const bool pointed = (SceneIsTargeting() || (player != nullptr && player->IsWarMode())) &&
+                         SceneHighlightedMobile() == &mobile;
     facts.notable = (player != nullptr && serial != 0 &&
                      (player->GetAttackTarget() == serial || player->GetStatusBarMobile() == serial)) ||
                     pointed;
     facts.notorietyHue = GetNotorietyHue(&mobile);
     facts.hidden = (mobile.GetStatusFlags() & kHiddenFlag) != 0;
     facts.marked = IsMarkedMobile(serial);
-    facts.helpQueueSelected = HelpQueueSelection != kNoHelpQueueSelection && HelpQueueSelection == serial;
+    facts.helpQueueSelected = SceneIsHelpQueueSelected(serial);
     return ChooseHighlightHue(facts);
 }
 

@@ -1,7 +1,5 @@
 // Mobiles and the player seated on a chair: the test, the pose built from the standing frames of the
 // body and its worn layers, and the rectangle, picture and hit test of that pose.
-#include "chat/chat_help_queue.h"
-#include "gump/gump_game_view.h"
 #include "net/shard_record.h"
 #include "render/render_anim_frame.h"
 #include "render/render_art.h"
@@ -11,6 +9,7 @@
 #include "scene/scene_draw_manager.h"
 #include "scene/scene_figure.h"
 #include "scene/scene_mobile_frames.h"
+#include "scene/scene_services.h"
 #include "scene/scene_sit_pose.h"
 #include "world/world_body_types.h"
 #include "world/world_defs.h"
@@ -87,9 +86,9 @@ public:
             if (!playerSeesHidden()) return false;
             fixedHue_ = kHueGrey;
         }
-        if (GameView::GetHighlightedMobile() == &mobile_) fixedHue_ = GetNotorietyHue(&mobile_);
+        if (SceneHighlightedMobile() == &mobile_) fixedHue_ = GetNotorietyHue(&mobile_);
         if (IsMarkedMobile(mobile_.GetSerial())) fixedHue_ = kHueMarked;
-        if (HelpQueueSelection != kNoHelpQueueSelection && HelpQueueSelection == mobile_.GetSerial())
+        if (SceneIsHelpQueueSelected(mobile_.GetSerial()))
             fixedHue_ = fixedHue_ == kHueMarked ? kHueSelectedMarked : kHueSelected;
         return true;
     }

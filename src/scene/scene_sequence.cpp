@@ -4,9 +4,9 @@
 #include "scene/scene_sequence.h"
 
 #include "core/report_log.h"
-#include "gump/gump_manager.h"
 #include "media/media_sound_manager.h"
 #include "scene/scene_missile.h"
+#include "scene/scene_services.h"
 #include "world/world_mobile.h"
 #include "world/world_object_manager.h"
 
@@ -145,7 +145,7 @@ bool IsRecording() {
 bool Start() {
     State& s = state();
     if (s.recording) {
-        CGumpManager::CreateWaitingGump("already sequencing!", nullptr, 0, 0, 0);
+        SceneShowWaitingText("already sequencing!");
         return false;
     }
     s.recording = true;
@@ -156,7 +156,7 @@ bool Start() {
 bool Stop(uint8_t count) {
     State& s = state();
     if (!s.recording) {
-        CGumpManager::CreateWaitingGump("not sequencing!", nullptr, 0, 0, 0);
+        SceneShowWaitingText("not sequencing!");
         return false;
     }
     s.recording = false;

@@ -3,11 +3,14 @@
 // start state.
 #pragma once
 
+#include "app/app_gump_services.h"
+#include "app/app_scene_services.h"
 #include "core/core_test_hooks.h"
 #include "core/mono_monitor.h"
 #include "core/report_log.h"
 #include "platform/msgbox.h"
 #include "support/test_support.h"
+#include "windows/windows_gump_services.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -33,6 +36,10 @@ protected:
         VHReport::resetForTests();
         MonochromeMonitor::resetForTests();
         plat::clearRecordedMessageBoxes();
+        // The calls upward as the program's start-up installs them.
+        InstallGumpWindowServices();
+        CApp::InstallGumpAppServices();
+        CApp::InstallSceneServices();
     }
     void TearDown() override {
         VHReport::resetForTests();

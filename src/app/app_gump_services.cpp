@@ -1,0 +1,17 @@
+// What the gump framework reaches of the application: the main window and the character's data.
+#include "app/app_gump_services.h"
+
+#include "app/app_main_window.h"
+#include "app/app_state.h"
+#include "gump/gump_app_services.h"
+
+namespace CApp {
+
+void InstallGumpAppServices() {
+    GumpAppServices services;
+    services.mainWindow = [] { return g_hMainWnd; };
+    services.loadCharacterData = LoadCharData;
+    SetGumpAppServices(services);
+}
+
+} // namespace CApp
