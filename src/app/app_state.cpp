@@ -138,6 +138,7 @@ void startup() {
     SetWebPageOpener(OpenWebPage);
     InstallTargetCursor();
     InstallSpeech();
+    Login::InstallLoginScreenServices();
     SetLocalTargetStarter(BeginLocalTarget);
     SetSpeechStyleSource(speechStyle);
     readConfig("vh.cfg", true);

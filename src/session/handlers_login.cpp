@@ -105,10 +105,7 @@ void offerShardList() {
         LoginScreens::ShowBox(kNoShard, LoginScreen::MainMenu, true, false);
         return;
     }
-    std::vector<ShardChoice> choices;
-    for (const size_t i : Login::ShardOrder(g_Login.shards))
-        choices.push_back(Login::ShardChoiceOf(g_Login.shards[i]));
-    LoginScreens::OfferShards(std::move(choices));
+    LoginScreens::OfferShards(Login::ShardChoices());
     LoginScreens::Show(LoginScreen::ShardChoice);
 }
 
@@ -309,6 +306,13 @@ std::vector<size_t> Login::ShardOrder(std::span<const ShardListEntry> shards, Sh
         if (best != order.size()) std::swap(order[pos], order[best]);
     }
     return order;
+}
+
+std::vector<ShardChoice> Login::ShardChoices(ShardSortKey key) {
+    std::vector<ShardChoice> choices;
+    for (const size_t i : Login::ShardOrder(g_Login.shards, key))
+        choices.push_back(Login::ShardChoiceOf(g_Login.shards[i]));
+    return choices;
 }
 
 ShardChoice Login::ShardChoiceOf(const ShardListEntry& entry) {

@@ -30,6 +30,7 @@ protected:
         ASSERT_EQ(plat::wsaStartup(), 0);
         ResetNet();
         Login::Reset();
+        Login::InstallLoginScreenServices();
         PacketManager::startup();
     }
 
