@@ -25,6 +25,7 @@
 #include "render/render_lighting.h"
 #include "scene/scene_sequence.h"
 #include "session/login_flow.h"
+#include "session/translation_client.h"
 #include "windows/windows_main_menu.h"
 #include "world/world_map_manager.h"
 #include "world/world_object_manager.h"
@@ -128,6 +129,7 @@ void startup() {
     if (!g_bNewHandlerInstalled) g_PreviousNewHandler = std::set_new_handler(OutOfMemoryHandler);
     g_bNewHandlerInstalled = true;
     resetState();
+    InstallTranslationClientServices();
 
     if (!readInstallPath(&g_InstallPath)) {
         plat::messageBox(nullptr, kNotInstalled, "ERROR", plat::MB_ICONHAND);

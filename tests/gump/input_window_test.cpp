@@ -9,6 +9,7 @@
 #include "net/net_test_hooks.h"
 #include "session/handlers_catalogue.h"
 #include "session/login_confirm.h"
+#include "session/session_test_hooks.h"
 #include "support/app_sandbox.h"
 #include "support/socket_test_peer.h"
 #include "windows/windows_party_list.h"
@@ -77,6 +78,7 @@ protected:
         AppSandbox::SetUp();
         ASSERT_EQ(plat::wsaStartup(), 0);
         ResetNet();
+        ResetSession();
         // Plain bytes on the wire: an edit server's connection is not enciphered.
         g_bEditServer = true;
         g_PlayerSerial = kPlayer;
@@ -98,6 +100,7 @@ protected:
         g_pInputWindow.reset();
         PartyList::Reset();
         ResetNet();
+        ResetSession();
         connection_.reset();
         while (plat::wsaStartupCount() > 0) plat::wsaCleanup();
         AppSandbox::TearDown();

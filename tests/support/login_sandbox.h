@@ -10,6 +10,7 @@
 #include "session/handlers_catalogue.h"
 #include "session/login_confirm.h"
 #include "session/login_flow.h"
+#include "session/session_test_hooks.h"
 #include "support/file_manager_sandbox.h"
 #include "windows/windows_login_screens.h"
 #include "world/world_object_manager.h"
@@ -29,6 +30,7 @@ protected:
         FileManager::startup();
         ASSERT_EQ(plat::wsaStartup(), 0);
         ResetNet();
+        ResetSession();
         Login::Reset();
         Login::InstallLoginScreenServices();
         PacketManager::startup();
@@ -37,6 +39,7 @@ protected:
         // The flow's reset frees a main connection outside the list, as a log-out does.
         Login::Reset();
         ResetNet();
+        ResetSession();
         ResetWorld();
         while (plat::wsaStartupCount() > 0) plat::wsaCleanup();
         FileManagerSandbox::TearDown();

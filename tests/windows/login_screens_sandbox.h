@@ -10,6 +10,7 @@
 #include "platform/net.h"
 #include "session/handlers_catalogue.h"
 #include "session/login_flow.h"
+#include "session/session_test_hooks.h"
 #include "windows/windows_main_menu.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,7 @@ protected:
         startWith(std::move(arts));
         ASSERT_EQ(plat::wsaStartup(), 0);
         ResetNet();
+        ResetSession();
         Login::Reset();
         Login::InstallLoginScreenServices();
         PacketManager::startup();
@@ -38,6 +40,7 @@ protected:
         ResetGump();
         Login::Reset();
         ResetNet();
+        ResetSession();
         while (plat::wsaStartupCount() > 0) plat::wsaCleanup();
         ControlsSandbox::TearDown();
     }
