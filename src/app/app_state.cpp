@@ -45,8 +45,6 @@ constexpr const char* kOutOfMemory =
 
 } // namespace
 
-uint32_t g_PlayerSerial = 0;
-
 namespace CApp {
 
 uint16_t g_SpeechHue = 995;
@@ -59,7 +57,6 @@ std::array<uint8_t, 3> g_WarModeStyle{};
 bool g_bTargeting = false;
 LocalTargetRequest g_LocalTarget;
 TargetCallback g_PendingTargetCallback = nullptr;
-uint32_t g_MapFilesMask = 0;
 std::vector<SpeechKeyword> g_SpeechKeywords;
 
 namespace {
@@ -141,6 +138,7 @@ void startup() {
     InstallTargetCursor();
     InstallSpeech();
     Login::InstallLoginScreenServices();
+    InstallSessionServices();
     SetLocalTargetStarter(BeginLocalTarget);
     SetSpeechStyleSource(speechStyle);
     readConfig("vh.cfg", true);

@@ -4,6 +4,7 @@
 #include "gump/gump_input_window.h"
 
 #include "app/app_main_window.h"
+#include "app/app_state.h"
 #include "core/language_manager.h"
 #include "net/client_sock.h"
 #include "net/net_test_hooks.h"
@@ -87,6 +88,7 @@ protected:
         CApp::g_EmoteHue = 0x0225;
         CApp::g_SpeechFont = 3;
         CApp::InstallSpeech();
+        CApp::InstallSessionServices();
         g_bInGame = true;
         g_pInputWindow = std::make_unique<CInputWindow>();
         connection_ = std::make_unique<CClientSock>();

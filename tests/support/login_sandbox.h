@@ -2,6 +2,7 @@
 // clean and are put back afterwards, and the catalogue's handlers are installed.
 #pragma once
 
+#include "app/app_state.h"
 #include "core/file_manager.h"
 #include "net/client_sock.h"
 #include "net/net_test_hooks.h"
@@ -33,6 +34,7 @@ protected:
         ResetSession();
         Login::Reset();
         Login::InstallLoginScreenServices();
+        CApp::InstallSessionServices();
         PacketManager::startup();
     }
     void TearDown() override {

@@ -3,6 +3,7 @@
 // gone before and after.
 #pragma once
 
+#include "app/app_state.h"
 #include "gump/gump_controls_sandbox.h"
 #include "gump/gump_manager.h"
 #include "mkworld_gumps.h"
@@ -33,6 +34,7 @@ protected:
         ResetSession();
         Login::Reset();
         Login::InstallLoginScreenServices();
+        CApp::InstallSessionServices();
         PacketManager::startup();
     }
 
