@@ -14,6 +14,7 @@
 #include "session/handlers_catalogue.h"
 #include "session/login_confirm.h"
 #include "session/login_flow.h"
+#include "session/session_test_hooks.h"
 #include "windows/windows_journal.h"
 #include "world/world_object_manager.h"
 #include "world/world_test_hooks.h"
@@ -74,6 +75,7 @@ public:
         useSecretStore(std::make_unique<MemorySecretStore>());
         resetConfigForTests();
         ResetNet();
+        ResetSession();
         std::error_code ec;
         fs::remove_all(hd_, ec);
         fs::remove(folder_ / "registry.cfg", ec);
@@ -94,6 +96,7 @@ public:
         // The flow's reset frees a main connection outside the list, as a log-out does.
         Login::Reset();
         ResetNet();
+        ResetSession();
         ResetWorld();
         ResetApp();
         TextManager::shutdown();

@@ -25,6 +25,7 @@
 #include "render/render_lighting.h"
 #include "scene/scene_sequence.h"
 #include "session/login_flow.h"
+#include "session/translation_client.h"
 #include "windows/windows_main_menu.h"
 #include "world/world_map_manager.h"
 #include "world/world_object_manager.h"
@@ -44,8 +45,6 @@ constexpr const char* kOutOfMemory =
 
 } // namespace
 
-uint32_t g_PlayerSerial = 0;
-
 namespace CApp {
 
 uint16_t g_SpeechHue = 995;
@@ -58,7 +57,6 @@ std::array<uint8_t, 3> g_WarModeStyle{};
 bool g_bTargeting = false;
 LocalTargetRequest g_LocalTarget;
 TargetCallback g_PendingTargetCallback = nullptr;
-uint32_t g_MapFilesMask = 0;
 std::vector<SpeechKeyword> g_SpeechKeywords;
 
 namespace {
@@ -128,6 +126,7 @@ void startup() {
     if (!g_bNewHandlerInstalled) g_PreviousNewHandler = std::set_new_handler(OutOfMemoryHandler);
     g_bNewHandlerInstalled = true;
     resetState();
+    InstallTranslationClientServices();
 
     if (!readInstallPath(&g_InstallPath)) {
         plat::messageBox(nullptr, kNotInstalled, "ERROR", plat::MB_ICONHAND);
@@ -138,6 +137,8 @@ void startup() {
     SetWebPageOpener(OpenWebPage);
     InstallTargetCursor();
     InstallSpeech();
+    Login::InstallLoginScreenServices();
+    InstallSessionServices();
     SetLocalTargetStarter(BeginLocalTarget);
     SetSpeechStyleSource(speechStyle);
     readConfig("vh.cfg", true);

@@ -3,6 +3,7 @@
 // There is no instance: the state is process globals and the operations are free functions.
 #pragma once
 
+#include "core/game_flags.h"
 #include "core/name_chars.h"
 
 #include <array>
@@ -38,9 +39,6 @@ struct CharacterHues {
     std::array<uint16_t, kCharacterSlots> emote{};
 };
 
-// The player's serial, from the log-in confirmation; 0 at start.
-extern uint32_t g_PlayerSerial;
-
 namespace CApp {
 
 // The character's speech and emote hues and fonts, and the hues of every slot.
@@ -65,10 +63,6 @@ extern LocalTargetRequest g_LocalTarget;
 // What the game view calls with the pick; null when nothing waits for one.
 using TargetCallback = void (*)(const TargetPick* target);
 extern TargetCallback g_PendingTargetCallback;
-
-// Bit n set when "map<n>.mul" exists in the install folder (n = 0 and 2 to 15); bit 1 repeats bit 0,
-// since the second world map uses the first map's file.
-extern uint32_t g_MapFilesMask;
 
 extern std::vector<SpeechKeyword> g_SpeechKeywords;
 
@@ -113,6 +107,8 @@ void DrawSpeechLine();
 void ConnectToShardByName(const char* name);
 // The speech line's services and the display of received speech, installed by start-up.
 void InstallSpeech();
+// The session's window, world-reset and speech-style services.
+void InstallSessionServices();
 void UninstallSpeech();
 void DisconnectShard();
 void SwitchToShard(int socketHandle);

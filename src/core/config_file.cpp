@@ -6,10 +6,10 @@
 #include "core/config_secrets.h"
 #include "core/core_test_hooks.h"
 #include "core/file_manager.h"
+#include "core/language_translation.h"
 #include "core/report_log.h"
 #include "core/safe_path.h"
 #include "platform/fs.h"
-#include "session/translation_client.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -179,7 +179,7 @@ void resetConfigForTests() {
     g_ProtocolProfile = ProtocolProfile{};
     g_firstLoginChecked = false;
     SetConfigDirectiveHook(nullptr);
-    LanguageTranslationServer::detail::state() = {};
+    TranslationClient().resetSettings();
 }
 
 namespace CApp {

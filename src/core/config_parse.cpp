@@ -3,10 +3,10 @@
 
 #include "core/config_text.h"
 #include "core/file_manager.h"
+#include "core/language_translation.h"
 #include "core/secret_digest.h"
 #include "core/secret_store.h"
 #include "platform/ascii.h"
-#include "session/translation_client.h"
 
 #include <algorithm>
 #include <optional>
@@ -231,7 +231,7 @@ void parseSwitchPlus(Options& o, Directive d, std::string_view v) {
         break;
     case Directive::TranslationServer:
         o.translationServer = switchPlus(v);
-        if (o.translationServer) LanguageTranslationServer::enable();
+        if (o.translationServer) TranslationClient().enable();
         break;
     case Directive::TranslationServerAutomatic:
         o.translationServerAutomatic = switchPlus(v);
@@ -341,14 +341,14 @@ void parseSpecialNumber(Options& o, Directive d, std::string_view v) {
 // The translation client keeps these for its server.
 struct ClientText {
     Directive directive;
-    void (*set)(const char*);
+    void (*TranslationClientServices::*set)(const char*);
 };
 constexpr ClientText kTranslationTexts[] = {
-    {Directive::TranslationServerTranslatorName, LanguageTranslationServer::setTranslatorName},
-    {Directive::TranslationServerParlexNFWMarker, LanguageTranslationServer::setNFWMarker},
-    {Directive::TranslationServerParlexTopicalGlossaries, LanguageTranslationServer::setTopicalGlossary},
-    {Directive::TranslationServerParlexDocumentType, LanguageTranslationServer::setDocumentType},
-    {Directive::TranslationServerProgram, LanguageTranslationServer::setProgram},
+    {Directive::TranslationServerTranslatorName, &TranslationClientServices::setTranslatorName},
+    {Directive::TranslationServerParlexNFWMarker, &TranslationClientServices::setNFWMarker},
+    {Directive::TranslationServerParlexTopicalGlossaries, &TranslationClientServices::setTopicalGlossary},
+    {Directive::TranslationServerParlexDocumentType, &TranslationClientServices::setDocumentType},
+    {Directive::TranslationServerProgram, &TranslationClientServices::setProgram},
 };
 
 // What a text key sets besides its text, and what the managers must know at once; the rest they read
@@ -357,7 +357,8 @@ constexpr ClientText kTranslationTexts[] = {
 void afterText(Options& o, Directive d, const std::string& text) {
     if (d == Directive::JournalSaveFile) o.saveJournal = true;
     if (d == Directive::GamePlayWindowSize) tellManagers(d);
-    if (const auto* row = findRow<ClientText>(kTranslationTexts, d)) row->set(text.c_str());
+    if (const auto* row = findRow<ClientText>(kTranslationTexts, d))
+        (TranslationClient().*row->set)(text.c_str());
 }
 
 // Old files hold passwords encoded; they are decoded here and never written back. Of the filter
@@ -389,8 +390,8 @@ void parseAddressOrText(Options& o, Directive d, const char* value, bool perChar
             o.translationServerAddress = 0x7F000001;
             o.translationServerPort = 28888;
         }
-        LanguageTranslationServer::setAddress(o.translationServerAddress);
-        LanguageTranslationServer::setPort(o.translationServerPort);
+        TranslationClient().setAddress(o.translationServerAddress);
+        TranslationClient().setPort(o.translationServerPort);
         break;
     case Directive::EditServer:
         if (IsNumericAddress(value)) {

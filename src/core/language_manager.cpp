@@ -4,11 +4,11 @@
 #include "core/file_manager.h"
 #include "core/iff_reader.h"
 #include "core/language_section.h"
+#include "core/language_translation.h"
 #include "core/report_log.h"
 #include "platform/ascii.h"
 #include "platform/fs.h"
 #include "platform/process.h"
-#include "session/translation_client.h"
 
 #include <algorithm>
 #include <list>
@@ -136,8 +136,8 @@ void startup() {
         setLanguageDefaults();
     }
 
-    LanguageTranslationServer::install();
-    LanguageTranslationServer::setUserLanguageCode(s.userCode);
+    TranslationClient().install();
+    TranslationClient().setUserLanguageCode(s.userCode);
 
     VHReport::message("LanguageManager::findSupportedLanguages.");
     preLoad();
@@ -149,7 +149,7 @@ void shutdown() {
     State& s = state();
     s.popupHelpDefaultApplied = false;
     if (!s.started) return;
-    LanguageTranslationServer::shutdown();
+    TranslationClient().shutdown();
     s.sections.clear();
     s.replaced.clear();
     s.missing.clear();

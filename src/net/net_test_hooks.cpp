@@ -1,10 +1,9 @@
 #include "net/net_test_hooks.h"
 
+#include "core/game_flags.h"
+#include "core/protocol_profile.h"
 #include "net/client_sock.h"
 #include "net/shard_record.h"
-#include "session/handlers_catalogue.h"
-#include "session/login_confirm.h"
-#include "session/login_flow.h"
 
 struct ClientSockAccess {
     static void receive(CClientSock& connection, std::span<const uint8_t> bytes) {
@@ -21,11 +20,11 @@ void ResetNet() {
     DeleteRetiredConnections();
     g_pClientSock = nullptr;
     g_pCurrentRecord = nullptr;
-    PacketManager::shutdown();
+    SetConnectionLossHook(nullptr);
+    ResetPacketHandlers();
     g_ConnectionSeed = 0;
     g_bEditServer = false;
     g_ProtocolProfile = ProtocolProfile{};
-    g_Login = LoginState{};
     g_bInWorld = false;
     g_bInGame = false;
 }

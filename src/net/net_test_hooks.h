@@ -16,6 +16,6 @@ void ReceiveWithoutSocket(CClientSock& connection, std::span<const uint8_t> byte
 
 // Frees the connection list and the retired connections, forgets the main connection (outside the
 // list it is its maker's to free: the exit path, the log-in flow's reset, or a test), and puts the
-// handler table, the loss hook, the seed, the protocol settings and the log-in state back. Each
+// handler table, the loss hook, the seed, the protocol settings and the in-world flags back. Each
 // sandbox resets the rooms it uses.
 void ResetNet();

@@ -1,8 +1,8 @@
 // The incoming log-in messages: the server lists, the character lists, refusals and deletion
+#include "core/game_flags.h"
+#include "session/session_services.h"
 // results. Every count is clamped to what the message holds; a list read short ends where its bytes
 // end.
-#include "app/app_main_window.h"
-#include "app/app_state.h"
 #include "core/config_file.h"
 #include "core/random.h"
 #include "core/system_profile.h"
@@ -53,7 +53,7 @@ size_t clampCount(const ByteReader& reader, int count, size_t bytes) {
 void setLoginTitle() {
     std::string title = g_Login.account + " " + g_ConfigOptions.acctLastName;
     if (g_Login.inGameServer) title += " (" + g_ConfigOptions.shardName + ")";
-    SetWindowTitle(title.c_str());
+    SessionApp().setWindowTitle(title.c_str());
 }
 
 SystemInfoFields toSystemInfo(const SysInfo::HardwareProfile& p) {
@@ -105,10 +105,7 @@ void offerShardList() {
         LoginScreens::ShowBox(kNoShard, LoginScreen::MainMenu, true, false);
         return;
     }
-    std::vector<ShardChoice> choices;
-    for (const size_t i : Login::ShardOrder(g_Login.shards))
-        choices.push_back(Login::ShardChoiceOf(g_Login.shards[i]));
-    LoginScreens::OfferShards(std::move(choices));
+    LoginScreens::OfferShards(Login::ShardChoices());
     LoginScreens::Show(LoginScreen::ShardChoice);
 }
 
@@ -309,6 +306,13 @@ std::vector<size_t> Login::ShardOrder(std::span<const ShardListEntry> shards, Sh
         if (best != order.size()) std::swap(order[pos], order[best]);
     }
     return order;
+}
+
+std::vector<ShardChoice> Login::ShardChoices(ShardSortKey key) {
+    std::vector<ShardChoice> choices;
+    for (const size_t i : Login::ShardOrder(g_Login.shards, key))
+        choices.push_back(Login::ShardChoiceOf(g_Login.shards[i]));
+    return choices;
 }
 
 ShardChoice Login::ShardChoiceOf(const ShardListEntry& entry) {

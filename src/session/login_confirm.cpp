@@ -1,7 +1,7 @@
 #include "session/login_confirm.h"
+#include "core/game_flags.h"
+#include "session/session_services.h"
 
-#include "app/app_main_window.h"
-#include "app/app_state.h"
 #include "core/config_file.h"
 #include "core/language_manager.h"
 #include "core/version_text.h"
@@ -121,7 +121,7 @@ void PacketManager::HandleLoginConfirm(std::span<const uint8_t> message) {
     // whatever the message holds.
     DeleteRetiredConnections();
     const std::string title = g_Login.chosenName + " (" + g_ConfigOptions.shardName + ")";
-    SetWindowTitle(title.c_str());
+    SessionApp().setWindowTitle(title.c_str());
 
     ByteReader fields = Packet::Fields(message);
     const uint32_t serial = fields.ReadU32BE();
@@ -160,7 +160,7 @@ void PacketManager::HandleLoginConfirm(std::span<const uint8_t> message) {
     g_pPlayerObject->ForgetAttributes();
     g_pPlayerObject->SetBody(body & kBodyMask);
     g_pPlayerObject->SetDisplayBody(RemappedArtGraphic(body & kBodyMask));
-    CApp::ResetWorldState();
+    SessionApp().resetWorldState();
     const int8_t worldZ = static_cast<int8_t>(z & 0xFF);
     g_pPlayerObject->SetDirection(direction);
     g_pPlayerObject->SetZ(worldZ);
@@ -183,7 +183,12 @@ void PacketManager::EnterWorld() {
     CApp::LoadMacros();
     GameView::SetActive(true);
     g_bInGame = true;
-    if (g_pInputGump != nullptr) CInputGump::Redraw(g_pInputGump, CApp::g_SpeechHue);
+    if (g_pInputGump != nullptr) {
+        uint16_t hue = 0;
+        int32_t font = 0;
+        SessionApp().speechStyle(false, &hue, &font);
+        CInputGump::Redraw(g_pInputGump, hue);
+    }
     CGumpManager::CloseAllGumps();
     CGumpManager::LoadDesktopFiles();
     const DesktopRequests& desktop = CGumpManager::GetDesktopRequests();
@@ -194,8 +199,9 @@ void PacketManager::EnterWorld() {
         CGumpManager::OnWindowResize();
         if (desktop.sizeWindowToScreen) {
             int left = 0, top = 0;
-            GetMainWindowPos(&left, &top);
-            SetMainWindowPos(left, top, GraphicManager::GetScreenWidth(), GraphicManager::GetScreenHeight());
+            SessionApp().getMainWindowPos(&left, &top);
+            SessionApp().setMainWindowPos(left, top, GraphicManager::GetScreenWidth(),
+                                          GraphicManager::GetScreenHeight());
         }
         DrawManager::InvalidateAll();
     } else if (g_ConfigOptions.fullScreen) {
@@ -207,8 +213,8 @@ void PacketManager::EnterWorld() {
     }
     if (desktop.maximised && !g_ConfigOptions.fullScreen) {
         const plat::Rect area = plat::workArea();
-        SetMainWindowPos(area.left, area.top, area.right - area.left,
-                         area.bottom - area.top - kWorkAreaMargin);
+        SessionApp().setMainWindowPos(area.left, area.top, area.right - area.left,
+                                      area.bottom - area.top - kWorkAreaMargin);
         for (CGump* side : desktop.sideGumps) {
             if (side != nullptr) side->PlaceBesideGameArea();
         }

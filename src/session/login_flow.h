@@ -32,9 +32,6 @@ struct ShardListEntry {
     uint32_t pingTotal = 0;
 };
 
-// What the shard list can be sorted by: the time-zone distance, the load, the ping total.
-enum class ShardSortKey : uint8_t { TimeZone, Load, Ping };
-
 struct CharacterSlot {
     std::string name;
     std::string password;
@@ -139,6 +136,8 @@ std::vector<size_t> ShardOrder(std::span<const ShardListEntry> shards,
 // The line of the choice screen for a listed shard: "Unknown Server" for one without a name; an index
 // whose low byte is negative is shown in its own hue with that byte's absolute value as its id.
 ShardChoice ShardChoiceOf(const ShardListEntry& entry);
+// Every listed shard's line, in the key's order.
+std::vector<ShardChoice> ShardChoices(ShardSortKey key = ShardSortKey::TimeZone);
 
 // The older reply's start locations: each entry goes to the place its index names (an index outside
 // the list drops it); the runs of one city, in message order, are then shuffled as wholes with the
@@ -147,6 +146,9 @@ std::vector<StartLocationEntry> ShuffleStartLocations(std::span<const ReplyStart
 // The older reply's time zones: when the first name ends in a digit, every name's last word is its
 // shard's time zone, and the name keeps what stands before it.
 void SplitTimeZones(std::span<ShardListEntry> shards);
+
+// The screens' callbacks go to this flow.
+void InstallLoginScreenServices();
 
 // The server list, the character slots and the start locations go (at shut-down).
 void FreeLists();

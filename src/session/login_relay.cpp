@@ -1,7 +1,7 @@
 // The relay to a game server (0x8C): to a new connection, or on the same one in game mode when the
+#include "session/session_services.h"
 // relay names this machine's own address. A replaced connection is retired, never deleted under the
 // poll that is handling this message.
-#include "app/app_main_window.h"
 #include "net/client_sock.h"
 #include "net/packet_send.h"
 #include "net/shard_record.h"
@@ -47,7 +47,7 @@ void replaceConnection(ShardRecord* record, std::unique_ptr<CClientSock> connect
 }
 
 void firstRelay(uint32_t address, uint16_t port, uint32_t key) {
-    SetWindowTitle("Connecting...");
+    SessionApp().setWindowTitle("Connecting...");
     ShardRecord* record = g_pCurrentRecord;
     CClientSock* main = g_pClientSock;
     if (main == nullptr) return;

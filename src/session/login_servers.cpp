@@ -1,7 +1,7 @@
 // The way to the login server and back: choosing and connecting to it, the account log-in, the
+#include "core/game_flags.h"
+#include "session/session_services.h"
 // character's play request, and every way back to the main menu.
-#include "app/app_main_window.h"
-#include "app/app_state.h"
 #include "chat/chat_messenger.h"
 #include "core/config_file.h"
 #include "core/random.h"
@@ -80,7 +80,7 @@ void backToMainMenu() {
     g_Login.active = false;
     g_Login.inGameServer = false;
     if (g_pClientSock != nullptr) g_pClientSock->Close();
-    SetWindowTitle("");
+    SessionApp().setWindowTitle("");
 }
 
 // Every record and the main connection go. A main connection outside the list owns itself; one whose
@@ -383,15 +383,15 @@ void Login::LogOut() {
     g_Login.active = false;
     g_Login.inGameServer = false;
     if (g_pPlayerObject) g_pPlayerObject->ForgetAttributes();
-    CApp::ResetWorldState();
-    SetWindowTitle("");
+    SessionApp().resetWorldState();
+    SessionApp().setWindowTitle("");
     g_ConfigOptions.shardName.clear();
     g_Login.chosenName.clear();
     Messenger::ResetConnection();
     Messenger::FreeMessages();
     LoginScreens::DeleteBox();
     LoginScreens::CloseCharacterSelection();
-    if (!IsFullScreenActive()) SetMainWindowPos(0, 0, kMainMenuWidth, kMainMenuHeight);
+    if (!IsFullScreenActive()) SessionApp().setMainWindowPos(0, 0, kMainMenuWidth, kMainMenuHeight);
     CApp::ClearScreen();
     LoginScreens::CloseMainMenu();
     LoginScreens::Show(LoginScreen::MainMenu);

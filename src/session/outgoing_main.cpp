@@ -1,6 +1,6 @@
 // What the application state and the speech services send, built here and queued on the main
+#include "session/session_services.h"
 // connection.
-#include "app/app_state.h"
 #include "core/language_manager.h"
 #include "net/client_sock.h"
 #include "net/outgoing.h"
@@ -34,21 +34,26 @@ public:
 
     void UnicodeSpeech(int32_t mode, std::u16string_view text) override {
         const bool emote = mode == kEmoteMode;
+        uint16_t hue = 0;
+        int32_t font = 0;
+        SessionApp().speechStyle(emote, &hue, &font);
         const char* language = LanguageManager::getUserLanguageCodeString();
         MessageBuffer message;
-        PacketManager::SendUnicodeSpeechPlain(
-            message, static_cast<uint8_t>(mode), emote ? CApp::g_EmoteHue : CApp::g_SpeechHue,
-            static_cast<uint16_t>(emote ? CApp::g_EmoteFont : CApp::g_SpeechFont),
-            language != nullptr ? language : "", text);
+        PacketManager::SendUnicodeSpeechPlain(message, static_cast<uint8_t>(mode), hue,
+                                              static_cast<uint16_t>(font),
+                                              language != nullptr ? language : "", text);
         SendOnMainConnection(message);
     }
 
     void UnicodeSpeechKeywords(int32_t mode, std::span<const uint16_t> keywords,
                                std::string_view utf8Text) override {
+        uint16_t hue = 0;
+        int32_t font = 0;
+        SessionApp().speechStyle(false, &hue, &font);
         const char* language = LanguageManager::getUserLanguageCodeString();
         MessageBuffer message;
-        PacketManager::SendUnicodeSpeechKeywords(message, static_cast<uint8_t>(mode), CApp::g_SpeechHue,
-                                                 static_cast<uint16_t>(CApp::g_SpeechFont),
+        PacketManager::SendUnicodeSpeechKeywords(message, static_cast<uint8_t>(mode), hue,
+                                                 static_cast<uint16_t>(font),
                                                  language != nullptr ? language : "", keywords, utf8Text);
         SendOnMainConnection(message);
     }

@@ -101,3 +101,6 @@ void shutdown();
 void setNextRequestIdForTests(int32_t id);
 
 } // namespace LanguageTranslationServer
+
+// The configuration and the language manager reach this client.
+void InstallTranslationClientServices();

@@ -11,7 +11,7 @@
 #include "render/render_graphic_manager.h"
 #include "render/render_gump_art.h"
 #include "render/render_spans.h"
-#include "session/login_flow.h"
+#include "windows/windows_login_screens.h"
 #include "windows/windows_main_menu.h"
 
 #include <algorithm>
@@ -36,16 +36,16 @@ void playCallback(CGump* screen) {
     if (CLoginGump* selection = screenOf(screen)) selection->OnEnter();
 }
 void backCallback(CGump* screen) {
-    if (screenOf(screen) != nullptr) Login::ConnectToShard();
+    if (screenOf(screen) != nullptr) LoginScreenFlow().connectToShard();
 }
 void newCallback(CGump* screen) {
-    if (screenOf(screen) != nullptr) Login::NewCharacter();
+    if (screenOf(screen) != nullptr) LoginScreenFlow().newCharacter();
 }
 void deleteCallback(CGump* screen) {
-    if (screenOf(screen) != nullptr) Login::AskDeleteCharacter();
+    if (screenOf(screen) != nullptr) LoginScreenFlow().askDeleteCharacter();
 }
 void deleteCharacterCallback(CGump* box) {
-    if (box != nullptr && box == LoginQuestionGumpPtr) Login::DeleteCharacter();
+    if (box != nullptr && box == LoginQuestionGumpPtr) LoginScreenFlow().deleteCharacter();
 }
 void cancelQuestionCallback(CGump* box) {
     if (box != nullptr && box == LoginQuestionGumpPtr) LoginScreens::CloseQuestion();
@@ -171,7 +171,7 @@ void CLoginGump::OnChar(int32_t key) {
 
 void CLoginGump::OnEnter() {
     LoginScreens::SelectSlot(SelectedSlotId());
-    Login::PlayCharacterAsk();
+    LoginScreenFlow().playCharacterAsk();
 }
 
 void CLoginGump::HandleMouseMove(int32_t, int32_t) {
@@ -181,7 +181,7 @@ void CLoginGump::HandleMouseMove(int32_t, int32_t) {
 }
 
 void CLoginGump::OnEscape() {
-    Login::CancelToMainMenu();
+    LoginScreenFlow().cancelToMainMenu();
 }
 
 void CLoginGump::OnChildSelect(CGump* child) {
@@ -193,7 +193,7 @@ void CLoginGump::OnChildActivate(CGump* child) {
     if (SelectedSlotId() >= 0) {
         OnEnter();
     } else {
-        Login::NewCharacter();
+        LoginScreenFlow().newCharacter();
     }
 }
 
@@ -277,7 +277,7 @@ CDeleteCharGump::CDeleteCharGump(std::string_view name, int32_t) {
 }
 
 void CDeleteCharGump::OnEnter() {
-    Login::DeleteCharacter();
+    LoginScreenFlow().deleteCharacter();
 }
 
 CPlayCharGump::CPlayCharGump(std::string_view name, int32_t) {
@@ -315,5 +315,5 @@ bool CPlayCharGump::IsPointInGump(int32_t px, int32_t py) {
 
 void CPlayCharGump::OnEnter() {
     const std::string typed(password->text.data(), static_cast<size_t>(password->TextLength()));
-    Login::PlayCharacter(typed);
+    LoginScreenFlow().playCharacter(typed);
 }

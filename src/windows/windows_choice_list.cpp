@@ -10,7 +10,7 @@
 #include "render/render_gump_art.h"
 #include "render/render_spans.h"
 #include "render/render_text.h"
-#include "session/login_flow.h"
+#include "windows/windows_login_screens.h"
 #include "windows/windows_main_menu.h"
 #include "windows/windows_shard_select.h"
 
@@ -133,7 +133,7 @@ CScrollChoiceGump::~CScrollChoiceGump() {
     if (ownerGump != nullptr && target != nullptr && VH_GUMP_VALID(ownerGump)) ownerGump->ReservedHook();
     // A pick sent the choice: the wait for the relay begins. The way back without a pick is the
     // shard screen's back arrow, which leaves through the log-in flow itself.
-    if (shardMode && closedWithoutPick == 0 && g_Login.active)
+    if (shardMode && closedWithoutPick == 0 && LoginScreenFlow().loginActive())
         LoginScreens::ShowBox("Connecting... ", LoginScreen::None, false, false, true);
 }
 
@@ -304,10 +304,8 @@ void CScrollChoiceGump::SortShards(int32_t marker) {
     if (marker < 0 || marker >= 3) return;
     count = 0;
     ClearTexts();
-    for (const size_t i : Login::ShardOrder(g_Login.shards, kKeys[marker])) {
-        const ShardChoice choice = Login::ShardChoiceOf(g_Login.shards[i]);
+    for (const ShardChoice& choice : LoginScreenFlow().shardChoices(kKeys[marker]))
         AddChoice(choice.id, choice.text, 0);
-    }
     markers = {-1, -1, -1};
     if (count > 0) markers[static_cast<size_t>(marker)] = static_cast<int32_t>(entries[0].id);
     first = 0;

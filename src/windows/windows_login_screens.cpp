@@ -5,7 +5,6 @@
 #include "core/report_log.h"
 #include "gump/gump_manager.h"
 #include "gump/gump_text_input.h"
-#include "session/login_flow.h"
 #include "windows/windows_char_select.h"
 #include "windows/windows_creation_screens.h"
 #include "windows/windows_main_menu.h"
@@ -28,6 +27,7 @@ struct LoginScreenState {
 };
 
 LoginScreenState g_loginScreens;
+LoginScreenServices g_flow;
 
 bool screensLive() {
     return CGumpManager::GetBottomGump() != nullptr;
@@ -111,6 +111,14 @@ void showBoxGump(const WaitingBox& box) {
 }
 
 } // namespace
+
+void SetLoginScreenServices(const LoginScreenServices& services) {
+    g_flow = services;
+}
+
+const LoginScreenServices& LoginScreenFlow() {
+    return g_flow;
+}
 
 void LoginScreens::ShowBox(std::string_view text, LoginScreen owner, bool button, bool logOut, bool busy) {
     WaitingBox box{std::string(text), owner, button, logOut, busy};
@@ -239,7 +247,7 @@ void LoginScreens::AutoLogIn() {
     if (screensLive() && LoginGumpPtr != nullptr)
         LoginGumpPtr->AutoLogIn();
     else
-        Login::PlayCharacterAsk();
+        LoginScreenFlow().playCharacterAsk();
 }
 
 void LoginScreens::Reset() {

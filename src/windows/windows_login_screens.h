@@ -38,6 +38,40 @@ struct ShardChoice {
     bool named = true;
 };
 
+// What the shard list can be sorted by: the time-zone distance, the load, the ping total.
+enum class ShardSortKey : uint8_t { TimeZone, Load, Ping };
+
+// What the screens ask of the log-in flow, which sits above them; the session installs it at
+// start-up. Until then the buttons do nothing and no shard is listed.
+struct LoginScreenServices {
+    // The account log-in screen's button; remember is its check box.
+    void (*accountLogin)(std::string_view account, std::string_view password,
+                         bool remember) = [](std::string_view, std::string_view, bool) {};
+    void (*cancelAccountLogin)() = [] {};
+    // The shard choice screen: index is the chosen line's id.
+    void (*chooseShard)(uint16_t index, std::string_view name) = [](uint16_t, std::string_view) {};
+    void (*playCharacterAsk)() = [] {};
+    // The password question's answer.
+    void (*playCharacter)(std::string_view password) = [](std::string_view) {};
+    void (*cancelToMainMenu)() = [] {};
+    void (*newCharacter)() = [] {};
+    void (*askDeleteCharacter)() = [] {};
+    void (*deleteCharacter)() = [] {};
+    // Back from the character screens to the shard list.
+    void (*connectToShard)() = [] {};
+    void (*playIntro)() = [] {};
+    // The waiting box's button.
+    void (*cancelWaiting)() = [] {};
+    // The listed shards as the choice screen's lines, in the key's order.
+    std::vector<ShardChoice> (*shardChoices)(ShardSortKey key) = [](ShardSortKey) {
+        return std::vector<ShardChoice>{};
+    };
+    // A log-in is under way.
+    bool (*loginActive)() = [] { return false; };
+};
+void SetLoginScreenServices(const LoginScreenServices& services);
+const LoginScreenServices& LoginScreenFlow();
+
 namespace LoginScreens {
 
 // CGumpManager::CreateWaitingGump: the one box of the log-in flow; it replaces any earlier one.

@@ -17,8 +17,8 @@
 #include "render/render_graphic_manager.h"
 #include "render/render_gump_art.h"
 #include "render/render_spans.h"
-#include "session/login_flow.h"
 #include "windows/windows_creation_screens.h"
+#include "windows/windows_login_screens.h"
 
 #include <string>
 
@@ -119,7 +119,7 @@ void OpenSupportPage(CGump*) {
 
 namespace {
 void playIntroCallback(CGump*) {
-    Login::PlayIntro();
+    LoginScreenFlow().playIntro();
 }
 } // namespace
 
@@ -308,7 +308,7 @@ void CAcctLoginGump::OnEnter() {
     LogIn();
 }
 void CAcctLoginGump::OnEscape() {
-    Login::CancelAccountLogin();
+    LoginScreenFlow().cancelAccountLogin();
 }
 
 void CAcctLoginGump::OnChildSelect(CGump* child) {
@@ -331,5 +331,5 @@ void CAcctLoginGump::LogIn() {
     const std::string name(account->text.data(), static_cast<size_t>(account->TextLength()));
     const std::string secret(password->text.data(), static_cast<size_t>(password->TextLength()));
     const bool remember = savePassword->isOn && !savePassword->disabled;
-    Login::AccountLogin(name, secret, remember);
+    LoginScreenFlow().accountLogin(name, secret, remember);
 }

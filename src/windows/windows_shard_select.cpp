@@ -10,8 +10,8 @@
 #include "render/render_font_manager.h"
 #include "render/render_gump_art.h"
 #include "render/render_spans.h"
-#include "session/login_flow.h"
 #include "windows/windows_choice_list.h"
+#include "windows/windows_login_screens.h"
 #include "windows/windows_main_menu.h"
 
 #include <algorithm>
@@ -85,7 +85,7 @@ bool CShardMapGump::SelectServer(uint16_t id) {
     currentName = name;
     g_ConfigOptions.lastServerID = id;
     saveConfigDirective(Directive::LastServerID, std::to_string(id).c_str());
-    Login::ChooseShard(id, name);
+    LoginScreenFlow().chooseShard(id, name);
     if (list != nullptr) list->closedWithoutPick = 0;
     delete this;
     LoginScreens::Show(LoginScreen::None);
@@ -120,5 +120,5 @@ void ShardMapPlayLast(CGump* screen) {
 void ShardMapBack(CGump* screen) {
     if (screenOf(screen) == nullptr) return;
     delete screen;
-    Login::CancelAccountLogin();
+    LoginScreenFlow().cancelAccountLogin();
 }

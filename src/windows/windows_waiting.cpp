@@ -14,7 +14,7 @@
 #include "render/render_pixels.h"
 #include "render/render_text.h"
 #include "render/render_unicode_font.h"
-#include "session/login_flow.h"
+#include "windows/windows_login_screens.h"
 
 #include <algorithm>
 #include <cstring>
@@ -45,7 +45,7 @@ void refreshPointer() {
 }
 
 void cancelWaitingCallback(CGump*) {
-    Login::CancelWaiting();
+    LoginScreenFlow().cancelWaiting();
 }
 
 } // namespace
@@ -176,5 +176,5 @@ void CWaitingGump::HandleMouseDrag(int32_t px, int32_t py) {
 }
 
 void CWaitingGump::OnChar(int32_t key) {
-    if (key == 13) Login::CancelWaiting();
+    if (key == 13) LoginScreenFlow().cancelWaiting();
 }

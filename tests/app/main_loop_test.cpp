@@ -11,6 +11,7 @@
 #include "platform/window.h"
 #include "render/render_display.h"
 #include "session/login_confirm.h"
+#include "session/session_test_hooks.h"
 
 #include <chrono>
 #include <future>
@@ -64,11 +65,13 @@ protected:
         g_TimeSource = SystemTickCount;
         CApp::startup();
         ResetNet();
+        ResetSession();
         connection_ = std::make_unique<CClientSock>();
         g_pClientSock = connection_.get();
     }
     void TearDown() override {
         ResetNet();
+        ResetSession();
         connection_.reset();
     }
     void updateAt(uint32_t tick) {

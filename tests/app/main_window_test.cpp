@@ -17,6 +17,7 @@
 #include "platform/window.h"
 #include "render/render_display.h"
 #include "session/login_confirm.h"
+#include "session/session_test_hooks.h"
 #include "support/report_sandbox.h"
 #include "support/test_support.h"
 #include "support/window_sandbox.h"
@@ -156,6 +157,7 @@ protected:
     void TearDown() override {
         ResetGump();
         ResetNet();
+        ResetSession();
         ResetWorld();
         WindowSandbox::TearDown();
     }

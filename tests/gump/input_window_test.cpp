@@ -4,11 +4,13 @@
 #include "gump/gump_input_window.h"
 
 #include "app/app_main_window.h"
+#include "app/app_state.h"
 #include "core/language_manager.h"
 #include "net/client_sock.h"
 #include "net/net_test_hooks.h"
 #include "session/handlers_catalogue.h"
 #include "session/login_confirm.h"
+#include "session/session_test_hooks.h"
 #include "support/app_sandbox.h"
 #include "support/socket_test_peer.h"
 #include "windows/windows_party_list.h"
@@ -77,6 +79,7 @@ protected:
         AppSandbox::SetUp();
         ASSERT_EQ(plat::wsaStartup(), 0);
         ResetNet();
+        ResetSession();
         // Plain bytes on the wire: an edit server's connection is not enciphered.
         g_bEditServer = true;
         g_PlayerSerial = kPlayer;
@@ -85,6 +88,7 @@ protected:
         CApp::g_EmoteHue = 0x0225;
         CApp::g_SpeechFont = 3;
         CApp::InstallSpeech();
+        CApp::InstallSessionServices();
         g_bInGame = true;
         g_pInputWindow = std::make_unique<CInputWindow>();
         connection_ = std::make_unique<CClientSock>();
@@ -98,6 +102,7 @@ protected:
         g_pInputWindow.reset();
         PartyList::Reset();
         ResetNet();
+        ResetSession();
         connection_.reset();
         while (plat::wsaStartupCount() > 0) plat::wsaCleanup();
         AppSandbox::TearDown();

@@ -9,6 +9,7 @@
 #include "core/file_manager.h"
 #include "core/secret_store.h"
 #include "platform/registry.h"
+#include "session/translation_client.h"
 #include "support/report_sandbox.h"
 
 #include <cstdlib>
@@ -32,6 +33,8 @@ protected:
         setenv("VH_REGISTRY", (dir() / "registry.cfg").c_str(), 1);
         setenv("XDG_DATA_HOME", (dir() / "data").c_str(), 1);
         install((hd_ / "varenholt").string(), cd_.string() + "/");
+        // The settings the files give reach the real translation client.
+        InstallTranslationClientServices();
         resetConfigForTests();
         auto store = std::make_unique<MemorySecretStore>();
         secrets_ = store.get();

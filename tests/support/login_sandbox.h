@@ -2,6 +2,7 @@
 // clean and are put back afterwards, and the catalogue's handlers are installed.
 #pragma once
 
+#include "app/app_state.h"
 #include "core/file_manager.h"
 #include "net/client_sock.h"
 #include "net/net_test_hooks.h"
@@ -10,6 +11,7 @@
 #include "session/handlers_catalogue.h"
 #include "session/login_confirm.h"
 #include "session/login_flow.h"
+#include "session/session_test_hooks.h"
 #include "support/file_manager_sandbox.h"
 #include "windows/windows_login_screens.h"
 #include "world/world_object_manager.h"
@@ -29,13 +31,17 @@ protected:
         FileManager::startup();
         ASSERT_EQ(plat::wsaStartup(), 0);
         ResetNet();
+        ResetSession();
         Login::Reset();
+        Login::InstallLoginScreenServices();
+        CApp::InstallSessionServices();
         PacketManager::startup();
     }
     void TearDown() override {
         // The flow's reset frees a main connection outside the list, as a log-out does.
         Login::Reset();
         ResetNet();
+        ResetSession();
         ResetWorld();
         while (plat::wsaStartupCount() > 0) plat::wsaCleanup();
         FileManagerSandbox::TearDown();

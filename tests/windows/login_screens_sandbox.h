@@ -3,6 +3,7 @@
 // gone before and after.
 #pragma once
 
+#include "app/app_state.h"
 #include "gump/gump_controls_sandbox.h"
 #include "gump/gump_manager.h"
 #include "mkworld_gumps.h"
@@ -10,6 +11,7 @@
 #include "platform/net.h"
 #include "session/handlers_catalogue.h"
 #include "session/login_flow.h"
+#include "session/session_test_hooks.h"
 #include "windows/windows_main_menu.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +31,10 @@ protected:
         startWith(std::move(arts));
         ASSERT_EQ(plat::wsaStartup(), 0);
         ResetNet();
+        ResetSession();
         Login::Reset();
+        Login::InstallLoginScreenServices();
+        CApp::InstallSessionServices();
         PacketManager::startup();
     }
 
@@ -37,6 +42,7 @@ protected:
         ResetGump();
         Login::Reset();
         ResetNet();
+        ResetSession();
         while (plat::wsaStartupCount() > 0) plat::wsaCleanup();
         ControlsSandbox::TearDown();
     }

@@ -1,0 +1,15 @@
+// What the session gets from the application: the main window and the world reset.
+#include "app/app_main_window.h"
+#include "app/app_state.h"
+#include "session/session_services.h"
+
+void CApp::InstallSessionServices() {
+    SetSessionAppServices({.setWindowTitle = SetWindowTitle,
+                           .getMainWindowPos = GetMainWindowPos,
+                           .setMainWindowPos = SetMainWindowPos,
+                           .resetWorldState = ResetWorldState,
+                           .speechStyle = [](bool emote, uint16_t* hue, int32_t* font) {
+                               *hue = emote ? g_EmoteHue : g_SpeechHue;
+                               *font = emote ? g_EmoteFont : g_SpeechFont;
+                           }});
+}
