@@ -26,6 +26,7 @@
 #include "scene/scene_sequence.h"
 #include "session/login_flow.h"
 #include "windows/windows_main_menu.h"
+#include "windows/windows_world_services.h"
 #include "world/world_map_manager.h"
 #include "world/world_object_manager.h"
 #include "world/world_seasons.h"
@@ -138,6 +139,7 @@ void startup() {
     SetWebPageOpener(OpenWebPage);
     InstallTargetCursor();
     InstallSpeech();
+    InstallWorldWindowServices();
     SetLocalTargetStarter(BeginLocalTarget);
     SetSpeechStyleSource(speechStyle);
     readConfig("vh.cfg", true);

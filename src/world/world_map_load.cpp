@@ -5,10 +5,10 @@
 #include "render/render_draw_item.h"
 #include "scene/scene_draw_manager.h"
 #include "scene/scene_land_tile.h"
-#include "windows/windows_object_windows.h"
 #include "world/world_items.h"
 #include "world/world_map_state.h"
 #include "world/world_object_manager.h"
+#include "world/world_object_windows.h"
 #include "world/world_pools.h"
 #include "world/world_tile_data.h"
 
@@ -196,7 +196,7 @@ void LoadAroundPlayer() {
             if (!hasLandTileAt(x, y)) makeLandTile(x, y);
         }
     }
-    ObjectWindows::RebuildRadar();
+    WorldObjectWindows().RebuildRadar();
     updateZClip();
 }
 

@@ -11,10 +11,10 @@
 #include "render/render_lighting.h"
 #include "scene/scene_missile.h"
 #include "scene/scene_sequence.h"
-#include "windows/windows_object_windows.h"
 #include "world/world_animated_set.h"
 #include "world/world_body_types.h"
 #include "world/world_object_manager.h"
+#include "world/world_object_windows.h"
 #include "world/world_placement_preview.h"
 #include "world/world_player_mobile.h"
 #include "world/world_tile_data.h"
@@ -75,7 +75,7 @@ CMobile::~CMobile() {
     if (IsLinked()) RemoveFromDrawList();
     // Unlinked by now, so leaving the set redraws nothing; the set never keeps a destroyed mobile.
     if (inAnimatedSet_ == 1) RemoveAnimated(this, 1);
-    if (!CObjectManager::IsShuttingDown()) ObjectWindows::MobileDestroyed(*this);
+    if (!CObjectManager::IsShuttingDown()) WorldObjectWindows().MobileDestroyed(*this);
     tradeWindow_ = nullptr;
     if (CPlayerMobile* player = g_pPlayerObject.get(); player != nullptr && player != this &&
                                                        player->IsFollowing() &&
@@ -148,7 +148,7 @@ uint32_t CMobile::GetArtImageId() const {
 void CMobile::SetStatusFlags(uint8_t flags) {
     const uint8_t before = GetStatusFlags();
     if (!IsPlayer() && (flags & kHiddenFlag) != 0 && (before & kHiddenFlag) == 0)
-        ObjectWindows::MobileHidden(*this);
+        WorldObjectWindows().MobileHidden(*this);
     warFlag_ = IsGhostBody() ? 0 : (flags & kWarFlag) != 0 ? 1 : 0;
     CDynamicItem::SetStatusFlags(flags);
 }
@@ -314,7 +314,7 @@ void CPlayerMobile::SetPersonalLight(int32_t level) {
     const int32_t old = GetPersonalLight();
     if (level != old && inGroundList) {
         g_PersonalLightLevel += level - old;
-        ObjectWindows::RebuildRadar();
+        WorldObjectWindows().RebuildRadar();
         DrawManager::InvalidateAll();
     }
     StorePersonalLight(level);

@@ -9,9 +9,9 @@
 #include "net/packet_send.h"
 #include "scene/scene_draw_manager.h"
 #include "windows/windows_journal.h"
-#include "windows/windows_object_windows.h"
 #include "world/world_map_manager.h"
 #include "world/world_object_manager.h"
+#include "world/world_object_windows.h"
 #include "world/world_test_hooks.h"
 #include "world/world_tile_data.h"
 
@@ -93,7 +93,8 @@ void UseObject(CObj* object) {
     auto& item = static_cast<CDynamicItem&>(*object);
     CObjectManager::SetLastUsedObject(item.GetSerial());
     if (item.IsMapItem()) {
-        if (!ObjectWindows::BringMapWindowToFront(static_cast<CMapItem&>(item))) sendUse(item.GetSerial());
+        if (!WorldObjectWindows().BringMapWindowToFront(static_cast<CMapItem&>(item)))
+            sendUse(item.GetSerial());
         return;
     }
     for (const ScrollTarget& scroll : kScrollTargets) {
@@ -120,7 +121,7 @@ void GetObject(CObj* object, uint16_t amount) {
     if (!object->IsWithinReach()) return;
     auto& item = static_cast<CDynamicItem&>(*object);
     if ((item.GetTileFlags() & kTileStackable) != 0 && item.GetAmount() >= 2 && amount == 0) {
-        if (!ObjectWindows::OpenStackAmount(item))
+        if (!WorldObjectWindows().OpenStackAmount(item))
             VHReport::warning(
                 "CObjectManager::GetObject: Prevented client crash by testing for return value from "
                 "'(CStackGump*)CGumpManager::OpenGump(pObj, 49, NULL, FALSE);'. It is NULL! "
@@ -137,7 +138,7 @@ void GetObject(CObj* object, uint16_t amount) {
     MessageBuffer message;
     PacketManager::SendPickUpItem(message, serial, lifted);
     SendOnMainConnection(message);
-    Drag().dragGump = ObjectWindows::MakeDragGump();
+    Drag().dragGump = WorldObjectWindows().MakeDragGump();
 }
 
 namespace {

@@ -8,9 +8,9 @@
 #include "platform/time.h"
 #include "render/render_dirty_rect.h"
 #include "scene/scene_draw_manager.h"
-#include "windows/windows_object_windows.h"
 #include "world/world_map_manager.h"
 #include "world/world_object_manager.h"
+#include "world/world_object_windows.h"
 #include "world/world_path.h"
 #include "world/world_step_rules.h"
 #include "world/world_test_hooks.h"
@@ -222,7 +222,7 @@ void RequestWalk(int32_t code, int32_t run, int check) {
     Outgoing().WalkRequest(static_cast<uint8_t>(d | (running ? 0x80 : 0)), step.sequence, key);
     ++w.unacknowledged;
     w.lastRequestFrame = g_TimeSource();
-    ObjectWindows::CloseContainersOutOfReach();
+    WorldObjectWindows().CloseContainersOutOfReach();
 }
 
 bool CanWalkFromMouse() {

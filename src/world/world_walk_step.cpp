@@ -8,8 +8,8 @@
 #include "render/render_display.h"
 #include "render/render_graphic_manager.h"
 #include "scene/scene_draw_manager.h"
-#include "windows/windows_object_windows.h"
 #include "world/world_object_manager.h"
+#include "world/world_object_windows.h"
 #include "world/world_step_rules.h"
 #include "world/world_walk.h"
 #include "world/world_walk_state.h"
@@ -62,7 +62,7 @@ void endStep(CPlayerMobile& player, const WalkStep& step) {
                            static_cast<int16_t>(player.GetY() + kWalkDeltaY[step.direction]), step.newZ);
     if (step.acknowledged != 0) {
         RemoveWalkEntry(w.animatedIndex);
-        ObjectWindows::CloseContainersOutOfReach();
+        WorldObjectWindows().CloseContainersOutOfReach();
     } else {
         ++w.animatedIndex;
     }
