@@ -4,9 +4,9 @@
 #include "gump/gump_manager.h"
 #include "render/render_dirty_rect.h"
 #include "render/render_draw_item.h"
-#include "scene/scene_draw_manager.h"
 #include "world/world_map_state.h"
 #include "world/world_object_manager.h"
+#include "world/world_scene_face.h"
 #include "world/world_update_range.h"
 #include "world/world_walk.h"
 
@@ -86,7 +86,7 @@ void SetFacet(int32_t facet) {
 
 void ResetBlocks() {
     EmptyStaticsWindow();
-    DrawManager::PurgeAll();
+    SceneFace::PurgeAll();
 }
 
 void ResetStaticsWindow() {

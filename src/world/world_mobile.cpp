@@ -9,14 +9,13 @@
 #include "render/render_dirty_rect.h"
 #include "render/render_graphic_manager.h"
 #include "render/render_lighting.h"
-#include "scene/scene_missile.h"
-#include "scene/scene_sequence.h"
 #include "world/world_animated_set.h"
 #include "world/world_body_types.h"
 #include "world/world_object_manager.h"
 #include "world/world_object_windows.h"
 #include "world/world_placement_preview.h"
 #include "world/world_player_mobile.h"
+#include "world/world_scene_face.h"
 #include "world/world_tile_data.h"
 #include "world/world_walk.h"
 
@@ -90,9 +89,9 @@ CMobile::~CMobile() {
         layers_[static_cast<size_t>(layer)] = nullptr;
     }
     CObjectManager::UnlinkMobile(this);
-    DeleteEffectsOfMobile(this);
+    SceneFace::DeleteEffectsOfMobile(this);
     effectChain_ = nullptr;
-    Sequencing::Advance(sequence);
+    SceneFace::AdvanceSequence(sequence);
 }
 
 CDynamicItem* CMobile::GetLayer(int32_t layer) const {
@@ -185,13 +184,8 @@ int32_t CMobile::GetCurrentFrame() const {
 
 void CMobile::PlayAction(uint16_t action, uint16_t frameCount, uint16_t delay, uint16_t repeatCount,
                          uint16_t backward, uint16_t bounce) {
-    if (Sequencing::IsRecording()) {
-        SequenceRecord record;
-        record.kind = kRecordAction;
-        record.action = {GetSerial(), action, frameCount, delay, repeatCount, backward, bounce};
-        Sequencing::Record(record);
+    if (SceneFace::RecordAction(GetSerial(), action, frameCount, delay, repeatCount, backward, bounce))
         return;
-    }
     StartAction(action, frameCount, delay, repeatCount, backward, bounce);
 }
 
@@ -229,7 +223,7 @@ void CMobile::PlaySequencedAction(uint16_t action, uint16_t frameCount, uint16_t
 }
 
 void CMobile::EndSequencedAction() {
-    Sequencing::Advance(std::exchange(sequenceId_, 0));
+    SceneFace::AdvanceSequence(std::exchange(sequenceId_, 0));
 }
 
 void CMobile::StopAction() {

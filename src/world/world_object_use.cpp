@@ -7,11 +7,11 @@
 #include "net/client_sock.h"
 #include "net/outgoing.h"
 #include "net/packet_send.h"
-#include "scene/scene_draw_manager.h"
 #include "windows/windows_journal.h"
 #include "world/world_map_manager.h"
 #include "world/world_object_manager.h"
 #include "world/world_object_windows.h"
+#include "world/world_scene_face.h"
 #include "world/world_test_hooks.h"
 #include "world/world_tile_data.h"
 
@@ -151,7 +151,7 @@ void SetScreenPickForTests(ScreenPick pick) {
 
 CObj* GetObjAtScreenLoc(int32_t x, int32_t y) {
     if (g_screenPickForTests != nullptr) return g_screenPickForTests(x, y);
-    CDrawItem* const item = DrawManager::PickObject(x, y, 1);
+    CDrawItem* const item = SceneFace::PickObject(x, y, 1);
     if (item == nullptr) return nullptr;
     if (!MemoryManager::validateObject(item, __FILE_NAME__, __LINE__) || !item->IsObj()) {
         VHReport::error(
@@ -166,7 +166,7 @@ CObj* GetObjAtScreenLoc(int32_t x, int32_t y) {
 
 int32_t GetTopItemZ(int32_t x, int32_t y) {
     int32_t top =
-        DrawManager::IsZClipOn() ? 0 : (MapManager::GetLandZ(x + 1, y) + MapManager::GetLandZ(x, y + 1)) / 2;
+        SceneFace::IsZClipOn() ? 0 : (MapManager::GetLandZ(x + 1, y) + MapManager::GetLandZ(x, y + 1)) / 2;
     for (const CObj* obj = CObjectManager::GroundListOldest(); obj != nullptr; obj = obj->ground.next) {
         if (obj->GetX() != x || obj->GetY() != y || obj->IsHidden()) continue;
         top = std::max(top, obj->GetZ() + obj->GetHeight());

@@ -7,11 +7,11 @@
 #include "net/outgoing.h"
 #include "platform/time.h"
 #include "render/render_dirty_rect.h"
-#include "scene/scene_draw_manager.h"
 #include "world/world_map_manager.h"
 #include "world/world_object_manager.h"
 #include "world/world_object_windows.h"
 #include "world/world_path.h"
+#include "world/world_scene_face.h"
 #include "world/world_step_rules.h"
 #include "world/world_test_hooks.h"
 #include "world/world_walk_state.h"
@@ -279,7 +279,7 @@ void HandleWalkReject(int32_t sequence, int32_t x, int32_t y, int32_t z) {
     if (linked) player->AddToDrawList();
     DrawManager::InvalidateAll();
     player->UpdateWalk();
-    DrawManager::ComputeRoofCut();
+    SceneFace::ComputeRoofCut();
 }
 
 void HandleForcedStep(uint8_t direction) {

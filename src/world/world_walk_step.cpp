@@ -7,9 +7,9 @@
 #include "render/render_dirty_rect.h"
 #include "render/render_display.h"
 #include "render/render_graphic_manager.h"
-#include "scene/scene_draw_manager.h"
 #include "world/world_object_manager.h"
 #include "world/world_object_windows.h"
+#include "world/world_scene_face.h"
 #include "world/world_step_rules.h"
 #include "world/world_walk.h"
 #include "world/world_walk_state.h"
@@ -149,16 +149,16 @@ void UpdatePlayerWalk() {
     player->SetLastActionTime(g_TimeSource());
     ++w.animationFrame;
     ++w.progress;
-    const int32_t scrollX = DrawManager::GetScrollX(), scrollY = DrawManager::GetScrollY();
+    const int32_t scrollX = SceneFace::GetScrollX(), scrollY = SceneFace::GetScrollY();
 
     w.framesPerStep = framesPerStep(*player, w);
     if (w.progress >= w.framesPerStep || !step.IsMove()) endStep(*player, step);
 
     SetPlayerWalkOffset(step.direction, w.progress);
     player->UpdateWalk();
-    followScroll(scrollX - DrawManager::GetScrollX(), scrollY - DrawManager::GetScrollY());
+    followScroll(scrollX - SceneFace::GetScrollX(), scrollY - SceneFace::GetScrollY());
 
     if (linked) player->AddToDrawList();
     if (player->GetX() != oldX || player->GetY() != oldY || player->GetZ() != oldZ)
-        DrawManager::ComputeRoofCut();
+        SceneFace::ComputeRoofCut();
 }
