@@ -15,6 +15,7 @@
 #include "core/time_source.h"
 #include "gump/gump_input_gump.h"
 #include "gump/gump_macros.h"
+#include "gump/gump_world_services.h"
 #include "platform/app.h"
 #include "platform/fs.h"
 #include "platform/msgbox.h"
@@ -140,6 +141,7 @@ void startup() {
     InstallTargetCursor();
     InstallSpeech();
     InstallWorldWindowServices();
+    InstallWorldGumpServices();
     SetLocalTargetStarter(BeginLocalTarget);
     SetSpeechStyleSource(speechStyle);
     readConfig("vh.cfg", true);

@@ -4,13 +4,13 @@
 
 #include "core/config_file.h"
 #include "core/time_source.h"
-#include "gump/gump_game_view.h"
 #include "media/media_sound_manager.h"
 #include "render/render_dirty_rect.h"
 #include "render/render_graphic_manager.h"
 #include "render/render_lighting.h"
 #include "world/world_animated_set.h"
 #include "world/world_body_types.h"
+#include "world/world_gump_services.h"
 #include "world/world_object_manager.h"
 #include "world/world_object_windows.h"
 #include "world/world_placement_preview.h"
@@ -53,7 +53,7 @@ constexpr int32_t kFootstepPitch = 14;
 constexpr int32_t kPlayerFootstepVolume = -1000;
 
 void noteOddNotoriety(int32_t value) {
-    if (value >= kFirstOddNotoriety) g_GameViewWarningText = false;
+    if (value >= kFirstOddNotoriety) WorldGumps().OddNotorietySeen();
 }
 
 } // namespace

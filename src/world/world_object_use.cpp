@@ -3,16 +3,16 @@
 #include "core/language_manager.h"
 #include "core/memory_manager.h"
 #include "core/report_log.h"
-#include "gump/gump_game_view.h"
 #include "net/client_sock.h"
 #include "net/outgoing.h"
 #include "net/packet_send.h"
-#include "windows/windows_journal.h"
+#include "world/world_gump_services.h"
 #include "world/world_map_manager.h"
 #include "world/world_object_manager.h"
 #include "world/world_object_windows.h"
 #include "world/world_scene_face.h"
 #include "world/world_test_hooks.h"
+#include "world/world_text_services.h"
 #include "world/world_tile_data.h"
 
 #include <algorithm>
@@ -108,7 +108,7 @@ void UseObject(CObj* object) {
 
 void ShowObjectName(CObj* object) {
     if (object == nullptr || object->GetTextChain() != nullptr) return;
-    TextManager::SetSpeaker(kSpeechKindLabel, "");
+    WorldTexts().SetLabelSpeaker();
     if (object->IsDynamic()) return;
     object->AddUnicodeOverheadText(object->GetLocalizedName(), kNameHue, kNameFont,
                                    LanguageManager::getUserLanguageCodeString(), nullptr);
@@ -133,7 +133,7 @@ void GetObject(CObj* object, uint16_t amount) {
     const uint16_t lifted = Drag().amount;
     // The lifted item leaves the world model at once; the drag state is all that remains of it.
     ReleaseObject(&item);
-    GameView::ClearHoveredObject();
+    WorldGumps().ClearHoveredObject();
     SetLiftPending(true);
     MessageBuffer message;
     PacketManager::SendPickUpItem(message, serial, lifted);

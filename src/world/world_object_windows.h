@@ -32,6 +32,8 @@ public:
     // False when no stack-amount window could be made.
     virtual bool OpenStackAmount(CObj&) { return false; }
     virtual CGump* MakeDragGump() { return nullptr; }
+    // A party member out of range stays, undrawn, for the party's windows.
+    virtual bool IsPartyMember(uint32_t) { return false; }
 };
 
 ObjectWindowServices& WorldObjectWindows();

@@ -4,11 +4,11 @@
 #include "core/time_source.h"
 #include "net/outgoing.h"
 #include "render/render_graphic_manager.h"
-#include "windows/windows_journal.h"
 #include "world/world_map_manager.h"
 #include "world/world_object_manager.h"
 #include "world/world_scene_face.h"
 #include "world/world_test_hooks.h"
+#include "world/world_text_services.h"
 
 #include <algorithm>
 #include <cmath>
@@ -70,7 +70,7 @@ void applyRangeColor(bool on) {
 }
 
 void systemText(const char* text) {
-    ShowSystemText(kSystemHue, kSystemFont, text);
+    WorldTexts().ShowSystemText(kSystemHue, kSystemFont, text);
 }
 
 } // namespace

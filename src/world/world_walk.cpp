@@ -3,10 +3,10 @@
 #include "core/config_file.h"
 #include "core/report_log.h"
 #include "core/time_source.h"
-#include "gump/gump_mouse_manager.h"
 #include "net/outgoing.h"
 #include "platform/time.h"
 #include "render/render_dirty_rect.h"
+#include "world/world_gump_services.h"
 #include "world/world_map_manager.h"
 #include "world/world_object_manager.h"
 #include "world/world_object_windows.h"
@@ -101,7 +101,7 @@ WalkStep& queueStep(int32_t direction, int32_t newZ, bool running) {
 
 bool runsByPointer(int32_t run) {
     if (run >= 0) return run != 0;
-    return !MouseManager::IsMouseInWalkEllipse();
+    return !WorldGumps().IsMouseInWalkEllipse();
 }
 
 // The steps of an accepted entry: the map position follows a move, and the entry leaves the queue

@@ -2,11 +2,11 @@
 // end of a step, and the view that scrolls with the player.
 #include "core/random.h"
 #include "core/time_source.h"
-#include "gump/gump_manager.h"
 #include "media/media_sound_manager.h"
 #include "render/render_dirty_rect.h"
 #include "render/render_display.h"
 #include "render/render_graphic_manager.h"
+#include "world/world_gump_services.h"
 #include "world/world_object_manager.h"
 #include "world/world_object_windows.h"
 #include "world/world_scene_face.h"
@@ -72,14 +72,14 @@ void endStep(CPlayerMobile& player, const WalkStep& step) {
 // unless the jump is too wide for it.
 void followScroll(int32_t dx, int32_t dy) {
     WeatherManager::OffsetParticles(dx, dy);
-    CGumpManager::OffsetMissileGumps(dx, dy);
+    WorldGumps().OffsetMissileGumps(dx, dy);
     if (dx == 0 && dy == 0) return;
     if (std::abs(dx) < GraphicManager::GetScreenWidth() &&
         std::abs(dy) < GraphicManager::GetScreenHeight() / 2)
         DrawManager::ScrollView(dx, dy);
     else
         DrawManager::InvalidateAll();
-    CGumpManager::RestackBarks();
+    WorldGumps().RestackBarks();
 }
 
 // Entering or leaving the standing pose files the player again.
