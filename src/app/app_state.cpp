@@ -15,6 +15,7 @@
 #include "core/time_source.h"
 #include "gump/gump_input_gump.h"
 #include "gump/gump_macros.h"
+#include "gump/gump_world_services.h"
 #include "platform/app.h"
 #include "platform/fs.h"
 #include "platform/msgbox.h"
@@ -27,6 +28,7 @@
 #include "session/login_flow.h"
 #include "session/translation_client.h"
 #include "windows/windows_main_menu.h"
+#include "windows/windows_world_services.h"
 #include "world/world_map_manager.h"
 #include "world/world_object_manager.h"
 #include "world/world_seasons.h"
@@ -139,6 +141,8 @@ void startup() {
     InstallSpeech();
     Login::InstallLoginScreenServices();
     InstallSessionServices();
+    InstallWorldWindowServices();
+    InstallWorldGumpServices();
     SetLocalTargetStarter(BeginLocalTarget);
     SetSpeechStyleSource(speechStyle);
     readConfig("vh.cfg", true);

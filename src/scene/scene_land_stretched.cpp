@@ -6,6 +6,7 @@
 #include "scene/scene_land_tile.h"
 #include "world/world_map_manager.h"
 #include "world/world_object_manager.h"
+#include "world/world_pool_blocks.h"
 #include "world/world_tile_data.h"
 
 #include <algorithm>
@@ -179,4 +180,23 @@ void CStretchedLand::Draw(const plat::Rect& clip) {
     // A steep drop on the left alone: the second triangle starts a pixel right, closing its seam.
     if (c[0] == c[1] && c[1] == c[2] && c[3] - c[0] > 20) ++v[0].x;
     triangle(shape_.triangleB);
+}
+
+namespace {
+
+auto& stretchedPool() {
+    return PoolBlocks::pool<CStretchedLand, kLandTileBlock>();
+}
+
+} // namespace
+
+CStretchedLand* NewStretchedLand(uint16_t landId, uint32_t position, const std::array<int8_t, 4>& corners) {
+    CStretchedLand* const tile = stretchedPool().Take();
+    if (tile != nullptr) tile->Init(landId, position, corners);
+    return tile;
+}
+
+void CStretchedLand::Release() {
+    if (IsLinked()) RemoveFromDrawList();
+    stretchedPool().Give(this);
 }

@@ -5,6 +5,7 @@
 #include "scene/scene_draw_manager.h"
 #include "world/world_defs.h"
 #include "world/world_object_manager.h"
+#include "world/world_pool_blocks.h"
 
 namespace {
 
@@ -43,4 +44,23 @@ void CLandTile::Draw(const plat::Rect& clip) {
     } else {
         DrawFlatLand(art, left, top, clip);
     }
+}
+
+namespace {
+
+auto& landPool() {
+    return PoolBlocks::pool<CLandTile, kLandTileBlock>();
+}
+
+} // namespace
+
+CLandTile* NewLandTile(uint16_t landId, uint32_t position, int16_t tileZ) {
+    CLandTile* const tile = landPool().Take();
+    if (tile != nullptr) tile->Init(landId, position, tileZ);
+    return tile;
+}
+
+void CLandTile::Release() {
+    if (IsLinked()) RemoveFromDrawList();
+    landPool().Give(this);
 }

@@ -1,7 +1,7 @@
 // Land tiles: one land draw item per map tile around the player. Flat ground is a 44 x 44 art diamond
 // (`CLandTile`); sloped ground with a texture is two textured, shaded triangles over the four corner
 // heights (`CStretchedLand`). Their graphic is the land tile id. Both come from pools of 128 that
-// never give their blocks back (world/world_pools.h); Release returns a tile to its pool.
+// never give their blocks back (world/world_pool_blocks.h); Release returns a tile to its pool.
 #pragma once
 
 #include "render/render_draw_item.h"
@@ -83,3 +83,9 @@ private:
 uint16_t RemapLandArt(uint16_t landId);
 // Ground marked as having no ground: never drawn, still picked.
 constexpr uint16_t kNoGroundArt = 2;
+
+constexpr uint32_t kLandTileBlock = 128;
+// position: x | y << 16. Null when no block can be had.
+CLandTile* NewLandTile(uint16_t landId, uint32_t position, int16_t tileZ);
+// corners: the heights of the top, right, bottom and left corners.
+CStretchedLand* NewStretchedLand(uint16_t landId, uint32_t position, const std::array<int8_t, 4>& corners);

@@ -5,19 +5,12 @@
 #pragma once
 
 #include "gump/gump.h"
+#include "world/world_text_services.h"
 
 #include <cstdint>
 #include <string>
 
 class CObj;
-
-// What a stashed text keeps of an overhead text.
-struct BarkContent {
-    std::string text;
-    uint32_t timing[2] = {};
-    uint16_t hue = 0;
-    int32_t font = 0;
-};
 
 class CBarkGump : public CGump {
 public:

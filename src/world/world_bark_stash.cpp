@@ -1,8 +1,7 @@
 // The stash of overhead texts: an object the server deletes and sends again soon keeps its texts.
 #include "world/world_bark_stash.h"
-#include "windows/windows_bark_gump.h"
-#include "windows/windows_journal.h"
 #include "world/world_items.h"
+#include "world/world_text_services.h"
 
 #include <algorithm>
 #include <list>
@@ -32,14 +31,16 @@ namespace BarkStash {
 
 void Save(const CObj& object) {
     const uint32_t serial = serialOf(object);
-    for (const CBarkGump* bark = object.GetTextChain(); bark != nullptr; bark = bark->GetOlder())
-        stash().push_back({serial, 0, bark->Content()});
+    WorldTextServices& texts = WorldTexts();
+    for (const CBarkGump* bark = object.GetTextChain(); bark != nullptr; bark = texts.OlderText(bark))
+        stash().push_back({serial, 0, texts.Content(bark)});
 }
 
 void Restore(CObj& object) {
     const uint32_t serial = serialOf(object);
-    const bool wasSuppressed = TextManager::IsSuppressed();
-    TextManager::SetSuppressed(true);
+    WorldTextServices& texts = WorldTexts();
+    const bool wasSuppressed = texts.IsJournalSuppressed();
+    texts.SetJournalSuppressed(true);
     // Saved newest first: the oldest is attached first so that the chain keeps its order.
     std::list<StashEntry>& all = stash();
     for (auto it = all.rbegin(); it != all.rend();) {
@@ -49,10 +50,10 @@ void Restore(CObj& object) {
         }
         object.AddBark(it->content.text.c_str(), it->content.hue, it->content.font, nullptr, 0);
         if (CBarkGump* bark = object.GetTextChain())
-            bark->SetTiming(it->content.timing[0], it->content.timing[1]);
+            texts.SetTiming(bark, it->content.timing[0], it->content.timing[1]);
         it = std::make_reverse_iterator(all.erase(std::next(it).base()));
     }
-    TextManager::SetSuppressed(wasSuppressed);
+    texts.SetJournalSuppressed(wasSuppressed);
 }
 
 void Age() {

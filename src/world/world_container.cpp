@@ -1,9 +1,9 @@
 // Putting items into containers, in the order the container's graphic asks for, and onto the layer
 // slots of mobiles.
 #include "core/report_log.h"
-#include "windows/windows_object_windows.h"
 #include "world/world_mobile.h"
 #include "world/world_object_manager.h"
+#include "world/world_object_windows.h"
 #include "world/world_tile_data.h"
 
 namespace {
@@ -58,7 +58,7 @@ void CObj::AddToContainer(CContainerObj* container, int16_t itemX, int16_t itemY
     container->InsertChild(&item, insertionPoint(*container, item));
     item.SetOwner(container);
     fresh_ = 0;
-    ObjectWindows::ItemAddedToContainer(*container, item);
+    WorldObjectWindows().ItemAddedToContainer(*container, item);
     // A corpse on the ground is drawn with its contents.
     if (container->IsCorpse() && container->GetOwner() == nullptr && container->IsLinked()) {
         container->RemoveFromDrawList();
@@ -89,6 +89,6 @@ bool CObj::Equip(CMobile* mobile, uint8_t layer) {
     if (layer == CMobile::kMountLayer) mobile->SetMounted(true);
     if (layer == 0) return true;
     if (CObjectManager::IsLightSource(*this)) CObjectManager::JoinLightList(this);
-    ObjectWindows::WornItemsChanged(*mobile);
+    WorldObjectWindows().WornItemsChanged(*mobile);
     return true;
 }

@@ -4,10 +4,10 @@
 
 #include "render/render_dirty_rect.h"
 #include "render/render_lighting.h"
-#include "windows/windows_object_windows.h"
 #include "world/world_mobile.h"
 #include "world/world_multi.h"
 #include "world/world_object_manager.h"
+#include "world/world_object_windows.h"
 #include "world/world_placement_preview.h"
 #include "world/world_pools.h"
 #include "world/world_tile_data.h"
@@ -41,7 +41,7 @@ void CDynamicItem::LeaveServerWorld() {
     shopName_.clear();
     shopPrice_ = 0;
     // The windows are gone already when shut-down releases what is left.
-    if (!CObjectManager::IsShuttingDown()) ObjectWindows::ObjectDestroyed(*this);
+    if (!CObjectManager::IsShuttingDown()) WorldObjectWindows().ObjectDestroyed(*this);
     windows_ = {};
     if (IsPlaced() || inGroundList || IsLinked()) RemoveFromWorld();
     // A member kept out of the world is not drawable, and taking it out again does nothing.
@@ -141,7 +141,7 @@ void CDynamicItem::RemoveFromWorld() {
     // Only light that placing added is taken away again.
     if (owner == nullptr && personalLight_ != 0 && inGroundList) {
         g_PersonalLightLevel -= personalLight_;
-        ObjectWindows::RebuildRadar();
+        WorldObjectWindows().RebuildRadar();
         DrawManager::InvalidateAll();
     }
     const bool worn = IsEquipped();
@@ -153,10 +153,10 @@ void CDynamicItem::RemoveFromWorld() {
     SetFresh(true);
     if (CObjectManager::IsShuttingDown()) return;
     if (owner != nullptr) {
-        if (worn) ObjectWindows::WornItemsChanged(*static_cast<CMobile*>(owner));
-        ObjectWindows::ItemLeftContainer(*owner, *this);
+        if (worn) WorldObjectWindows().WornItemsChanged(*static_cast<CMobile*>(owner));
+        WorldObjectWindows().ItemLeftContainer(*owner, *this);
     }
-    ObjectWindows::ObjectLeftWorld(*this);
+    WorldObjectWindows().ObjectLeftWorld(*this);
 }
 
 // --- containers ----------------------------------------------------------------------------------
@@ -169,7 +169,7 @@ CContainerObj::CContainerObj(uint32_t serial, uint16_t graphic, int8_t increment
 CContainerObj::~CContainerObj() {
     if (IsPlaced() || inGroundList || IsLinked()) RemoveFromWorld();
     ReleaseSpriteParts("CContainerObj::~CContainerObj: bigMobComponents is NULL or 0xdddddddd \n");
-    if (!CObjectManager::IsShuttingDown()) ObjectWindows::DeleteContainerWindow(*this);
+    if (!CObjectManager::IsShuttingDown()) WorldObjectWindows().DeleteContainerWindow(*this);
     openGump_ = nullptr;
     ReleaseContents();
 }
@@ -228,7 +228,7 @@ CMapItem::CMapItem(uint32_t serial, uint16_t graphic, int8_t increment, int keep
 }
 
 CMapItem::~CMapItem() {
-    if (!CObjectManager::IsShuttingDown()) ObjectWindows::DeleteMapWindow(*this);
+    if (!CObjectManager::IsShuttingDown()) WorldObjectWindows().DeleteMapWindow(*this);
     mapWindow_ = nullptr;
 }
 

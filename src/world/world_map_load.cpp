@@ -3,13 +3,12 @@
 #include "render/render_dirty_rect.h"
 #include "render/render_display.h"
 #include "render/render_draw_item.h"
-#include "scene/scene_draw_manager.h"
-#include "scene/scene_land_tile.h"
-#include "windows/windows_object_windows.h"
 #include "world/world_items.h"
 #include "world/world_map_state.h"
 #include "world/world_object_manager.h"
+#include "world/world_object_windows.h"
 #include "world/world_pools.h"
+#include "world/world_scene_face.h"
 #include "world/world_tile_data.h"
 
 #include <algorithm>
@@ -72,12 +71,8 @@ void makeLandTile(int32_t x, int32_t y) {
         InsideMap(s.x, s.y) ? MapManager::GetCornerZ(s.x, s.y) : std::array<int8_t, 4>{};
     const uint32_t position = static_cast<uint16_t>(x) | static_cast<uint32_t>(static_cast<uint16_t>(y))
                                                              << 16;
-    CDrawItem* tile = nullptr;
-    if (GetLandTileData(id).textureId != 0 && stretched(s, corners)) {
-        tile = NewStretchedLand(id, position, corners);
-    } else {
-        tile = NewLandTile(id, position, corners[0]);
-    }
+    CDrawItem* const tile = SceneFace::NewLandDrawItem(
+        id, position, corners, GetLandTileData(id).textureId != 0 && stretched(s, corners));
     if (tile != nullptr) tile->AddToDrawList();
 }
 
@@ -164,16 +159,16 @@ void updateZClip() {
     }
     const int32_t level = p.z + kZClipHeadroom;
     if (level < land) {
-        if (!DrawManager::IsZClipOn()) {
+        if (!SceneFace::IsZClipOn()) {
             CApp::ClearScreen();
-            DrawManager::SetZClip(true, level);
+            SceneFace::SetZClip(true, level);
             DrawManager::InvalidateAll();
-        } else if (DrawManager::GetZClipLevel() != level) {
-            DrawManager::SetZClip(true, level);
+        } else if (SceneFace::GetZClipLevel() != level) {
+            SceneFace::SetZClip(true, level);
             DrawManager::InvalidateAll();
         }
-    } else if (DrawManager::IsZClipOn()) {
-        DrawManager::SetZClip(false, DrawManager::GetZClipLevel());
+    } else if (SceneFace::IsZClipOn()) {
+        SceneFace::SetZClip(false, SceneFace::GetZClipLevel());
         DrawManager::InvalidateAll();
     }
 }
@@ -188,7 +183,7 @@ std::array<int8_t, 4> GetLandCornerZ(int32_t x, int32_t y) {
 }
 
 void LoadAroundPlayer() {
-    DrawManager::Recentre();
+    SceneFace::Recentre();
     loadStaticsWindow();
     const PlayerPosition& p = state().position;
     for (int32_t y = p.y - kLandRadius; y <= p.y + kLandRadius; ++y) {
@@ -196,7 +191,7 @@ void LoadAroundPlayer() {
             if (!hasLandTileAt(x, y)) makeLandTile(x, y);
         }
     }
-    ObjectWindows::RebuildRadar();
+    WorldObjectWindows().RebuildRadar();
     updateZClip();
 }
 

@@ -1,12 +1,12 @@
 // Start-up, the facet, the player's position and its steps, the shift across the wrap seam, and
 // lines of sight.
 #include "core/report_log.h"
-#include "gump/gump_manager.h"
 #include "render/render_dirty_rect.h"
 #include "render/render_draw_item.h"
-#include "scene/scene_draw_manager.h"
+#include "world/world_gump_services.h"
 #include "world/world_map_state.h"
 #include "world/world_object_manager.h"
+#include "world/world_scene_face.h"
 #include "world/world_update_range.h"
 #include "world/world_walk.h"
 
@@ -86,7 +86,7 @@ void SetFacet(int32_t facet) {
 
 void ResetBlocks() {
     EmptyStaticsWindow();
-    DrawManager::PurgeAll();
+    SceneFace::PurgeAll();
 }
 
 void ResetStaticsWindow() {
@@ -103,7 +103,7 @@ void SetPlayerPosition(int32_t x, int32_t y, int32_t z, int32_t) {
     s.position.z = z;
     if (!playerPlaced()) return;
     LoadAroundPlayer();
-    CGumpManager::DeleteMissileGumps();
+    WorldGumps().DeleteMissileGumps();
 }
 
 void MovePlayerBy(int32_t dx, int32_t dy, int32_t z) {

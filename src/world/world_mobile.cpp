@@ -4,19 +4,18 @@
 
 #include "core/config_file.h"
 #include "core/time_source.h"
-#include "gump/gump_game_view.h"
 #include "media/media_sound_manager.h"
 #include "render/render_dirty_rect.h"
 #include "render/render_graphic_manager.h"
 #include "render/render_lighting.h"
-#include "scene/scene_missile.h"
-#include "scene/scene_sequence.h"
-#include "windows/windows_object_windows.h"
 #include "world/world_animated_set.h"
 #include "world/world_body_types.h"
+#include "world/world_gump_services.h"
 #include "world/world_object_manager.h"
+#include "world/world_object_windows.h"
 #include "world/world_placement_preview.h"
 #include "world/world_player_mobile.h"
+#include "world/world_scene_face.h"
 #include "world/world_tile_data.h"
 #include "world/world_walk.h"
 
@@ -54,7 +53,7 @@ constexpr int32_t kFootstepPitch = 14;
 constexpr int32_t kPlayerFootstepVolume = -1000;
 
 void noteOddNotoriety(int32_t value) {
-    if (value >= kFirstOddNotoriety) g_GameViewWarningText = false;
+    if (value >= kFirstOddNotoriety) WorldGumps().OddNotorietySeen();
 }
 
 } // namespace
@@ -75,7 +74,7 @@ CMobile::~CMobile() {
     if (IsLinked()) RemoveFromDrawList();
     // Unlinked by now, so leaving the set redraws nothing; the set never keeps a destroyed mobile.
     if (inAnimatedSet_ == 1) RemoveAnimated(this, 1);
-    if (!CObjectManager::IsShuttingDown()) ObjectWindows::MobileDestroyed(*this);
+    if (!CObjectManager::IsShuttingDown()) WorldObjectWindows().MobileDestroyed(*this);
     tradeWindow_ = nullptr;
     if (CPlayerMobile* player = g_pPlayerObject.get(); player != nullptr && player != this &&
                                                        player->IsFollowing() &&
@@ -90,9 +89,9 @@ CMobile::~CMobile() {
         layers_[static_cast<size_t>(layer)] = nullptr;
     }
     CObjectManager::UnlinkMobile(this);
-    DeleteEffectsOfMobile(this);
+    SceneFace::DeleteEffectsOfMobile(this);
     effectChain_ = nullptr;
-    Sequencing::Advance(sequence);
+    SceneFace::AdvanceSequence(sequence);
 }
 
 CDynamicItem* CMobile::GetLayer(int32_t layer) const {
@@ -148,7 +147,7 @@ uint32_t CMobile::GetArtImageId() const {
 void CMobile::SetStatusFlags(uint8_t flags) {
     const uint8_t before = GetStatusFlags();
     if (!IsPlayer() && (flags & kHiddenFlag) != 0 && (before & kHiddenFlag) == 0)
-        ObjectWindows::MobileHidden(*this);
+        WorldObjectWindows().MobileHidden(*this);
     warFlag_ = IsGhostBody() ? 0 : (flags & kWarFlag) != 0 ? 1 : 0;
     CDynamicItem::SetStatusFlags(flags);
 }
@@ -185,13 +184,8 @@ int32_t CMobile::GetCurrentFrame() const {
 
 void CMobile::PlayAction(uint16_t action, uint16_t frameCount, uint16_t delay, uint16_t repeatCount,
                          uint16_t backward, uint16_t bounce) {
-    if (Sequencing::IsRecording()) {
-        SequenceRecord record;
-        record.kind = kRecordAction;
-        record.action = {GetSerial(), action, frameCount, delay, repeatCount, backward, bounce};
-        Sequencing::Record(record);
+    if (SceneFace::RecordAction(GetSerial(), action, frameCount, delay, repeatCount, backward, bounce))
         return;
-    }
     StartAction(action, frameCount, delay, repeatCount, backward, bounce);
 }
 
@@ -229,7 +223,7 @@ void CMobile::PlaySequencedAction(uint16_t action, uint16_t frameCount, uint16_t
 }
 
 void CMobile::EndSequencedAction() {
-    Sequencing::Advance(std::exchange(sequenceId_, 0));
+    SceneFace::AdvanceSequence(std::exchange(sequenceId_, 0));
 }
 
 void CMobile::StopAction() {
@@ -314,7 +308,7 @@ void CPlayerMobile::SetPersonalLight(int32_t level) {
     const int32_t old = GetPersonalLight();
     if (level != old && inGroundList) {
         g_PersonalLightLevel += level - old;
-        ObjectWindows::RebuildRadar();
+        WorldObjectWindows().RebuildRadar();
         DrawManager::InvalidateAll();
     }
     StorePersonalLight(level);

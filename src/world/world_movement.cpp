@@ -6,7 +6,6 @@
 #include "core/report_log.h"
 #include "core/time_source.h"
 #include "platform/time.h"
-#include "windows/windows_bark_gump.h"
 #include "world/world_anim_data.h"
 #include "world/world_animated_set.h"
 #include "world/world_body_types.h"
@@ -14,6 +13,7 @@
 #include "world/world_object_manager.h"
 #include "world/world_step_rules.h"
 #include "world/world_test_hooks.h"
+#include "world/world_text_services.h"
 #include "world/world_tile_data.h"
 #include "world/world_walk.h"
 #include "world/world_walk_state.h"
@@ -148,7 +148,7 @@ bool updateMobile(CMobile& mobile, uint32_t now) {
         mobile.AddToDrawList();
         if (midStep) mobile.RefreshLights();
     }
-    if (midStep && mobile.GetTextChain() != nullptr) CBarkGump::UpdateStackPosition(&mobile);
+    if (midStep && mobile.GetTextChain() != nullptr) WorldTexts().RestackTexts(&mobile);
     return true;
 }
 

@@ -7,11 +7,11 @@
 #include "core/wide_string.h"
 #include "render/render_dirty_rect.h"
 #include "render/render_lighting.h"
-#include "windows/windows_object_windows.h"
 #include "world/world_defs.h"
 #include "world/world_mobile.h"
 #include "world/world_multi.h"
 #include "world/world_object_manager.h"
+#include "world/world_object_windows.h"
 #include "world/world_pools.h"
 #include "world/world_seasons.h"
 #include "world/world_tile_data.h"
@@ -210,7 +210,7 @@ void CObj::PlaceInWorld(int16_t placeX, int16_t placeY, int16_t placeZ) {
         const int32_t light = static_cast<const CDynamicItem*>(this)->GetPersonalLight();
         if (light != 0) {
             g_PersonalLightLevel += light;
-            ObjectWindows::RebuildRadar();
+            WorldObjectWindows().RebuildRadar();
             DrawManager::InvalidateAll();
         }
     }

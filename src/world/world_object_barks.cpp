@@ -1,6 +1,6 @@
 // The overhead texts of an object: its chain of texts, newest first.
-#include "windows/windows_bark_gump.h"
 #include "world/world_object.h"
+#include "world/world_text_services.h"
 
 #include <vector>
 
@@ -11,7 +11,7 @@ constexpr size_t kKeptBarks = 2;
 // Oldest first.
 std::vector<CBarkGump*> chainOf(const CObj& obj) {
     std::vector<CBarkGump*> chain;
-    for (CBarkGump* bark = obj.GetTextChain(); bark != nullptr; bark = bark->GetOlder())
+    for (CBarkGump* bark = obj.GetTextChain(); bark != nullptr; bark = WorldTexts().OlderText(bark))
         chain.push_back(bark);
     return {chain.rbegin(), chain.rend()};
 }
@@ -23,46 +23,45 @@ void CObj::TrimBarks() {
     size_t count = chain.size();
     for (CBarkGump* bark : chain) {
         if (count <= kKeptBarks) break;
-        if (bark->IsPinned()) continue;
-        DeleteBarkGump(bark);
+        if (WorldTexts().IsPinned(bark)) continue;
+        WorldTexts().DeleteText(bark);
         --count;
     }
 }
 
 void CObj::ClearBarks() {
     for (CBarkGump* bark : chainOf(*this)) {
-        if (!bark->IsPinned()) DeleteBarkGump(bark);
+        if (!WorldTexts().IsPinned(bark)) WorldTexts().DeleteText(bark);
     }
 }
 
 void CObj::DeleteAllBarks() {
     if (textChain_ == nullptr) return;
-    const bool wasDeleting = g_DeletingObjectTexts;
-    g_DeletingObjectTexts = true;
-    for (CBarkGump* bark : chainOf(*this)) DeleteBarkGump(bark);
+    const bool wasDeleting = WorldTexts().SetDeletingObjectTexts(true);
+    for (CBarkGump* bark : chainOf(*this)) WorldTexts().DeleteText(bark);
     // Whatever the windows did not take out of the chain is forgotten, never followed again.
     textChain_ = nullptr;
-    g_DeletingObjectTexts = wasDeleting;
+    WorldTexts().SetDeletingObjectTexts(wasDeleting);
 }
 
 void CObj::AddBark(const char* text, uint16_t hue, int32_t font, CGump*, int pinned) {
     TrimBarks();
-    CreateBarkGump(this, text, hue, font, 0, pinned);
+    WorldTexts().CreateText(this, text, hue, font, pinned);
 }
 
 void CObj::ReplaceBarks(const char* text, uint16_t hue, int32_t font, CGump*) {
     ClearBarks();
-    CreateBarkGump(this, text, hue, font, 0, 0);
+    WorldTexts().CreateText(this, text, hue, font, 0);
 }
 
 void CObj::AddUnicodeOverheadText(const char16_t* text, uint16_t hue, int32_t font, const char* language,
                                   CGump* parent) {
     TrimBarks();
-    CreateUnicodeBarkGump(this, text, hue, font, language, parent);
+    WorldTexts().CreateUnicodeText(this, text, hue, font, language, parent);
 }
 
 void CObj::ReplaceUnicodeOverheadText(const char16_t* text, uint16_t hue, int32_t font, const char* language,
                                       CGump* parent) {
     ClearBarks();
-    CreateUnicodeBarkGump(this, text, hue, font, language, parent);
+    WorldTexts().CreateUnicodeText(this, text, hue, font, language, parent);
 }

@@ -3,10 +3,10 @@
 // first notes what it will release and then releases only what is still alive.
 #include "core/memory_manager.h"
 #include "core/report_log.h"
-#include "windows/windows_party_list.h"
 #include "world/world_mobile.h"
 #include "world/world_multi.h"
 #include "world/world_object_manager.h"
+#include "world/world_object_windows.h"
 
 #include <vector>
 
@@ -74,7 +74,7 @@ void PlaceMultiPartsByRange() {
 }
 
 void DropOutOfRange(CDynamicItem* item) {
-    if (PartyList::IsMember(item->GetSerial())) {
+    if (WorldObjectWindows().IsPartyMember(item->GetSerial())) {
         item->RemoveFromWorld();
         item->SetDrawable(false);
     } else {

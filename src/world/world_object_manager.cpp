@@ -4,12 +4,12 @@
 #include "core/memory_manager.h"
 #include "core/report_log.h"
 #include "core/time_source.h"
-#include "gump/gump_game_view.h"
-#include "windows/windows_journal.h"
 #include "world/world_bark_stash.h"
+#include "world/world_gump_services.h"
 #include "world/world_map_manager.h"
 #include "world/world_multi.h"
 #include "world/world_pools.h"
+#include "world/world_text_services.h"
 #include "world/world_tile_data.h"
 
 namespace {
@@ -91,8 +91,8 @@ bool follow(const CMobile& mobile) {
     if (mobile.InRangeOfPlayer(kFollowDistance)) return true;
     int32_t tx = 0, ty = 0, tz = 0;
     mobile.GetNewestPosition(&tx, &ty, &tz);
-    if (GameView::WalkPathTo(tx, ty, tz)) return true;
-    ShowSystemText(0, 3, "Can't get there (follow)");
+    if (WorldGumps().WalkPathTo(tx, ty, tz)) return true;
+    WorldTexts().ShowSystemText(0, 3, "Can't get there (follow)");
     return false;
 }
 

@@ -3,16 +3,16 @@
 #include "core/language_manager.h"
 #include "core/memory_manager.h"
 #include "core/report_log.h"
-#include "gump/gump_game_view.h"
 #include "net/client_sock.h"
 #include "net/outgoing.h"
 #include "net/packet_send.h"
-#include "scene/scene_draw_manager.h"
-#include "windows/windows_journal.h"
-#include "windows/windows_object_windows.h"
+#include "world/world_gump_services.h"
 #include "world/world_map_manager.h"
 #include "world/world_object_manager.h"
+#include "world/world_object_windows.h"
+#include "world/world_scene_face.h"
 #include "world/world_test_hooks.h"
+#include "world/world_text_services.h"
 #include "world/world_tile_data.h"
 
 #include <algorithm>
@@ -93,7 +93,8 @@ void UseObject(CObj* object) {
     auto& item = static_cast<CDynamicItem&>(*object);
     CObjectManager::SetLastUsedObject(item.GetSerial());
     if (item.IsMapItem()) {
-        if (!ObjectWindows::BringMapWindowToFront(static_cast<CMapItem&>(item))) sendUse(item.GetSerial());
+        if (!WorldObjectWindows().BringMapWindowToFront(static_cast<CMapItem&>(item)))
+            sendUse(item.GetSerial());
         return;
     }
     for (const ScrollTarget& scroll : kScrollTargets) {
@@ -107,7 +108,7 @@ void UseObject(CObj* object) {
 
 void ShowObjectName(CObj* object) {
     if (object == nullptr || object->GetTextChain() != nullptr) return;
-    TextManager::SetSpeaker(kSpeechKindLabel, "");
+    WorldTexts().SetLabelSpeaker();
     if (object->IsDynamic()) return;
     object->AddUnicodeOverheadText(object->GetLocalizedName(), kNameHue, kNameFont,
                                    LanguageManager::getUserLanguageCodeString(), nullptr);
@@ -120,7 +121,7 @@ void GetObject(CObj* object, uint16_t amount) {
     if (!object->IsWithinReach()) return;
     auto& item = static_cast<CDynamicItem&>(*object);
     if ((item.GetTileFlags() & kTileStackable) != 0 && item.GetAmount() >= 2 && amount == 0) {
-        if (!ObjectWindows::OpenStackAmount(item))
+        if (!WorldObjectWindows().OpenStackAmount(item))
             VHReport::warning(
                 "CObjectManager::GetObject: Prevented client crash by testing for return value from "
                 "'(CStackGump*)CGumpManager::OpenGump(pObj, 49, NULL, FALSE);'. It is NULL! "
@@ -132,12 +133,12 @@ void GetObject(CObj* object, uint16_t amount) {
     const uint16_t lifted = Drag().amount;
     // The lifted item leaves the world model at once; the drag state is all that remains of it.
     ReleaseObject(&item);
-    GameView::ClearHoveredObject();
+    WorldGumps().ClearHoveredObject();
     SetLiftPending(true);
     MessageBuffer message;
     PacketManager::SendPickUpItem(message, serial, lifted);
     SendOnMainConnection(message);
-    Drag().dragGump = ObjectWindows::MakeDragGump();
+    Drag().dragGump = WorldObjectWindows().MakeDragGump();
 }
 
 namespace {
@@ -150,7 +151,7 @@ void SetScreenPickForTests(ScreenPick pick) {
 
 CObj* GetObjAtScreenLoc(int32_t x, int32_t y) {
     if (g_screenPickForTests != nullptr) return g_screenPickForTests(x, y);
-    CDrawItem* const item = DrawManager::PickObject(x, y, 1);
+    CDrawItem* const item = SceneFace::PickObject(x, y, 1);
     if (item == nullptr) return nullptr;
     if (!MemoryManager::validateObject(item, __FILE_NAME__, __LINE__) || !item->IsObj()) {
         VHReport::error(
@@ -165,7 +166,7 @@ CObj* GetObjAtScreenLoc(int32_t x, int32_t y) {
 
 int32_t GetTopItemZ(int32_t x, int32_t y) {
     int32_t top =
-        DrawManager::IsZClipOn() ? 0 : (MapManager::GetLandZ(x + 1, y) + MapManager::GetLandZ(x, y + 1)) / 2;
+        SceneFace::IsZClipOn() ? 0 : (MapManager::GetLandZ(x + 1, y) + MapManager::GetLandZ(x, y + 1)) / 2;
     for (const CObj* obj = CObjectManager::GroundListOldest(); obj != nullptr; obj = obj->ground.next) {
         if (obj->GetX() != x || obj->GetY() != y || obj->IsHidden()) continue;
         top = std::max(top, obj->GetZ() + obj->GetHeight());

@@ -3,7 +3,6 @@
 // managers' own code replaces them here.
 #include "render/render_dirty_rect.h"
 #include "render/render_graphic_manager.h"
-#include "scene/scene_draw_manager.h"
 #include "world/world_anim_data.h"
 #include "world/world_animated_set.h"
 #include "world/world_bark_stash.h"

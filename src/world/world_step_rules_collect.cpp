@@ -1,9 +1,9 @@
 // The step rules over the world: the surface records of a tile's draw-map cell and of the mobiles on
 // it, the walk mode of the player, and the height of an object's top.
 #include "core/version_text.h"
-#include "scene/scene_draw_manager.h"
 #include "world/world_map_manager.h"
 #include "world/world_object_manager.h"
+#include "world/world_scene_face.h"
 #include "world/world_step_rules.h"
 #include "world/world_tile_data.h"
 
@@ -105,7 +105,7 @@ WalkMode GetWalkMode() {
 
 int32_t CollectWalkSurfaces(WalkSurfaceSet& records, int32_t x, int32_t y, WalkMode mode) {
     records.count = 0;
-    for (const CDrawItem* item = DrawManager::GetCellTail(x, y); item != nullptr && !records.Full();
+    for (const CDrawItem* item = SceneFace::GetCellTail(x, y); item != nullptr && !records.Full();
          item = item->GetPrev()) {
         if (item->IsEffect()) continue;
         WalkSurface surface{};

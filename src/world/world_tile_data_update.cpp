@@ -1,8 +1,8 @@
 // Groups of tile data the server replaces at run time. They are kept in the update file, so that
 // they last beyond the run while the installed "tiledata.mul" stays as it was installed.
 #include "core/report_log.h"
-#include "scene/scene_draw_manager.h"
 #include "world/world_object_manager.h"
+#include "world/world_scene_face.h"
 #include "world/world_tile_data.h"
 #include "world/world_tile_data_groups.h"
 
@@ -42,7 +42,7 @@ void SetItemTileData(uint32_t messageGroup, std::span<const uint8_t> data) {
         if (((old.flags ^ now.flags) & kListBits) != 0) rebuildLists = true;
         // Objects are filed by their tile data: they move while it still is the old one.
         if (old.flags != now.flags || old.hue != now.hue)
-            DrawManager::ReAddByGraphic(static_cast<uint16_t>(graphic));
+            SceneFace::ReAddByGraphic(static_cast<uint16_t>(graphic));
     }
     tiledata::StoreItemGroup(group, records);
     tiledata::KeepChangedGroup(messageGroup, data.first(kItemGroupSize), kCaller);
@@ -64,7 +64,7 @@ void SetLandTileData(uint32_t group, std::span<const uint8_t> data) {
     for (uint32_t k = 0; k < kTileDataGroupRecords; ++k) {
         const auto landId = static_cast<int32_t>(group * kTileDataGroupRecords + k);
         if (GetLandTileData(landId).textureId != records[k].textureId)
-            DrawManager::DirtyLandByArt(static_cast<uint16_t>(landId));
+            SceneFace::DirtyLandByArt(static_cast<uint16_t>(landId));
     }
     tiledata::StoreLandGroup(group, records);
     tiledata::KeepChangedGroup(group, data.first(kLandGroupSize), kCaller);

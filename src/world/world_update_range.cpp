@@ -4,11 +4,11 @@
 #include "core/time_source.h"
 #include "net/outgoing.h"
 #include "render/render_graphic_manager.h"
-#include "scene/scene_draw_manager.h"
-#include "windows/windows_journal.h"
 #include "world/world_map_manager.h"
 #include "world/world_object_manager.h"
+#include "world/world_scene_face.h"
 #include "world/world_test_hooks.h"
+#include "world/world_text_services.h"
 
 #include <algorithm>
 #include <cmath>
@@ -60,7 +60,7 @@ void redrawAllColouring() {
     if (player == nullptr) return;
     const MapManager::PlayerPosition& p = MapManager::GetPlayerPosition();
     const int32_t range = player->GetUpdateRange();
-    DrawManager::DirtyRangeChanges(p.x, p.y, range, p.x, p.y, range, 1);
+    SceneFace::DirtyRangeChanges(p.x, p.y, range, p.x, p.y, range, 1);
 }
 
 void applyRangeColor(bool on) {
@@ -70,7 +70,7 @@ void applyRangeColor(bool on) {
 }
 
 void systemText(const char* text) {
-    ShowSystemText(kSystemHue, kSystemFont, text);
+    WorldTexts().ShowSystemText(kSystemHue, kSystemFont, text);
 }
 
 } // namespace
@@ -108,7 +108,7 @@ void SetFromServer(int32_t range, bool keepDesired) {
     if (range < old) CObjectManager::RemoveOutOfRange();
     if (g_ConfigOptions.colorOutOfRange) {
         const MapManager::PlayerPosition& p = MapManager::GetPlayerPosition();
-        DrawManager::DirtyRangeChanges(p.x, p.y, old, p.x, p.y, range, 0);
+        SceneFace::DirtyRangeChanges(p.x, p.y, old, p.x, p.y, range, 0);
     }
     if (!keepDesired) s.desired = range;
 }
@@ -177,8 +177,8 @@ void OnPlayerMoved() {
     }
     if (const CPlayerMobile* player = g_pPlayerObject.get()) {
         const int32_t range = player->GetUpdateRange();
-        DrawManager::DirtyRangeChanges(s.lastColouredX, s.lastColouredY, range, p.x, p.y, range,
-                                       s.recolour ? 1 : 0);
+        SceneFace::DirtyRangeChanges(s.lastColouredX, s.lastColouredY, range, p.x, p.y, range,
+                                     s.recolour ? 1 : 0);
     }
     s.recolour = false;
     s.lastColouredX = p.x;

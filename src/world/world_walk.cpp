@@ -3,15 +3,15 @@
 #include "core/config_file.h"
 #include "core/report_log.h"
 #include "core/time_source.h"
-#include "gump/gump_mouse_manager.h"
 #include "net/outgoing.h"
 #include "platform/time.h"
 #include "render/render_dirty_rect.h"
-#include "scene/scene_draw_manager.h"
-#include "windows/windows_object_windows.h"
+#include "world/world_gump_services.h"
 #include "world/world_map_manager.h"
 #include "world/world_object_manager.h"
+#include "world/world_object_windows.h"
 #include "world/world_path.h"
+#include "world/world_scene_face.h"
 #include "world/world_step_rules.h"
 #include "world/world_test_hooks.h"
 #include "world/world_walk_state.h"
@@ -101,7 +101,7 @@ WalkStep& queueStep(int32_t direction, int32_t newZ, bool running) {
 
 bool runsByPointer(int32_t run) {
     if (run >= 0) return run != 0;
-    return !MouseManager::IsMouseInWalkEllipse();
+    return !WorldGumps().IsMouseInWalkEllipse();
 }
 
 // The steps of an accepted entry: the map position follows a move, and the entry leaves the queue
@@ -222,7 +222,7 @@ void RequestWalk(int32_t code, int32_t run, int check) {
     Outgoing().WalkRequest(static_cast<uint8_t>(d | (running ? 0x80 : 0)), step.sequence, key);
     ++w.unacknowledged;
     w.lastRequestFrame = g_TimeSource();
-    ObjectWindows::CloseContainersOutOfReach();
+    WorldObjectWindows().CloseContainersOutOfReach();
 }
 
 bool CanWalkFromMouse() {
@@ -279,7 +279,7 @@ void HandleWalkReject(int32_t sequence, int32_t x, int32_t y, int32_t z) {
     if (linked) player->AddToDrawList();
     DrawManager::InvalidateAll();
     player->UpdateWalk();
-    DrawManager::ComputeRoofCut();
+    SceneFace::ComputeRoofCut();
 }
 
 void HandleForcedStep(uint8_t direction) {

@@ -2,14 +2,14 @@
 // end of a step, and the view that scrolls with the player.
 #include "core/random.h"
 #include "core/time_source.h"
-#include "gump/gump_manager.h"
 #include "media/media_sound_manager.h"
 #include "render/render_dirty_rect.h"
 #include "render/render_display.h"
 #include "render/render_graphic_manager.h"
-#include "scene/scene_draw_manager.h"
-#include "windows/windows_object_windows.h"
+#include "world/world_gump_services.h"
 #include "world/world_object_manager.h"
+#include "world/world_object_windows.h"
+#include "world/world_scene_face.h"
 #include "world/world_step_rules.h"
 #include "world/world_walk.h"
 #include "world/world_walk_state.h"
@@ -62,7 +62,7 @@ void endStep(CPlayerMobile& player, const WalkStep& step) {
                            static_cast<int16_t>(player.GetY() + kWalkDeltaY[step.direction]), step.newZ);
     if (step.acknowledged != 0) {
         RemoveWalkEntry(w.animatedIndex);
-        ObjectWindows::CloseContainersOutOfReach();
+        WorldObjectWindows().CloseContainersOutOfReach();
     } else {
         ++w.animatedIndex;
     }
@@ -72,14 +72,14 @@ void endStep(CPlayerMobile& player, const WalkStep& step) {
 // unless the jump is too wide for it.
 void followScroll(int32_t dx, int32_t dy) {
     WeatherManager::OffsetParticles(dx, dy);
-    CGumpManager::OffsetMissileGumps(dx, dy);
+    WorldGumps().OffsetMissileGumps(dx, dy);
     if (dx == 0 && dy == 0) return;
     if (std::abs(dx) < GraphicManager::GetScreenWidth() &&
         std::abs(dy) < GraphicManager::GetScreenHeight() / 2)
         DrawManager::ScrollView(dx, dy);
     else
         DrawManager::InvalidateAll();
-    CGumpManager::RestackBarks();
+    WorldGumps().RestackBarks();
 }
 
 // Entering or leaving the standing pose files the player again.
@@ -149,16 +149,16 @@ void UpdatePlayerWalk() {
     player->SetLastActionTime(g_TimeSource());
     ++w.animationFrame;
     ++w.progress;
-    const int32_t scrollX = DrawManager::GetScrollX(), scrollY = DrawManager::GetScrollY();
+    const int32_t scrollX = SceneFace::GetScrollX(), scrollY = SceneFace::GetScrollY();
 
     w.framesPerStep = framesPerStep(*player, w);
     if (w.progress >= w.framesPerStep || !step.IsMove()) endStep(*player, step);
 
     SetPlayerWalkOffset(step.direction, w.progress);
     player->UpdateWalk();
-    followScroll(scrollX - DrawManager::GetScrollX(), scrollY - DrawManager::GetScrollY());
+    followScroll(scrollX - SceneFace::GetScrollX(), scrollY - SceneFace::GetScrollY());
 
     if (linked) player->AddToDrawList();
     if (player->GetX() != oldX || player->GetY() != oldY || player->GetZ() != oldZ)
-        DrawManager::ComputeRoofCut();
+        SceneFace::ComputeRoofCut();
 }

@@ -2,9 +2,9 @@
 // climbable item, or along its fall; for the player also the view that centres on it.
 #include "render/render_draw_item.h"
 #include "render/render_graphic_manager.h"
-#include "scene/scene_draw_manager.h"
 #include "world/world_map_manager.h"
 #include "world/world_object_manager.h"
+#include "world/world_scene_face.h"
 #include "world/world_step_rules.h"
 #include "world/world_tile_data.h"
 #include "world/world_walk.h"
@@ -119,6 +119,6 @@ void CPlayerMobile::UpdateWalk() {
 
     const int32_t column = x - y + MapManager::GetMapWidth();
     const int32_t row = x + y;
-    DrawManager::SetScroll(column * 22 - (GraphicManager::GetScreenCenterX() - 1) + w.offsetX,
-                           row * 22 - 4 * GetDrawZ() - (GraphicManager::GetScreenCenterY() - 23) + w.offsetY);
+    SceneFace::SetScroll(column * 22 - (GraphicManager::GetScreenCenterX() - 1) + w.offsetX,
+                         row * 22 - 4 * GetDrawZ() - (GraphicManager::GetScreenCenterY() - 23) + w.offsetY);
 }

@@ -11,8 +11,8 @@
 #include "render/render_graphic_manager.h"
 #include "render/render_gump_art.h"
 #include "render/render_pixels.h"
-#include "scene/scene_missile.h"
-#include "windows/windows_journal.h"
+#include "world/world_scene_face.h"
+#include "world/world_text_services.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -62,7 +62,7 @@ Spot weatherSpot() {
 
 void lightningStrike() {
     const Spot s = weatherSpot();
-    MakeLightningAt(s.x, s.y, s.z);
+    SceneFace::StrikeLightning(s.x, s.y, s.z);
     playAt(kLightningSound, s.x, s.y, s.z);
 }
 void thunder() {
@@ -76,7 +76,7 @@ void rainSound() {
 }
 
 void systemText(const char* text) {
-    ShowSystemText(0, kSystemFont, text);
+    WorldTexts().ShowSystemText(0, kSystemFont, text);
 }
 
 bool snowing() {

@@ -13,6 +13,7 @@
 #include "platform/time.h"
 #include "render/render_font_manager.h"
 #include "support/file_manager_sandbox.h"
+#include "support/test_support.h"
 #include "windows/windows_journal.h"
 #include "world/world_object_manager.h"
 #include "world/world_test_hooks.h"
@@ -85,9 +86,11 @@ protected:
         SetOutgoing(&outgoing_);
         resetAll();
         TextManager::startup();
+        InstallWorldServices();
     }
 
     void TearDown() override {
+        UninstallWorldServices();
         resetAll();
         TextManager::shutdown();
         SetOutgoing(nullptr);

@@ -2,6 +2,11 @@
 
 #include "fixtures/install_settings_writer.h"
 #include "fixtures/minimal_install.h"
+#include "gump/gump_world_services.h"
+#include "windows/windows_world_services.h"
+#include "world/world_gump_services.h"
+#include "world/world_object_windows.h"
+#include "world/world_text_services.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -65,6 +70,17 @@ std::string readFile(const std::filesystem::path& p) {
 void writeFile(const std::filesystem::path& p, const std::string& bytes) {
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+void InstallWorldServices() {
+    InstallWorldWindowServices();
+    InstallWorldGumpServices();
+}
+
+void UninstallWorldServices() {
+    SetObjectWindowServices(nullptr);
+    SetWorldTextServices(nullptr);
+    SetWorldGumpServices(nullptr);
 }
 
 } // namespace vhtest

@@ -36,4 +36,9 @@ std::vector<std::string> listTree(const std::filesystem::path& root);
 std::string readFile(const std::filesystem::path& p);
 void writeFile(const std::filesystem::path& p, const std::string& bytes);
 
+// The services the windows and the gump framework lend the object model, as start-up installs them;
+// the uninstall puts back the world's own, which show and tell nothing.
+void InstallWorldServices();
+void UninstallWorldServices();
+
 } // namespace vhtest

@@ -25,6 +25,7 @@ protected:
 
     void SetUp() override {
         ReportSandbox::SetUp();
+        InstallWorldServices();
         registerInstall(dir().path());
         FileManager::startup();
         g_ConfigOptions = ConfigOptions{};
@@ -43,6 +44,7 @@ protected:
         unsetenv("VH_REGISTRY");
         unsetenv("XDG_DATA_HOME");
         unsetenv("VH_SECRET_STORE");
+        UninstallWorldServices();
         ReportSandbox::TearDown();
     }
     // As the main loop does; false once WM_QUIT came.

@@ -7,6 +7,7 @@
 #include "fixtures/def_writer.h"
 #include "fixtures/le_writer.h"
 #include "support/file_manager_sandbox.h"
+#include "support/test_support.h"
 #include "world/world_anim_data.h"
 #include "world/world_defs.h"
 #include "world/world_object.h"
@@ -22,12 +23,17 @@ namespace vhtest {
 
 class WorldSandbox : public FileManagerSandbox {
 protected:
+    void SetUp() override {
+        FileManagerSandbox::SetUp();
+        InstallWorldServices();
+    }
     void TearDown() override {
         CObjectManager::shutdown();
         ResetAnimData();
         RegionManager::shutdown();
         DefManager::Free();
         g_Season = 1;
+        UninstallWorldServices();
         FileManagerSandbox::TearDown();
     }
 
