@@ -6,9 +6,7 @@
 #include "gump/gump_game_view_state.h"
 #include "gump/gump_manager.h"
 #include "render/render_pixels.h"
-#include "scene/scene_draw_manager.h"
 #include "windows/windows_main_menu.h"
-#include "world/world_map_manager.h"
 
 #include <array>
 
@@ -96,12 +94,6 @@ std::span<const uint16_t, GraphicManager::kGreyTableSize> GraphicManager::GreyTa
 
 std::span<const uint8_t, GraphicManager::kPaletteBytes> GraphicManager::Palette() {
     return g_Palette;
-}
-
-void TileToScreen(int32_t tileX, int32_t tileY, int32_t* screenX, int32_t* screenY) {
-    if (screenX != nullptr)
-        *screenX = 22 * (tileX - tileY + MapManager::GetMapWidth()) - DrawManager::GetScrollX();
-    if (screenY != nullptr) *screenY = 22 * (tileX + tileY) - DrawManager::GetScrollY() + 20;
 }
 
 void CreateInitialGumps() {
