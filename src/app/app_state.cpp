@@ -128,6 +128,7 @@ void startup() {
     if (!g_bNewHandlerInstalled) g_PreviousNewHandler = std::set_new_handler(OutOfMemoryHandler);
     g_bNewHandlerInstalled = true;
     resetState();
+    InstallDisplayServices();
 
     if (!readInstallPath(&g_InstallPath)) {
         plat::messageBox(nullptr, kNotInstalled, "ERROR", plat::MB_ICONHAND);

@@ -114,6 +114,8 @@ void ConnectToShardByName(const char* name);
 // The speech line's services and the display of received speech, installed by start-up.
 void InstallSpeech();
 void UninstallSpeech();
+// What the display and the redraw ask of the windows and the mouse, installed by start-up.
+void InstallDisplayServices();
 void DisconnectShard();
 void SwitchToShard(int socketHandle);
 
