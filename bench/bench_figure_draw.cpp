@@ -18,6 +18,7 @@
 #include "scene/scene_draw_manager.h"
 #include "scene/scene_land_tile.h"
 #include "scene/scene_mobile_frames.h"
+#include "scene/scene_redraw.h"
 #include "support/test_support.h"
 #include "world/world_body_types.h"
 #include "world/world_defs.h"

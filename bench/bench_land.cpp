@@ -18,6 +18,7 @@
 #include "render/render_land.h"
 #include "render/render_test_hooks.h"
 #include "scene/scene_draw_manager.h"
+#include "scene/scene_redraw.h"
 #include "support/test_support.h"
 #include "world/world_defs.h"
 #include "world/world_map_manager.h"

@@ -15,6 +15,7 @@
 #include "render/render_test_hooks.h"
 #include "scene/scene_draw_manager.h"
 #include "scene/scene_land_tile.h"
+#include "scene/scene_redraw.h"
 #include "world/world_map_manager.h"
 #include "world/world_mobile.h"
 #include "world/world_object_manager.h"

@@ -7,6 +7,7 @@
 #include "render/render_dirty_rect.h"
 #include "render/render_display.h"
 #include "render/render_display_state.h"
+#include "scene/scene_redraw.h"
 #include "windows/windows_bark_gump.h"
 
 namespace {

@@ -129,6 +129,7 @@ void startup() {
     g_bNewHandlerInstalled = true;
     resetState();
     InstallTranslationClientServices();
+    InstallDisplayServices();
 
     if (!readInstallPath(&g_InstallPath)) {
         plat::messageBox(nullptr, kNotInstalled, "ERROR", plat::MB_ICONHAND);

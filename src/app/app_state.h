@@ -110,6 +110,8 @@ void InstallSpeech();
 // The session's window, world-reset and speech-style services.
 void InstallSessionServices();
 void UninstallSpeech();
+// What the display and the redraw ask of the windows and the mouse, installed by start-up.
+void InstallDisplayServices();
 void DisconnectShard();
 void SwitchToShard(int socketHandle);
 

@@ -6,7 +6,7 @@
 #include "render/render_spans.h"
 #include "render/render_sprites.h"
 #include "render/render_test_hooks.h"
-#include "scene/scene_draw_manager.h"
+#include "render/render_view.h"
 
 #include <algorithm>
 
@@ -76,8 +76,8 @@ void DrawAnimFrame(bool mirrored, uint16_t hue, int32_t x, int32_t y, const plat
                    const std::array<uint16_t, 256>& palette, const AnimFrame& frame) {
     if (!frame) return;
     tell(false, mirrored, hue, x, y, frame);
-    const int32_t bx = x - DrawManager::GetScrollX();
-    const int32_t by = y - DrawManager::GetScrollY();
+    const int32_t bx = x - RenderView::GetScrollX();
+    const int32_t by = y - RenderView::GetScrollY();
     const int32_t number = hue & kHueNumberMask;
     const uint16_t* colours = palette.data();
     if (number == 0) return blitRuns(frame, mirrored, bx, by, clip, colours, span_op::Copy{});
@@ -99,8 +99,8 @@ void DrawFrameShadow(bool mirrored, int32_t x, int32_t y, const plat::Rect& clip
     if (!frame) return;
     tell(true, mirrored, 0, x, y, frame);
     if (pixels == nullptr) return;
-    const int32_t bx = x - DrawManager::GetScrollX();
-    const int32_t by = y - DrawManager::GetScrollY();
+    const int32_t bx = x - RenderView::GetScrollX();
+    const int32_t by = y - RenderView::GetScrollY();
     const int32_t pitch = g_DrawTarget.pitch;
     ForEachAnimRun(frame, [&](const AnimRun& run) {
         if ((run.y & 1) != 0) return true;

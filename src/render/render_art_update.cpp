@@ -1,12 +1,12 @@
 // The land art of the land blitters, and the art images the server replaces: stored through the
 // version-patch store, then redrawn where they show.
+#include "render/render_art_update.h"
 #include "core/report_log.h"
 #include "core/version_patch.h"
 #include "platform/msgbox.h"
 #include "render/render_art.h"
 #include "render/render_graphic_manager.h"
 #include "render/render_le.h"
-#include "scene/scene_draw_manager.h"
 
 #include <span>
 
@@ -50,9 +50,9 @@ void GraphicManager::UpdateArt(const uint8_t* data, int32_t id, uint32_t length,
     if (!CDHDCache::AddVersionedItem(kArtIndexFile, kArtDataFile, static_cast<uint32_t>(id), extra, record))
         return;
     if (land) {
-        DrawManager::DirtyLandByArt(static_cast<uint16_t>(id));
+        SceneLandArtChanged(static_cast<uint16_t>(id));
     } else {
-        DrawManager::ReAddByGraphic(static_cast<uint16_t>(id - static_cast<int32_t>(kStaticArtBase)));
+        SceneStaticArtChanged(static_cast<uint16_t>(id - static_cast<int32_t>(kStaticArtBase)));
     }
 }
 

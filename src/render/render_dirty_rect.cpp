@@ -1,23 +1,14 @@
-// The dirty list: rectangles of the screen kept free of overlaps, split at the ring's wrap point,
-// moved with the ring when the view scrolls, and repainted once per frame.
+// The dirty list: rectangles of the screen kept free of overlaps, split at the ring's wrap point and
+// moved with the ring when the view scrolls. The scene's redraw (scene/scene_redraw.cpp) repaints
+// them once per frame.
 #include "render/render_dirty_rect_state.h"
 
-#include "core/config_file.h"
 #include "core/report_log.h"
-#include "gump/gump.h"
-#include "gump/gump_game_view.h"
-#include "gump/gump_game_view_state.h"
-#include "gump/gump_manager.h"
-#include "gump/gump_mouse_manager.h"
 #include "render/render_dirty_rect.h"
 #include "render/render_display.h"
 #include "render/render_draw_item.h"
 #include "render/render_graphic_manager.h"
-#include "render/render_lighting.h"
-#include "render/render_sprites.h"
 #include "render/render_test_hooks.h"
-#include "scene/scene_draw_manager.h"
-#include "world/world_placement_preview.h"
 
 #include <algorithm>
 #include <array>
@@ -36,8 +27,6 @@ struct DirtyList {
 };
 DirtyList g_Dirty;
 
-constexpr int32_t kCulledPassRects = 16;
-
 bool deathFadeRuns() {
     return DeathFadeCounter() != 0;
 }
@@ -48,16 +37,16 @@ void setRingOffset(int64_t offset, int32_t pitch) {
     g_RingRow = pitch > 0 ? g_RingOffset / pitch : 0;
 }
 
-plat::Rect clipToScreen(const RingView& view, const plat::Rect& r) {
+} // namespace
+
+plat::Rect ClipToScreen(const RingView& view, const plat::Rect& r) {
     return {std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, view.width),
             std::min(r.bottom, view.viewHeight)};
 }
 
-bool isEmpty(const plat::Rect& r) {
+bool IsEmptyRect(const plat::Rect& r) {
     return r.right <= r.left || r.bottom <= r.top;
 }
-
-} // namespace
 
 RingView CurrentRingView() {
     RingView view;
@@ -88,8 +77,8 @@ ptrdiff_t RingIndexOffset(const RingView& view, const plat::Rect& r) {
 
 void ClearRingRect(const RingView& view, const plat::Rect& r) {
     if (view.pixels == nullptr) return;
-    SplitAtRingWrap(view, clipToScreen(view, r), [&view](const plat::Rect& piece) {
-        if (isEmpty(piece)) return;
+    SplitAtRingWrap(view, ClipToScreen(view, r), [&view](const plat::Rect& piece) {
+        if (IsEmptyRect(piece)) return;
         const ptrdiff_t offset = RingIndexOffset(view, piece);
         for (int32_t y = piece.top; y < piece.bottom; ++y)
             std::fill_n(view.pixels + (offset + ptrdiff_t{y} * view.pitch + piece.left), piece.width(),
@@ -105,7 +94,7 @@ void DirtyRect(const plat::Rect* r) {
     if (g_Dirty.fullRedrawPending != 0 || deathFadeRuns()) return;
     const RingView view = CurrentRingView();
     if (r->left >= view.width || r->right <= 0 || r->top >= view.viewHeight || r->bottom <= 0) return;
-    SplitAtRingWrap(view, clipToScreen(view, *r),
+    SplitAtRingWrap(view, ClipToScreen(view, *r),
                     [](const plat::Rect& piece) { DirtyRect_Internal(&piece); });
 }
 
@@ -118,7 +107,8 @@ void DirtyRect_Internal(const plat::Rect* r) {
     // A copy: the recursion below changes the list, which r might point into.
     const plat::Rect nr = *r;
     const RingView view = CurrentRingView();
-    if (nr.left >= view.width || nr.right < 1 || nr.top >= view.viewHeight || nr.bottom < 1 || isEmpty(nr))
+    if (nr.left >= view.width || nr.right < 1 || nr.top >= view.viewHeight || nr.bottom < 1 ||
+        IsEmptyRect(nr))
         return;
     const int32_t limit = g_Dirty.previewMode != 0 ? kPreviewDirtyRectLimit : kDirtyRectLimit;
     if (g_Dirty.count >= limit) {
@@ -160,6 +150,11 @@ bool IsFullRedrawPending() {
     return g_Dirty.fullRedrawPending != 0;
 }
 
+void ClearDirtyRects() {
+    g_Dirty.count = 0;
+    g_Dirty.fullRedrawPending = 0;
+}
+
 void SetDirtyPreviewMode(bool on) {
     g_Dirty.previewMode = on ? 1 : 0;
 }
@@ -184,7 +179,7 @@ void ScrollView(int32_t dx, int32_t dy) {
     // view undrawn, since nothing more is listed while it is pending.
     for (int32_t i = 0; i < g_Dirty.count && g_Dirty.fullRedrawPending == 0; ++i) {
         plat::Rect& r = g_Dirty.rects[static_cast<size_t>(i)];
-        r = clipToScreen(view, plat::Rect{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy});
+        r = ClipToScreen(view, plat::Rect{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy});
     }
 
     // The strips that came into view, the row strip without the corner the column strip has.
@@ -216,46 +211,6 @@ void InvalidateAll() {
 void ResetView() {
     g_Dirty.fullRedrawPending = 0;
     InvalidateAll();
-}
-
-void RedrawDirty() {
-    PlacementPreview* preview = g_pPlacementPreview.get();
-    const bool previewing = preview != nullptr && preview->HasList();
-    if (previewing) {
-        int32_t mouseX = 0, mouseY = 0;
-        MouseManager::GetMousePos(&mouseX, &mouseY);
-        int32_t tileX = -1, tileY = -1;
-        if (CGumpManager::GetGumpAt(mouseX, mouseY) == static_cast<CGump*>(GameViewGump()) &&
-            GetObjectTileAtScreen(mouseX, mouseY, &tileX, &tileY))
-            preview->BuildAt(tileX, tileY);
-    }
-    // A copy: drawing may dirty more, which the next frame would not repaint anyway.
-    const RingView view = CurrentRingView();
-    const int32_t count = g_Dirty.count;
-    std::array<plat::Rect, kPreviewDirtyRectLimit> rects;
-    std::copy_n(g_Dirty.rects.begin(), count, rects.begin());
-    const DrawTarget before = g_DrawTarget;
-    // Binning the cells costs about what sixteen walks of the whole order do.
-    if (count > kCulledPassRects) BeginRedrawPass();
-    for (int32_t i = 0; i < count; ++i) {
-        const plat::Rect r = clipToScreen(view, rects[static_cast<size_t>(i)]);
-        if (isEmpty(r)) continue;
-        DrawRect(r);
-        if (g_ConfigOptions.coloredLighting) {
-            ColoredLightPass(r);
-        } else {
-            LightPass(r);
-        }
-    }
-    EndRedrawPass();
-    g_DrawTarget = before;
-    g_Dirty.count = 0;
-    g_Dirty.fullRedrawPending = 0;
-    if (previewing) {
-        SetDirtyPreviewMode(true);
-        preview->DeleteObjects();
-        SetDirtyPreviewMode(false);
-    }
 }
 
 } // namespace DrawManager

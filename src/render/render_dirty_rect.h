@@ -1,4 +1,4 @@
-// The back buffer's ring and the redraw of what changed.
+// The back buffer's ring and the list of what changed, which the scene's redraw repaints.
 //
 // The ring offset is the back-buffer index that holds the screen's top-left pixel; column and row
 // are the offset modulo and divided by the pitch. Screen pixel (x, y) lives at index
@@ -31,6 +31,8 @@ void DirtyRect_Internal(const plat::Rect* r);
 // The rectangles waiting for the next redraw, and whether the whole view is.
 std::span<const plat::Rect> DirtyRects();
 bool IsFullRedrawPending();
+// The list empty and no full redraw pending: the end of the redraw.
+void ClearDirtyRects();
 // While set the placement preview's objects are dirtied, with the higher limit.
 void SetDirtyPreviewMode(bool on);
 
@@ -39,8 +41,6 @@ namespace DrawManager {
 // The picture moved by (dx, dy) pixels (positive dx: content moves right): the ring offset moves,
 // the strips that come into view are cleared and dirtied, the listed rectangles move with it.
 void ScrollView(int32_t dx, int32_t dy);
-// Repaints the world and its lighting inside every dirty rectangle; once per frame.
-void RedrawDirty();
 // The ring back to 0, the whole buffer black and the whole view dirty; nothing while a full redraw
 // is pending or the death fade runs.
 void InvalidateAll();

@@ -34,6 +34,10 @@ ptrdiff_t RingIndexOffset(const RingView& view, const plat::Rect& r);
 // wrap point.
 template <class Piece> void SplitAtRingWrap(const RingView& view, const plat::Rect& r, Piece piece);
 
+// A rectangle of the screen cut to the screen; one that covers no pixel.
+plat::Rect ClipToScreen(const RingView& view, const plat::Rect& r);
+bool IsEmptyRect(const plat::Rect& r);
+
 // Zeroes the pixels of a rectangle of the screen through the ring; r is clipped to the screen.
 void ClearRingRect(const RingView& view, const plat::Rect& r);
 

@@ -8,6 +8,33 @@
 #include <cstdint>
 #include <span>
 
+// --- what the display asks of the rooms above ----------------------------------------------------
+
+class CMapGump;
+class CMainMenuGump;
+
+// The application installs these at start-up. Until then there is no main window to present into,
+// no cursor is drawn, no gump hears of a new size and none is made.
+struct DisplayServices {
+    // The main window the frames go to.
+    plat::HWND (*mainWindow)() = [] { return plat::HWND{}; };
+    // The gumps follow a new size of the game area.
+    void (*gameAreaResized)() = [] {};
+    // The software cursor into the back buffer for the time of a presentation, and the pixels it
+    // covered back after.
+    void (*drawCursor)() = [] {};
+    void (*restoreUnderCursor)() = [] {};
+    // The gumps over the world once more, and that frame presented.
+    void (*presentCursorFrame)() = [] {};
+    // The game view, hidden; it joins the gump list, which owns it.
+    CMapGump* (*createGameView)() = [] { return static_cast<CMapGump*>(nullptr); };
+    // The main menu, added to the gump list.
+    void (*createMainMenu)() = [] {};
+    // The main menu alive now, or null.
+    CMainMenuGump* (*mainMenuGump)() = [] { return static_cast<CMainMenuGump*>(nullptr); };
+};
+void SetDisplayServices(const DisplayServices& services);
+
 // --- the game area -----------------------------------------------------------------------------
 
 // The client area of the main window (the display mode's size in full screen), which the back

@@ -1,9 +1,7 @@
 // Exclusive full screen: the mode's size becomes the game area, and the frame is presented into the
 // display's surface, which the platform scales onto the desktop's own mode.
-#include "app/app_main_window.h"
 #include "core/config_file.h"
 #include "core/game_flags.h"
-#include "gump/gump_manager.h"
 #include "platform/msgbox.h"
 #include "render/render_display.h"
 #include "render/render_display_state.h"
@@ -47,16 +45,18 @@ plat::Fullscreen& displayFullscreen() {
 
 void EnterFullScreen() {
     std::lock_guard lock(plat::displayLock());
+    const DisplayServices& services = displayServices();
+    const plat::HWND window = services.mainWindow();
     int32_t width = kFallbackWidth, height = kFallbackHeight;
     if (g_bInWorld) parseFullScreenRes(g_ConfigOptions.fullScreenRes, &width, &height);
-    plat::FsResult entered = g_Fullscreen.enter(g_hMainWnd, width, height, g_ConfigOptions.pageFlip);
+    plat::FsResult entered = g_Fullscreen.enter(window, width, height, g_ConfigOptions.pageFlip);
     if (entered == plat::FsResult::ModeFailed && g_bInWorld) {
         width = kFallbackWidth;
         height = kFallbackHeight;
-        entered = g_Fullscreen.enter(g_hMainWnd, width, height, g_ConfigOptions.pageFlip);
+        entered = g_Fullscreen.enter(window, width, height, g_ConfigOptions.pageFlip);
     }
     if (entered == plat::FsResult::PrimaryFailed) {
-        plat::messageBox(g_hMainWnd, "Failed to create primary surface.", "Note!", plat::MB_OK);
+        plat::messageBox(window, "Failed to create primary surface.", "Note!", plat::MB_OK);
         return;
     }
     if (entered != plat::FsResult::Ok) return;
@@ -64,7 +64,7 @@ void EnterFullScreen() {
     g_GameAreaHeight = height;
     g_GameAreaOffsetX = 0;
     g_GameAreaOffsetY = 0;
-    CGumpManager::OnWindowResize();
+    services.gameAreaResized();
 }
 
 void LeaveFullScreen() {

@@ -1,10 +1,7 @@
 // Presenting the back buffer: the ring unrolled into the window's framebuffer, or into the locked
 // full-screen surface, with the software cursor drawn into the frame for the time of the copy.
-#include "app/app_main_window.h"
 #include "core/config_file.h"
 #include "core/report_log.h"
-#include "gump/gump_manager.h"
-#include "gump/gump_mouse_manager.h"
 #include "render/render_display.h"
 #include "render/render_display_state.h"
 
@@ -21,6 +18,7 @@ enum class Failure : uint32_t {
     SurfaceShow = 1u << 5,
 };
 
+DisplayServices g_DisplayServices;
 uint32_t g_FailuresReported = 0;
 std::atomic<bool> g_CursorRefresh{false};
 
@@ -45,16 +43,16 @@ void blitPieces(const plat::Surface16& target, const plat::Surface16& frame, int
 }
 
 void presentWindowed(const plat::Surface16& frame, int32_t b) {
+    const plat::HWND window = g_DisplayServices.mainWindow();
     {
-        plat::WindowDC dc(g_hMainWnd);
+        plat::WindowDC dc(window);
         if (!dc.valid()) {
             reportOnce(Failure::NoWindow, "the main window has no framebuffer");
             return;
         }
         blitPieces(dc.surface(), frame, b);
     }
-    if (!plat::presentWindow(g_hMainWnd))
-        reportOnce(Failure::WindowShow, "the window could not show the frame");
+    if (!plat::presentWindow(window)) reportOnce(Failure::WindowShow, "the window could not show the frame");
 }
 
 // The ring in two runs, or, through GDIFullScreen or a surface of another size, in the window's pieces.
@@ -94,19 +92,27 @@ void presentFullScreen(const plat::Surface16& frame, int32_t b) {
 
 } // namespace
 
+void SetDisplayServices(const DisplayServices& services) {
+    g_DisplayServices = services;
+}
+
+const DisplayServices& displayServices() {
+    return g_DisplayServices;
+}
+
 void PresentFrame() {
     std::lock_guard lock(plat::displayLock());
     g_CursorRefresh.store(false);
     const plat::Surface16 frame = BackBufferSurface();
     if (!frame.valid()) return;
-    MouseManager::DrawCursorToBackBuffer();
+    g_DisplayServices.drawCursor();
     const int32_t b = RingWindowStart(g_RingOffset, g_GameAreaOffsetX, g_GameAreaOffsetY, frame.w, frame.h);
     if (displayFullscreen().active()) {
         presentFullScreen(frame, b);
     } else {
         presentWindowed(frame, b);
     }
-    MouseManager::RestoreUnderCursor();
+    g_DisplayServices.restoreUnderCursor();
 }
 
 void RequestCursorRefresh() {
@@ -115,7 +121,7 @@ void RequestCursorRefresh() {
 
 // The back buffer holds the world alone between frames: the gumps are drawn over it once more.
 void PresentCursorRefresh() {
-    if (g_CursorRefresh.exchange(false)) CGumpManager::PresentCursorFrame();
+    if (g_CursorRefresh.exchange(false)) g_DisplayServices.presentCursorFrame();
 }
 
 bool CursorRefreshPending() {

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 plat::Fullscreen& displayFullscreen();
+const DisplayServices& displayServices();
 
 // Calls fn(pixels, count) for the game view's rows through the ring, from the ring offset on, each
 // row split in two where it passes the end of the ring. The view is bounded by the back buffer.

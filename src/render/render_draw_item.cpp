@@ -1,13 +1,12 @@
 // The draw item base: the cell lists, their sorted insertion and their removal with the repair of a
-// wrong cell head, and the range tests.
+// wrong cell head, and the range test. The members that need the world (the column and row from the
+// map's width, the ranges from the player) have their bodies in scene/scene_draw_item_filing.cpp.
 #include "render/render_draw_item.h"
 
 #include "core/memory_manager.h"
 #include "core/report_log.h"
 #include "render/render_dirty_rect.h"
-#include "scene/scene_draw_manager.h"
-#include "world/world_map_manager.h"
-#include "world/world_object_manager.h"
+#include "render/render_view.h"
 
 #include <cstdlib>
 
@@ -32,7 +31,7 @@ bool IsDrawItemPointer(const CDrawItem* item) {
 void Invalidate(const CDrawItem* item) {
     if (!IsDrawItemPointer(item) || !item->IsLinked()) return;
     const plat::Rect& r = item->GetRect();
-    const int32_t sx = DrawManager::GetScrollX(), sy = DrawManager::GetScrollY();
+    const int32_t sx = RenderView::GetScrollX(), sy = RenderView::GetScrollY();
     const plat::Rect onScreen{r.left - sx, r.top - sy, r.right - sx, r.bottom - sy};
     DirtyRect(&onScreen);
 }
@@ -66,22 +65,6 @@ int32_t CDrawItem::GetCornerZ(int32_t) const {
 
 bool CDrawItem::InRange(int32_t range, int32_t atX, int32_t atY) const {
     return std::abs(x - atX) <= range && std::abs(y - atY) <= range;
-}
-
-bool CDrawItem::InRangeOfPlayer(int32_t range) const {
-    const CPlayerMobile* player = g_pPlayerObject.get();
-    return player == nullptr || InRange(range, player->GetX(), player->GetY());
-}
-
-bool CDrawItem::InUpdateRange() const {
-    const CPlayerMobile* player = g_pPlayerObject.get();
-    return InRangeOfPlayer(player != nullptr ? player->GetUpdateRange() : CPlayerMobile::kDefaultUpdateRange);
-}
-
-void CDrawItem::SetKeyColumnRow(int32_t key) {
-    sortKey = key;
-    column = x - y + MapManager::GetMapWidth();
-    row = x + y;
 }
 
 void CDrawItem::InsertIntoCell(int32_t cellX, int32_t cellY, bool landTieBreak) {

@@ -5,6 +5,9 @@
 //
 // Rectangles are in world pixels, right and bottom exclusive; a world pixel minus the scroll offset
 // is a back-buffer pixel.
+//
+// The class is split over two rooms: the base's members that need the world (the column from the
+// map's width, the ranges from the player) have their bodies in scene/scene_draw_item_filing.cpp.
 #pragma once
 
 #include "core/validated_object.h"

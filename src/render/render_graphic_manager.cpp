@@ -2,13 +2,8 @@
 
 #include "core/file_manager.h"
 #include "core/report_log.h"
-#include "gump/gump.h"
-#include "gump/gump_game_view_state.h"
-#include "gump/gump_manager.h"
+#include "render/render_display_state.h"
 #include "render/render_pixels.h"
-#include "scene/scene_draw_manager.h"
-#include "windows/windows_main_menu.h"
-#include "world/world_map_manager.h"
 
 #include <array>
 
@@ -98,18 +93,11 @@ std::span<const uint8_t, GraphicManager::kPaletteBytes> GraphicManager::Palette(
     return g_Palette;
 }
 
-void TileToScreen(int32_t tileX, int32_t tileY, int32_t* screenX, int32_t* screenY) {
-    if (screenX != nullptr)
-        *screenX = 22 * (tileX - tileY + MapManager::GetMapWidth()) - DrawManager::GetScrollX();
-    if (screenY != nullptr) *screenY = 22 * (tileX + tileY) - DrawManager::GetScrollY() + 20;
-}
-
 void CreateInitialGumps() {
-    // The game view adds itself to the gump list, which owns it from then on.
-    g_pMapGump = new CMapGump();
-    g_pMapGump->SetVisible(0);
-    CGumpManager::OnWindowResize();
-    CGumpManager::AddGump(new CMainMenuGump(), nullptr, 1);
+    const DisplayServices& services = displayServices();
+    g_pMapGump = services.createGameView();
+    services.gameAreaResized();
+    services.createMainMenu();
 }
 
 CMapGump* GameViewGump() {
@@ -117,6 +105,5 @@ CMapGump* GameViewGump() {
 }
 
 CMainMenuGump* MainMenuGump() {
-    // The log-in flow replaces the main menu: the one alive, never the first one made.
-    return MainMenuGumpPtr;
+    return displayServices().mainMenuGump();
 }

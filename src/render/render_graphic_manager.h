@@ -1,6 +1,6 @@
 // The graphic manager: the game view's size, the packing of 8-bit channels into a 5-5-5 pixel, the
-// grey of every 5-5-5 colour, the walk and run steps per body, the projection of a map tile to the
-// screen, the land art the land blitters ask for, and the art images a server replaces.
+// grey of every 5-5-5 colour, the walk and run steps per body, the land art the land blitters ask
+// for, and the art images a server replaces.
 #pragma once
 
 #include "render/render_art.h"
@@ -47,9 +47,6 @@ void UpdateArt(const uint8_t* data, int32_t id, uint32_t length, uint32_t extra)
 
 // The art of a land tile for the land blitters: its id's record, or land art 0 when that is missing.
 ArtRecord GetLandArt(uint16_t landId);
-
-// The screen pixel of a map tile's top corner at height 0.
-void TileToScreen(int32_t tileX, int32_t tileY, int32_t* screenX, int32_t* screenY);
 
 // The game-view gump and the main-menu gump, then the back buffer for the main window's size.
 void CreateInitialGumps();

@@ -10,6 +10,7 @@
 #include "render/render_graphic_manager.h"
 #include "render/render_sprites.h"
 #include "render/render_test_hooks.h"
+#include "render/render_view.h"
 #include "scene/scene_circle_trans.h"
 #include "scene/scene_services.h"
 #include "world/world_map_manager.h"
@@ -38,8 +39,6 @@ struct DrawManagerState {
     int32_t ringBaseY = 0;
     int32_t lastCornerX = kNoCorner;
     int32_t lastCornerY = kNoCorner;
-    int32_t scrollX = 0;
-    int32_t scrollY = 0;
     uint32_t zClipOn = 0;
     int32_t zClipLevel = 0;
     int32_t roofCut = kNoRoofCut;
@@ -110,8 +109,8 @@ void drawPiece(const RingView& view, const plat::Rect& piece) {
     if (view.pixels != nullptr) SetDrawTarget(view.pixels, view.pitch, RingIndexOffset(view, piece));
     if (g_DrawState.zClipOn != 0) ClearRingRect(view, piece);
     if (view.pixels == nullptr) return;
-    const plat::Rect world{piece.left + g_DrawState.scrollX, piece.top + g_DrawState.scrollY,
-                           piece.right + g_DrawState.scrollX, piece.bottom + g_DrawState.scrollY};
+    const int32_t sx = RenderView::GetScrollX(), sy = RenderView::GetScrollY();
+    const plat::Rect world{piece.left + sx, piece.top + sy, piece.right + sx, piece.bottom + sy};
     forEachVisibleItemTouching(world, [&](CDrawItem* item) {
         if (!item->IsHidden()) {
             item->Draw(piece);
@@ -162,15 +161,15 @@ int32_t GetRingBaseX() {
 int32_t GetRingBaseY() {
     return g_DrawState.ringBaseY;
 }
+// The kit's blitters read the offset too: it is kept beside them.
 int32_t GetScrollX() {
-    return g_DrawState.scrollX;
+    return RenderView::GetScrollX();
 }
 int32_t GetScrollY() {
-    return g_DrawState.scrollY;
+    return RenderView::GetScrollY();
 }
 void SetScroll(int32_t x, int32_t y) {
-    g_DrawState.scrollX = x;
-    g_DrawState.scrollY = y;
+    RenderView::SetScroll(x, y);
 }
 bool IsZClipOn() {
     return g_DrawState.zClipOn != 0;
@@ -263,9 +262,9 @@ void DrawRect(const plat::Rect& rect) {
 
 void DirtyRangeChanges(int32_t oldX, int32_t oldY, int32_t oldRange, int32_t newX, int32_t newY,
                        int32_t newRange, int force) {
-    const plat::Rect world{g_DrawState.scrollX, g_DrawState.scrollY,
-                           g_DrawState.scrollX + GraphicManager::GetScreenWidth(),
-                           g_DrawState.scrollY + GraphicManager::GetScreenHeight()};
+    const int32_t sx = RenderView::GetScrollX(), sy = RenderView::GetScrollY();
+    const plat::Rect world{sx, sy, sx + GraphicManager::GetScreenWidth(),
+                           sy + GraphicManager::GetScreenHeight()};
     forEachVisibleItemTouching(world, [&](const CDrawItem* item) {
         if (item->IsHidden() && !isFoliage(item)) return;
         const bool before = item->InRange(oldRange, oldX, oldY);
@@ -311,6 +310,7 @@ void ReAddByGraphic(uint16_t graphic) {
 void ResetDrawMapForTests() {
     DrawManager::ClearMap();
     g_DrawState = DrawManagerState{};
+    DrawManager::SetScroll(0, 0);
     EndRedrawPass();
     ResetDirtyRectsForTests();
 }

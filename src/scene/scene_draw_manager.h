@@ -96,6 +96,9 @@ void ClearBackground();
 
 } // namespace DrawManager
 
+// The screen pixel of a map tile's top corner at height 0.
+void TileToScreen(int32_t tileX, int32_t tileY, int32_t* screenX, int32_t* screenY);
+
 // The run data of an animation frame (runs after its 8-byte header, ended by 0x7FFF7FFF) against a
 // world point: a run at anchor + (x, y), or mirrored starting at anchor x - x - length, is hit when
 // the point lies on it. Runs after the point's row end the test.

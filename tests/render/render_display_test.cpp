@@ -482,6 +482,20 @@ TEST_F(Display, StartUpMakesTheGameViewAndTheMainMenu) {
     EXPECT_NE(BackBufferPixels(), nullptr) << "the gumps' resize makes the back buffer";
 }
 
+TEST_F(Display, BeforeTheApplicationsServicesNoGumpIsMadeAndNoFrameIsShown) {
+    SetDisplayServices({});
+    GraphicManager::startup();
+    CreateInitialGumps();
+    EXPECT_EQ(GameViewGump(), nullptr);
+    EXPECT_EQ(MainMenuGump(), nullptr);
+    const uint64_t before = presented();
+    PresentFrame();
+    RequestCursorRefresh();
+    PresentCursorRefresh();
+    EXPECT_EQ(presented(), before) << "there is no main window to present into";
+    EXPECT_FALSE(CursorRefreshPending());
+}
+
 TEST(DisplayDump, AFrameIsWrittenAsAPortablePixmap) {
     vhtest::TempDir dir;
     plat::test::Presented frame;

@@ -13,6 +13,7 @@
 #include "render/render_test_hooks.h"
 #include "scene/scene_draw_manager.h"
 #include "scene/scene_land_tile.h"
+#include "scene/scene_redraw.h"
 #include "support/report_sandbox.h"
 #include "support/test_support.h"
 #include "support/window_sandbox.h"

@@ -5,6 +5,7 @@
 #include "platform/msgbox.h"
 #include "render/render_art.h"
 #include "render/render_graphic_manager.h"
+#include "scene/scene_draw_manager.h"
 
 #include <gtest/gtest.h>
 

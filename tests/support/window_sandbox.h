@@ -5,6 +5,7 @@
 
 #include "app/app_main_loop.h"
 #include "app/app_main_window.h"
+#include "app/app_state.h"
 #include "app/app_test_hooks.h"
 #include "core/config_file.h"
 #include "core/file_manager.h"
@@ -31,6 +32,7 @@ protected:
         g_ConfigOptions = ConfigOptions{};
         g_ConfigOptions.mouseThread = false;
         ASSERT_TRUE(plat::init(backend()));
+        CApp::InstallDisplayServices();
         ASSERT_NE(CreateMainWindow(nullptr, nullptr, "", plat::SW_SHOW), nullptr);
         pump();
     }
