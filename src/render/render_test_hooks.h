@@ -17,9 +17,6 @@ void ResetDisplayForTests();
 void ResetDirtyRectsForTests();
 // An empty draw map, the draw manager's state as at start, and the dirty list reset.
 void ResetDrawMapForTests();
-// The renderer as before start-up: the draw map, the display, the gump list with the back buffer
-// and the graphic manager.
-void ShutdownRenderForTests();
 
 // Every animation frame blit and frame shadow as it is made, for tests of the drawing order; null
 // for none.
