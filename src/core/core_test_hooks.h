@@ -45,3 +45,8 @@ struct OpenFileInfo {
 };
 std::vector<OpenFileInfo> openFiles();
 } // namespace FileManager
+
+// Where the player stands, as the log-in confirmation, the world's entry and a log-out leave it.
+void SetInWorldForTest(bool inWorld);
+void SetInGameForTest(bool inGame);
+void SetPlayerSerialForTest(uint32_t serial);

@@ -15,6 +15,18 @@ void ReceiveWithoutSocket(CClientSock& connection, std::span<const uint8_t> byte
     ClientSockAccess::receive(connection, bytes);
 }
 
+void SetConnectionSeedForTest(uint32_t seed) {
+    g_ConnectionSeed = seed;
+}
+
+void SetEditServerForTest(bool editServer) {
+    g_bEditServer = editServer;
+}
+
+void SetCurrentRecordForTest(ShardRecord* record) {
+    g_pCurrentRecord = record;
+}
+
 void ResetNet() {
     FreeConnectionList();
     DeleteRetiredConnections();

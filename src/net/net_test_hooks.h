@@ -14,6 +14,14 @@ class CClientSock;
 // (a handler closed or lost the connection, or a protocol error).
 void ReceiveWithoutSocket(CClientSock& connection, std::span<const uint8_t> bytes);
 
+// What a relay message leaves for the next connect's seed.
+void SetConnectionSeedForTest(uint32_t seed);
+// As a configuration that names an edit server leaves it (no seed, no cipher), or one that does not.
+void SetEditServerForTest(bool editServer);
+struct ShardRecord;
+// The record whose connection speaks, as the dispatch sets it before a handler runs.
+void SetCurrentRecordForTest(ShardRecord* record);
+
 // Frees the connection list and the retired connections, forgets the main connection (outside the
 // list it is its maker's to free: the exit path, the log-in flow's reset, or a test), and puts the
 // handler table, the loss hook, the seed, the protocol settings and the in-world flags back. Each

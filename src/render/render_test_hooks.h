@@ -31,3 +31,20 @@ struct FrameBlit {
 };
 using FrameBlitSpy = void (*)(const FrameBlit& blit);
 void SetFrameBlitSpy(FrameBlitSpy spy);
+
+// A fresh hue table, as start-up makes it before the hue file is read.
+void MakeHueManagerForTest();
+// Where the ring's first pixel lies in the back buffer, as a scroll leaves it; the column and row
+// are set apart, for the states a scroll would never leave.
+void SetRingOffsetForTest(int32_t offset);
+void SetRingCellForTest(int32_t column, int32_t row);
+// The hue row the span drawers take, as an item's or an effect's draw sets it.
+void SetHueRowForTest(int32_t row);
+// The game area's size and its place on the screen, as the main window's layout sets them.
+void SetGameAreaSizeForTest(int32_t width, int32_t height);
+void SetGameAreaOffsetForTest(int32_t x, int32_t y);
+// The light levels as the light messages and the player's own light leave them, and both back to
+// their start, full light.
+void SetGlobalLightForTest(int32_t level);
+void SetPersonalLightForTest(int32_t level);
+void ResetLightLevels();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 // Every global of the world back to its start: no object and no player, facet 0, season 1, the map
 // position and the placement preview forgotten.
@@ -25,6 +26,19 @@ void ResetMovement();
 void ResetUpdateRange();
 
 class CObj;
+class CPlayerMobile;
+
+// The season as the season message leaves it, and the facet the map was last switched to.
+void SetSeasonForTest(int32_t season);
+void SetCurrentFacetForTest(uint8_t facet);
+// The mobile the player last fought, as an attack leaves it.
+void SetOpponentForTest(uint32_t serial);
+// A placement preview waiting for its target, as a placement request leaves it.
+void StartPlacementPreviewForTest();
+
+// The player's own mobile, as the log-in confirmation makes it; null for none. Any player before it
+// goes.
+void SetPlayerForTest(std::unique_ptr<CPlayerMobile> player);
 
 namespace CObjectManager {
 // Tests without art or a draw map: answers GetObjAtScreenLoc in its place; null restores picking.

@@ -1,6 +1,7 @@
 #include "app/app_state.h"
 
 #include "app/app_speech_filter.h"
+#include "core/core_test_hooks.h"
 #include "core/file_manager.h"
 #include "core/language_manager.h"
 #include "core/random.h"
@@ -9,10 +10,12 @@
 #include "platform/msgbox.h"
 #include "render/render_dirty_rect.h"
 #include "render/render_lighting.h"
+#include "render/render_test_hooks.h"
 #include "support/app_sandbox.h"
 #include "support/test_support.h"
 #include "world/world_map_manager.h"
 #include "world/world_seasons.h"
+#include "world/world_test_hooks.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -276,7 +279,7 @@ TEST_F(AppState, WarModeRequestsAndAnswers) {
     EXPECT_EQ(sent(), (std::vector<std::string>{"0x72 1 4 0 0"}));
     EXPECT_EQ(CApp::g_PendingWarMode, 1);
 
-    g_PlayerSerial = 0x1234;
+    SetPlayerSerialForTest(0x1234);
     CApp::LoadPlayerFile();
     ASSERT_TRUE(g_pPlayerObject);
     EXPECT_EQ(g_pPlayerObject->GetSerial(), 0x1234u);
@@ -352,13 +355,12 @@ TEST_F(AppState, LocalTargetAnswers) {
 TEST_F(AppState, WorldResetClearsLightFacetSeasonAndRing) {
     CApp::LoadPlayerFile();
     g_pPlayerObject->SetPersonalLight(9);
-    g_GlobalLightLevel = 20;
-    g_PersonalLightLevel = 9;
-    g_CurrentFacet = 2;
-    g_Season = 4;
-    g_RingOffset = 640 * 3 + 5;
-    g_RingColumn = 5;
-    g_RingRow = 3;
+    SetGlobalLightForTest(20);
+    SetPersonalLightForTest(9);
+    SetCurrentFacetForTest(2);
+    SetSeasonForTest(4);
+    SetRingOffsetForTest(640 * 3 + 5);
+    SetRingCellForTest(5, 3);
     CApp::ResetWorldState();
     EXPECT_EQ(g_GlobalLightLevel, 0);
     EXPECT_EQ(g_PersonalLightLevel, 0);

@@ -1,5 +1,6 @@
 #include "app/app_main_loop.h"
 #include "app/app_state.h"
+#include "core/core_test_hooks.h"
 #include "core/time_source.h"
 #include "gump/gump_mouse_manager.h"
 #include "net/client_sock.h"
@@ -67,7 +68,7 @@ protected:
         ResetNet();
         ResetSession();
         connection_ = std::make_unique<CClientSock>();
-        g_pClientSock = connection_.get();
+        SetMainConnection(connection_.get());
     }
     void TearDown() override {
         ResetNet();
@@ -108,7 +109,7 @@ TEST_F(FrameUpdate, KeepAlivesGoOnlyInTheWorldAndOnlyAfterMoreThanAMinute) {
     EXPECT_EQ(KeepAlivesSent(), 0u);
 
     const uint32_t entered = t - 60000;
-    g_bInWorld = true;
+    SetInWorldForTest(true);
     updateAt(entered + 30000);
     updateAt(entered + 60000);
     EXPECT_EQ(KeepAlivesSent(), 0u) << "exactly a minute is not more than a minute";
@@ -125,7 +126,7 @@ TEST_F(FrameUpdate, KeepAlivesGoOnlyInTheWorldAndOnlyAfterMoreThanAMinute) {
     EXPECT_EQ(KeepAlivesSent(), 3u);
 
     // The main connection in game mode is enough on its own.
-    g_bInWorld = false;
+    SetInWorldForTest(false);
     g_pClientSock->SetGameMode(true);
     updateAt(entered + 4 * 60076);
     EXPECT_EQ(KeepAlivesSent(), 4u);

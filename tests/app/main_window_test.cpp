@@ -3,6 +3,7 @@
 #include "app/app_state.h"
 #include "app/app_test_hooks.h"
 #include "core/config_file.h"
+#include "core/core_test_hooks.h"
 #include "core/file_manager.h"
 #include "gump/gump.h"
 #include "gump/gump_input_window.h"
@@ -151,7 +152,7 @@ protected:
     void SetUp() override {
         auto speech = std::make_unique<RecordingInputWindow>();
         speech_ = speech.get();
-        g_pInputWindow = std::move(speech);
+        SetInputWindowForTest(std::move(speech));
         WindowSandbox::SetUp();
     }
     void TearDown() override {
@@ -302,8 +303,8 @@ TEST_F(MainWindow, TheWindowAndTheGameAreaFollowTheSizeRules) {
 }
 
 TEST_F(MainWindow, HoldingTabIsWarAndReleasingItPeaceWhileTabAndEscapeNeverReachTheSpeechLine) {
-    g_bInWorld = true;
-    g_pPlayerObject = std::make_unique<CPlayerMobile>(1);
+    SetInWorldForTest(true);
+    SetPlayerForTest(std::make_unique<CPlayerMobile>(1));
     press(hid::Tab, 0);
     ASSERT_TRUE(pump());
     EXPECT_EQ(CApp::g_PendingWarMode, 1);

@@ -1,6 +1,7 @@
 // Unicode speech from the server as the journal sees it, and the keyword rules of the player's.
 #include "app/app_unicode_speech.h"
 
+#include "core/core_test_hooks.h"
 #include "session/handlers_catalogue.h"
 #include "support/app_sandbox.h"
 #include "world/world_player_mobile.h"
@@ -47,7 +48,7 @@ class UnicodeSpeech : public vhtest::AppSandbox {
 protected:
     void SetUp() override {
         AppSandbox::SetUp();
-        g_PlayerSerial = kPlayer;
+        SetPlayerSerialForTest(kPlayer);
         CApp::LoadPlayerFile();
         CApp::InstallSpeech();
     }

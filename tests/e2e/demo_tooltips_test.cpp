@@ -8,6 +8,7 @@
 #include "mkworld.h"
 #include "render/render_font_manager.h"
 #include "render/render_hues.h"
+#include "render/render_test_hooks.h"
 #include "render/render_unicode_font.h"
 #include "windows/windows_char_select.h"
 #include "windows/windows_login_screens.h"
@@ -41,7 +42,7 @@ protected:
         CDHDCache::Init();
         ResetUnicodeFonts();
         FontManager::startup();
-        HueManager::g_pHueManager = std::make_unique<HueManager::CHueManager>();
+        MakeHueManagerForTest();
         LanguageManager::startup();
     }
     void TearDown() override {

@@ -33,7 +33,7 @@ protected:
         MapManager::startup();
         CObjectManager::startup();
         DrawManager::ClearMap();
-        g_pPlayerObject = std::make_unique<CPlayerMobile>(1, 400);
+        SetPlayerForTest(std::make_unique<CPlayerMobile>(1, 400));
     }
     void TearDown() override {
         thelightthingie::shutdown();

@@ -1,6 +1,7 @@
 // The demo world's tables as the client reads them: tile data rows, the animated campfire, the
 // region, the remaps, the hues and the fonts.
 #include "demo_world_sandbox.h"
+#include "render/render_test_hooks.h"
 
 #include <cstring>
 #include <sstream>
@@ -155,7 +156,7 @@ TEST_F(DemoWorldTables, HuesAreRampsFromDarkToBrightWithTheNamedColours) {
         ASSERT_EQ(colour(entry, 33), colour(entry, 31));
     }
 
-    HueManager::g_pHueManager = std::make_unique<HueManager::CHueManager>();
+    MakeHueManagerForTest();
     // Hue h is row h - 1; its brightest colour is the named one.
     const std::pair<int, uint16_t> named[] = {
         {902, static_cast<uint16_t>(30 << 10 | 30 << 5 | 28)},

@@ -7,6 +7,7 @@
 #include "gump_sandbox.h"
 #include "render/render_display.h"
 #include "render/render_hues.h"
+#include "render/render_test_hooks.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -31,7 +32,7 @@ protected:
         for (uint16_t k = 0; k < HueManager::kHueCount; ++k)
             hues.push_back(fixtures::rampHue(static_cast<uint16_t>(k)));
         ASSERT_TRUE(fixtures::writeBytes(dir().path() / "hd" / "hues.mul", fixtures::buildHuesFile(hues)));
-        HueManager::g_pHueManager = std::make_unique<HueManager::CHueManager>();
+        MakeHueManagerForTest();
     }
     void TearDown() override {
         HueManager::g_pHueManager.reset();
@@ -64,7 +65,7 @@ TEST_F(ButtonDraw, ArtsLandWhereTheControlsStand) {
 
     for (const int32_t ring : {0, 115 * 640 + 125}) {
         SCOPED_TRACE(ring);
-        g_RingOffset = ring;
+        SetRingOffsetForTest(ring);
         std::fill_n(BackBufferPixels(), BackBufferWidth() * BackBufferHeight(), kWorld);
         CGumpManager::DrawAllGumps({0, 0, 640, 480}, 0);
         EXPECT_EQ(shown(110, 110), kWorld) << "the up art's hole";
@@ -82,7 +83,7 @@ TEST_F(ButtonDraw, ArtsLandWhereTheControlsStand) {
     }
     // A clip that cuts the button draws only its part.
     const int32_t hueRow = g_CurrentHueRow;
-    g_RingOffset = 0;
+    SetRingOffsetForTest(0);
     std::fill_n(BackBufferPixels(), BackBufferWidth() * BackBufferHeight(), kWorld);
     CGumpManager::DrawAllGumps({0, 0, 120, 480}, 0);
     EXPECT_EQ(shown(119, 115), 0x1111);

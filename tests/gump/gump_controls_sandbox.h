@@ -16,6 +16,7 @@
 #include "platform/app.h"
 #include "render/render_font_manager.h"
 #include "render/render_hues.h"
+#include "render/render_test_hooks.h"
 #include "render/render_unicode_font.h"
 
 #include <gtest/gtest.h>
@@ -165,7 +166,7 @@ protected:
         ASSERT_TRUE(fixtures::writeBytes(hd() / "hues.mul", fixtures::buildHuesFile(hues)));
         start();
         FontManager::startup();
-        HueManager::g_pHueManager = std::make_unique<HueManager::CHueManager>();
+        MakeHueManagerForTest();
     }
 
     // Fonts 0 to fontSlots - 1 are written, each the font below.

@@ -1,6 +1,7 @@
 // The demo world's cursor art as the mouse manager reads it: every row loads, each hot spot stands
 // where the design puts it, and the frame shows the cursor with its tip on the pointer.
 #include "core/config_file.h"
+#include "core/core_test_hooks.h"
 #include "fixtures/art_writer.h"
 #include "gump/gump_mouse_manager.h"
 #include "gump_sandbox.h"
@@ -8,6 +9,7 @@
 #include "platform/test_hooks.h"
 #include "session/login_confirm.h"
 #include "world/world_object_manager.h"
+#include "world/world_test_hooks.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +40,7 @@ protected:
     }
     void TearDown() override {
         g_pPlayerObject.reset();
-        g_bInWorld = false;
+        SetInWorldForTest(false);
         GumpSandbox::TearDown();
     }
 
@@ -64,8 +66,8 @@ TEST_F(DemoCursors, EveryRowLoadsWithItsHotSpotWhereTheDesignPutsIt) {
 }
 
 TEST_F(DemoCursors, TheFrameShowsTheWarAndThePeaceArrowWithTheTipOnThePointer) {
-    g_bInWorld = true;
-    g_pPlayerObject = std::make_unique<CPlayerMobile>(1);
+    SetInWorldForTest(true);
+    SetPlayerForTest(std::make_unique<CPlayerMobile>(1));
     const uint16_t war = tipOf(24659, 0), peace = tipOf(24682, 23);
     ASSERT_NE(war, 0);
     ASSERT_NE(peace, 0);

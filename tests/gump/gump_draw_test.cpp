@@ -9,6 +9,7 @@
 #include "gump_sandbox.h"
 #include "platform/test_hooks.h"
 #include "render/render_display.h"
+#include "render/render_test_hooks.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -130,9 +131,8 @@ TEST_F(GumpDraw, TheFrameShowsTheGumpsAndTheBackBufferKeepsTheWorld) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        g_RingOffset = c.ring;
-        g_GameAreaOffsetX = c.offX;
-        g_GameAreaOffsetY = c.offY;
+        SetRingOffsetForTest(c.ring);
+        SetGameAreaOffsetForTest(c.offX, c.offY);
         fillWorld();
         openWindows();
         for (int i = 0; i < c.tinyGumps; ++i)

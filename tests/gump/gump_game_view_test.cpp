@@ -2,10 +2,12 @@
 // drag that lifts, the double click that uses or attacks, the criminal question, the right button's
 // walk and path, and the highlights. What the view sends is read at the far end of a loopback main
 // connection.
+#include "core/core_test_hooks.h"
 #include "fixtures/tiledata_writer.h"
 #include "gump/gump_game_view.h"
 #include "gump/gump_game_view_state.h"
 #include "gump/gump_targeting.h"
+#include "gump/gump_test_hooks.h"
 #include "gump_sandbox.h"
 #include "net/client_sock.h"
 #include "net/net_test_hooks.h"
@@ -77,7 +79,7 @@ protected:
         CObjectManager::SetScreenPickForTests(pickByPoint);
         underPoints().clear();
         // The view's connection: no ciphers, so the far end reads the messages as built.
-        g_bEditServer = true;
+        SetEditServerForTest(true);
         ASSERT_EQ(plat::wsaStartup(), 0);
         main_ = std::make_unique<CClientSock>();
         ASSERT_TRUE(main_->Connect(vhtest::kLoopback, listener_.Port()));
@@ -85,7 +87,7 @@ protected:
         ASSERT_TRUE(peer_.Valid());
         SetMainConnection(main_.get());
 
-        g_pPlayerObject = std::make_unique<CPlayerMobile>(0x100, 400);
+        SetPlayerForTest(std::make_unique<CPlayerMobile>(0x100, 400));
         g_pPlayerObject->SetDirection(2);
         g_pPlayerObject->PlaceInWorld(kPlayerX, kPlayerY, 0);
         MapManager::SetPlayerPosition(kPlayerX, kPlayerY, 0);
@@ -101,7 +103,7 @@ protected:
         SetMainConnection(nullptr);
         main_.reset();
         while (plat::wsaStartupCount() > 0) plat::wsaCleanup();
-        g_bEditServer = false;
+        SetEditServerForTest(false);
         CObjectManager::SetScreenPickForTests(nullptr);
         land_.Release();
         ResetWalk();
@@ -242,7 +244,7 @@ TEST_F(GameViewMouse, TheLeftClickMachineFollowsTheDoubleClickTime) {
 TEST_F(GameViewMouse, AttackingAnInnocentAsksFirst) {
     g_pPlayerObject->SetWarMode(1);
     for (const bool warned : {true, false}) {
-        g_GameViewWarningText = warned;
+        SetGameViewWarningForTest(warned);
         view_->HandleDoubleClick(CObjectManager::FindObject(kInnocent));
         EXPECT_EQ(sent(), Bytes{});
         auto* box = dynamic_cast<CYesNoGump*>(CGumpManager::GetTopGump());
@@ -259,7 +261,7 @@ TEST_F(GameViewMouse, AttackingAnInnocentAsksFirst) {
         EXPECT_EQ(dynamic_cast<CYesNoGump*>(CGumpManager::GetTopGump()), nullptr);
         EXPECT_EQ(CGumpManager::GetModalGump(), nullptr);
     }
-    g_GameViewWarningText = true;
+    SetGameViewWarningForTest(true);
     // Without the question set, the attack goes at once.
     g_ConfigOptions.notorietyQuery = false;
     view_->HandleDoubleClick(CObjectManager::FindObject(kInnocent));
@@ -276,9 +278,9 @@ TEST_F(GameViewMouse, WithATargetCursorAClickPicksAtOnce) {
     };
     SetTargetCursor(cursor);
     // Out of the world the pointer is always the ordinary one.
-    g_bInWorld = true;
+    SetInWorldForTest(true);
     MouseManager::SetCursor(MouseManager::kTargetCursor);
-    g_bInWorld = false;
+    SetInWorldForTest(false);
     view_->HandleLButtonDown(40, 40);
     view_->HandleLButtonUp(40, 40);
     EXPECT_EQ(picks, (std::vector<std::string>{"nothing"}));

@@ -4,6 +4,7 @@
 #include "gump/gump_mouse_manager.h"
 #include "gump_controls_sandbox.h"
 #include "render/render_display.h"
+#include "render/render_test_hooks.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -33,8 +34,7 @@ protected:
         ControlsSandbox::SetUp();
         savedWidth_ = g_GameAreaWidth;
         savedHeight_ = g_GameAreaHeight;
-        g_GameAreaWidth = 640;
-        g_GameAreaHeight = 480;
+        SetGameAreaSizeForTest(640, 480);
         startWith({{250, vhtest::solidArt(16, 16, 0x0101)},
                    {251, vhtest::solidArt(16, 16, 0x0102)},
                    {252, vhtest::solidArt(16, 16, 0x0103)},
@@ -45,8 +45,7 @@ protected:
                    {257, vhtest::solidArt(16, 8, 0x0108)}});
     }
     void TearDown() override {
-        g_GameAreaWidth = savedWidth_;
-        g_GameAreaHeight = savedHeight_;
+        SetGameAreaSizeForTest(savedWidth_, savedHeight_);
         ControlsSandbox::TearDown();
     }
 

@@ -1,15 +1,18 @@
 // Who gets a key pressed in the main window: the key-capture field's window, a bound macro, the
 // focus gump (navigation keys only) or the speech line, by the focus and the modifiers held.
 #include "app/app_state.h"
+#include "core/core_test_hooks.h"
 #include "gump/gump.h"
 #include "gump/gump_input_window.h"
 #include "gump/gump_macros.h"
 #include "gump/gump_manager.h"
+#include "gump/gump_test_hooks.h"
 #include "gump_sandbox.h"
 #include "platform/input.h"
 #include "platform/test_hooks.h"
 #include "session/login_confirm.h"
 #include "world/world_object_manager.h"
+#include "world/world_test_hooks.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -60,7 +63,7 @@ class GumpKeys : public vhtest::GumpSandbox {
 protected:
     void SetUp() override {
         GumpSandbox::SetUp();
-        g_pInputWindow = std::make_unique<Speech>();
+        SetInputWindowForTest(std::make_unique<Speech>());
         MacroList = &altQ_;
         options_ = new Window(true, "options");
         CGumpManager::AddGump(options_, nullptr, 0);
@@ -77,7 +80,7 @@ protected:
     }
     void TearDown() override {
         MacroList = nullptr;
-        g_bInWorld = false;
+        SetInWorldForTest(false);
         CApp::g_PendingWarMode = -1;
         g_pPlayerObject.reset();
         GumpSandbox::TearDown();
@@ -159,8 +162,8 @@ TEST_F(GumpKeys, EachKeyReachesTheOneReceiverItsFocusAndModifiersChoose) {
 }
 
 TEST_F(GumpKeys, TabOffersWarModeFirstAndThenRoutesOn) {
-    g_bInWorld = true;
-    g_pPlayerObject = std::make_unique<CPlayerMobile>(1);
+    SetInWorldForTest(true);
+    SetPlayerForTest(std::make_unique<CPlayerMobile>(1));
     CGumpManager::SetFocus(optionsKeyField_);
     CGumpManager::SetKeyCaptureField(optionsKeyField_);
     g_Received.clear();

@@ -1,6 +1,7 @@
 // The mouse manager: the cursor chosen for a pointer, the busy count, capture, drag, hover and the
 // ticks, the pop-up help on a fake clock, and the cursor art drawn into the presented frame.
 #include "core/config_file.h"
+#include "core/core_test_hooks.h"
 #include "gump/gump.h"
 #include "gump/gump_manager.h"
 #include "gump/gump_mouse_manager.h"
@@ -25,14 +26,14 @@ class GumpMouse : public vhtest::GumpSandbox {
 protected:
     void TearDown() override {
         g_pPlayerObject.reset();
-        g_bInWorld = false;
+        SetInWorldForTest(false);
         SetOutgoing(nullptr);
         CObjectManager::SetScreenPickForTests(nullptr);
         GumpSandbox::TearDown();
     }
     static void enterWorld(bool war) {
-        g_bInWorld = true;
-        g_pPlayerObject = std::make_unique<CPlayerMobile>(1);
+        SetInWorldForTest(true);
+        SetPlayerForTest(std::make_unique<CPlayerMobile>(1));
         g_pPlayerObject->SetWarMode(war ? 1 : 0);
     }
 };
@@ -99,7 +100,7 @@ TEST_F(GumpMouse, TheBusyCountAndTheWorldDecideTheRequest) {
     EXPECT_EQ(MouseManager::GetWaitCount(), 0);
     MouseManager::SetCursor(0);
     EXPECT_EQ(MouseManager::GetCursor(), 0);
-    g_bInWorld = false;
+    SetInWorldForTest(false);
     MouseManager::SetCursor(0);
     EXPECT_EQ(MouseManager::GetCursor(), 17) << "outside the game only the ordinary pointer";
 }
@@ -243,7 +244,7 @@ TEST_F(GumpMouse, TheCursorIsDrawnIntoTheFrameAtItsHotSpotAndTakenOutAgain) {
         if (r.inWorld) {
             enterWorld(r.war);
         } else {
-            g_bInWorld = false;
+            SetInWorldForTest(false);
             g_pPlayerObject.reset();
         }
         MouseManager::SetCursor(0);

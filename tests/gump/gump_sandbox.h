@@ -14,6 +14,7 @@
 #include "platform/test_hooks.h"
 #include "render/render_dirty_rect.h"
 #include "render/render_display.h"
+#include "render/render_test_hooks.h"
 #include "support/window_sandbox.h"
 
 #include <algorithm>
@@ -81,8 +82,8 @@ protected:
         MouseManager::shutdown();
         CDHDCache::shutdown();
         g_TimeSource = SystemTickCount;
-        g_RingOffset = 0;
-        g_GameAreaOffsetX = g_GameAreaOffsetY = 0;
+        SetRingOffsetForTest(0);
+        SetGameAreaOffsetForTest(0, 0);
         WindowSandbox::TearDown();
     }
 

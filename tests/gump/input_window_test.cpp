@@ -5,7 +5,9 @@
 
 #include "app/app_main_window.h"
 #include "app/app_state.h"
+#include "core/core_test_hooks.h"
 #include "core/language_manager.h"
+#include "gump/gump_test_hooks.h"
 #include "net/client_sock.h"
 #include "net/net_test_hooks.h"
 #include "session/handlers_catalogue.h"
@@ -81,16 +83,16 @@ protected:
         ResetNet();
         ResetSession();
         // Plain bytes on the wire: an edit server's connection is not enciphered.
-        g_bEditServer = true;
-        g_PlayerSerial = kPlayer;
+        SetEditServerForTest(true);
+        SetPlayerSerialForTest(kPlayer);
         CApp::LoadPlayerFile();
         CApp::g_SpeechHue = 0x02B2;
         CApp::g_EmoteHue = 0x0225;
         CApp::g_SpeechFont = 3;
         CApp::InstallSpeech();
         CApp::InstallSessionServices();
-        g_bInGame = true;
-        g_pInputWindow = std::make_unique<CInputWindow>();
+        SetInGameForTest(true);
+        SetInputWindowForTest(std::make_unique<CInputWindow>());
         connection_ = std::make_unique<CClientSock>();
         ASSERT_TRUE(connection_->Connect(vhtest::kLoopback, listener_.Port()));
         peer_ = listener_.AcceptWaiting();

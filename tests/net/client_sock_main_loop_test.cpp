@@ -1,6 +1,7 @@
 #include "client_sock_sandbox.h"
 
 #include "app/app_main_loop.h"
+#include "net/net_test_hooks.h"
 #include "platform/app.h"
 #include "platform/window.h"
 
@@ -63,7 +64,7 @@ protected:
 
 TEST_F(ClientSockMainLoop, PolledEveryPassItSendsReceivesAndClosesOnCommand) {
     const uint32_t seed = 0x0BADF00D;
-    g_ConnectionSeed = seed;
+    SetConnectionSeedForTest(seed);
     TestListener listener;
     auto connection = std::make_unique<CClientSock>();
     CClientSock& c = *connection;
@@ -71,7 +72,7 @@ TEST_F(ClientSockMainLoop, PolledEveryPassItSendsReceivesAndClosesOnCommand) {
     Server server;
     server.listener = &listener;
     server.record = AddShardRecord(std::move(connection), "");
-    g_pClientSock = &c;
+    SetMainConnection(&c);
     // Queued before the loop runs: the loop's polls flush it.
     const Bytes request = {0x73, 0x2A};
     c.Send(request);
@@ -85,7 +86,7 @@ TEST_F(ClientSockMainLoop, PolledEveryPassItSendsReceivesAndClosesOnCommand) {
     EXPECT_TRUE(ConnectionList().empty());
     EXPECT_FALSE(c.IsOpen());
     EXPECT_EQ(lostReasons(), std::vector<std::string>{"dunno, select with invalid socket"});
-    g_pClientSock = nullptr;
+    SetMainConnection(nullptr);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "client_sock_sandbox.h"
+#include "net/net_test_hooks.h"
 
 namespace {
 
@@ -15,12 +16,12 @@ class ClientSockReceive : public ConnectionTest {
 protected:
     // A login connection in a record of the connection list, as the log-in makes it.
     CClientSock& Connected(TestListener& listener, TestPeer& peer, uint32_t seed) {
-        g_ConnectionSeed = seed;
+        SetConnectionSeedForTest(seed);
         auto connection = std::make_unique<CClientSock>();
         CClientSock& c = *connection;
         EXPECT_TRUE(c.Connect(kLoopback, listener.Port()));
         record_ = AddShardRecord(std::move(connection), "");
-        g_pClientSock = &c;
+        SetMainConnection(&c);
         peer = listener.AcceptWaiting();
         EXPECT_EQ(peer.ReadAvailable().size(), 4u); // the seed
         return c;
@@ -102,7 +103,7 @@ TEST_F(ClientSockReceive, LoginStreamsFrameAndFaultsCloseWithAReport) {
         EXPECT_TRUE(ConnectionList().empty());
         EXPECT_TRUE(IsRetired(&c));
         EXPECT_EQ(lostReasons(), std::vector<std::string>{r.loss});
-        g_pClientSock = nullptr;
+        SetMainConnection(nullptr);
         DeleteRetiredConnections();
     }
 }
@@ -146,7 +147,7 @@ TEST_F(ClientSockReceive, ASecondaryGameConnectionPassesOnlyShardWideMessages) {
     CClientSock& c = Connected(listener, peer, 0x0A000002);
     c.SetGameMode(true);
     auto other = std::make_unique<CClientSock>();
-    g_pClientSock = other.get();
+    SetMainConnection(other.get());
     ServerKeys keys(0x0A000002, g_ProtocolProfile);
 
     const Bytes dropped = variableMessage(0x1C, 10, 0);
@@ -172,7 +173,7 @@ TEST_F(ClientSockReceive, TheLastDispatchedIdIsKept) {
 
     c.SetGameMode(true);
     auto other = std::make_unique<CClientSock>();
-    g_pClientSock = other.get();
+    SetMainConnection(other.get());
     ServerKeys keys(0x0A000003, g_ProtocolProfile);
     Play(c, peer, {keys.Encipher(compress(variableMessage(0x1C, 10, 0)))});
     EXPECT_EQ(g_LastMessageId, 0x12);
@@ -199,7 +200,7 @@ TEST_F(ClientSockReceive, ReconnectStartsEveryStreamAfresh) {
     EXPECT_TRUE(handledMessages().empty());
 
     TestListener second;
-    g_ConnectionSeed = seed;
+    SetConnectionSeedForTest(seed);
     ASSERT_TRUE(c.Connect(kLoopback, second.Port()));
     TestPeer again = second.AcceptWaiting();
     EXPECT_EQ(c.SendCount(), 0u);
@@ -246,7 +247,7 @@ TEST_F(ClientSockReceive, AHandlerThatEndsItsConnectionEndsItsStream) {
         EXPECT_EQ(handledMessages(), (std::vector<Bytes>{Bytes{0x82, 0x03}}));
         EXPECT_FALSE(c.IsOpen());
         FreeConnectionList();
-        g_pClientSock = nullptr;
+        SetMainConnection(nullptr);
         DeleteRetiredConnections();
     }
 }

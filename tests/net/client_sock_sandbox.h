@@ -170,7 +170,7 @@ protected:
     // A connection that is the main one, owned by the test.
     CClientSock& MainConnection() {
         main_ = std::make_unique<CClientSock>();
-        g_pClientSock = main_.get();
+        SetMainConnection(main_.get());
         return *main_;
     }
 

@@ -1,6 +1,7 @@
 #include "client_sock_sandbox.h"
 
 #include "net/message_fields.h"
+#include "net/net_test_hooks.h"
 #include "platform/app.h"
 
 #include <netinet/in.h>
@@ -24,8 +25,8 @@ TEST_F(ClientSockSend, SeedFirstThenQueuedMessages) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
-        g_ConnectionSeed = r.seed;
-        g_bEditServer = r.editServer;
+        SetConnectionSeedForTest(r.seed);
+        SetEditServerForTest(r.editServer);
         TestListener listener;
         CClientSock& c = MainConnection();
         ASSERT_TRUE(c.Connect(kLoopback, listener.Port()));
@@ -62,7 +63,7 @@ TEST_F(ClientSockSend, SeedFirstThenQueuedMessages) {
 // A peer that reads nothing fills the system's buffers: sends are partial, then would block, and
 // every byte still arrives once, in order, under one unbroken keystream.
 TEST_F(ClientSockSend, PartialSendsAndWouldBlockKeepEveryByteInOrder) {
-    g_ConnectionSeed = 0x11223344;
+    SetConnectionSeedForTest(0x11223344);
     TestListener listener(8, 4096);
     CClientSock& c = MainConnection();
     ASSERT_TRUE(c.Connect(kLoopback, listener.Port()));
@@ -122,7 +123,7 @@ TEST_F(ClientSockSend, MessagesThatCannotBeQueuedAreReported) {
         SCOPED_TRACE(r.what);
         plat::test::clearDebugLines();
         lostReasons().clear();
-        g_bEditServer = true;
+        SetEditServerForTest(true);
         TestListener listener;
         CClientSock& c = MainConnection();
         ASSERT_TRUE(c.Connect(kLoopback, listener.Port()));

@@ -13,6 +13,7 @@
 #include "render/render_gump_art.h"
 #include "render/render_hues.h"
 #include "render/render_sprites.h"
+#include "render/render_test_hooks.h"
 #include "render_reference.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +42,7 @@ protected:
     void loadHues(const std::vector<uint8_t>& file) {
         ASSERT_TRUE(fixtures::writeBytes(hd() / "hues.mul", file));
         FileManager::startup();
-        HueManager::g_pHueManager = std::make_unique<HueManager::CHueManager>();
+        MakeHueManagerForTest();
     }
 };
 
@@ -83,7 +84,7 @@ TEST_F(RenderFiles, AShortHueFileLeavesTheRestAtOne) {
 
 TEST_F(RenderFiles, AMissingHueFileIsReportedAndEveryColourIsOne) {
     FileManager::startup();
-    HueManager::g_pHueManager = std::make_unique<HueManager::CHueManager>();
+    MakeHueManagerForTest();
     EXPECT_EQ(
         VHReport::lastText(),
         "File:client/src/shared/base/hue, Function:HueManager::CHueManager(): cannot open file ''. in-game "
@@ -105,7 +106,7 @@ TEST_F(RenderFiles, VersionPatchHueBlocksReplaceEntriesAndAreMadeVisible) {
     ASSERT_TRUE(fixtures::writeBytes(hd() / "verdata.mul", fixtures::buildVerdata(d)));
     ASSERT_TRUE(fixtures::writeBytes(hd() / "hues.mul", fixtures::buildHuesFile(fullTable())));
     start();
-    HueManager::g_pHueManager = std::make_unique<HueManager::CHueManager>();
+    MakeHueManagerForTest();
     LoadVersionFile();
 
     EXPECT_EQ(HueRow(7)[0], 0x100 + 21) << "before the block";

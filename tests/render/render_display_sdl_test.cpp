@@ -27,7 +27,7 @@ protected:
         ASSERT_FALSE(plat::isHeadless());
     }
     void TearDown() override {
-        g_RingOffset = 0;
+        SetRingOffsetForTest(0);
         WindowSandbox::TearDown();
     }
 
@@ -35,7 +35,7 @@ protected:
     static bool presentsScrolledFrame(int32_t offset) {
         const plat::Surface16 s = BackBufferSurface();
         const int64_t size = int64_t{s.w} * s.h;
-        g_RingOffset = offset;
+        SetRingOffsetForTest(offset);
         for (int32_t y = 0; y < s.h; ++y) {
             for (int32_t x = 0; x < s.w; ++x)
                 s.pixels[(offset + int64_t{y} * s.w + x) % size] =

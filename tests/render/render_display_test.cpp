@@ -4,6 +4,7 @@
 #include "app/app_main_loop.h"
 #include "app/app_main_window.h"
 #include "core/config_file.h"
+#include "core/core_test_hooks.h"
 #include "core/file_manager.h"
 #include "core/report_log.h"
 #include "gump/gump.h"
@@ -51,9 +52,9 @@ protected:
     }
     void TearDown() override {
         SetOutgoing(nullptr);
-        g_pClientSock = nullptr;
-        g_bInWorld = false;
-        g_RingOffset = 0;
+        SetMainConnection(nullptr);
+        SetInWorldForTest(false);
+        SetRingOffsetForTest(0);
         GraphicManager::shutdown();
         plat::test::setFullscreenFaults({});
         WindowSandbox::TearDown();
@@ -200,7 +201,7 @@ TEST_F(Display, TheRingIsPresentedAsTheWindowsPicture) {
         ASSERT_EQ(BackBufferHeight(), 480);
         for (int32_t offset : offsets) {
             SCOPED_TRACE(offset);
-            g_RingOffset = offset;
+            SetRingOffsetForTest(offset);
             fillRing();
             const uint64_t before = presented();
             PresentFrame();
@@ -270,7 +271,7 @@ TEST_F(Display, FullScreenTakesItsModeByTheRules) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         plat::clearRecordedMessageBoxes();
-        g_bInWorld = r.inWorld;
+        SetInWorldForTest(r.inWorld);
         g_ConfigOptions.fullScreenRes = r.res;
         plat::test::setFullscreenFaults(r.faults);
         EnterFullScreen();
@@ -301,7 +302,7 @@ TEST_F(Display, FullScreenTakesItsModeByTheRules) {
 TEST_F(Display, ABackBufferOfAnotherSizeThanTheSurfaceIsCopiedClipped) {
     // The window's size rule rounds the game area up to a multiple of 4: 1366 becomes 1368, wider
     // than the full-screen surface.
-    g_bInWorld = true;
+    SetInWorldForTest(true);
     g_ConfigOptions.fullScreenRes = "1366x768";
     EnterFullScreen();
     pump();
@@ -345,17 +346,17 @@ TEST_F(Display, AFrameNeedsAGameConnection) {
     RenderFrame();
     EXPECT_EQ(presented(), before) << "no connection: nothing is drawn or presented";
     CClientSock connection;
-    g_pClientSock = &connection;
+    SetMainConnection(&connection);
     RenderFrame();
     EXPECT_EQ(presented(), before + 1);
 }
 
 TEST_F(Display, TheDeathFadeDarkensThe31FramesThenRedrawsOnce) {
     TextManager::startup();
+    CClientSock connection;
+    SetMainConnection(&connection);
     RecordingOutgoing outgoing;
     SetOutgoing(&outgoing);
-    CClientSock connection;
-    g_pClientSock = &connection;
     fillBuffer(0x7FFF);
     StartDeathFade();
     const uint64_t before = presented();
@@ -387,11 +388,11 @@ TEST_F(Display, TheFadeAndTheRingClearTouchOnlyTheGameViewThroughTheRing) {
     ASSERT_EQ(BackBufferWidth(), 700);
     ASSERT_EQ(BackBufferHeight(), 500);
     CClientSock connection;
-    g_pClientSock = &connection;
+    SetMainConnection(&connection);
     const int32_t size = 700 * 500;
     for (int32_t offset : {0, 700 * 499 + 300, size - 1, 700 * 20 + 650}) {
         SCOPED_TRACE(offset);
-        g_RingOffset = offset;
+        SetRingOffsetForTest(offset);
         const std::vector<bool> view = viewIndexes();
         struct Step {
             const char* name;

@@ -132,7 +132,7 @@ TEST_F(LandGolden, AMeadowAPathAHillAndAPondAroundThePlayer) {
     ASSERT_TRUE(DefManager::Load());
     MapManager::startup();
 
-    g_pPlayerObject = std::make_unique<CPlayerMobile>(1, 400);
+    SetPlayerForTest(std::make_unique<CPlayerMobile>(1, 400));
     g_pPlayerObject->PlaceInWorld(kPlayerX, kPlayerY, 0);
     const int32_t w = GraphicManager::GetScreenWidth(), h = GraphicManager::GetScreenHeight();
     DrawManager::SetScroll(vhtest::worldColumnX(kPlayerX, kPlayerY) - w / 2,

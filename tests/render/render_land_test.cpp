@@ -4,6 +4,7 @@
 #include "core/config_file.h"
 #include "render_land_sandbox.h"
 #include "world/world_player_mobile.h"
+#include "world/world_test_hooks.h"
 
 #include <climits>
 #include <memory>
@@ -106,7 +107,7 @@ TEST_F(LandDrawing, RemappedToNoGroundNothingIsDrawnAndAGhostSeesGrey) {
         {3, true, GraphicManager::GreyOf(kColour)},
     };
     for (const auto& r : rows) {
-        g_pPlayerObject = std::make_unique<CPlayerMobile>(1, r.ghost ? 402 : 400);
+        SetPlayerForTest(std::make_unique<CPlayerMobile>(1, r.ghost ? 402 : 400));
         CLandTile* tile = NewLandTile(r.land, 10 | 12 << 16, 0);
         ASSERT_NE(tile, nullptr);
         showAt(tile, 100, 100);
@@ -312,7 +313,7 @@ TEST_F(StretchedLandDrawing, LevelGroundIsShadedFiveAndAGhostOrTheOutOfRangeSeeG
         {false, true, 0},
     };
     for (const auto& r : rows) {
-        g_pPlayerObject = std::make_unique<CPlayerMobile>(1, r.ghost ? 402 : 400);
+        SetPlayerForTest(std::make_unique<CPlayerMobile>(1, r.ghost ? 402 : 400));
         const int32_t playerX = r.outOfRange ? 100 : 20;
         g_pPlayerObject->PlaceInWorld(static_cast<uint16_t>(playerX), 20, 0);
         CStretchedLand* tile = make(3, 20, 20, uniform({0, 0, 0, 0}));

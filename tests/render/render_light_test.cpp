@@ -3,9 +3,11 @@
 // over the back buffer.
 #include "fixtures/light_writer.h"
 #include "render/render_lighting.h"
+#include "render/render_test_hooks.h"
 #include "render_draw_sandbox.h"
 #include "scene/scene_circle_trans.h"
 #include "world/world_object_manager.h"
+#include "world/world_test_hooks.h"
 
 #include <gtest/gtest.h>
 
@@ -108,8 +110,7 @@ protected:
         for (auto& s : sources_) CObjectManager::LeaveLightList(s.get());
         sources_.clear();
         thelightthingie::shutdown();
-        g_GlobalLightLevel = 0;
-        g_PersonalLightLevel = 0;
+        ResetLightLevels();
         CObjectManager::FreeTileData();
         BackBufferSandbox::TearDown();
     }
@@ -168,8 +169,8 @@ TEST_F(LightPassTest, DaylightLeavesThePictureAndDarknessSparesTheMask) {
     LightPass(all);
     EXPECT_EQ(screenPixel(0, 0), kWhite);
 
-    g_GlobalLightLevel = 20;
-    g_PersonalLightLevel = 5;
+    SetGlobalLightForTest(20);
+    SetPersonalLightForTest(5);
     LightPass(all);
     const uint16_t dark = pixel::rgb(31 * 17 / 32, 31 * 17 / 32, 31 * 17 / 32);
     // The mask's centre is the tile's (320, 240 + 43); it stands 22 pixels higher.
@@ -183,7 +184,7 @@ TEST_F(LightPassTest, DaylightLeavesThePictureAndDarknessSparesTheMask) {
     EXPECT_EQ(screenPixel(left, top + 8), dark);
 
     // A ghost sees no darkness.
-    g_pPlayerObject = std::make_unique<CPlayerMobile>(1, 402);
+    SetPlayerForTest(std::make_unique<CPlayerMobile>(1, 402));
     fillBuffer(kWhite);
     LightPass(all);
     EXPECT_EQ(screenPixel(0, 0), kWhite);
@@ -195,7 +196,7 @@ TEST_F(LightPassTest, TheColouredPassLightsOnlyTheLightsChannelsIn555And565) {
     d.masks.push_back(fullMask(1, 8, 8, 20));
     writeMasks(d);
     addSource(0xE31, 1);
-    g_GlobalLightLevel = 20;
+    SetGlobalLightForTest(20);
     const int32_t left = kW / 2 - 4, top = kH / 2 + 43 - 4 - 22;
     const uint32_t dark = 31 * 12 / 32;
     // 5-6-5 keeps each channel's own level too: the light stays red, it does not turn white.
@@ -235,7 +236,7 @@ TEST_F(LightPassTest, AWornLightShinesFromItsWearerWithTheShapeOfItsTileData) {
     constexpr uint16_t kWhite = 0x7FFF;
     const plat::Rect all{0, 0, kW, kH};
     const uint16_t dark = pixel::rgb(31 * 12 / 32, 31 * 12 / 32, 31 * 12 / 32);
-    g_GlobalLightLevel = 20;
+    SetGlobalLightForTest(20);
     fillBuffer(kWhite);
     LightPass(all);
     // The mobile's anchor: one pixel right of the tile's column, 20 below its row at z 0.
@@ -250,7 +251,7 @@ TEST_F(LightPassTest, AWornLightShinesFromItsWearerWithTheShapeOfItsTileData) {
     EXPECT_EQ(listed(), (std::vector<plat::Rect>{{left, top, left + 8, top + 8}}));
 
     // The player's refresh also redraws the circle of transparency while it is on.
-    g_pPlayerObject = std::make_unique<CPlayerMobile>(1, 400);
+    SetPlayerForTest(std::make_unique<CPlayerMobile>(1, 400));
     g_pPlayerObject->SetPosition(kCentre + 5, kCentre, 0);
     g_pPlayerObject->AddToDrawList();
     const CircleTrans::State& circle = CircleTrans::Get();

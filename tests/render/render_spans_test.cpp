@@ -5,6 +5,7 @@
 #include "render/render_hues.h"
 #include "render/render_spans.h"
 #include "render/render_sprites.h"
+#include "render/render_test_hooks.h"
 #include "render_reference.h"
 
 #include <gtest/gtest.h>
@@ -110,10 +111,10 @@ TEST_F(SpanTest, EverySpanMatchesItsReferenceForm) {
                     for (const int32_t count : {69, 33, 17, 16, 15, 1, 0}) {
                         std::vector<uint16_t> target = background;
                         if (s.function == nullptr) {
-                            g_CurrentHueRow = 5;
+                            SetHueRowForTest(5);
                             SpanPartialHueTransWithHue(target.data(), source.data(), count, row);
                         } else {
-                            g_CurrentHueRow = row;
+                            SetHueRowForTest(row);
                             s.function(target.data(), source.data(), count);
                         }
                         for (size_t i = 0; i < source.size(); ++i) {
@@ -136,7 +137,7 @@ TEST_F(SpanTest, EverySpanMatchesItsReferenceForm) {
 TEST_F(SpanTest, HuingInPlace) {
     const std::vector<uint16_t> source = sourceRow();
     const ref::SpanContext context{referenceRow(9), {}, 0};
-    g_CurrentHueRow = 9;
+    SetHueRowForTest(9);
     const std::pair<SpanFunction, ref::Span> spans[] = {{SpanHue, ref::Span::Hue},
                                                         {SpanHueTrans, ref::Span::HueTrans},
                                                         {SpanPartialHue, ref::Span::PartialHue}};
@@ -152,7 +153,7 @@ TEST_F(SpanTest, HuingInPlace) {
 TEST_F(SpanTest, HandWorkedPixels) {
     uint16_t d = 0x1234;
     const uint16_t zero = 0;
-    g_CurrentHueRow = kRows;
+    SetHueRowForTest(kRows);
     const uint16_t grey = 0x4210;
     SpanHue(&d, &grey, 1);
     EXPECT_EQ(d, testColour(0, 16)) << "row 3000 is row 0";

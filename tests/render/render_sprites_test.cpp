@@ -4,6 +4,7 @@
 #include "fixtures/art_writer.h"
 #include "render/render_anim.h"
 #include "render/render_sprites.h"
+#include "render/render_test_hooks.h"
 #include "render_reference.h"
 #include "support/report_sandbox.h"
 
@@ -56,7 +57,7 @@ protected:
         for (int i = 0; i < 32; ++i)
             row[0].colours[static_cast<size_t>(i)] = static_cast<uint16_t>(0x100 + i);
         HueManager::ReplaceEntries(0, row);
-        g_CurrentHueRow = 0;
+        SetHueRowForTest(0);
         target_ = background();
         SetDrawTarget(target_.data(), kPitch);
     }

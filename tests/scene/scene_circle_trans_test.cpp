@@ -6,6 +6,7 @@
 #include "render/render_sprites.h"
 #include "scene/scene_circle_trans.h"
 #include "world/world_object_manager.h"
+#include "world/world_test_hooks.h"
 
 #include <gtest/gtest.h>
 
@@ -86,7 +87,7 @@ protected:
         DrawManager::Recentre();
         DrawManager::SetScroll(vhtest::worldColumnX(kC, kC) - 320, vhtest::worldRowY(kC, kC, 0) - 240);
         CircleTrans::Init();
-        g_pPlayerObject = std::make_unique<CPlayerMobile>(1, 400);
+        SetPlayerForTest(std::make_unique<CPlayerMobile>(1, 400));
         g_pPlayerObject->SetPosition(kC, kC, 0);
     }
     void TearDown() override {

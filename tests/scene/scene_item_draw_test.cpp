@@ -8,6 +8,7 @@
 #include "world/world_items.h"
 #include "world/world_player_mobile.h"
 #include "world/world_pools.h"
+#include "world/world_test_hooks.h"
 #include "world/world_update_range.h"
 
 #include <gtest/gtest.h>
@@ -116,7 +117,7 @@ TEST_F(ItemDrawTest, HuesGreyAndOutOfRangeColouring) {
     EXPECT_EQ(at(105, 105), hueColour(kArtColour));
 
     // Far from the player with out-of-range colouring on: the grey of hue 995.
-    g_pPlayerObject = std::make_unique<CPlayerMobile>(0x99, 400);
+    SetPlayerForTest(std::make_unique<CPlayerMobile>(0x99, 400));
     g_pPlayerObject->SetPosition(200, 200, 0);
     item->SetDrawHue(0);
     redraw(*item);
@@ -229,7 +230,7 @@ TEST_F(CorpseDrawTest, AHumanCorpseLiesInItsDeathPoseWithItsEquipment) {
     EXPECT_EQ(blits(), want) << "south-east: layer 20 right after the mount entry, layer 21 never";
 
     vhtest::seenBlits().clear();
-    g_pPlayerObject = std::make_unique<CPlayerMobile>(0x99, 403);
+    SetPlayerForTest(std::make_unique<CPlayerMobile>(0x99, 403));
     corpse->Draw(whole());
     for (const vhtest::SeenBlit& b : blits()) EXPECT_EQ(b.hue, 995) << "seen by a ghost";
 

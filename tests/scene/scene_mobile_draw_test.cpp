@@ -3,11 +3,13 @@
 // tests the very frames that are drawn.
 #include "chat/chat_help_queue.h"
 #include "gump/gump_game_view.h"
+#include "gump/gump_test_hooks.h"
 #include "scene/scene_figure.h"
 #include "scene/scene_mobile_frames.h"
 #include "scene_figure_sandbox.h"
 #include "world/world_player_mobile.h"
 #include "world/world_pools.h"
+#include "world/world_test_hooks.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -128,7 +130,7 @@ TEST_F(MobileDrawTest, HighlightsReplaceOneAnotherInTheirOrder) {
     dressedRider();
     g_ConfigOptions.highlightHues = {1, 2, 3, 4, 5, 6};
     start();
-    g_pPlayerObject = std::make_unique<CPlayerMobile>(0x99, 400);
+    SetPlayerForTest(std::make_unique<CPlayerMobile>(0x99, 400));
     CMobile* mobile = makeRider();
     mobile->SetDirection(3);
     mobile->SetNotoriety(105);
@@ -156,7 +158,7 @@ TEST_F(MobileDrawTest, HighlightsReplaceOneAnotherInTheirOrder) {
     g_pPlayerObject->SetStatusBarMobile(0x1000);
     mobile->SetNotoriety(7);
     EXPECT_EQ(bodyAndLayers(), std::vector<uint16_t>(drawn, 0)) << "notoriety 7 has no highlight";
-    g_GameViewWarningText = true;
+    SetGameViewWarningForTest(true);
 }
 
 TEST_F(MobileDrawTest, AGhostPlayerSeesEveryoneGreyButItself) {
@@ -164,7 +166,7 @@ TEST_F(MobileDrawTest, AGhostPlayerSeesEveryoneGreyButItself) {
     itemTile(0x1002, 602, 5, kTilePartialHue);
     addAction(AnimLayout::k175, 400, 4, kBodyWidth);
     start();
-    g_pPlayerObject = std::make_unique<CPlayerMobile>(0x99, 402);
+    SetPlayerForTest(std::make_unique<CPlayerMobile>(0x99, 402));
     CMobile* mobile = makeRider();
     mobile->SetDirection(3);
     mobile->Draw(whole());
@@ -182,7 +184,7 @@ TEST_F(MobileDrawTest, AGhostPlayerSeesEveryoneGreyButItself) {
 TEST_F(MobileDrawTest, AHiddenPlayerIsGreyAndCastsNoShadowButItsMountDoes) {
     dressedRider();
     start();
-    g_pPlayerObject = std::make_unique<CPlayerMobile>(0x99, 400);
+    SetPlayerForTest(std::make_unique<CPlayerMobile>(0x99, 400));
     CPlayerMobile& player = *g_pPlayerObject;
     player.SetStanding(true);
     player.SetDirection(3);

@@ -7,6 +7,7 @@
 #include "scene_figure_sandbox.h"
 #include "world/world_player_mobile.h"
 #include "world/world_pools.h"
+#include "world/world_test_hooks.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -102,7 +103,7 @@ TEST_F(SitDrawTest, TheSeatedRectangleHoldsBodyAndLayersWithRoomAround) {
 
     // Only a player in body 987 sees the hidden, in grey.
     setHueRow(994);
-    g_pPlayerObject = std::make_unique<CPlayerMobile>(0x99, 987);
+    SetPlayerForTest(std::make_unique<CPlayerMobile>(0x99, 987));
     redraw(*mobile);
     EXPECT_EQ(std::count(pixels_.begin(), pixels_.end(), vhtest::FigureSandbox::hueColour(kBodyColour)) > 300,
               true);

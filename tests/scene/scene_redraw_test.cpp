@@ -2,6 +2,7 @@
 // a random script of adds, moves, removes, scrolls and redraws that must leave exactly the picture
 // of a fresh full redraw.
 #include "render/render_draw_sandbox.h"
+#include "render/render_test_hooks.h"
 #include "world/world_object_manager.h"
 
 #include <gtest/gtest.h>
@@ -104,7 +105,7 @@ TEST_F(RedrawTest, ARingOffsetLeftFromALargerBufferIsTakenIntoThisOne) {
     plat::Rect r{};
     toScreen(item->GetRect(), &r);
     for (const int32_t offset : {kW * kH + 3 * kW + 7, 5 * kW * kH - 1, -kW - 1}) {
-        g_RingOffset = offset;
+        SetRingOffsetForTest(offset);
         fillBuffer(0);
         const plat::Rect all{0, 0, kW, kH};
         DirtyRect(&all);

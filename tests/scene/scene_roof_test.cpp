@@ -3,6 +3,7 @@
 #include "render/render_draw_sandbox.h"
 #include "scene/scene_roof.h"
 #include "world/world_object_manager.h"
+#include "world/world_test_hooks.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +36,7 @@ protected:
         MapManager::SetPlayerPosition(kC, kC, 0);
         DrawManager::Recentre();
         DrawManager::SetScroll(vhtest::worldColumnX(kC, kC) - 320, vhtest::worldRowY(kC, kC, 0) - 240);
-        g_pPlayerObject = std::make_unique<TestPlayer>();
+        SetPlayerForTest(std::make_unique<TestPlayer>());
     }
     void TearDown() override {
         DrawManager::SetZClip(false, 0);

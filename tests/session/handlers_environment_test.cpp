@@ -13,6 +13,7 @@
 #include "world/world_map_manager.h"
 #include "world/world_placement_preview.h"
 #include "world/world_seasons.h"
+#include "world/world_test_hooks.h"
 #include "world/world_weather.h"
 
 #include <gtest/gtest.h>
@@ -48,7 +49,7 @@ protected:
         SoundManager::SetAmbientSound(0);
         CGumpManager::shutdown();
         WeatherManager::shutdown();
-        g_Season = 1;
+        SetSeasonForTest(1);
         WorldHandlerSandbox::TearDown();
     }
     static Bytes sound(uint8_t mode, uint16_t id) {
@@ -167,7 +168,7 @@ TEST_F(EnvironmentHandlers, TheWeatherMessageReachesTheWeather) {
 
 // 0xB4: cursor type, serial, the list's offsets, then a count of five-field records.
 TEST_F(EnvironmentHandlers, AnObjectListForThePreviewIsTakenOnlyWhenTheMessageHoldsItsCount) {
-    g_pPlacementPreview = std::make_unique<PlacementPreview>();
+    StartPlacementPreviewForTest();
     const auto list = [](uint16_t count, int records) {
         Wire w(0xB4, true);
         w.u8(0).u32(0x40000001).u16(0).u16(0).u16(0).u16(count);

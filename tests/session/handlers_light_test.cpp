@@ -7,6 +7,7 @@
 #include "session/handlers_catalogue.h"
 #include "support/report_sandbox.h"
 #include "world/world_object_manager.h"
+#include "world/world_test_hooks.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +45,7 @@ TEST_F(LightHandlers, GlobalLightRedrawsOnlyWhenTheLevelChanges) {
 }
 
 TEST_F(LightHandlers, PersonalLightIsThePlayersAndCountsOnceWhereverItArrives) {
-    g_pPlayerObject = std::make_unique<CPlayerMobile>(7);
+    SetPlayerForTest(std::make_unique<CPlayerMobile>(7));
     PacketManager::HandlePersonalLight(std::vector<uint8_t>{0x4E, 0, 0, 0, 8, 12});
     EXPECT_EQ(g_pPlayerObject->GetPersonalLight(), 0) << "another serial";
     // Before the player is placed the level is only kept; placing adds it, once.

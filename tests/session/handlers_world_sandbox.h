@@ -6,6 +6,7 @@
 #include "fixtures/le_writer.h"
 #include "fixtures/minimal_install.h"
 #include "fixtures/tiledata_writer.h"
+#include "net/net_test_hooks.h"
 #include "support/login_sandbox.h"
 #include "support/socket_test_peer.h"
 #include "world/world_mobile.h"
@@ -119,13 +120,13 @@ protected:
         tiles.items[kLightSource].flags = 0x800000;
         ASSERT_TRUE(fixtures::writeBytes(hd() / "tiledata.mul", fixtures::buildTileData(tiles)));
         CObjectManager::startup();
-        g_bEditServer = true;
+        SetEditServerForTest(true);
         ASSERT_TRUE(listener_.Valid());
         auto connection = std::make_unique<CClientSock>();
         ASSERT_TRUE(connection->Connect(kLoopback, listener_.Port()));
         connection_ = connection.get();
         SetMainConnection(connection_);
-        g_pCurrentRecord = AddShardRecord(std::move(connection), "Shard");
+        SetCurrentRecordForTest(AddShardRecord(std::move(connection), "Shard"));
         peer_ = listener_.AcceptWaiting();
         ASSERT_TRUE(peer_.Valid());
         dispatch(Wire(0x1B)
@@ -150,7 +151,7 @@ protected:
     }
 
     void TearDown() override {
-        g_pCurrentRecord = nullptr;
+        SetCurrentRecordForTest(nullptr);
         LoginSandbox::TearDown();
     }
 

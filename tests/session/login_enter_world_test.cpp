@@ -1,5 +1,6 @@
 // Entering the world (0x55) reads the character's own configuration file and character data, which
 // start-up could not know yet.
+#include "core/core_test_hooks.h"
 #include "fixtures/chardata_writer.h"
 #include "fixtures/config_writer.h"
 #include "support/login_sandbox.h"
@@ -45,7 +46,7 @@ TEST_F(LoginEnterWorld, TheCharactersOwnSettingsAndHuesAreReadOnEveryEntry) {
         // Read again on every entry, a search path is still added once.
         const std::vector<std::string> paths = FileManager::searchPaths();
         EXPECT_EQ(std::count(paths.begin(), paths.end(), extra), 1);
-        g_bInGame = false;
+        SetInGameForTest(false);
         o.alwaysRun = false;
     }
 }

@@ -1,5 +1,6 @@
 // Server and character lists whose counts promise more than the message holds, or nothing: each is
 // read only as far as its bytes go (the sanitizer build sees any read past them).
+#include "net/net_test_hooks.h"
 #include "support/login_sandbox.h"
 
 #include <gtest/gtest.h>
@@ -165,11 +166,11 @@ TEST_F(LoginMalformedLists, ACharacterListOnAShardConnectionSurvivesALostPlayReq
         auto connection = std::make_unique<CClientSock>();
         CClientSock* shard = connection.get();
         shard->m_shardConnection = 1;
-        g_pClientSock = shard;
+        SetMainConnection(shard);
         if (row.queued > 0) shard->QueueSend(std::vector<uint8_t>(row.queued, 0));
-        g_pCurrentRecord = AddShardRecord(std::move(connection), "Far shard");
+        SetCurrentRecordForTest(AddShardRecord(std::move(connection), "Far shard"));
         dispatch(characterList({"Ayla"}, 0, 0));
-        g_pCurrentRecord = nullptr;
+        SetCurrentRecordForTest(nullptr);
         ASSERT_NE(g_pClientSock, nullptr);
         if (row.lost) {
             EXPECT_TRUE(ConnectionList().empty());

@@ -145,7 +145,7 @@ TEST_F(LoginRefusals, EachCodeShowsItsTextAndReturnsToItsScreen) {
 }
 
 TEST_F(LoginRefusals, TheServerListWhenEmptyClosesTheLoginConnection) {
-    g_pClientSock = new CClientSock();
+    SetMainConnection(new CClientSock());
     dispatch(kEmptyServerList);
     EXPECT_FALSE(g_Login.active);
     EXPECT_FALSE(g_pClientSock->IsOpen());

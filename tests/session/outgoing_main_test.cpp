@@ -4,6 +4,7 @@
 
 #include "app/app_state.h"
 #include "core/language_manager.h"
+#include "net/net_test_hooks.h"
 #include "net/outgoing.h"
 
 #include <functional>
@@ -28,7 +29,7 @@ Bytes languageField() {
 }
 
 TEST_F(OutgoingMain, EachCallGoesOutOnTheMainConnection) {
-    g_bEditServer = true;
+    SetEditServerForTest(true);
     TestListener listener;
     CClientSock& c = MainConnection();
     ASSERT_TRUE(c.Connect(kLoopback, listener.Port()));

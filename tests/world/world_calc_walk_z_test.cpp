@@ -2,6 +2,7 @@
 // the mobiles on a tile block on facet 0, and a crowded tile keeps to its 256 records.
 #include "world/world_map_manager.h"
 #include "world/world_step_rules.h"
+#include "world/world_test_hooks.h"
 #include "world_walk_sandbox.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +37,7 @@ protected:
     void TearDown() override {
         for (CMobile* m : mobiles_) m->Release();
         mobiles_.clear();
-        g_CurrentFacet = 0;
+        SetCurrentFacetForTest(0);
         WalkWorld::TearDown();
     }
     void mount(CPlayerMobile& p, uint16_t graphic) {
@@ -155,9 +156,9 @@ TEST_F(CalcWalkZTable, AMobileBlocksOnTheFirstFacetOnly) {
     p.SetStamina(10, 50);
     mobileAt(51);
     EXPECT_FALSE(east().ok);
-    g_CurrentFacet = 1;
+    SetCurrentFacetForTest(1);
     EXPECT_TRUE(east().ok);
-    g_CurrentFacet = 0;
+    SetCurrentFacetForTest(0);
     // Full stamina pushes through.
     p.SetStamina(50, 50);
     EXPECT_TRUE(east().ok);

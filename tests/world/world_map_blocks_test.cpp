@@ -1,6 +1,7 @@
 // Where the map manager reads a tile from: block and cell numbering, the difference lists, the
 // facets' geometry, the land queries at the map's edges, distances, and the map-block check.
 #include "net/client_sock.h"
+#include "world/world_test_hooks.h"
 #include "world_map_sandbox.h"
 
 #include <memory>
@@ -71,7 +72,7 @@ TEST_F(MapBlocks, LandTilesTakeTheSeasonsSubstitute) {
     writeMap({placedBlock(0, 196, 0)});
     start();
     EXPECT_EQ(MapManager::GetLandTileId(3, 3), 196);
-    g_Season = 3;
+    SetSeasonForTest(3);
     EXPECT_EQ(MapManager::GetLandTileId(3, 3), 282);
 }
 
@@ -166,7 +167,7 @@ class MapBlockCheck : public vhtest::MapSandbox {
 protected:
     void TearDown() override {
         delete g_pClientSock;
-        g_pClientSock = nullptr;
+        SetMainConnection(nullptr);
         vhtest::MapSandbox::TearDown();
     }
     static uint32_t reportsSent() { return g_pClientSock->SentStats().packets.Get(0xC5).messages; }
@@ -181,7 +182,7 @@ TEST_F(MapBlockCheck, OneReportPerMismatchingBlockPerRun) {
     table[1] ^= 0x10;
     table[1] ^= 0x01;
     ASSERT_TRUE(fixtures::writeBytes(hd() / "mapdigest0.mul", table));
-    g_pClientSock = new CClientSock;
+    SetMainConnection(new CClientSock);
     start();
 
     EXPECT_EQ(MapManager::GetLandZ(0, 16), 3);
@@ -209,7 +210,7 @@ TEST_F(MapBlockCheck, OneReportPerMismatchingBlockPerRun) {
 
 TEST_F(MapBlockCheck, AMapWithoutATableIsNotCheckedAndSaysSoOnce) {
     writeThirdFacetMap({placedBlock(0, 3, 1)});
-    g_pClientSock = new CClientSock;
+    SetMainConnection(new CClientSock);
     start();
     MapManager::EnableBlockCheck();
     MapManager::SetFacet(2);

@@ -74,7 +74,7 @@ protected:
         start();
         CObjectManager::startup();
         DrawManager::ClearMap();
-        g_pPlayerObject = std::make_unique<CPlayerMobile>(1, 400);
+        SetPlayerForTest(std::make_unique<CPlayerMobile>(1, 400));
         g_pPlayerObject->PlaceInWorld(static_cast<int16_t>(x), static_cast<int16_t>(y),
                                       static_cast<int16_t>(z));
         MapManager::SetPlayerPosition(x, y, z);

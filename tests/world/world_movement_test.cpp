@@ -5,6 +5,7 @@
 #include "world/world_animated_set.h"
 #include "world/world_body_types.h"
 #include "world/world_movement.h"
+#include "world/world_test_hooks.h"
 #include "world_walk_sandbox.h"
 
 #include <gtest/gtest.h>
@@ -124,7 +125,7 @@ TEST_F(Movement, ThePlayerAtWarTurnsToItsOpponent) {
     p.SetStatusFlags(CMobile::kWarFlag);
     p.SetStanding(true);
     mobile(0x77, 400, 12, 8);
-    g_OpponentSerial = 0x77;
+    SetOpponentForTest(0x77);
     FaceOpponent();
     EXPECT_EQ(takeSent(), (std::vector<std::string>{"0x02 1 0 0"}));
     // Not while a request waits for its answer, nor within 4 seconds of the last one.

@@ -54,7 +54,7 @@ protected:
         writeHd("tiledata.mul", fixtures::buildTileData(tiles));
         FileManager::startup();
         CObjectManager::startup();
-        g_pPlayerObject = std::make_unique<CPlayerMobile>(kPlayerSerial, 400);
+        SetPlayerForTest(std::make_unique<CPlayerMobile>(kPlayerSerial, 400));
         g_pPlayerObject->PlaceInWorld(kPlayerX, kPlayerY, 0);
     }
 

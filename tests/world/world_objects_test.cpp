@@ -1,6 +1,7 @@
 // The object classes' own rules: hues, art images, overhead texts, map pins, notoriety, steps, and
 // where an object counts as being for the range tests.
 #include "gump/gump_game_view.h"
+#include "gump/gump_test_hooks.h"
 #include "render/render_lighting.h"
 #include "windows/windows_bark_gump.h"
 #include "world/world_object_sandbox.h"
@@ -103,7 +104,7 @@ TEST_F(Objects, MapPinsAreAppendedInsertedMovedAndRemovedByIndex) {
 
 TEST_F(Objects, NotorietyIsTheCodeOfTheValueAndOddValuesSwitchTheWarningWording) {
     CMobile mobile(0x1234, 400);
-    g_GameViewWarningText = true;
+    SetGameViewWarningForTest(true);
     mobile.SetNotoriety(5);
     EXPECT_EQ(mobile.GetNotoriety(), 5);
     EXPECT_TRUE(mobile.IsNotInnocent());
@@ -116,7 +117,7 @@ TEST_F(Objects, NotorietyIsTheCodeOfTheValueAndOddValuesSwitchTheWarningWording)
     // The player is judged neither innocent nor grey.
     EXPECT_TRUE(g_pPlayerObject->IsNotInnocent());
     EXPECT_TRUE(g_pPlayerObject->IsNotGrey());
-    g_GameViewWarningText = true;
+    SetGameViewWarningForTest(true);
 }
 
 TEST_F(Objects, BodiesWithoutAnimationsWalkAsBody50) {

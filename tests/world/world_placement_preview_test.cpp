@@ -3,6 +3,7 @@
 #include "world/world_items.h"
 #include "world/world_object_sandbox.h"
 #include "world/world_placement_preview.h"
+#include "world/world_test_hooks.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ class Preview : public vhtest::ObjectSandbox {
 protected:
     void SetUp() override {
         ObjectSandbox::SetUp();
-        g_pPlacementPreview = std::make_unique<PlacementPreview>();
+        StartPlacementPreviewForTest();
     }
     static std::vector<Placed> placed() {
         std::vector<Placed> out;

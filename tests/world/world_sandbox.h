@@ -14,6 +14,7 @@
 #include "world/world_object_manager.h"
 #include "world/world_regions.h"
 #include "world/world_seasons.h"
+#include "world/world_test_hooks.h"
 #include "world/world_tile_data.h"
 
 #include <string>
@@ -32,7 +33,7 @@ protected:
         ResetAnimData();
         RegionManager::shutdown();
         DefManager::Free();
-        g_Season = 1;
+        SetSeasonForTest(1);
         UninstallWorldServices();
         FileManagerSandbox::TearDown();
     }

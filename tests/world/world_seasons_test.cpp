@@ -1,5 +1,6 @@
 // The season substitution, against its own transcription of the tables: every id in every season.
 #include "world/world_seasons.h"
+#include "world/world_test_hooks.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -103,7 +104,7 @@ TEST_F(Season, EveryIdInEverySeasonAgainstTheTables) {
     const Swaps statics[5] = {staticsSeason0(), none, staticsSeason2(), none, staticsSeason4()};
     for (int season = 0; season <= 5; ++season) {
         SCOPED_TRACE(season);
-        g_Season = season;
+        SetSeasonForTest(season);
         const Swaps& land = season == 3 ? land3 : none;
         const Swaps& items = season < 5 ? statics[season] : none;
         for (int id = 0; id <= 0xFFFF; ++id) {

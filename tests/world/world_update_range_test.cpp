@@ -1,5 +1,6 @@
 // The update range's requests: their clamps, the 750 ms throttle, what the server's own range does
 // to the next request, the zoom lock and the reports.
+#include "core/core_test_hooks.h"
 #include "render/render_graphic_manager.h"
 #include "session/login_confirm.h"
 #include "world/world_update_range.h"
@@ -15,12 +16,12 @@ protected:
         WalkWorld::SetUp();
         ResetUpdateRange();
         GraphicManager::SetScreenSize(640, 480);
-        g_bInGame = true;
+        SetInGameForTest(true);
         // Long after any send.
         vhtest::fakeNow() = 100000;
     }
     void TearDown() override {
-        g_bInGame = false;
+        SetInGameForTest(false);
         ResetUpdateRange();
         WalkWorld::TearDown();
     }
@@ -108,12 +109,12 @@ TEST_F(UpdateRangeTest, TheZoomLockFollowsTheScreenWidth) {
 }
 
 TEST_F(UpdateRangeTest, OutOfTheGameOnlyTheDesiredRangeChanges) {
-    g_bInGame = false;
+    SetInGameForTest(false);
     player(10, 10);
     UpdateRange::Set(7);
     EXPECT_TRUE(takeSent().empty());
     EXPECT_EQ(UpdateRange::GetState().desired, 7);
-    g_bInGame = true;
+    SetInGameForTest(true);
     UpdateRange::Update();
     EXPECT_EQ(takeSent(), (std::vector<std::string>{"0xC8 7"}));
 }

@@ -140,7 +140,7 @@ public:
 
     // The player of body 400 at (x, y, z) facing direction, where the map manager has it too.
     CPlayerMobile& player(int32_t x, int32_t y, int32_t z = 0, uint8_t direction = 2, uint16_t body = 400) {
-        g_pPlayerObject = std::make_unique<CPlayerMobile>(0x100, body);
+        SetPlayerForTest(std::make_unique<CPlayerMobile>(0x100, body));
         g_pPlayerObject->SetDirection(direction);
         g_pPlayerObject->PlaceInWorld(int16_t(x), int16_t(y), int16_t(z));
         MapManager::SetPlayerPosition(x, y, z);
