@@ -4,6 +4,7 @@
 #include "app/app_main_window.h"
 #include "app/app_state.h"
 #include "gump/gump_app_services.h"
+#include "gump/gump_html_box.h"
 
 namespace CApp {
 
@@ -12,6 +13,9 @@ void InstallGumpAppServices() {
     services.mainWindow = [] { return g_hMainWnd; };
     services.loadCharacterData = LoadCharData;
     SetGumpAppServices(services);
+    HtmlBoxServices html;
+    html.openWebPage = OpenWebPage;
+    SetHtmlBoxServices(html);
 }
 
 } // namespace CApp

@@ -1,9 +1,11 @@
 // Handlers of targets, prompts, menus and server gumps. Those named in the catalogue without their
 // own code yet consume their message without effect.
+#include "chat/chat_help_text.h"
 #include "gump/gump_input_window.h"
 #include "gump/gump_targeting.h"
 #include "net/message_fields.h"
 #include "session/handlers_catalogue.h"
+#include "world/world_object_manager.h"
 #include "world/world_placement_preview.h"
 #include "world/world_walk.h"
 
@@ -72,6 +74,22 @@ void PacketManager::HandleObjectListTarget(std::span<const uint8_t> message) {
     if (g_pPlacementPreview != nullptr) g_pPlacementPreview->SetObjectList(records, x, y, z);
 }
 
+// A help text for an object, UTF-16 big-endian to the end of the message; shown only while the
+// object exists.
+void PacketManager::HandleHelpText(std::span<const uint8_t> message) {
+    ByteReader fields = Packet::Fields(message);
+    const uint32_t serial = fields.ReadU32BE();
+    std::u16string text;
+    while (fields.Remaining() >= 2) {
+        const char16_t unit = static_cast<char16_t>(fields.ReadU16BE());
+        if (unit == 0) break;
+        text += unit;
+    }
+    if (!fields.Ok()) return Packet::ReportShort(message, "PacketManager::HandleHelpText");
+    if (CObjectManager::FindObject(serial) == nullptr) return;
+    OpenHelpText(text.c_str());
+}
+
 // The server asks the player to walk to a point.
 void PacketManager::HandlePathfind(std::span<const uint8_t> message) {
     ByteReader fields = Packet::Fields(message);
@@ -91,7 +109,6 @@ void PacketManager::HandleWebPage(std::span<const uint8_t>) {}
 void PacketManager::HandleTip(std::span<const uint8_t>) {}
 void PacketManager::HandleStringQuery(std::span<const uint8_t>) {}
 void PacketManager::HandleGenericGump(std::span<const uint8_t>) {}
-void PacketManager::HandleHelpText(std::span<const uint8_t>) {}
 void PacketManager::HandleQuestArrow(std::span<const uint8_t>) {}
 void PacketManager::HandleUnicodePrompt(std::span<const uint8_t> message) {
     handlePrompt(message, true, "PacketManager::HandleUnicodePrompt");

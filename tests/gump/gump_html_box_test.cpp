@@ -1,0 +1,148 @@
+#include "gump/gump_html_box.h"
+#include "gump/gump_manager.h"
+#include "gump_controls_sandbox.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+class HtmlBox : public vhtest::ControlsSandbox {
+protected:
+    void SetUp() override {
+        ControlsSandbox::SetUp();
+        startWith(std::map<uint32_t, vhtest::Art>{});
+        CHTMLBox::ResetClipboard();
+    }
+    void TearDown() override {
+        SetHtmlBoxServices({});
+        ControlsSandbox::TearDown();
+    }
+    // Letters advance 6 and spaces 8: in a 40-pixel box "abc def ghi" is three lines.
+    CHTMLBox* makeBox(const char16_t* text, uint32_t style = 0) {
+        auto* box = new CHTMLBox(nullptr, 1, style | kHtmlBoxNoBorder | kHtmlBoxNoScrollBar, 0, true);
+        box->SetText(text, 0x7FFF);
+        box->SetRect(0, 0, 40, 36);
+        box->placeholder = false;
+        return box;
+    }
+};
+
+TEST_F(HtmlBox, KeyTable) {
+    const struct {
+        const char* name;
+        int32_t selStart, selEnd;
+        int32_t key;
+        int32_t wantStart, wantEnd;
+        const char16_t* wantText;
+    } cases[] = {
+        {"right", 0, 0, 0xE027, 1, 1, u"abc def ghi"},
+        {"right at the end stays", 11, 11, 0xE027, 11, 11, u"abc def ghi"},
+        {"left at the start stays", 0, 0, 0xE025, 0, 0, u"abc def ghi"},
+        {"left", 5, 5, 0xE025, 4, 4, u"abc def ghi"},
+        {"home", 6, 6, 0xE024, 0, 0, u"abc def ghi"},
+        {"end", 2, 2, 0xE023, 11, 11, u"abc def ghi"},
+        {"down a line", 1, 1, 0xE028, 5, 5, u"abc def ghi"},
+        {"down on the last line stays", 9, 9, 0xE028, 9, 9, u"abc def ghi"},
+        {"up a line", 5, 5, 0xE026, 1, 1, u"abc def ghi"},
+        {"up on the first line collapses", 1, 2, 0xE026, 1, 1, u"abc def ghi"},
+        {"backspace", 2, 2, 8, 1, 1, u"ac def ghi"},
+        {"backspace at the start", 0, 0, 8, 0, 0, u"abc def ghi"},
+        {"delete at the caret", 0, 0, 0xE02E, 0, 0, u"bc def ghi"},
+        {"delete at the end", 11, 11, 0xE02E, 11, 11, u"abc def ghi"},
+        {"delete a selection", 6, 2, 0xE02E, 2, 2, u"abf ghi"},
+        {"typing replaces a selection", 0, 3, 'x', 1, 1, u"x def ghi"},
+        {"enter", 3, 3, 13, 4, 4, u"abc\n def ghi"},
+        {"tab", 0, 0, 9, 4, 4, u"    abc def ghi"},
+        {"escape", 3, 3, 27, -1, -1, u"abc def ghi"},
+    };
+    for (const auto& c : cases) {
+        CHTMLBox* box = makeBox(u"abc def ghi");
+        box->selStart = c.selStart;
+        box->selEnd = c.selEnd;
+        box->OnChar(c.key);
+        EXPECT_EQ(box->selStart, c.wantStart) << c.name;
+        EXPECT_EQ(box->selEnd, c.wantEnd) << c.name;
+        EXPECT_EQ(*box->Text(), std::u16string(c.wantText)) << c.name;
+        delete box;
+    }
+}
+
+TEST_F(HtmlBox, ReadOnlyAndSingleLine) {
+    CHTMLBox* readOnly = makeBox(u"abc", kHtmlNoCharHits);
+    readOnly->selStart = readOnly->selEnd = 1;
+    readOnly->OnChar('x');
+    readOnly->OnChar(0xE027);
+    EXPECT_EQ(*readOnly->Text(), u"abc");
+    EXPECT_EQ(readOnly->selStart, 1);
+    CHTMLBox* single = makeBox(u"abc", kHtmlSingleLine);
+    single->selStart = single->selEnd = 3;
+    single->OnChar(13);
+    EXPECT_EQ(*single->Text(), u"abc");
+}
+
+TEST_F(HtmlBox, InsertionLimitsHoldAfterTheInsertion) {
+    CHTMLBox* single = makeBox(std::u16string(100, u'a').c_str(), kHtmlSingleLine);
+    single->selStart = single->selEnd = 100;
+    single->OnChar('b');
+    EXPECT_EQ(single->Text()->size(), 101u) << "the 101st character is taken";
+    single->OnChar('c');
+    EXPECT_EQ(single->Text()->size(), 101u) << "the 102nd is refused";
+
+    CHTMLBox* box = makeBox(u"short");
+    box->selStart = box->selEnd = 0;
+    const std::u16string paste(CHTMLBox::kMaxText, u'p');
+    EXPECT_FALSE(box->InsertText(paste.c_str())) << "a paste past the limit is refused whole";
+    EXPECT_EQ(*box->Text(), u"short");
+    EXPECT_TRUE(box->InsertText(std::u16string(CHTMLBox::kMaxText - 5, u'p').c_str()));
+}
+
+TEST_F(HtmlBox, CutPasteAndScrollFollowingTheCaret) {
+    CHTMLBox* box = makeBox(u"abc def ghi");
+    box->selStart = 0;
+    box->selEnd = 3;
+    box->DeleteSelection(true);
+    EXPECT_EQ(CHTMLBox::Clipboard(), u"abc");
+    EXPECT_EQ(*box->Text(), u" def ghi");
+
+    CHTMLBox* tall = makeBox(u"a\nb\nc\nd\ne");
+    tall->selStart = tall->selEnd = 0;
+    EXPECT_EQ(tall->scrollPos, 0);
+    tall->OnChar(0xE023);
+    // The last line starts at 72 and the box is 36 high: scrolled so that it shows at the bottom.
+    EXPECT_EQ(tall->scrollPos, 72 + 18 - 36);
+    tall->OnChar(0xE024);
+    EXPECT_EQ(tall->scrollPos, 0);
+}
+
+TEST_F(HtmlBox, OnlySafeAddressesReachTheBrowser) {
+    EXPECT_EQ(SafeBrowserAddress(u"http://example.test/a b"), "http://example.test/a%20b");
+    EXPECT_EQ(SafeBrowserAddress(u"HTTPS://x.test/\u00e9"), "HTTPS://x.test/%C3%A9");
+    EXPECT_EQ(SafeBrowserAddress(u"http://x.test/\"q\n"), "http://x.test/\"q%0A");
+    EXPECT_EQ(SafeBrowserAddress(u"file:///etc/passwd"), "");
+    EXPECT_EQ(SafeBrowserAddress(u"javascript:alert(1)"), "");
+
+    static std::string opened;
+    opened.clear();
+    SetHtmlBoxServices({[](const char* url) { opened = url; }, nullptr});
+    CHTMLBox* box = makeBox(u"<A HREF=\"http://h.test/x y\">go</A> <A HREF=\"mailto:a\">m</A>");
+    box->HandleLButtonUp(2, 2);
+    EXPECT_EQ(opened, "http://h.test/x%20y");
+    opened.clear();
+    box->HandleLButtonUp(22, 2);
+    EXPECT_EQ(opened, "") << "not an http address";
+}
+
+TEST_F(HtmlBox, OnlyTheQueueBoxAnswersATarget) {
+    static int answered = 0;
+    answered = 0;
+    SetHtmlBoxServices({nullptr, [] { ++answered; }});
+    CHTMLBox* box = makeBox(u"abc");
+    box->HandleLButtonDown(2, 2);
+    EXPECT_EQ(answered, 0);
+    box->queueBox = true;
+    box->HandleLButtonDown(2, 2);
+    EXPECT_EQ(answered, 1);
+}
+
+} // namespace
