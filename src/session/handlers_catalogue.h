@@ -115,9 +115,6 @@ void SendTargetPick(const WorldTarget* picked);
 // The open request given up: the server hears it with the request's cursor id and flags.
 void SendTargetCancel();
 
-// An address the server may open: http or https, printable, with a host part.
-bool IsWebAddress(std::string_view address);
-
 // What the last answer picked, for the macros' last-target action.
 struct LastTargetRecord {
     // 0 none yet, 1 an object, 2 a land tile, 3 a map item.

@@ -1,5 +1,6 @@
 // The server's web page (0xA5). An address from the server is opened only when it is a web address
 // (http or https) and only after the player agreed in a question box that names it.
+#include "core/browser.h"
 #include "core/report_log.h"
 #include "gump/gump_manager.h"
 #include "net/message_fields.h"
@@ -8,19 +9,12 @@
 #include "windows/windows_main_menu.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 
 namespace {
 
 // The address the open question asks about.
 std::string g_AskedAddress;
-
-bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), text.begin(),
-                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(b)) == a; });
-}
 
 void openAskedAddress(CGump* box) {
     const std::string address = std::move(g_AskedAddress);
@@ -36,16 +30,6 @@ void refuseAskedAddress(CGump* box) {
 
 } // namespace
 
-bool PacketManager::IsWebAddress(std::string_view address) {
-    const bool web =
-        startsWithIgnoringCase(address, "http://") || startsWithIgnoringCase(address, "https://");
-    const bool printable = std::all_of(address.begin(), address.end(), [](char c) {
-        const auto u = static_cast<unsigned char>(c);
-        return u > 0x20 && u < 0x7F;
-    });
-    return web && printable && address.find("://") + 3 < address.size();
-}
-
 void PacketManager::HandleWebPage(std::span<const uint8_t> message) {
     ByteReader fields = Packet::Fields(message);
     const std::span<const uint8_t> rest = fields.ReadBytes(fields.Remaining());
@@ -53,7 +37,7 @@ void PacketManager::HandleWebPage(std::span<const uint8_t> message) {
     const auto end = std::find(rest.begin(), rest.end(), uint8_t{0});
     const std::string address(rest.begin(), end);
 
-    if (!IsWebAddress(address)) {
+    if (!IsWebUrl(address)) {
         VHReport::warning("PacketManager::HandleWebPage: the address \"%s\" is not a web page; not opened.\n",
                           address.c_str());
         return;
