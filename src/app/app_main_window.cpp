@@ -353,7 +353,7 @@ void CApp::OnCharacter(int character) {
         g_pInputWindow->SendPromptResponse(0, "");
         break;
     case CharDestination::TargetCancel:
-        PacketManager::SendTargetCancel();
+        CApp::CancelTarget();
         break;
     case CharDestination::FocusGump:
         focus->OnChar(character);

@@ -8,8 +8,10 @@ void CApp::InstallSessionServices() {
                            .getMainWindowPos = GetMainWindowPos,
                            .setMainWindowPos = SetMainWindowPos,
                            .resetWorldState = ResetWorldState,
-                           .speechStyle = [](bool emote, uint16_t* hue, int32_t* font) {
-                               *hue = emote ? g_EmoteHue : g_SpeechHue;
-                               *font = emote ? g_EmoteFont : g_SpeechFont;
-                           }});
+                           .speechStyle =
+                               [](bool emote, uint16_t* hue, int32_t* font) {
+                                   *hue = emote ? g_EmoteHue : g_SpeechHue;
+                                   *font = emote ? g_EmoteFont : g_SpeechFont;
+                               },
+                           .openWebPage = OpenWebPage});
 }

@@ -90,6 +90,8 @@ void BeginTargeting();
 void EndTargeting();
 // Lets the controls ask for a pick of their own through the target cursor.
 void InstallTargetCursor();
+// Escape, a right click: whatever waits for a pick is given up.
+void CancelTarget();
 void SendTextCommand(int type, const char* text);
 // Menu command 40116.
 void SendCommand43();

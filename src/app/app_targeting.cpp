@@ -7,6 +7,7 @@
 #include "gump/gump_mouse_manager.h"
 #include "gump/gump_targeting.h"
 #include "net/outgoing.h"
+#include "session/handlers_catalogue.h"
 #include "windows/windows_player_windows.h"
 #include "world/world_object_manager.h"
 #include "world/world_placement_preview.h"
@@ -57,6 +58,19 @@ bool localTargetText(const CApp::LocalTargetRequest& request, const TargetPick* 
     }
 }
 
+// The game view's pick and the application's carry the same kinds and place.
+template <class To, class From> To convertedPick(const From& from) {
+    To to;
+    to.kind = from.kind == From::Kind::Mobile   ? To::Kind::Mobile
+              : from.kind == From::Kind::Object ? To::Kind::Object
+                                                : To::Kind::Location;
+    to.serial = from.serial;
+    to.x = from.x;
+    to.y = from.y;
+    to.z = from.z;
+    return to;
+}
+
 // The control waiting for the pick it asked for.
 TargetPicked g_ControlPick = nullptr;
 
@@ -72,22 +86,36 @@ void onControlTarget(const TargetPick* target) {
     picked(&object);
 }
 
+// The server's request waiting for its pick, and whether it takes bare locations.
+WorldPicked g_WorldPick = nullptr;
+bool g_WorldTakesLocation = false;
+
+// A pick handed on as a target pick (a macro's) reaches the server's request as the game view's.
+void onWorldTarget(const TargetPick* target) {
+    CApp::g_PendingTargetCallback = nullptr;
+    const WorldPicked picked = std::exchange(g_WorldPick, nullptr);
+    if (picked == nullptr || target == nullptr) return;
+    const WorldTarget world = convertedPick<WorldTarget>(*target);
+    picked(&world);
+}
+
 // The game view's pick, as the waiting handler takes it.
 void pickInWorld(const WorldTarget* picked) {
+    if (CApp::g_PendingTargetCallback == onWorldTarget) {
+        // The server's request stays open over a click on nothing.
+        if (picked == nullptr) return;
+        CApp::g_PendingTargetCallback = nullptr;
+        const WorldPicked handler = std::exchange(g_WorldPick, nullptr);
+        if (handler != nullptr) handler(picked);
+        return;
+    }
     const CApp::TargetCallback handler = CApp::g_PendingTargetCallback;
     if (handler == nullptr) return;
     if (picked == nullptr) {
         handler(nullptr);
         return;
     }
-    TargetPick pick;
-    pick.kind = picked->kind == WorldTarget::Kind::Mobile   ? TargetPick::Kind::Mobile
-                : picked->kind == WorldTarget::Kind::Object ? TargetPick::Kind::Object
-                                                            : TargetPick::Kind::Location;
-    pick.serial = picked->serial;
-    pick.x = picked->x;
-    pick.y = picked->y;
-    pick.z = picked->z;
+    const TargetPick pick = convertedPick<TargetPick>(*picked);
     handler(&pick);
 }
 
@@ -103,10 +131,29 @@ void InstallTargetCursor() {
                          g_PendingTargetCallback = onControlTarget;
                      },
                      [] { EndTargeting(); }, pickInWorld,
-                     // A local request of mode 1 takes any object or a location.
-                     [] { return g_LocalTarget.mode == 1 && g_PendingTargetCallback == OnLocalTarget; },
+                     // A local request of mode 1 takes any object or a location, as do the server's
+                     // location and placement requests.
+                     [] {
+                         if (g_PendingTargetCallback == onWorldTarget) return g_WorldTakesLocation;
+                         return g_LocalTarget.mode == 1 && g_PendingTargetCallback == OnLocalTarget;
+                     },
                      // The client's own requests neither harm nor help.
-                     [] { return TargetIntent::Neutral; }});
+                     [] { return TargetIntent::Neutral; },
+                     [](WorldPicked picked, bool takesLocation) {
+                         g_WorldPick = picked;
+                         g_WorldTakesLocation = takesLocation;
+                         BeginTargeting();
+                         g_PendingTargetCallback = onWorldTarget;
+                     },
+                     CancelTarget});
+}
+
+void CancelTarget() {
+    g_PendingTargetCallback = nullptr;
+    g_WorldPick = nullptr;
+    if (const TargetPicked picked = std::exchange(g_ControlPick, nullptr)) picked(nullptr);
+    // Answers the server's own request, if one is open, and takes the cursor down.
+    PacketManager::SendTargetCancel();
 }
 
 void SetWarMode(int mode) {

@@ -22,8 +22,9 @@ bool isUrlCharacter(char c) {
            (c != '\0' && std::strchr("-._~:/?#[]@!$&'()*+,;=", c) != nullptr);
 }
 
-// "http://" or "https://", a host, and then only URL characters and complete percent escapes.
-bool isWebUrl(std::string_view url) {
+} // namespace
+
+bool IsWebUrl(std::string_view url) {
     size_t start = 0;
     if (plat::startsWithIgnoringCase(url, "http://"))
         start = 7;
@@ -48,6 +49,8 @@ bool isWebUrl(std::string_view url) {
     return true;
 }
 
+namespace {
+
 bool readDefaultValue(const std::string& path, std::string* out) {
     plat::RegKey key;
     return plat::RegKey::open(plat::RegRoot::ClassesRoot, path, false, &key) == plat::ERROR_SUCCESS &&
@@ -61,7 +64,7 @@ int LaunchBrowser(const char* url, const char* folder) {
     std::string command;
     if (!readDefaultValue(".html", &type) || !readDefaultValue(type + "\\shell\\open\\command", &command))
         return 0;
-    if (url == nullptr || !isWebUrl(url)) {
+    if (url == nullptr || !IsWebUrl(url)) {
         VHReport::warning("LaunchBrowser: not an http or https URL; no browser started.");
         g_invalidFolder = false;
         return -1;

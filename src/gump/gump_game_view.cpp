@@ -147,6 +147,12 @@ void CMapGump::Tick() {
 }
 
 void CMapGump::HandleRButtonDown(int32_t x, int32_t y) {
+    // A right click while a target is asked for gives the request up instead of walking.
+    const TargetCursor& cursor = GetTargetCursor();
+    if (cursor.active != nullptr && cursor.active() && cursor.cancel != nullptr) {
+        cursor.cancel();
+        return;
+    }
     rightHeld = true;
     if (rightClickState > 0) {
         rightClickState = 2;

@@ -94,6 +94,7 @@ void pickTarget(CMapGump& view, int32_t x, int32_t y) {
     target.x = picked->GetX();
     target.y = picked->GetY();
     target.z = picked->GetZ();
+    target.graphic = picked->IsLandTile() ? 0 : picked->GetGraphic();
     cursor.pickInWorld(&target);
     picked->Invalidate();
 }
@@ -299,13 +300,15 @@ void CriminalTargetYesCallback(CGump* box) {
         target.x = object->GetX();
         target.y = object->GetY();
         target.z = object->GetZ();
+        target.graphic = object->GetGraphic();
         cursor.pickInWorld(&target);
     }
     closeBox(box);
 }
 
 void CriminalTargetNoCallback(CGump* box) {
-    PacketManager::SendTargetCancel();
+    const TargetCursor& cursor = GetTargetCursor();
+    if (cursor.cancel != nullptr) cursor.cancel();
     closeBox(box);
 }
 

@@ -502,3 +502,9 @@ void CInputWindow::Redraw() {
         g_pInputGump->Redraw(shown.text.c_str(), shown.hue, font);
     }
 }
+
+void RequestHelp() {
+    MessageBuffer buffer;
+    PacketManager::SendHelpRequest(buffer, 0, "");
+    SendOnMainConnection(buffer);
+}

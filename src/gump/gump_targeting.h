@@ -18,7 +18,11 @@ struct WorldTarget {
     Kind kind = Kind::Location;
     uint32_t serial = 0;
     int32_t x = 0, y = 0, z = 0;
+    // The picture of what was picked; 0 for a bare land tile.
+    uint16_t graphic = 0;
 };
+// The server's requests take the game view's pick whole; null for nothing picked.
+using WorldPicked = void (*)(const WorldTarget* picked);
 
 // Whether a target request means harm to what it picks, help, or neither.
 enum class TargetIntent : uint8_t { Neutral, Harmful, Beneficial };
@@ -36,6 +40,12 @@ struct TargetCursor {
     // The open request takes a bare location, not only objects.
     bool (*takesLocation)() = nullptr;
     TargetIntent (*intent)() = nullptr;
+    // Shows the target cursor for a server's request: the pick goes to picked as the game view made
+    // it; a request that takes a location gets bare tiles too.
+    void (*beginWorld)(WorldPicked picked, bool takesLocation) = nullptr;
+    // Escape, a right click or a refused question: the open request is given up, and the server
+    // told so when the request was its own.
+    void (*cancel)() = nullptr;
 };
 
 void SetTargetCursor(const TargetCursor& cursor);

@@ -21,7 +21,6 @@ void CGumpManager::LoadDesktopFiles() {
 }
 void CGumpManager::SaveDesktop() {}
 
-void RequestHelp() {}
 bool g_bContainerReopenPending = false;
 void ReopenNextContainer() {}
 

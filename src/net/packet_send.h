@@ -114,8 +114,8 @@ void SendMobileQuery(MessageBuffer& buffer, uint8_t queryType, uint32_t serial);
 void SendMobileNameRequest(MessageBuffer& buffer, uint32_t serial);
 // 0x72
 void SendWarMode(MessageBuffer& buffer, bool war, std::array<uint8_t, 3> style);
-// The cancel of a target cursor, on the main connection.
-void SendTargetCancel();
+// 0x9B: the kind and the text in a field of 256 bytes.
+void SendHelpRequest(MessageBuffer& buffer, uint8_t kind, std::string_view text);
 // 0x73, the keep-alive.
 void SendPing(MessageBuffer& buffer, uint8_t value);
 // 0xB6: the serial, the flag and the first three letters of the language, zero-padded.

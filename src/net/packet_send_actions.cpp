@@ -77,6 +77,13 @@ void SendMobileNameRequest(MessageBuffer& buffer, uint32_t serial) {
     Packet::WriteLong(buffer, serial);
 }
 
+void SendHelpRequest(MessageBuffer& buffer, uint8_t kind, std::string_view text) {
+    constexpr uint32_t kTextBytes = 256;
+    Packet::Begin(buffer, 0x9B);
+    Packet::WriteByte(buffer, kind);
+    Packet::WriteText(buffer, text, kTextBytes);
+}
+
 void SendObjectHelpRequest(MessageBuffer& buffer, uint32_t serial, uint8_t flag, std::string_view language) {
     constexpr size_t kLetters = 3;
     Packet::Begin(buffer, 0xB6);

@@ -89,6 +89,12 @@ uint8_t GreyOf(uint16_t p) {
     return kGreyTable[p];
 }
 
+int32_t DirectionFromDelta(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    return RadiansToAngle256(
+               static_cast<float>(std::atan2(static_cast<double>(y1 - y0), static_cast<double>(x1 - x0)))) +
+           64;
+}
+
 int32_t RadiansToAngle256(float a) {
     const double angle = a * 128 * 0.31831724770174946;
     // Only a finite direction has an angle.

@@ -22,6 +22,9 @@ uint8_t GreyOf(uint16_t p);
 
 // a * 128 / 3.14152, truncated toward zero.
 int32_t RadiansToAngle256(float a);
+// The direction from (x0, y0) to (x1, y1) in 256 steps a turn, 0 up the screen's y axis and
+// growing clockwise: from -63 to 192. The quest arrow turns its picture by it.
+int32_t DirectionFromDelta(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
 
 // The box of the rectangle's four corners rotated about its centre (left + width / 2, top +
 // height / 2), with y counted upward from the centre as the rotation reads it.

@@ -158,9 +158,11 @@ void PacketManager::startup() {
     VHReport::message("PacketManager::startup: begin.\n");
     InstallIncomingHandlers();
     SetConnectionLossHook(Login::OnLastConnectionLost);
+    ResetTargeting();
 }
 
 void PacketManager::shutdown() {
     SetConnectionLossHook(nullptr);
     ResetPacketHandlers();
+    ResetTargeting();
 }

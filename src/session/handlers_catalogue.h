@@ -7,6 +7,8 @@
 #include <span>
 #include <string_view>
 
+struct WorldTarget;
+
 using IncomingHandler = void (*)(std::span<const uint8_t> message);
 
 struct CatalogueRow {
@@ -105,6 +107,27 @@ void HandleObjectListTarget(std::span<const uint8_t> message);
 void HandleHelpText(std::span<const uint8_t> message);
 void HandleQuestArrow(std::span<const uint8_t> message);
 void HandleUnicodePrompt(std::span<const uint8_t> message);
+
+// The answers to the server's target requests. The pick of the game view answers the open request:
+// an object with its serial, a tile or a map item with its place (a placement with where its
+// preview stood and the multi id); nothing is sent while no request is open.
+void SendTargetPick(const WorldTarget* picked);
+// The open request given up: the server hears it with the request's cursor id and flags.
+void SendTargetCancel();
+
+// What the last answer picked, for the macros' last-target action.
+struct LastTargetRecord {
+    // 0 none yet, 1 an object, 2 a land tile, 3 a map item.
+    uint32_t kind = 0;
+    uint32_t serial = 0;
+    int32_t x = 0, y = 0, z = 0;
+    uint16_t graphic = 0;
+};
+const LastTargetRecord& LastTarget();
+// A server request is open.
+bool TargetPending();
+// Forgets every open request and the last target, as a new session starts.
+void ResetTargeting();
 
 // --- containers and moving items ------------------------------------------------------------
 

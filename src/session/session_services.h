@@ -15,6 +15,8 @@ struct SessionAppServices {
         *hue = 995;
         *font = 3;
     };
+    // Leaves full screen and opens the address in the system browser, without a shell.
+    void (*openWebPage)(const char* url) = [](const char*) {};
 };
 void SetSessionAppServices(const SessionAppServices& services);
 const SessionAppServices& SessionApp();

@@ -14,6 +14,15 @@ PlacementPreview::~PlacementPreview() = default;
 void PlacementPreview::setList(std::unique_ptr<List> list) {
     list_ = std::move(list);
     active_ = 1;
+    built_ = false;
+}
+
+bool PlacementPreview::LastBuilt(int32_t* x, int32_t* y, int32_t* z) const {
+    if (!built_) return false;
+    *x = builtX_;
+    *y = builtY_;
+    *z = builtZ_;
+    return true;
 }
 
 int PlacementPreview::SetMulti(int32_t multiId, int32_t x, int32_t y, int32_t z) {
@@ -64,6 +73,10 @@ void PlacementPreview::DeleteObjects() {
 void PlacementPreview::BuildAt(int32_t tileX, int32_t tileY) {
     if (list_ == nullptr) return;
     const int32_t z = GetTopItemZ(tileX, tileY);
+    built_ = true;
+    builtX_ = tileX;
+    builtY_ = tileY;
+    builtZ_ = z;
     for (const Entry& e : list_->entries) {
         currentZ_ = z + e.z;
         CPreviewObj* const obj =

@@ -50,6 +50,9 @@ public:
     bool IsActive() const { return active_ != 0; }
     const List* GetList() const { return list_.get(); }
     void BuildAt(int32_t tileX, int32_t tileY);
+    // The tile and height the preview was last built at, kept after the list goes so that the
+    // click which placed it can say where; false (and nothing written) before any build.
+    bool LastBuilt(int32_t* x, int32_t* y, int32_t* z) const;
     // The height the preview object being made stands at.
     int32_t CurrentZ() const { return currentZ_; }
 
@@ -58,6 +61,8 @@ private:
 
     uint32_t active_ = 0;
     int32_t currentZ_ = 0;
+    bool built_ = false;
+    int32_t builtX_ = 0, builtY_ = 0, builtZ_ = 0;
     std::unique_ptr<List> list_;
 };
 

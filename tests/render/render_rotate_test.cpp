@@ -35,6 +35,16 @@ TEST(RotationTables, KnownValues) {
     EXPECT_EQ(RadiansToAngle256(0.0f), 0);
 }
 
+TEST(RotationTables, DirectionFromDeltaIsAQuarterTurnOnFromTheAngle) {
+    const struct {
+        int32_t dx, dy, direction;
+    } cases[] = {
+        {0, -5, 0}, {5, 0, 64}, {0, 5, 128}, {-5, 0, 192}, {-5, -5, -32}, {5, -5, 32}, {3, 3, 96}, {0, 0, 64},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DirectionFromDelta(100, 200, 100 + c.dx, 200 + c.dy), c.direction) << c.dx << "," << c.dy;
+}
+
 TEST(RotationTables, RotateRect) {
     for (const plat::Rect r : {plat::Rect{100, 50, 140, 70}, plat::Rect{-5, -3, 4, 8}}) {
         plat::Rect same = r;

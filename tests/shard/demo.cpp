@@ -186,8 +186,7 @@ Script DemoScenario() {
     auto slime = std::make_shared<DemoWanderer>();
     script.On(0x09, [](ClientMessage& m) { return DemoNameOf(m.U32(1)); });
     script.On(0x06, [](ClientMessage& m) { return DemoUse(m.U32(1)); });
-    // Where the player put the shed, or that it was not placed: the demo builds nothing.
-    script.Ignore(0x6C);
+    script.On(0x6C, [](ClientMessage& m) { return DemoTargetAnswer(m); });
     // A script has one pulse: the slime steps on each, the sky on every second.
     static_assert(kDemoSkyPace == 2 * kSlimePace);
     auto sky = std::make_shared<DemoSky>();

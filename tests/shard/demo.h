@@ -4,7 +4,8 @@
 // client goes, its walk requests are acknowledged inside the demo area and refused into the forest
 // rim, every keep-alive is answered, the player's speech is said back and the slime wanders by the
 // pond. Now and then a fireball flies, sparks rise from the campfire, lightning strikes the skeleton
-// and a rain shower passes; a double click on the deed offers the shed's placement.
+// and a rain shower passes; a double click on the deed offers the shed's placement, and the
+// second shed goes where the player clicks.
 #pragma once
 
 #include "shard/server_messages.h"
@@ -84,6 +85,11 @@ struct DemoSky {
 std::vector<Message> DemoSkyPulse(DemoSky& sky);
 // A double click: the deed's offers the shed's placement; any other is the client's own business.
 std::vector<Message> DemoUse(uint32_t serial);
+// The second shed, once the deed's placement is answered.
+constexpr uint32_t kDemoSecondShed = 0x40000206;
+// A target answer (0x6C): the deed's placement puts the second shed where the player clicked; a
+// cancel or any other answer builds nothing.
+std::vector<Message> DemoTargetAnswer(ClientMessage& answer);
 
 // Where the player may walk: inside the forest rim, tiles [22, 106) in x and y.
 constexpr int32_t kDemoAreaFirst = 22;
