@@ -63,7 +63,7 @@ public:
     void ScrollToCaret();
     // The text's length, never past the last unit of the buffer.
     int32_t TextLength() const;
-    // Replaces the text, cut to what the buffer holds; the caret and the view stay inside it.
+    // Replaces the text, cut to what the buffer holds; the caret goes to its end, the view stays inside it.
     void SetText(View newText);
     // The string shown: the text, or the value's digits in number mode.
     String Displayed() const;

@@ -82,6 +82,9 @@ template <class Char, int32_t Capacity> void CTextInputBase<Char, Capacity>::Set
     const size_t n = std::min<size_t>(newText.find(Char{0}), Capacity - 1);
     std::copy_n(newText.begin(), std::min(n, newText.size()), text.begin());
     std::fill(text.begin() + static_cast<ptrdiff_t>(std::min(n, newText.size())), text.end(), Char{0});
+    // A pre-filled field is typed on at its end, whether it takes the focus by Tab or already has it;
+    // the view stays, and follows the caret once a key moves it.
+    caret = static_cast<int32_t>(Displayed().size());
     ClampIndices();
 }
 

@@ -127,7 +127,7 @@ void CUnicodeInputControlGump::CaretInWrap(const char16_t* s, int32_t index, int
                                            int32_t* y) const {
     const FieldFont scope;
     int cx = 0, cy = 0;
-    UnicodeGetStringWrapEndXY(index, s, wrapWidth, &cx, &cy);
+    UnicodeGetCaretWrapXY(index, s, wrapWidth, &cx, &cy);
     *x = cx;
     *y = cy;
 }

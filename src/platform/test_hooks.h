@@ -68,6 +68,8 @@ inline std::vector<MessageBoxRecord> messageBoxes() {
 bool pushSdlKeyEvent(uint16_t scancode, bool down, uint16_t mods, bool repeat);
 bool pushSdlTextEvent(std::string_view utf8);
 bool pushSdlCloseEvent();
+// SDL backend only: sizes the main window as the desktop would, behind the window procedure's back.
+bool sdlResizeMainWindow(int32_t width, int32_t height);
 // SDL backend only: the rows sent to window textures so far in this process, and the main window's
 // picture as the renderer shows it, 0xRRGGBB row by row (empty without one).
 uint64_t sdlUploadedRows();

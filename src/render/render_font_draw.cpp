@@ -17,10 +17,10 @@ namespace {
 
 constexpr int kMaxWideTextLength = FontManager::kMaxTextLength + 1;
 
-// The font, or null after the "Missing Font!" box.
+// The font, or null after the "Missing Font!" box (the first time for this font).
 const CFont* fontToDraw(int font) {
     const CFont* f = FontManager::GetFont(font);
-    if (f == nullptr) ErrorBox("Missing Font!", "Error", 0);
+    if (f == nullptr && FontManager::FirstRefusalOf(font)) ErrorBox("Missing Font!", "Error", 0);
     return f;
 }
 

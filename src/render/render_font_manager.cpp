@@ -9,6 +9,7 @@
 #include "render/render_unicode_font.h"
 
 #include <array>
+#include <bitset>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -24,6 +25,12 @@ constexpr std::array<int32_t, 9> kHueModes = {1, 1, 1, 1, 0, 0, 0, 1, 0};
 std::array<std::unique_ptr<CFont>, kFontSlots>& fonts() {
     static std::array<std::unique_ptr<CFont>, kFontSlots> table;
     return table;
+}
+
+// One flag per slot and one for every id outside the table.
+std::bitset<kFontSlots + 1>& refusedFonts() {
+    static std::bitset<kFontSlots + 1> refused;
+    return refused;
 }
 
 std::unique_ptr<CFont> fontFromGlyphs(std::vector<FontPatchGlyph> glyphs) {
@@ -78,6 +85,7 @@ namespace FontManager {
 
 void startup() {
     VHReport::message("FontManager::startup: starting...");
+    refusedFonts().reset();
     LoadFonts();
     for (int i = 0; i < kFontSlots; ++i) {
         CFont* font = fonts()[static_cast<size_t>(i)].get();
@@ -91,6 +99,7 @@ void shutdown() {
     VHReport::message("FontManager::shutdown: stopping...");
     RegisterFontTable({});
     for (std::unique_ptr<CFont>& font : fonts()) font.reset();
+    refusedFonts().reset();
     ResetUnicodeFonts();
     VHReport::message("FontManager::shutdown: stopped.");
 }
@@ -126,6 +135,13 @@ bool LoadFonts() {
 const CFont* GetFont(int font) {
     if (font < 0 || font >= kFontSlots) return nullptr;
     return fonts()[static_cast<size_t>(font)].get();
+}
+
+bool FirstRefusalOf(int font) {
+    const size_t slot = font >= 0 && font < kFontSlots ? static_cast<size_t>(font) : kFontSlots;
+    if (refusedFonts().test(slot)) return false;
+    refusedFonts().set(slot);
+    return true;
 }
 
 bool IsFontLoaded(int font) {

@@ -61,6 +61,9 @@ void shutdown();
 // not loaded, and neither is any font after it.
 bool LoadFonts();
 bool IsFontLoaded(int font);
+// True only for the first refused draw of the font since start-up, so that a broken install raises
+// one "Missing Font!" box per font, not one per text; ids outside the table count as one font.
+bool FirstRefusalOf(int font);
 // Null for fonts outside 0 to 24 and fonts not loaded.
 const CFont* GetFont(int font);
 // A glyph of non-zero width.

@@ -36,8 +36,12 @@ void UnicodeDrawStringWrapSel(uint16_t* buffer, int width, int pitch, const char
 
 // The first unit whose right edge lies at or right of x; the length when x lies beyond the text.
 int UnicodeGetCharIndexAtX(const char16_t* text, int x);
-// The caret before the unit at index of the wrapped text, relative to its top left. A line end or
-// space dropped at a wrap has its caret at the end of the line it ended.
+// The position before the unit at index of the wrapped text, relative to its top left. A line end or
+// space dropped at a wrap belongs to no line and gives (0, 0).
 void UnicodeGetStringWrapEndXY(int index, const char16_t* text, int width, int* x, int* y);
-// The last index whose caret lies at or above and left of (x, y); 0 when none does.
+// Where a text field draws its caret before the unit at index: as above, except that a dropped line end
+// or space has its caret at the end of the line it ended, so that every index has its own place.
+void UnicodeGetCaretWrapXY(int index, const char16_t* text, int width, int* x, int* y);
+// The last index whose caret (by UnicodeGetCaretWrapXY) lies at or above and left of (x, y); 0 when
+// none does.
 int UnicodeGetCharIndexAtXY(const char16_t* text, int width, int x, int y);

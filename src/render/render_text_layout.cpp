@@ -80,11 +80,16 @@ struct Caret {
     int y = 0;
 };
 
-Caret caretAt(const std::vector<Line>& lines, int index) {
+// A caret for a dropped unit sits at the end of the line it ended; the plain position has none.
+enum class Dropped { NoPlace, EndOfLine };
+
+Caret caretAt(const std::vector<Line>& lines, int index, Dropped dropped) {
     for (const Line& line : lines) {
         const int end = line.start + static_cast<int>(line.text.size());
         if (index >= line.start && index < end) return {widthN(line.text, index - line.start), line.top};
-        if (line.dropped && index == end) return {widthN(line.text, end - line.start), line.top};
+        if (line.dropped && index == end)
+            return dropped == Dropped::EndOfLine ? Caret{widthN(line.text, end - line.start), line.top}
+                                                 : Caret{};
     }
     const Line& last = lines.back();
     if (index < last.start) return {};
@@ -122,11 +127,23 @@ int UnicodeGetCharIndexAtX(const char16_t* text, int x) {
     }
 }
 
-void UnicodeGetStringWrapEndXY(int index, const char16_t* text, int width, int* x, int* y) {
+namespace {
+
+void wrapPosition(int index, const char16_t* text, int width, Dropped dropped, int* x, int* y) {
     Caret caret;
-    if (text != nullptr) caret = caretAt(UnicodeTextDetail::Wrap(text, width), index);
+    if (text != nullptr) caret = caretAt(UnicodeTextDetail::Wrap(text, width), index, dropped);
     if (x != nullptr) *x = caret.x;
     if (y != nullptr) *y = caret.y;
+}
+
+} // namespace
+
+void UnicodeGetStringWrapEndXY(int index, const char16_t* text, int width, int* x, int* y) {
+    wrapPosition(index, text, width, Dropped::NoPlace, x, y);
+}
+
+void UnicodeGetCaretWrapXY(int index, const char16_t* text, int width, int* x, int* y) {
+    wrapPosition(index, text, width, Dropped::EndOfLine, x, y);
 }
 
 int UnicodeGetCharIndexAtXY(const char16_t* text, int width, int x, int y) {
@@ -134,7 +151,7 @@ int UnicodeGetCharIndexAtXY(const char16_t* text, int width, int x, int y) {
     const std::u16string_view s(text);
     const std::vector<Line> lines = UnicodeTextDetail::Wrap(s, width);
     for (int i = static_cast<int>(s.size()); i >= 0; --i) {
-        const Caret caret = caretAt(lines, i);
+        const Caret caret = caretAt(lines, i, Dropped::EndOfLine);
         if (caret.x <= x && caret.y <= y) return i;
     }
     return 0;

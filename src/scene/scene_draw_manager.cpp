@@ -6,6 +6,7 @@
 #include "core/report_log.h"
 #include "render/render_dirty_rect.h"
 #include "render/render_dirty_rect_state.h"
+#include "render/render_display.h"
 #include "render/render_draw_item.h"
 #include "render/render_graphic_manager.h"
 #include "render/render_sprites.h"
@@ -250,6 +251,11 @@ void PurgeAll() {
     for (int32_t cellY = 0; cellY < kWindow; ++cellY) {
         for (int32_t cellX = 0; cellX < kWindow; ++cellX) PurgeCell(cellX, cellY);
     }
+}
+
+// No background image is ever loaded, so dropping it leaves only the game view to clear.
+void ClearBackground() {
+    CApp::ClearScreenRing();
 }
 
 void DrawRect(const plat::Rect& rect) {

@@ -151,9 +151,10 @@ bool PlayerIsGhost() {
     return g_pPlayerObject != nullptr && g_pPlayerObject->IsGhostBody();
 }
 
-void GrowRectForEffects(const CMobile& mobile, plat::Rect* rect) {
+void GrowRectForEffects(CMobile& mobile, plat::Rect* rect) {
     std::array<AttachedEffect, kMaxEffects> effects;
     const int32_t count = GetAttachedEffects(mobile, effects);
+    int32_t marginX = 0, marginY = 0;
     for (int32_t i = 0; i < count; ++i) {
         int32_t width = 0, height = 0;
         GetStaticArtSize(GetArtGraphic(kStaticArtBase + effects[static_cast<size_t>(i)].graphic), &width,
@@ -163,12 +164,15 @@ void GrowRectForEffects(const CMobile& mobile, plat::Rect* rect) {
         if (wider > 0) {
             rect->left -= wider;
             rect->right += wider;
+            marginX += wider;
         }
         if (taller > 0) {
             rect->top -= taller;
             rect->bottom += taller;
+            marginY += taller;
         }
     }
+    mobile.SetEffectMargins(marginX, marginY);
 }
 
 void DrawMobileEffects(const CMobile& mobile, const plat::Rect& clip) {

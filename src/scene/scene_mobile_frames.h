@@ -69,8 +69,8 @@ uint16_t GetNotorietyHue(const CMobile* mobile);
 bool PlayerIsGhost();
 
 // Effects clinging to the mobile that are wider or taller than its rectangle widen it evenly on
-// both sides; they are drawn centred on it.
-void GrowRectForEffects(const CMobile& mobile, plat::Rect* rect);
+// both sides; they are drawn centred on it. The widening of each side is the mobile's effect margin.
+void GrowRectForEffects(CMobile& mobile, plat::Rect* rect);
 void DrawMobileEffects(const CMobile& mobile, const plat::Rect& clip);
 
 // Seated on a chair: sets g_SitPose's chair.

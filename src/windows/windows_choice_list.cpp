@@ -99,7 +99,6 @@ CScrollChoiceGump::CScrollChoiceGump(CGump* owner_, uint32_t art, int32_t x_, in
     down->artOver = kDownArt;
     CGumpManager::AddGump(down, this, 0);
     if (shardMode) {
-        DrawLabelInFrame(this, 0, h - 40, 160, 9, 1153, "Sort by:", false);
         const struct {
             int32_t x;
             uint32_t up, down, over;
@@ -208,13 +207,17 @@ void CScrollChoiceGump::drawCaption() {
                                bitmap.width, clip, 0, 14, false);
 }
 
+// A marker stands beside its row's text, its middle on the row's middle: ten pixels below the top
+// suits a row far taller than this list's font gives, and put it half a row too low here.
 void CScrollChoiceGump::drawMarkers(int32_t index, int32_t top) {
     const BitmapBuf bitmap = GumpCurrentFrameBitmap(this);
     for (size_t m = 0; m < markers.size(); ++m) {
         if (markers[m] < 0 || static_cast<uint32_t>(markers[m]) != entries[static_cast<size_t>(index)].id)
             continue;
-        GumpArt::Draw(SpanCopyTrans, kMarkerArts[m], kMarkerX[m], top + 10, bitmap.pixels.data(),
-                      bitmap.width, bitmap.height);
+        int32_t w = 0, h = 0;
+        GumpArt::GetSize(kMarkerArts[m], &w, &h);
+        GumpArt::Draw(SpanCopyTrans, kMarkerArts[m], kMarkerX[m], top + (LineHeight() - h) / 2,
+                      bitmap.pixels.data(), bitmap.width, bitmap.height);
     }
 }
 
@@ -237,6 +240,8 @@ void CScrollChoiceGump::Redraw() {
     if (bitmap.pixels.empty()) return;
     std::fill(bitmap.pixels.begin(), bitmap.pixels.end(), uint16_t{0});
     DrawGumpArtBoxInFrame(0, 0, width - 20, shardMode ? height - 45 : height, boxArt, bitmap, false);
+    // The label shares the frame with the list, so it is drawn again with it.
+    if (shardMode) DrawLabelInFrame(this, 0, height - 40, 160, 9, 1153, "Sort by:", false);
     drawScrollColumn();
     drawCaption();
     const int32_t line = LineHeight();

@@ -37,15 +37,17 @@ void setPanelVisible(int on) {
     if (AcctLoginGumpPtr != nullptr) AcctLoginGumpPtr->SetVisible(on);
 }
 
+void addMainMenu() {
+    auto* menu = new CMainMenuGump();
+    CGumpManager::AddGump(menu, nullptr, 1);
+}
+
 void showMainMenu() {
-    if (MainMenuGumpPtr == nullptr) {
-        auto* menu = new CMainMenuGump();
-        CGumpManager::AddGump(menu, nullptr, 1);
-    }
+    if (MainMenuGumpPtr == nullptr) addMainMenu();
     MainMenuGumpPtr->SetVisible(1);
     setPanelVisible(1);
     if (AcctLoginGumpPtr != nullptr && AcctLoginGumpPtr->password != nullptr)
-        CGumpManager::SetFocus(AcctLoginGumpPtr->password);
+        AcctLoginGumpPtr->FocusPassword();
 }
 
 void showShardChoice() {
@@ -209,6 +211,11 @@ void LoginScreens::CloseMainMenu() {
     if (!screensLive()) return;
     AcctLoginGumpPtr = nullptr;
     delete MainMenuGumpPtr;
+}
+void LoginScreens::RebuildMainMenu() {
+    if (!screensLive()) return;
+    CloseMainMenu();
+    addMainMenu();
 }
 void LoginScreens::CloseProfession() {
     if (screensLive()) CreationScreens::CloseAll();

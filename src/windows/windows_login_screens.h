@@ -103,6 +103,8 @@ void SelectSlot(int slot);
 
 // The main menu goes; Show(MainMenu) makes a new one.
 void CloseMainMenu();
+// The main menu goes and a new one takes its place at once, with nothing typed in it.
+void RebuildMainMenu();
 // The profession and creation screens go.
 void CloseProfession();
 

@@ -248,9 +248,7 @@ CAcctLoginGump::CAcctLoginGump() : CGump(0, 0, 0, nullptr, 1, kScreenWidth, kScr
     account = addField(this, 328, 343, 0, 100009);
     password = addField(this, 328, 383, 2, 100010);
     password->password = true;
-    CGumpManager::KillFocus();
-    CGumpManager::SetFocus(password);
-    setActive(password, true);
+    FocusPassword();
 
     const bool remember = g_ConfigOptions.rememberAcctPW;
     if (!remember) {
@@ -307,8 +305,18 @@ void CAcctLoginGump::OnTab() {
 void CAcctLoginGump::OnEnter() {
     LogIn();
 }
+// The menu is built anew, so what was typed goes with the old one. Nothing of this panel is touched
+// after the flow has deleted it.
 void CAcctLoginGump::OnEscape() {
+    LoginScreens::RebuildMainMenu();
     LoginScreenFlow().cancelAccountLogin();
+}
+
+void CAcctLoginGump::FocusPassword() {
+    CGumpManager::KillFocus();
+    CGumpManager::SetFocus(password);
+    setActive(account, false);
+    setActive(password, true);
 }
 
 void CAcctLoginGump::OnChildSelect(CGump* child) {

@@ -51,6 +51,8 @@ public:
 
     // What the log-in button hands to the log-in flow.
     void LogIn();
+    // The password field takes the focus and both fields are drawn again, so its caret shows at once.
+    void FocusPassword();
 
     CLoginInputControlGump* account = nullptr;
     CLoginInputControlGump* password = nullptr;

@@ -132,6 +132,13 @@ public:
     bool IsWar() const { return warFlag_ != 0; }
     int32_t GetFrameCounter() const { return frameCounter_; }
     void SetFrameCounter(int32_t counter) { frameCounter_ = counter; }
+    // How far clinging effects widened the mobile's rectangle on each side, from its last drawing.
+    int32_t GetEffectMarginX() const { return effectMarginX_; }
+    int32_t GetEffectMarginY() const { return effectMarginY_; }
+    void SetEffectMargins(int32_t x, int32_t y) {
+        effectMarginX_ = x;
+        effectMarginY_ = y;
+    }
     int32_t GetScreenOffsetX() const { return screenOffsetX_; }
     int32_t GetScreenOffsetY() const { return screenOffsetY_; }
     void SetScreenOffset(int32_t offsetX, int32_t offsetY) {
@@ -206,6 +213,8 @@ private:
     int32_t stepCount_ = 0;
     int32_t screenOffsetX_ = 0;
     int32_t screenOffsetY_ = 0;
+    int32_t effectMarginX_ = 0;
+    int32_t effectMarginY_ = 0;
     int32_t drawZ_ = 0;
     int32_t stepFromZ_ = 0;
     uint32_t mounted_ = 0;

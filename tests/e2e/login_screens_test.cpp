@@ -123,9 +123,13 @@ TEST_P(LoginScreensE2E, FromTheMainMenuIntoTheWorldAndOutByKeysAndClicks) {
 
     // The demo account is filled in and the password field has the focus.
     expectScreen("main_menu");
+    // Letters typed after the account and a password, then Escape: the menu is built anew, so what
+    // was typed is gone and the password field shows its caret again at once.
+    input("key tab\ntext zz\nkey tab\ntext pw\nkey escape\n");
+    expectScreen("main_menu");
 
     // Tab to the account field, the demo account out and ours in, Tab back, the password, Enter.
-    input("key tab\nkey end\n");
+    input("key tab\n");
     for (int i = 0; i < 4; ++i) input("key backspace\n");
     input(std::string("text ") + kAccount + "\nkey tab\ntext " + kPassword + "\n");
     expectScreen("main_menu_filled", kFlashingLogInButton);

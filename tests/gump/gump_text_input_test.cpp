@@ -189,6 +189,19 @@ TEST_F(TextInput, DeletionAtEitherEnd) {
     EXPECT_TRUE(window->take().empty()) << "an empty text says nothing";
 }
 
+// A pre-filled field that takes the focus by Tab is typed on after its text, not in front of it.
+TEST_F(TextInput, APrefilledFieldTakesTypingAtItsEnd) {
+    Field* field = addField(0, 20);
+    field->SetText("ayla");
+    EXPECT_EQ(field->caret, 4);
+    CGumpManager::SetFocus(field);
+    type(field, "n");
+    EXPECT_EQ(text(field), "aylan");
+    field->SetText("ab");
+    EXPECT_EQ(field->caret, 2) << "a shorter text takes the caret to its own end";
+    delete field;
+}
+
 TEST_F(TextInput, TheViewFollowsTheCaret) {
     Field* field = addField(0, 40);
     // 28 pixels show 4 characters; from the fifth on the view moves one by one.

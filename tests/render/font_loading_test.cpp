@@ -100,8 +100,13 @@ TEST_F(Fonts, WithoutTheFileEveryFontIsAbsentAndTextIsRefused) {
     EXPECT_FALSE(FontManager::DrawStringBufEllips(0, 0, 3, 0, "a", pixels, 4, clip));
     EXPECT_FALSE(FontManager::DrawWideStringBufEllips(0, 0, 3, 0, u"a", pixels, 4, clip));
     EXPECT_EQ(FontManager::DrawstringBuf(0, 0, 3, 0, "a", 4, pixels, 4, clip, 0, 0, false), 0);
+    // One box per font and run, however many texts it refuses; ids outside the table share one.
+    EXPECT_FALSE(FontManager::DrawStringLine(0, 0, 4, 0, "a", pixels, 4, clip));
+    EXPECT_FALSE(FontManager::DrawStringLine(0, 0, 4, 0, "b", pixels, 4, clip));
+    EXPECT_FALSE(FontManager::DrawStringLine(0, 0, 99, 0, "a", pixels, 4, clip));
+    EXPECT_FALSE(FontManager::DrawStringLine(0, 0, -1, 0, "a", pixels, 4, clip));
     const std::vector<plat::MessageBoxRecord> boxes = plat::recordedMessageBoxes();
-    ASSERT_EQ(boxes.size(), 4u);
+    ASSERT_EQ(boxes.size(), 3u);
     for (const plat::MessageBoxRecord& box : boxes) {
         EXPECT_EQ(box.text, "Missing Font!");
         EXPECT_EQ(box.caption, "Error");

@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -141,6 +143,43 @@ TEST_F(SdlDisplay, AFrameSendsOnlyTheRowsThatChangedAndKeepsItsColours) {
         PresentFrame();
         EXPECT_EQ(plat::test::sdlUploadedRows() - before, f.rows);
         EXPECT_TRUE(shownEqualsFrame());
+    }
+}
+
+// A window the desktop made larger shows the frame scaled by whole multiples, centred between black
+// bars; one the size of the frame shows it as it is.
+TEST_F(SdlDisplay, AWindowTheDesktopEnlargedShowsTheFrameScaledByWholeMultiples) {
+    const plat::Surface16 s = BackBufferSurface();
+    ASSERT_EQ(std::vector<int32_t>({s.w, s.h}), std::vector<int32_t>({640, 480}));
+    for (int32_t y = 0; y < s.h; ++y)
+        for (int32_t x = 0; x < s.w; ++x)
+            s.pixels[size_t(y) * size_t(s.w) + size_t(x)] = static_cast<uint16_t>(0x4000 | ((x + y) & 0x3FF));
+    const struct {
+        int32_t windowW, windowH, scale, left, top;
+    } sizes[] = {{1300, 980, 2, 10, 10}, {2000, 1000, 2, 360, 20}, {640, 480, 1, 0, 0}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(size.windowW);
+        ASSERT_TRUE(plat::test::sdlResizeMainWindow(size.windowW, size.windowH));
+        PresentFrame();
+        const std::vector<uint32_t> shown = plat::test::sdlShownRgb();
+        ASSERT_EQ(shown.size(), size_t(size.windowW) * size_t(size.windowH));
+        const auto at = [&](int32_t x, int32_t y) {
+            return shown[size_t(y) * size_t(size.windowW) + size_t(x)];
+        };
+        for (const auto& [fx, fy] : {std::pair{0, 0}, std::pair{639, 479}, std::pair{321, 17}}) {
+            const uint16_t want = s.pixels[size_t(fy) * size_t(s.w) + size_t(fx)];
+            for (int32_t dy = 0; dy < size.scale; ++dy)
+                for (int32_t dx = 0; dx < size.scale; ++dx)
+                    EXPECT_TRUE(showsPixel(
+                        at(size.left + fx * size.scale + dx, size.top + fy * size.scale + dy), want))
+                        << fx << "," << fy;
+        }
+        if (size.left > 0) {
+            EXPECT_EQ(at(size.left - 1, size.windowH / 2), 0u) << "the bar beside the frame";
+        }
+        if (size.top > 0) {
+            EXPECT_EQ(at(size.windowW / 2, size.top - 1), 0u) << "the bar above the frame";
+        }
     }
 }
 

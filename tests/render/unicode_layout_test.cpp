@@ -81,7 +81,8 @@ TEST_F(UnicodeLayout, CharacterAtX) {
 }
 
 // For every index of a wrapped text, the caret's position leads back to the same index; a space or
-// line end dropped at a wrap has its caret at the end of the line it ended.
+// line end dropped at a wrap has its caret at the end of the line it ended, while the plain wrap
+// position of such a unit is (0, 0).
 TEST_F(UnicodeLayout, TheCaretLeadsBackToItsIndex) {
     const std::u16string text = u"hello world\r\nab cd\n\nxyz";
     const int width = 60;
@@ -89,7 +90,7 @@ TEST_F(UnicodeLayout, TheCaretLeadsBackToItsIndex) {
               (std::vector<std::u16string>{u"hello", u"world", u"", u"ab cd", u"", u"xyz"}));
     for (int i = 0; i <= static_cast<int>(text.size()); ++i) {
         int x = -1, y = -1;
-        UnicodeGetStringWrapEndXY(i, text.c_str(), width, &x, &y);
+        UnicodeGetCaretWrapXY(i, text.c_str(), width, &x, &y);
         EXPECT_EQ(UnicodeGetCharIndexAtXY(text.c_str(), width, x, y), i) << i;
     }
     const struct {
@@ -98,9 +99,18 @@ TEST_F(UnicodeLayout, TheCaretLeadsBackToItsIndex) {
                   {13, 0, 54}, {15, 20, 54}, {18, 48, 54}, {19, 0, 72}, {20, 0, 90},  {23, 30, 90}};
     for (const auto& c : carets) {
         int x = -1, y = -1;
-        UnicodeGetStringWrapEndXY(c.index, text.c_str(), width, &x, &y);
+        UnicodeGetCaretWrapXY(c.index, text.c_str(), width, &x, &y);
         EXPECT_EQ(std::vector<int>({x, y}), std::vector<int>({c.x, c.y})) << c.index;
     }
+    // The space after hello, the CR ending world, and the line feeds ending the empty lines and ab cd.
+    for (const int dropped : {5, 11, 12, 18, 19}) {
+        int x = -1, y = -1;
+        UnicodeGetStringWrapEndXY(dropped, text.c_str(), width, &x, &y);
+        EXPECT_EQ(std::vector<int>({x, y}), std::vector<int>({0, 0})) << dropped;
+    }
+    int hx = -1, hy = -1;
+    UnicodeGetStringWrapEndXY(5, u"hello world", 100, &hx, &hy);
+    EXPECT_EQ(std::vector<int>({hx, hy}), std::vector<int>({0, 0}));
     int x = -1, y = -1;
     UnicodeGetStringWrapEndXY(0, nullptr, width, &x, &y);
     EXPECT_EQ(std::vector<int>({x, y}), std::vector<int>({0, 0}));

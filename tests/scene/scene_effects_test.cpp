@@ -3,6 +3,7 @@
 #include "render/render_effects.h"
 #include "render/render_hues.h"
 #include "scene/scene_effects_sandbox.h"
+#include "scene/scene_mobile_frames.h"
 
 #include <gtest/gtest.h>
 
@@ -195,6 +196,36 @@ TEST_F(Effects, AHomingEffectFollowsItsTargetsStepsAndArrives) {
     EXPECT_NE(e->angle, angle) << "and the effect turns towards it";
     EXPECT_GT(ticksToEnd(e), 0);
     target->Release();
+}
+
+// A clinging effect larger than the mobile widens its rectangle by half the excess on each side, and
+// the mobile keeps that half as its margins, anew at each computation.
+TEST_F(Effects, AClingingEffectWidensTheMobileAndItKeepsTheMargins) {
+    addArt(kGraphic, 60, 31, 0x7FFF);
+    start();
+    CMobile* mobile = mobileAt(kMobile, 100, 100);
+    EffectArgs a;
+    a.kind = 3;
+    a.speed = 10;
+    a.duration = 40;
+    a.graphic = kGraphic;
+    CMissileGump* effect = MakeEffect(a, mobile, nullptr);
+    ASSERT_NE(effect, nullptr);
+    for (int pass = 0; pass < 2; ++pass) {
+        plat::Rect r{0, 0, 20, 10};
+        GrowRectForEffects(*mobile, &r);
+        EXPECT_EQ(r, (plat::Rect{-20, -10, 40, 20}));
+        EXPECT_EQ(std::vector<int32_t>({mobile->GetEffectMarginX(), mobile->GetEffectMarginY()}),
+                  std::vector<int32_t>({20, 10}))
+            << pass;
+    }
+    delete effect;
+    plat::Rect r{0, 0, 20, 10};
+    GrowRectForEffects(*mobile, &r);
+    EXPECT_EQ(r, (plat::Rect{0, 0, 20, 10}));
+    EXPECT_EQ(std::vector<int32_t>({mobile->GetEffectMarginX(), mobile->GetEffectMarginY()}),
+              std::vector<int32_t>({0, 0}));
+    mobile->Release();
 }
 
 TEST_F(Effects, EffectsOnAMobileChainOldestFirstAndGoWithTheMobile) {

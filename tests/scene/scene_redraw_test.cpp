@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <random>
 #include <vector>
@@ -95,6 +97,19 @@ TEST_F(RedrawTest, ARectangleDrawsWhatTouchesItAndIsBlackUnderTheZClip) {
     EXPECT_EQ(screenPixel(r.left + 5, r.top), 0x7FFF);
     DrawManager::SetZClip(false, 0);
     items_.push_back(std::move(item));
+}
+
+// Clearing the background blackens the whole game view wherever the ring stands.
+TEST_F(RedrawTest, ClearingTheBackgroundBlackensTheGameView) {
+    for (const int32_t offset : {0, 3 * kW + 7}) {
+        g_RingOffset = offset;
+        fillBuffer(0x7FFF);
+        DrawManager::ClearBackground();
+        const std::vector<uint16_t> shown = screen();
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), uint16_t{0}), static_cast<ptrdiff_t>(shown.size()))
+            << offset;
+    }
+    g_RingOffset = 0;
 }
 
 TEST_F(RedrawTest, ARingOffsetLeftFromALargerBufferIsTakenIntoThisOne) {

@@ -4,6 +4,7 @@
 #include "core/config_file.h"
 #include "core/secret_store.h"
 #include "gump/gump_button.h"
+#include "gump/gump_frame_art.h"
 #include "gump/gump_mouse_manager.h"
 #include "gump/gump_text_input.h"
 #include "login_screens_sandbox.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -98,6 +100,31 @@ TEST_F(LoginPanel, FieldsRefuseTheSeventeenthCharacterAndTabSwitchesBetweenThem)
     CGumpManager::KillFocus();
     panel->OnTab();
     EXPECT_EQ(CGumpManager::GetFocusGump(), nullptr);
+}
+
+// Escape in a field builds the main menu anew: what was typed is gone and the password field has the
+// focus, drawn with its caret.
+TEST_F(LoginPanel, EscapeBuildsTheMainMenuAnewWithEmptyFieldsAndTheFocusDrawn) {
+    openMainMenu();
+    CAcctLoginGump* panel = AcctLoginGumpPtr;
+    ASSERT_NE(panel, nullptr);
+    type(panel->password, "secret");
+    panel->OnTab();
+    type(panel->account, "wanderer");
+    panel->account->OnChar(CInputControlGump::kKeyEscape);
+
+    panel = AcctLoginGumpPtr;
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(textOf(panel->account), "");
+    EXPECT_EQ(textOf(panel->password), "");
+    EXPECT_EQ(CGumpManager::GetFocusGump(), panel->password);
+    EXPECT_TRUE(panel->password->selected);
+    EXPECT_FALSE(panel->account->selected);
+    // Drawn already: drawing the field again changes no pixel of its frame.
+    const BitmapBuf frame = GumpCurrentFrameBitmap(panel->password);
+    const std::vector<uint16_t> shown(frame.pixels.begin(), frame.pixels.end());
+    panel->password->Render();
+    EXPECT_TRUE(std::equal(shown.begin(), shown.end(), frame.pixels.begin()));
 }
 
 // The password is kept by the desktop's secret service when the box is ticked and the service
@@ -232,6 +259,47 @@ TEST_F(ShardScreen, SortsPutTheSmallestKeyFirstWithItsMarkerAndUnknownZonesLast)
         EXPECT_EQ(list->markers, row.markers);
         EXPECT_EQ(list->first, 0);
     }
+}
+
+// What the list's own frame shows below the box and beside its first row: the "Sort by:" label
+// survives the list's redraws, and a sort's marker stands centred on the row it marks.
+TEST_F(ShardScreen, TheSortLabelShowsAndTheMarkerStandsWithinItsRow) {
+    g_Login.shards.resize(2);
+    g_Login.shards[0].name = "Near";
+    g_Login.shards[0].index = 7;
+    g_Login.shards[1].name = "Far";
+    g_Login.shards[1].index = 3;
+    g_Login.shards[1].timeZone = 4;
+    auto* screen = new CShardMapGump(offered());
+    CGumpManager::AddGump(screen, nullptr, 0);
+    CScrollChoiceGump* list = screen->GetShardList();
+    const BitmapBuf frame = GumpCurrentFrameBitmap(list);
+    const auto inked = [&frame](int32_t left, int32_t top, int32_t right, int32_t bottom) {
+        int n = 0;
+        for (int32_t y = top; y < bottom; ++y)
+            for (int32_t x = left; x < right; ++x)
+                n += frame.pixels[static_cast<size_t>(y * frame.width + x)] != 0;
+        return n;
+    };
+    // Left of the first sort button, on the buttons' line.
+    EXPECT_GT(inked(0, list->height - 40, 80, list->height - 10), 0);
+
+    SortShardsByTimeZone(list);
+    const std::vector<uint16_t> marked(frame.pixels.begin(), frame.pixels.end());
+    list->markers = {-1, -1, -1};
+    list->Redraw();
+    int32_t top = frame.height, bottom = -1;
+    for (int32_t y = 0; y < frame.height; ++y)
+        for (int32_t x = 0; x < frame.width; ++x) {
+            const auto i = static_cast<size_t>(y * frame.width + x);
+            if (marked[i] == frame.pixels[i]) continue;
+            top = std::min(top, y);
+            bottom = std::max(bottom, y + 1);
+        }
+    ASSERT_GE(bottom, 0) << "no marker drawn";
+    const int32_t middle = (top + bottom) / 2;
+    EXPECT_GE(middle, list->textTop);
+    EXPECT_LT(middle, list->textTop + list->LineHeight());
 }
 
 // The select message carries the shard's id as the list gave it; an unnamed shard sends nothing and

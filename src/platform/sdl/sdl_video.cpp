@@ -21,6 +21,8 @@ struct Native {
     std::vector<uint16_t> uploaded;
     bool textureFresh = false;
     SDL_Texture* fsTexture = nullptr; // the full-screen surface
+    // The window size and frame size the windowed scaling was set for (0: not set).
+    int32_t scaledForW = 0, scaledForH = 0, scaledFrameW = 0, scaledFrameH = 0;
 };
 
 uint64_t g_uploadedRows = 0;
@@ -298,7 +300,9 @@ public:
             n->uploaded.assign(static_cast<size_t>(frame.w) * static_cast<size_t>(frame.h), 0);
             n->textureFresh = true;
         }
-        return n->texture && uploadChangedRows(*n, frame) && presentTexture(*n, n->texture);
+        if (!n->texture) return false;
+        fitWindow(*n, frame.w, frame.h);
+        return uploadChangedRows(*n, frame) && presentTexture(*n, n->texture);
     }
 
     DesktopInfo desktop() override {
@@ -378,9 +382,27 @@ public:
         SDL_RenderSetIntegerScale(n->renderer, SDL_FALSE);
         SDL_RenderSetLogicalSize(n->renderer, 0, 0);
         SDL_SetWindowFullscreen(n->window, 0);
+        n->scaledForW = n->scaledForH = 0;
     }
 
 private:
+    // A window that the desktop made larger than the frame (a drag, a maximise, a tiling window
+    // manager) shows it scaled by whole multiples and letterboxed, as full screen does; a smaller one
+    // shows it scaled down. Pointer events arrive in frame pixels either way.
+    static void fitWindow(Native& n, int32_t frameW, int32_t frameH) {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(n.window, &ww, &wh);
+        if (ww == n.scaledForW && wh == n.scaledForH && frameW == n.scaledFrameW && frameH == n.scaledFrameH)
+            return;
+        n.scaledForW = ww;
+        n.scaledForH = wh;
+        n.scaledFrameW = frameW;
+        n.scaledFrameH = frameH;
+        const bool fits = ww >= frameW && wh >= frameH;
+        SDL_RenderSetIntegerScale(n.renderer, fits ? SDL_TRUE : SDL_FALSE);
+        SDL_RenderSetLogicalSize(n.renderer, frameW, frameH);
+    }
+
     static bool windowEvent(const SDL_WindowEvent& we, InputEvent& ev) {
         static constexpr struct {
             Uint8 sdl;
@@ -493,9 +515,25 @@ std::vector<uint32_t> sdlShownRgb() {
     int w = 0, h = 0;
     if (!renderer || SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0) return {};
     std::vector<uint32_t> out(static_cast<size_t>(w) * static_cast<size_t>(h));
-    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB888, out.data(), w * 4) != 0) return {};
+    // The whole window, letterbox bars included: the scaling is set aside for the read.
+    int logicalW = 0, logicalH = 0;
+    SDL_RenderGetLogicalSize(renderer, &logicalW, &logicalH);
+    const SDL_bool integer = SDL_RenderGetIntegerScale(renderer);
+    SDL_RenderSetLogicalSize(renderer, 0, 0);
+    SDL_RenderSetViewport(renderer, nullptr);
+    const int read = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB888, out.data(), w * 4);
+    SDL_RenderSetIntegerScale(renderer, integer);
+    SDL_RenderSetLogicalSize(renderer, logicalW, logicalH);
+    if (read != 0) return {};
     for (uint32_t& p : out) p &= 0xFFFFFF;
     return out;
+}
+
+bool sdlResizeMainWindow(int32_t width, int32_t height) {
+    SDL_Window* win = detail::g_sdl ? detail::mainSdlWindow() : nullptr;
+    if (!win) return false;
+    SDL_SetWindowSize(win, width, height);
+    return true;
 }
 
 bool pushSdlCloseEvent() {
