@@ -19,22 +19,13 @@ namespace fs = std::filesystem;
 TEST(DemoEffectExit, ClosingWhileAnEffectFliesEndsCleanly) {
     vhtest::TempDir dir;
     const fs::path world = dir / "demo-world";
-    vhtest::RunOptions shard;
-    shard.args = {"--verbose"};
-    shard.stdoutFile = dir / "shard.log";
-    shard.stderrFile = dir / "shard.err";
-    const pid_t shardPid = vhtest::startProgram(vhtest::buildProgram("tools/testshard/testshard"), shard);
-    ASSERT_GT(shardPid, 0);
-    const std::string address = vhtest::waitForLine(
-        dir / "shard.log", [](const std::string& l) { return l.rfind("testshard: listening on ", 0) == 0; },
-        std::chrono::seconds(30));
+    const vhtest::DemoShard shard = vhtest::startDemoShard(dir.path());
+    ASSERT_GT(shard.pid, 0);
     vhtest::RunOptions mkworld;
-    std::string login = address.substr(address.rfind(' ') + 1);
-    if (const size_t colon = login.rfind(':'); colon != std::string::npos) login[colon] = ',';
-    mkworld.args = {"--out", world.string(), "--login", login};
+    mkworld.args = {"--out", world.string(), "--login", shard.login};
     mkworld.stderrFile = dir / "mkworld.err";
-    const bool written =
-        !address.empty() && vhtest::runProgram(vhtest::buildProgram("tools/mkworld/mkworld"), mkworld) == 0;
+    const bool written = !shard.login.empty() &&
+                         vhtest::runProgram(vhtest::buildProgram("tools/mkworld/mkworld"), mkworld) == 0;
 
     std::string effectSent;
     int clientExit = -1;
@@ -57,10 +48,10 @@ TEST(DemoEffectExit, ClosingWhileAnEffectFliesEndsCleanly) {
             clientExit = vhtest::waitExit(clientPid);
         }
     }
-    kill(shardPid, SIGTERM);
-    vhtest::waitExit(shardPid);
+    kill(shard.pid, SIGTERM);
+    vhtest::waitExit(shard.pid);
 
-    ASSERT_FALSE(address.empty()) << vhtest::readFile(dir / "shard.err");
+    ASSERT_FALSE(shard.login.empty()) << vhtest::readFile(dir / "shard.err");
     ASSERT_TRUE(written) << vhtest::readFile(dir / "mkworld.err");
     ASSERT_FALSE(effectSent.empty()) << vhtest::readFile(dir / "shard.log");
     const std::string said = vhtest::readFile(dir / "client.err");

@@ -51,10 +51,6 @@ private:
     std::set<std::string> names_;
 };
 
-bool isListening(const std::string& line) {
-    return line.rfind("testshard: listening on 127.0.0.1:", 0) == 0;
-}
-
 bool isInTheWorld(const std::string& line) {
     return line.rfind("demologin: in the world as", 0) == 0;
 }
@@ -109,20 +105,13 @@ TEST(DemoRun, TheClientReadsTheWorldWithoutAWarningAndLogsInToTheDemoShard) {
     vhtest::TempDir dir;
     const fs::path world = dir / "demo-world";
 
-    vhtest::RunOptions shardRun;
-    shardRun.args = {"--verbose"};
-    shardRun.stdoutFile = dir / "shard.log";
-    shardRun.stderrFile = dir / "shard.err";
-    const pid_t shardPid = vhtest::startProgram(vhtest::buildProgram("tools/testshard/testshard"), shardRun);
-    ASSERT_GT(shardPid, 0);
-    const std::string listening =
-        vhtest::waitForLine(dir / "shard.log", isListening, std::chrono::seconds(30));
-    const std::string port = listening.substr(listening.rfind(':') + 1);
+    const vhtest::DemoShard shard = vhtest::startDemoShard(dir.path());
+    ASSERT_GT(shard.pid, 0);
 
     vhtest::RunOptions worldRun;
-    worldRun.args = {"--out", world.string(), "--login", "127.0.0.1," + port};
+    worldRun.args = {"--out", world.string(), "--login", shard.login};
     worldRun.stderrFile = dir / "mkworld.err";
-    const bool written = !listening.empty() &&
+    const bool written = !shard.login.empty() &&
                          vhtest::runProgram(vhtest::buildProgram("tools/mkworld/mkworld"), worldRun) == 0;
 
     std::string inTheWorld;
@@ -147,10 +136,10 @@ TEST(DemoRun, TheClientReadsTheWorldWithoutAWarningAndLogsInToTheDemoShard) {
             clientExit = vhtest::waitExit(clientPid);
         }
     }
-    kill(shardPid, SIGTERM);
-    const int shardExit = vhtest::waitExit(shardPid);
+    kill(shard.pid, SIGTERM);
+    const int shardExit = vhtest::waitExit(shard.pid);
 
-    ASSERT_FALSE(listening.empty()) << vhtest::readFile(dir / "shard.err");
+    ASSERT_FALSE(shard.login.empty()) << vhtest::readFile(dir / "shard.err");
     ASSERT_TRUE(written) << vhtest::readFile(dir / "mkworld.err");
     const std::string said = vhtest::readFile(dir / "client.out");
     EXPECT_EQ(inTheWorld, "demologin: in the world as \"" + std::string(shard::kDemoCharacter) + "\" at " +
