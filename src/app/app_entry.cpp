@@ -37,6 +37,7 @@
 #include "render/render_hues.h"
 #include "render/render_lighting.h"
 #include "render/render_sprites.h"
+#include "render/render_unicode_font.h"
 #include "scene/scene_draw_manager.h"
 #include "session/handlers_catalogue.h"
 #include "windows/windows_gump_services.h"
@@ -346,6 +347,9 @@ constexpr StartStep kStartSteps[] = {
     {"MouseManager::LoadCursors", MouseManager::LoadCursors, nullptr, nullptr},
     {"CApp::LoadPlayerFile", CApp::LoadPlayerFile, nullptr, nullptr},
     {"LoadSkillNames", LoadSkillNames, nullptr, nullptr},
+    // A missing unicode font would end the session at its first unicode text, deep in play; here
+    // the fatal report costs nothing.
+    {"LoadUnicodeFont", LoadUnicodeFont, nullptr, nullptr},
     {"CreateMainWindow", createMainWindow, nullptr, nullptr},
     {"hide system cursor", hideSystemCursor, nullptr, nullptr},
     {"MouseManager::EnableSoftwareCursor", enableSoftwareCursor, nullptr, nullptr},

@@ -132,7 +132,12 @@ void startup() {
     InstallDisplayServices();
 
     if (!readInstallPath(&g_InstallPath)) {
-        plat::messageBox(nullptr, kNotInstalled, "ERROR", plat::MB_ICONHAND);
+        // A damaged settings file is not a missing install: the box names the file and its fault.
+        const std::string problem = plat::registryFileProblem();
+        const std::string text = problem.empty() ? std::string(kNotInstalled)
+                                                 : "The settings file '" + plat::registryFilePath() +
+                                                       "' is damaged: " + problem + ".";
+        plat::messageBox(nullptr, text.c_str(), "ERROR", plat::MB_ICONHAND);
         return;
     }
 

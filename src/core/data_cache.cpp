@@ -13,9 +13,11 @@
 namespace CDHDCache {
 namespace detail {
 
+// Made before main: it outlives the exit operations that reset it, however late it is first used.
+State g_State;
+
 State& state() {
-    static State s;
-    return s;
+    return g_State;
 }
 
 std::string hdPath(const char* name) {

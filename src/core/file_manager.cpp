@@ -46,9 +46,11 @@ struct State {
     std::vector<Entry> entries;
 };
 
+// Made before main: it outlives the exit operations that reset it, however late it is first used.
+State g_State;
+
 State& state() {
-    static State s;
-    return s;
+    return g_State;
 }
 
 void ensureStarted(const char* function) {

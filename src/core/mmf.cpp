@@ -33,6 +33,29 @@ std::string formatted(const char* format, ...) {
     return text;
 }
 
+// What a failed mapping's code means, so that the box says what is wrong with the file.
+const char* whatIsWrong(plat::DWORD code) {
+    switch (code) {
+    case plat::ERROR_FILE_NOT_FOUND:
+        return "the file is missing";
+    case plat::ERROR_PATH_NOT_FOUND:
+        return "its folder is missing";
+    case plat::ERROR_ACCESS_DENIED:
+        return "the file cannot be read (not a plain file, or no permission)";
+    case plat::ERROR_SHARING_VIOLATION:
+        return "the file is in use";
+    case plat::ERROR_FILE_INVALID:
+        return "the file is empty";
+    default:
+        return "the file cannot be mapped";
+    }
+}
+
+// "<what failed> <file>: <what is wrong> (Error <code>)."
+std::string failure(const char* what, const std::string& name, plat::DWORD code) {
+    return formatted("%s %s: %s (Error %d).", what, name.c_str(), whatIsWrong(code), static_cast<int>(code));
+}
+
 void showError(const std::string& text) {
     plat::messageBox(nullptr, text.c_str(), kCaption, plat::MB_OK);
 }
@@ -65,10 +88,9 @@ const uint8_t* CMMF::Open(bool reportErrors) {
         outOfMemory(name_);
     if (!reportErrors) return nullptr;
     if (mapping_.failedStep() == plat::MapStep::Open) {
-        showError(formatted("Failed to open mmf %s: Error %d.", name_.c_str(), static_cast<int>(code)));
+        showError(failure("Failed to open mmf", name_, code));
     } else {
-        showError(formatted("Failed to create mapping for mmf %s: Error %d.", name_.c_str(),
-                            static_cast<int>(code)));
+        showError(failure("Failed to create mapping for mmf", name_, code));
     }
     return nullptr;
 }
@@ -104,11 +126,10 @@ uint8_t* CMMF_Wr::Open() {
     if (code == plat::ERROR_NOT_ENOUGH_MEMORY || mapping_.failedStep() == plat::MapStep::MapView)
         outOfMemory(name_);
     if (mapping_.failedStep() == plat::MapStep::Open) {
-        showError(formatted("Failed to open mmf_wr %s: Error %d.", name_.c_str(), static_cast<int>(code)));
+        showError(failure("Failed to open mmf_wr", name_, code));
     } else {
-        VHReport::error("CMMF_Wr::Open: %s", formatted("Failed to create mapping for mmf_wr %s: Error %d.",
-                                                       name_.c_str(), static_cast<int>(code))
-                                                 .c_str());
+        VHReport::error("CMMF_Wr::Open: %s",
+                        failure("Failed to create mapping for mmf_wr", name_, code).c_str());
     }
     return nullptr;
 }

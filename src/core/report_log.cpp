@@ -34,9 +34,11 @@ uint32_t g_mask = 0;
 char g_text[kMaxText + 1] = {};
 
 // Held for the life of the process so that later clients see this one.
+// Made before main: it outlives the exit operations that reset it, however late it is first used.
+plat::NamedObject g_StartupObject;
+
 plat::NamedObject& startupObject() {
-    static plat::NamedObject object;
-    return object;
+    return g_StartupObject;
 }
 
 void closeFile() {
@@ -55,7 +57,7 @@ std::string logFolder() {
     return folder;
 }
 
-// Nothing is written to the file; it only marks that this client ran.
+// Fatal reports, errors and warnings are written to it; its presence also marks that this client ran.
 void openFile(const char* name) {
     closeFile();
     const std::string path = logFolder() + name;
@@ -83,9 +85,22 @@ void deriveInstanceNumber() {
     }
 }
 
-void report(uint32_t mask, const char* prefix, const char* format, va_list args) {
+// Fatal reports, errors and warnings go to the open log and, with VH_DEBUG=1, to standard error,
+// so that a damaged install says what it lost even where no box is shown.
+void keep(const char* prefix) {
+    std::string line = std::string(prefix) + g_text;
+    if (line.empty() || line.back() != '\n') line += '\n';
+    if (g_file) {
+        std::fwrite(line.data(), 1, line.size(), g_file);
+        std::fflush(g_file);
+    }
+    plat::debugOutput(line);
+}
+
+void report(uint32_t mask, const char* prefix, const char* format, va_list args, bool kept) {
     g_mask = mask;
     outputText(prefix, format, args);
+    if (kept) keep(prefix);
 }
 
 } // namespace
@@ -148,7 +163,7 @@ void outputText(const char* prefix, const char* format, va_list args) {
 void fatal(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    report(kMaskFatal, "VHReport::fatal: ", format, args);
+    report(kMaskFatal, "VHReport::fatal: ", format, args, true);
     va_end(args);
     // A fatal condition is a failure: the exit code says so.
     plat::exitRuntime(1);
@@ -157,28 +172,28 @@ void fatal(const char* format, ...) {
 void error(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    report(kMaskError, "VHReport::error: ", format, args);
+    report(kMaskError, "VHReport::error: ", format, args, true);
     va_end(args);
 }
 
 void warning(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    report(kMaskOther, "VHReport::warning: ", format, args);
+    report(kMaskOther, "VHReport::warning: ", format, args, true);
     va_end(args);
 }
 
 void message(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    report(kMaskOther, "VHReport::message: ", format, args);
+    report(kMaskOther, "VHReport::message: ", format, args, false);
     va_end(args);
 }
 
 void print(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    report(kMaskOther, "", format, args);
+    report(kMaskOther, "", format, args, false);
     va_end(args);
 }
 

@@ -1,5 +1,6 @@
 // The report log: every module reports through it. Only fatal reports reach the user (a box, then
-// the process ends); the other levels are formatted and dropped, and the report files stay empty.
+// the process ends). Fatal reports, errors and warnings are also written to the report file in the
+// user's state folder and, with VH_DEBUG=1, echoed to standard error; messages are dropped.
 #pragma once
 
 #include <cstdarg>

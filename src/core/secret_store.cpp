@@ -206,9 +206,11 @@ private:
 
 #endif
 
+// Made before main: it outlives the exit operations that reset it, however late it is first used.
+std::unique_ptr<SecretStore> g_ChosenStore;
+
 std::unique_ptr<SecretStore>& chosenStore() {
-    static std::unique_ptr<SecretStore> store;
-    return store;
+    return g_ChosenStore;
 }
 
 } // namespace

@@ -12,9 +12,11 @@ namespace {
 
 // The buttons whose callbacks are running, innermost last. A destroyed button is struck out, so
 // that its handler does not touch it after a callback closed its window.
+// Made before main: it outlives the exit operations that reset it, however late it is first used.
+std::vector<CButtonGump*> g_FiringButtons;
+
 std::vector<CButtonGump*>& firingButtons() {
-    static std::vector<CButtonGump*> buttons;
-    return buttons;
+    return g_FiringButtons;
 }
 
 plat::Rect meet(const plat::Rect& a, const plat::Rect& b) {

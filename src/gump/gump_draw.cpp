@@ -35,9 +35,11 @@ struct SaveLog {
     int32_t pieceFirst = 0;
 };
 
+// Made before main: it outlives the exit operations that reset it, however late it is first used.
+SaveLog g_SaveLog;
+
 SaveLog& saveLog() {
-    static SaveLog log;
-    return log;
+    return g_SaveLog;
 }
 
 enum class Presentation { None, Frame, CursorOnly };

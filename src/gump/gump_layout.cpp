@@ -27,9 +27,11 @@ struct Slot {
     const CGump* owner;
 };
 
+// Made before main: it outlives the exit operations that reset it, however late it is first used.
+std::vector<Slot> g_Slots;
+
 std::vector<Slot>& slots() {
-    static std::vector<Slot> grid;
-    return grid;
+    return g_Slots;
 }
 
 // The status bars of a group keep the group's extreme bars on the surface, each where it stood

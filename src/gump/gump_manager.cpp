@@ -34,9 +34,11 @@ WalkCursor* g_Walks = nullptr;
 
 } // namespace
 
+// Made before main: it outlives the exit operations that reset it, however late it is first used.
+ManagerState g_State;
+
 ManagerState& state() {
-    static ManagerState s;
-    return s;
+    return g_State;
 }
 
 WalkCursor::WalkCursor(CGump* first) : next_(first), outer_(g_Walks) {

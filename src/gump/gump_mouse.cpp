@@ -18,9 +18,11 @@
 
 namespace mousestate {
 
+// Made before main: it outlives the exit operations that reset it, however late it is first used.
+State g_State;
+
 State& state() {
-    static State s;
-    return s;
+    return g_State;
 }
 
 void reset() {

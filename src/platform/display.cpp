@@ -101,9 +101,11 @@ Dib createDib(int32_t w, int32_t h, PixelFormat format) {
     return dib;
 }
 
+// Made before main: it outlives the exit operations that take it, however late it is first used.
+std::recursive_mutex g_DisplayLock;
+
 std::recursive_mutex& displayLock() {
-    static std::recursive_mutex lock;
-    return lock;
+    return g_DisplayLock;
 }
 
 void setPresentFormat(PixelFormat format) {

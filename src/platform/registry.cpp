@@ -5,6 +5,7 @@
 #include "platform/registry_file.h"
 
 #include <cerrno>
+#include <cstring>
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -77,6 +78,8 @@ struct Store {
     std::string path;
     bool loaded = false;
     int loadError = 0;
+    // The first malformed line of the file as last read, empty when it had none.
+    std::string problem;
     struct stat signature {};
     std::vector<reg::Section> sections;
 
@@ -99,13 +102,14 @@ struct Store {
         path = current;
         loaded = true;
         loadError = 0;
+        problem.clear();
         sections.clear();
         signature = st;
         if (!present) {
             if (statError != ENOENT) loadError = statError;
             return;
         }
-        loadError = reg::readFile(path, &sections);
+        loadError = reg::readFile(path, &sections, &problem);
     }
 
     DWORD save() {
@@ -147,6 +151,14 @@ std::string registryFilePath() {
     std::string config = envOr("XDG_CONFIG_HOME", "");
     if (config.empty()) config = envOr("HOME", ".") + "/.config";
     return config + "/varenholt/registry.cfg";
+}
+
+std::string registryFileProblem() {
+    Store& s = store();
+    std::lock_guard lock(s.mutex);
+    s.refresh();
+    if (s.loadError != 0) return std::strerror(s.loadError);
+    return s.problem;
 }
 
 DWORD RegKey::open(RegRoot root, std::string_view path, bool write, RegKey* out) {

@@ -55,5 +55,8 @@ private:
 
 // The settings file's path as it is right now (the environment is read on every call).
 std::string registryFilePath();
+// What is wrong with the settings file as it is now ("line 3: no '='", or why it cannot be read),
+// empty when nothing is.
+std::string registryFileProblem();
 
 } // namespace plat

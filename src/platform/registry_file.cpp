@@ -153,9 +153,11 @@ private:
     std::unordered_map<std::string, size_t> valuesAt_;
 };
 
-void warnLine(std::string_view fileName, int lineNumber, std::string_view why) {
+void warnLine(std::string_view fileName, int lineNumber, std::string_view why, std::string* problem) {
+    const std::string where = "line " + std::to_string(lineNumber) + ": " + std::string(why);
     debugOutput(std::string(fileName) + ":" + std::to_string(lineNumber) + ": " + std::string(why) +
                 "; line skipped\n");
+    if (problem != nullptr && problem->empty()) *problem = where;
 }
 
 } // namespace
@@ -221,7 +223,7 @@ std::string format(const std::vector<Section>& sections) {
     return out;
 }
 
-std::vector<Section> parse(std::string_view text, std::string_view fileName) {
+std::vector<Section> parse(std::string_view text, std::string_view fileName, std::string* problem) {
     std::vector<Section> sections;
     SectionIndex index(sections);
     constexpr size_t kNoSection = SIZE_MAX;
@@ -238,7 +240,7 @@ std::vector<Section> parse(std::string_view text, std::string_view fileName) {
         if (line.empty() || line.front() == '#') continue;
         if (line.front() == '[') {
             if (line.size() < 3 || line.back() != ']') {
-                warnLine(fileName, lineNumber, "malformed key");
+                warnLine(fileName, lineNumber, "malformed key", problem);
                 current = kNoSection;
                 continue;
             }
@@ -249,13 +251,13 @@ std::vector<Section> parse(std::string_view text, std::string_view fileName) {
         std::string name;
         Value value;
         if (current == kNoSection) {
-            warnLine(fileName, lineNumber, "value outside a key");
+            warnLine(fileName, lineNumber, "value outside a key", problem);
         } else if (eq == std::string_view::npos) {
-            warnLine(fileName, lineNumber, "no '='");
+            warnLine(fileName, lineNumber, "no '='", problem);
         } else if (line.substr(0, eq) != "@" && !unescape(line.substr(0, eq), &name)) {
-            warnLine(fileName, lineNumber, "malformed name");
+            warnLine(fileName, lineNumber, "malformed name", problem);
         } else if (!parseValue(line.substr(eq + 1), &value)) {
-            warnLine(fileName, lineNumber, "malformed value");
+            warnLine(fileName, lineNumber, "malformed value", problem);
         } else {
             index.set(current, std::move(name), std::move(value));
         }
@@ -263,8 +265,9 @@ std::vector<Section> parse(std::string_view text, std::string_view fileName) {
     return sections;
 }
 
-int readFile(const std::string& path, std::vector<Section>* sections) {
+int readFile(const std::string& path, std::vector<Section>* sections, std::string* problem) {
     sections->clear();
+    if (problem != nullptr) problem->clear();
     std::FILE* file = std::fopen(path.c_str(), "rbe");
     if (file == nullptr) return errno == ENOENT ? 0 : errno;
     std::string text;
@@ -274,7 +277,7 @@ int readFile(const std::string& path, std::vector<Section>* sections) {
     const int err = std::ferror(file) ? EIO : 0;
     std::fclose(file);
     if (err != 0) return err;
-    *sections = parse(text, path);
+    *sections = parse(text, path, problem);
     return 0;
 }
 

@@ -41,12 +41,13 @@ void setValue(Section& section, std::string_view name, Value value);
 bool keyExists(const std::vector<Section>& sections, std::string_view key);
 
 std::string format(const std::vector<Section>& sections);
-// Malformed lines are skipped, each with a debug-output line naming it.
-std::vector<Section> parse(std::string_view text, std::string_view fileName);
+// Malformed lines are skipped, each with a debug-output line naming it; the first is described in
+// problem ("line 3: no '='") when one is asked for.
+std::vector<Section> parse(std::string_view text, std::string_view fileName, std::string* problem = nullptr);
 
 // Both return 0 or the errno that stopped them. writeFile makes the folder when needed and
 // replaces the file with rename, so a reader sees the old file or the new one, never a part.
-int readFile(const std::string& path, std::vector<Section>* sections);
+int readFile(const std::string& path, std::vector<Section>* sections, std::string* problem = nullptr);
 int writeFile(const std::string& path, const std::vector<Section>& sections);
 
 } // namespace plat::reg

@@ -22,9 +22,11 @@ constexpr const char* kFontFile = "fonts.mul";
 // Fonts 0 to 8 as the game's texts use them: 1 where only the grey pixels take a hue.
 constexpr std::array<int32_t, 9> kHueModes = {1, 1, 1, 1, 0, 0, 0, 1, 0};
 
+// Made before main: it outlives the exit operations that reset it, however late it is first used.
+std::array<std::unique_ptr<CFont>, kFontSlots> g_Fonts;
+
 std::array<std::unique_ptr<CFont>, kFontSlots>& fonts() {
-    static std::array<std::unique_ptr<CFont>, kFontSlots> table;
-    return table;
+    return g_Fonts;
 }
 
 // One flag per slot and one for every id outside the table.

@@ -30,10 +30,12 @@ constexpr uint8_t kExplosionAtMobileTicks = 9;
 constexpr int32_t kArrivalDistance = 25;
 constexpr uint8_t kFixedFrameBase = 11;
 
-// Every effect alive, oldest first: a mobile that goes finds its effects here.
+// Every effect alive, oldest first: a mobile that goes finds its effects here. Made before main, so
+// that the effect gumps the gump manager's exit operation destroys still find it whole.
+std::vector<CMissileGump*> g_LiveEffects;
+
 std::vector<CMissileGump*>& liveEffects() {
-    static std::vector<CMissileGump*> effects;
-    return effects;
+    return g_LiveEffects;
 }
 
 // Truncation toward zero, held inside the type so that no far flight converts out of range.

@@ -23,9 +23,11 @@ struct State {
     Sequencing::SoundPlayer soundPlayer = nullptr;
 };
 
+// Made before main: it outlives the exit operations that reset it, however late it is first used.
+State g_State;
+
 State& state() {
-    static State s;
-    return s;
+    return g_State;
 }
 
 // A mobile that is still in the world's mobile list; a serial of none is no mobile.

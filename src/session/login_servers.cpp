@@ -98,6 +98,16 @@ void dropConnections() {
     DeleteRetiredConnections();
 }
 
+// A connected log-in connection becomes the main one with a record of its own: only connections with
+// a record are polled, so without one nothing it queues would leave and no answer would be read.
+void adoptLoginConnection(std::unique_ptr<CClientSock> connection) {
+    connection->m_shardConnection = 0;
+    connection->SetGameMode(false);
+    dropConnections();
+    SetMainConnection(connection.get());
+    g_pCurrentRecord = AddShardRecord(std::move(connection), "");
+}
+
 } // namespace
 
 bool Login::ChooseServer(bool backup) {
@@ -143,11 +153,7 @@ bool Login::ConnectToLoginServer() {
             ChooseServer(false) && connection->Connect(g_Login.loginServerAddress, g_Login.loginServerPort);
     }
     if (!connected) return false;
-    connection->m_shardConnection = 0;
-    connection->SetGameMode(false);
-    dropConnections();
-    SetMainConnection(connection.get());
-    g_pCurrentRecord = AddShardRecord(std::move(connection), "");
+    adoptLoginConnection(std::move(connection));
     return true;
 }
 
@@ -423,9 +429,12 @@ void Login::OnLastConnectionLost(CClientSock&, const char*) {
         g_Login.reconnectCounter = kReconnectEvery;
         if (!g_bInWorld) {
             ResetMainConnection();
+            auto connection = std::make_unique<CClientSock>();
             if (ChooseServer(false) &&
-                g_pClientSock->Connect(g_Login.loginServerAddress, g_Login.loginServerPort))
+                connection->Connect(g_Login.loginServerAddress, g_Login.loginServerPort)) {
+                adoptLoginConnection(std::move(connection));
                 SendAccountLogin();
+            }
         }
     }
     // Spaces out the tries while the connection keeps failing.

@@ -22,9 +22,11 @@ struct State {
     uint32_t tick = 0;
 };
 
+// Made before main: it outlives the exit operations that reset it, however late it is first used.
+State g_State;
+
 State& state() {
-    static State s;
-    return s;
+    return g_State;
 }
 
 AnimDataRecord* recordForUpdate(int32_t graphic) {

@@ -16,9 +16,11 @@ struct StashEntry {
     BarkContent content;
 };
 
+// Made before main: it outlives the exit operations that reset it, however late it is first used.
+std::list<StashEntry> g_Stash;
+
 std::list<StashEntry>& stash() {
-    static std::list<StashEntry> s;
-    return s;
+    return g_Stash;
 }
 
 uint32_t serialOf(const CObj& object) {

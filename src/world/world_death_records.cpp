@@ -15,9 +15,11 @@ struct DeathRecord {
     uint32_t flag;
 };
 
+// Made before main: it outlives the exit operations that reset it, however late it is first used.
+std::vector<DeathRecord> g_Records;
+
 std::vector<DeathRecord>& records() {
-    static std::vector<DeathRecord> r;
-    return r;
+    return g_Records;
 }
 
 } // namespace

@@ -46,9 +46,11 @@ struct Tables {
     std::array<std::unique_ptr<DefTable>, kDefTableCount> tables;
 };
 
+// Made before main: it outlives the exit operations that reset it, however late it is first used.
+Tables g_Tables;
+
 Tables& tables() {
-    static Tables t;
-    return t;
+    return g_Tables;
 }
 
 } // namespace

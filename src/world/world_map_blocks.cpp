@@ -39,10 +39,12 @@ const Facet& FacetOf(int32_t facet) {
     return kFacets[facet >= 0 && facet <= 2 ? facet : 0];
 }
 
+// Made before main: it outlives the exit operations that reset it, however late it is first used.
+State g_State;
+
 State& state() {
-    static State s;
-    if (s.geometry == nullptr) s.geometry = &FacetOf(0);
-    return s;
+    if (g_State.geometry == nullptr) g_State.geometry = &FacetOf(0);
+    return g_State;
 }
 
 void EmptyStaticsWindow() {

@@ -40,9 +40,11 @@ struct Lists {
     uint32_t lastUsed = 0;
 };
 
+// Made before main: it outlives the exit operations that reset it, however late it is first used.
+Lists g_Lists;
+
 Lists& lists() {
-    static Lists l;
-    return l;
+    return g_Lists;
 }
 
 template <class T, class M>

@@ -14,9 +14,11 @@ constexpr uint16_t kLayoutMark = 0xFACE;
 
 using RegionTable = std::array<std::unique_ptr<RegionRecord>, kRegionCount>;
 
+// Made before main: it outlives the exit operations that reset it, however late it is first used.
+std::unique_ptr<RegionTable> g_Table;
+
 std::unique_ptr<RegionTable>& table() {
-    static std::unique_ptr<RegionTable> t;
-    return t;
+    return g_Table;
 }
 
 std::string_view textOf(const std::array<char, kRegionTextChars>& text) {

@@ -22,9 +22,11 @@ struct Tables {
     std::unique_ptr<std::array<LandTileData, kTileDataRecords>> land;
 };
 
+// Made before main: it outlives the exit operations that reset it, however late it is first used.
+Tables g_Tables;
+
 Tables& tables() {
-    static Tables t;
-    return t;
+    return g_Tables;
 }
 
 bool inTable(int32_t index) {

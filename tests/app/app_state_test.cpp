@@ -8,6 +8,7 @@
 #include "fixtures/chardata_writer.h"
 #include "fixtures/config_writer.h"
 #include "platform/msgbox.h"
+#include "platform/registry.h"
 #include "render/render_dirty_rect.h"
 #include "render/render_lighting.h"
 #include "render/render_test_hooks.h"
@@ -66,6 +67,22 @@ TEST_F(AppState, StartupWithoutAnInstallShowsTheBoxAndReadsNothing) {
                   "Please re-install VH by running the setup.exe program located on your VH CD-ROM");
         CApp::shutdown();
     }
+}
+
+TEST_F(AppState, StartupWithADamagedSettingsFileNamesTheFileAndItsFault) {
+    vhtest::writeConfig(hd() / "vh.cfg", {"ClientLogin=2"});
+    install(std::nullopt, std::nullopt, true);
+    const std::string path = plat::registryFilePath();
+    vhtest::writeFile(path, "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Tamberline\\Varenholt\\1.0\n"
+                            "ExePath=sz:" +
+                                (hd() / "vh.exe").string() + "\n");
+    plat::clearRecordedMessageBoxes();
+    CApp::startup();
+    EXPECT_FALSE(CApp::IsStarted());
+    const std::vector<plat::MessageBoxRecord> boxes = plat::recordedMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "The settings file '" + path + "' is damaged: line 1: malformed key.");
+    CApp::shutdown();
 }
 
 TEST_F(AppState, StartupReadsTheSettingsAndPlayerFilesOnce) {

@@ -4,12 +4,22 @@
 #include "app/app_main_window.h"
 #include "app/app_option_tables.h"
 #include "core/config_file.h"
+#include "core/data_cache.h"
+#include "core/file_manager.h"
+#include "gump/gump_manager.h"
+#include "gump/gump_mouse_manager.h"
+#include "platform/app.h"
 #include "platform/input.h"
 #include "platform/named_object.h"
 #include "platform/system_test_hooks.h"
 #include "platform/test_hooks.h"
 #include "platform/window.h"
+#include "render/render_font_manager.h"
 #include "support/test_support.h"
+#include "windows/windows_journal.h"
+#include "world/world_defs.h"
+#include "world/world_object_manager.h"
+#include "world/world_regions.h"
 
 #include <csignal>
 #include <cstdio>
@@ -103,6 +113,7 @@ const std::vector<std::string> kExpectedEntry = {
     "MouseManager::LoadCursors",
     "CApp::LoadPlayerFile",
     "LoadSkillNames",
+    "LoadUnicodeFont",
     "CreateMainWindow",
     "hide system cursor",
     "MouseManager::EnableSoftwareCursor",
@@ -367,6 +378,54 @@ TEST_F(Entry, ADesktopOf16BitsPerPixelIsEnough) {
             runClient();
         },
         ::testing::ExitedWithCode(0), "^order ok\n$");
+}
+
+// Each manager whose exit operation resets state made on first use: the exit operation is registered
+// first, as start-up does, and only then is the state first used. State made at its first use would
+// be destroyed before the exit operation ran, which would then free it a second time (seen under
+// AddressSanitizer as a double free or a use after free, and the child's exit code is not 0).
+TEST_F(Entry, EachExitOperationFindsItsStateWholeHoweverLateItWasFirstUsed) {
+    struct Row {
+        const char* manager;
+        void (*start)();
+        void (*stop)();
+    };
+    const Row rows[] = {
+        {"FileManager", FileManager::startup, FileManager::shutdown},
+        {"DefManager", [] { DefManager::Load(); }, DefManager::Free},
+        {"MouseManager", MouseManager::startup, MouseManager::shutdown},
+        {"TextManager", TextManager::startup, TextManager::shutdown},
+        {"FontManager", FontManager::startup, FontManager::shutdown},
+        {"CObjectManager", CObjectManager::startup, CObjectManager::shutdown},
+        {"CGumpManager", CGumpManager::startup, CGumpManager::shutdown},
+        {"CDHDCache", CDHDCache::startup, CDHDCache::shutdown},
+        {"RegionManager", RegionManager::startup, RegionManager::shutdown},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.manager);
+        EXPECT_EXIT(
+            {
+                // The file manager is what the others read their files through.
+                if (row.stop != FileManager::shutdown) FileManager::startup();
+                plat::addExitOp(row.stop);
+                row.start();
+                std::fprintf(stderr, "started\n");
+                std::exit(0);
+            },
+            ::testing::ExitedWithCode(0), "started\n$");
+    }
+}
+
+// The three unicode fonts are checked while the client starts, before its window opens, and not at
+// the first unicode text minutes into play.
+TEST_F(Entry, AMissingUnicodeFontEndsTheStartNamingTheFile) {
+    std::filesystem::remove(dir_ / "hd" / "unifont1.mul");
+    EXPECT_EXIT(
+        {
+            std::atexit([] { std::fprintf(stderr, g_hMainWnd == nullptr ? "no window\n" : "window\n"); });
+            runClient();
+        },
+        ::testing::ExitedWithCode(1), "cannot open file '[^']*unifont1\\.mul'[^\n]*\n(.*\n)*no window\n$");
 }
 
 } // namespace

@@ -22,8 +22,8 @@ TEST_F(MappedFiles, FailedMappingShowsTheBoxOnlyWhenAskedTo) {
         const char* name;
         const char* text;
     } rows[] = {
-        {"missing.mul", "Failed to open mmf missing.mul: Error 2."},
-        {"empty.mul", "Failed to create mapping for mmf empty.mul: Error 1006."},
+        {"missing.mul", "Failed to open mmf missing.mul: the file is missing (Error 2)."},
+        {"empty.mul", "Failed to create mapping for mmf empty.mul: the file is empty (Error 1006)."},
     };
     for (const auto& row : rows) {
         CMMF quiet(row.name);
@@ -90,7 +90,7 @@ TEST_F(MappedFiles, WritableMappingGrowsTheFileAndKeepsItsWrites) {
         EXPECT_EQ(other.Open(), nullptr);
         const auto boxes = plat::recordedMessageBoxes();
         ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].text, "Failed to open mmf_wr cache.idx: Error 32.");
+        EXPECT_EQ(boxes[0].text, "Failed to open mmf_wr cache.idx: the file is in use (Error 32).");
         EXPECT_EQ(boxes[0].caption, "MMF Error");
     }
     const std::string bytes = vhtest::readFile(dir() / "cache.idx");

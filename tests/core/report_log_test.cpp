@@ -37,7 +37,33 @@ TEST_F(ReportLog, ErrorIsCutTo2047CharactersAndShowsNoBox) {
     }
     EXPECT_TRUE(plat::recordedMessageBoxes().empty());
     ASSERT_TRUE(fs::exists(logDir() / "VHReport0.log"));
-    EXPECT_EQ(fs::file_size(logDir() / "VHReport0.log"), 0u);
+}
+
+std::string fileText(const fs::path& path) {
+    std::string text;
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof(buffer), f)) > 0;) text.append(buffer, n);
+        std::fclose(f);
+    }
+    return text;
+}
+
+TEST_F(ReportLog, ErrorsAndWarningsGoToTheLogAndWithDebugToStandardError) {
+    setenv("VH_DEBUG", "1", 1);
+    VHReport::start();
+    testing::internal::CaptureStderr();
+    VHReport::error("statics block %d of '%s' is cut short\n", 12, "staidx0.mul");
+    VHReport::warning("no tile data for item %d", 7);
+    VHReport::message("drawn %d frames\n", 3);
+    const std::string echoed = testing::internal::GetCapturedStderr();
+    unsetenv("VH_DEBUG");
+    VHReport::stop();
+    const std::string expected = "VHReport::error: statics block 12 of 'staidx0.mul' is cut short\n"
+                                 "VHReport::warning: no tile data for item 7\n";
+    EXPECT_EQ(fileText(logDir() / "VHReport0.log"), expected) << "messages stay out of the log";
+    EXPECT_EQ(echoed, expected);
+    EXPECT_TRUE(plat::recordedMessageBoxes().empty()) << "boxes stay for fatal reports";
 }
 
 TEST_F(ReportLog, TheLogsGoToTheUsersStateFolderNeverTheWorkingFolder) {
@@ -78,7 +104,9 @@ TEST_F(ReportLog, ReportAfterStopCreatesErrataFileOnce) {
     VHReport::warning("after stop %d\n", 1);
     EXPECT_EQ(VHReport::lastText(), "after stop 1\n");
     ASSERT_TRUE(fs::exists(logDir() / "VHErrata0.log"));
-    EXPECT_EQ(fs::file_size(logDir() / "VHErrata0.log"), 0u);
+    EXPECT_EQ(fileText(logDir() / "VHErrata0.log"),
+              "VHReport::warning: VHReport::outputText: had to call 'start'\n"
+              "VHReport::warning: after stop 1\n");
 
     fs::remove(logDir() / "VHErrata0.log");
     VHReport::error("after stop %d\n", 2);

@@ -155,6 +155,41 @@ TEST_P(LoginFlowE2E, FromTheAccountLogInIntoTheWorldAndBack) {
     for (const std::string& failure : failures) ADD_FAILURE() << failure;
 }
 
+using LoginReconnectE2E = vhtest::ShardPlaySandbox;
+
+// The shard drops the first log-in connection once it has the account's 0x80: the client connects
+// again at once, sends the log-in on the new connection and reads the server list from it.
+TEST_F(LoginReconnectE2E, AFirstLossDuringTheLogInReconnectsAndLogsInOnTheSecondConnection) {
+    const shard::ShardEntry entries[] = {{7, "Near Shard", 20, 0}};
+    const auto account = [](shard::ClientMessage& m) {
+        m.ExpectText(1, 30, kAccount);
+        m.ExpectText(31, 30, kPassword);
+    };
+    shard::Script s;
+    s.Ignore(0xC8);
+    s.AcceptLogin()
+        .Expect(0x80, account)
+        .Close()
+        .AcceptLogin()
+        .Expect(0x80, account)
+        .Send(shard::ServerList(0x2A, entries))
+        .Expect(0xA4)
+        .Expect(0x01)
+        .ServeUntilClosed();
+    shard_.Start(s);
+
+    Login::AccountLogin(kAccount, kPassword, false);
+    ASSERT_TRUE(pollUntil([] { return LoginScreens::Shown() == LoginScreen::ShardChoice; }));
+    ASSERT_EQ(LoginScreens::OfferedShards().size(), 1u);
+    EXPECT_EQ(LoginScreens::OfferedShards()[0].text, "Near Shard");
+    ASSERT_EQ(ConnectionList().size(), 1u);
+    EXPECT_EQ(ConnectionList()[0]->connection, g_pClientSock);
+
+    Login::LogOut();
+    const std::vector<std::string> failures = shard_.Finish();
+    for (const std::string& failure : failures) ADD_FAILURE() << failure;
+}
+
 INSTANTIATE_TEST_SUITE_P(BothRelays, LoginFlowE2E,
                          ::testing::Values(RelayBranch::NewConnection, RelayBranch::SameConnection),
                          [](const auto& info) {

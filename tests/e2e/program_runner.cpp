@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sstream>
+#include <string_view>
 #include <sys/wait.h>
 
 extern char** environ;
@@ -76,6 +77,31 @@ std::string waitForLine(const std::filesystem::path& file, bool (*found)(const s
         plat::sleepMs(10);
     }
     return "";
+}
+
+namespace {
+
+constexpr std::string_view kListening = "testshard: listening on ";
+
+bool isListening(const std::string& line) {
+    return line.rfind(kListening, 0) == 0;
+}
+
+} // namespace
+
+DemoShard startDemoShard(const std::filesystem::path& dir) {
+    RunOptions run;
+    run.args = {"--verbose"};
+    run.stdoutFile = dir / "shard.log";
+    run.stderrFile = dir / "shard.err";
+    DemoShard shard;
+    shard.pid = startProgram(buildProgram("tools/testshard/testshard"), run);
+    if (shard.pid <= 0) return shard;
+    const std::string line = waitForLine(dir / "shard.log", isListening, std::chrono::seconds(30));
+    if (line.empty()) return shard;
+    shard.login = line.substr(kListening.size());
+    if (const size_t colon = shard.login.rfind(':'); colon != std::string::npos) shard.login[colon] = ',';
+    return shard;
 }
 
 } // namespace vhtest

@@ -37,4 +37,12 @@ int runProgram(const std::string& program, const RunOptions& options);
 std::string waitForLine(const std::filesystem::path& file, bool (*found)(const std::string& line),
                         std::chrono::seconds bound);
 
+// The demo shard started with --verbose, its output in DIR/shard.log and DIR/shard.err; the
+// address it listens on as the world writer takes it ("127.0.0.1,PORT"), empty when it never said.
+struct DemoShard {
+    pid_t pid = -1;
+    std::string login;
+};
+DemoShard startDemoShard(const std::filesystem::path& dir);
+
 } // namespace vhtest

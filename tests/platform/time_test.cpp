@@ -4,6 +4,7 @@
 #include <atomic>
 #include <ctime>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -61,16 +62,24 @@ TEST(PeriodicTimer, KillJoinsSoNoCallbackRunsAfterIt) {
 }
 
 TEST(PeriodicTimer, ACallbackMayKillItsOwnTimer) {
+    // No margin of time: the test waits for events, not for the timer to be quick. The callback
+    // holds a token; it is let go only when the timer's thread has finished with its state, so
+    // once it expires no further callback can come.
     std::atomic<int> calls{0};
+    std::atomic<bool> killed{false};
+    auto token = std::make_shared<int>(0);
+    const std::weak_ptr<int> watch = token;
     plat::PeriodicTimer timer;
-    ASSERT_TRUE(timer.start(1, [&] {
+    ASSERT_TRUE(timer.start(1, [&, token] {
         ++calls;
         timer.kill();
+        killed = true;
     }));
-    while (calls.load() < 1) plat::sleepMs(1);
-    plat::sleepMs(20);
-    EXPECT_EQ(calls.load(), 1);
+    token.reset();
+    while (!killed.load()) plat::sleepMs(1);
     EXPECT_FALSE(timer.running());
+    while (!watch.expired()) plat::sleepMs(1);
+    EXPECT_EQ(calls.load(), 1);
 }
 
 TEST(PeriodicTimer, ManualTimersRunOnlyWhenTicked) {
