@@ -1,6 +1,8 @@
 // What the session gets from the application: the main window and the world reset.
 #include "app/app_main_window.h"
+#include "app/app_speech_filter.h"
 #include "app/app_state.h"
+#include "render/render_display.h"
 #include "session/session_services.h"
 
 void CApp::InstallSessionServices() {
@@ -8,8 +10,12 @@ void CApp::InstallSessionServices() {
                            .getMainWindowPos = GetMainWindowPos,
                            .setMainWindowPos = SetMainWindowPos,
                            .resetWorldState = ResetWorldState,
-                           .speechStyle = [](bool emote, uint16_t* hue, int32_t* font) {
-                               *hue = emote ? g_EmoteHue : g_SpeechHue;
-                               *font = emote ? g_EmoteFont : g_SpeechFont;
-                           }});
+                           .speechStyle =
+                               [](bool emote, uint16_t* hue, int32_t* font) {
+                                   *hue = emote ? g_EmoteHue : g_SpeechHue;
+                                   *font = emote ? g_EmoteFont : g_SpeechFont;
+                               },
+                           .speechHidden = [] { return DeathFadeCounter() != 0; },
+                           .filterObscenity = FilterObscenityAscii,
+                           .isSerialIgnored = IsSerialIgnored});
 }

@@ -1,12 +1,10 @@
 // The least forms of the game windows that the application state, the journal, the log-in flow and
-// the gump framework call. An overhead text is journalled as its window would journal it, and no
-// window is made; a bark keeps its chain linked; a tool tip is a plain box of its size; the rest does
-// nothing. The windows' own code replaces them here.
+// the gump framework call. A tool tip is a plain box of its size; the rest does nothing. The
+// windows' own code replaces them here.
 #include "core/config_file.h"
 #include "gump/gump_manager.h"
 #include "render/render_pixels.h"
 #include "render/render_text.h"
-#include "windows/windows_bark_gump.h"
 #include "windows/windows_creation_screens.h"
 #include "windows/windows_generic_gump.h"
 #include "windows/windows_journal.h"
@@ -25,74 +23,8 @@
 #include <utility>
 #include <vector>
 
-bool g_DeletingObjectTexts = false;
-
-// A text over an object keeps only what its owner's chain and the stash read back; it never
-// expires, and is drawn nowhere. Its owner's chain owns it.
-CBarkGump::CBarkGump(CObj* owner_, BarkContent content, int pin) : content_(std::move(content)) {
-    owner = owner_;
-    pinned = pin != 0 ? 1 : 0;
-    if (owner == nullptr) return;
-    older = owner->TextChain();
-    if (older != nullptr) older->newer = this;
-    owner->TextChain() = this;
-}
-
-CBarkGump* CreateBarkGump(CObj* owner, const char* text, uint16_t hue, int font, uint16_t, int pin) {
-    if (text == nullptr) return nullptr;
-    JournalSpeaker& speaker = TextManager::Speaker();
-    if (speaker.kind == kSpeechKindSpoken) {
-        TextManager::AddJournalText((speaker.name + ": " + text).c_str(), hue);
-    } else {
-        TextManager::AddJournalText(text, hue);
-    }
-    speaker = JournalSpeaker{};
-    if (owner == nullptr) return nullptr;
-    BarkContent content;
-    content.text = text;
-    content.hue = hue;
-    content.font = font;
-    return new CBarkGump(owner, std::move(content), pin);
-}
-
-CBarkGump* CreateUnicodeBarkGump(CObj* owner, const char16_t* text, uint16_t hue, int font, const char*,
-                                 CGump*) {
-    if (text == nullptr) return nullptr;
-    JournalSpeaker& speaker = TextManager::Speaker();
-    if (speaker.kind == kSpeechKindSpoken) {
-        std::u16string line;
-        for (const char c : speaker.name) line += static_cast<char16_t>(static_cast<unsigned char>(c));
-        TextManager::AddUnicodeJournalText((line + u": " + text).c_str(), hue);
-    } else {
-        TextManager::AddUnicodeJournalText(text, hue);
-    }
-    speaker = JournalSpeaker{};
-    if (owner == nullptr) return nullptr;
-    BarkContent content;
-    for (const char16_t* unit = text; *unit != 0; ++unit)
-        content.text += static_cast<char>(*unit < 0x100 ? *unit : '?');
-    content.hue = hue;
-    content.font = font;
-    return new CBarkGump(owner, std::move(content), 0);
-}
-
-// Overhead texts are not drawn yet: there is nothing to stack.
-void CBarkGump::UpdateStackPosition(CObj*) {}
-
-void DeleteBarkGump(CBarkGump* bark) {
-    delete bark;
-}
-
 void OptionsGump::OnChildKey(CGump*) {}
 void LoadSkillNames() {}
-
-CBarkGump::~CBarkGump() {
-    if (owner != nullptr && owner->TextChain() == this) owner->TextChain() = older;
-    if (older != nullptr && older->newer == this) older->newer = newer;
-    if (newer != nullptr && newer->older == this) newer->older = older;
-}
-void CBarkGump::UpdatePosition() {}
-void CBarkGump::UpdateStackPosition() {}
 
 namespace {
 
@@ -153,7 +85,6 @@ void ObjectWindows::ObjectDestroyed(CDynamicItem&) {}
 void ObjectWindows::DeleteContainerWindow(CContainerObj&) {}
 void ObjectWindows::DeleteMapWindow(CMapItem&) {}
 void ObjectWindows::MobileDestroyed(CMobile&) {}
-void ObjectWindows::MobileHidden(CMobile&) {}
 void ObjectWindows::RebuildRadar() {}
 void ObjectWindows::CloseContainersOutOfReach() {}
 void ObjectWindows::TargetDeleted(uint32_t) {}
