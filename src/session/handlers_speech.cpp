@@ -27,6 +27,25 @@ constexpr size_t kMaxAffixArguments = 512;
 constexpr uint16_t kNoticeHue = 0;
 constexpr uint16_t kNoticeFont = 3;
 
+// The fields every speech message begins with.
+struct SpeechHead {
+    uint32_t serial = 0;
+    uint16_t graphic = 0;
+    uint8_t type = 0;
+    uint16_t hue = 0;
+    uint16_t font = 0;
+};
+
+SpeechHead readHead(ByteReader& r) {
+    SpeechHead h;
+    h.serial = r.ReadU32BE();
+    h.graphic = r.ReadU16BE();
+    h.type = r.ReadU8();
+    h.hue = r.ReadU16BE();
+    h.font = r.ReadU16BE();
+    return h;
+}
+
 // 8-bit text of the bytes up to the first zero.
 std::string textUpToZero(std::span<const uint8_t> bytes) {
     const auto end = std::find(bytes.begin(), bytes.end(), uint8_t{0});
@@ -53,16 +72,15 @@ std::array<char, 5> userLanguage() {
     return code;
 }
 
-void display(uint32_t serial, uint16_t graphic, uint8_t type, uint16_t hue, uint16_t font,
-             const std::string& name, std::u16string text) {
+void display(const SpeechHead& h, uint32_t serial, const std::string& name, std::u16string text) {
     const SpeechDisplay show = GetSpeechDisplay();
     if (show == nullptr) return;
     UnicodeSpeechFields speech;
     speech.serial = serial;
-    speech.graphic = graphic;
-    speech.type = type;
-    speech.hue = hue;
-    speech.font = font;
+    speech.graphic = h.graphic;
+    speech.type = h.type;
+    speech.hue = h.hue;
+    speech.font = h.font;
     speech.language = userLanguage();
     std::strncpy(speech.name.data(), name.c_str(), speech.name.size() - 1);
     speech.text = std::move(text);
@@ -129,41 +147,28 @@ void PacketManager::ShowAsciiSpeech(uint32_t serial, uint16_t, uint8_t type, uin
 
 void PacketManager::HandleAsciiSpeech(std::span<const uint8_t> message) {
     ByteReader r = Packet::Fields(message);
-    const uint32_t serial = r.ReadU32BE();
-    const uint16_t graphic = r.ReadU16BE();
-    const uint8_t type = r.ReadU8();
-    const uint16_t hue = r.ReadU16BE();
-    const uint16_t font = r.ReadU16BE();
+    const SpeechHead h = readHead(r);
     const std::string name = textUpToZero(r.ReadBytes(kNameBytes));
     if (!r.Ok()) return Packet::ReportShort(message, "PacketManager::HandleAsciiSpeech");
     const std::string text = textUpToZero(r.ReadBytes(r.Remaining()));
-    ShowAsciiSpeech(serial, graphic, type, hue, font, name.c_str(), text.c_str());
+    ShowAsciiSpeech(h.serial, h.graphic, h.type, h.hue, h.font, name.c_str(), text.c_str());
 }
 
 void PacketManager::HandleLocalizedMessage(std::span<const uint8_t> message) {
     ByteReader r = Packet::Fields(message);
-    const uint32_t serial = r.ReadU32BE();
-    const uint16_t graphic = r.ReadU16BE();
-    const uint8_t type = r.ReadU8();
-    const uint16_t hue = r.ReadU16BE();
-    const uint16_t font = r.ReadU16BE();
+    const SpeechHead h = readHead(r);
     const uint32_t id = r.ReadU32BE();
     const std::string name = textUpToZero(r.ReadBytes(kNameBytes));
     if (!r.Ok()) return Packet::ReportShort(message, "PacketManager::HandleLocalizedMessage");
     const std::u16string arguments = unitsUpToZero(r, false, kMaxMessageLength);
     // Without a display no text is looked up.
     if (GetSpeechDisplay() == nullptr) return;
-    display(serial, graphic, type, hue, font, name,
-            LocalizedMessageText(static_cast<int32_t>(id), arguments));
+    display(h, h.serial, name, LocalizedMessageText(static_cast<int32_t>(id), arguments));
 }
 
 void PacketManager::HandleLocalizedAffix(std::span<const uint8_t> message) {
     ByteReader r = Packet::Fields(message);
-    const uint32_t serial = r.ReadU32BE();
-    const uint16_t graphic = r.ReadU16BE();
-    const uint8_t type = r.ReadU8();
-    const uint16_t hue = r.ReadU16BE();
-    const uint16_t font = r.ReadU16BE();
+    const SpeechHead h = readHead(r);
     const uint32_t id = r.ReadU32BE();
     const uint8_t flags = r.ReadU8();
     const std::string name = textUpToZero(r.ReadBytes(kNameBytes));
@@ -176,7 +181,7 @@ void PacketManager::HandleLocalizedAffix(std::span<const uint8_t> message) {
     if (flags > 5 || GetSpeechDisplay() == nullptr) return;
     const std::u16string text =
         AffixedText(LocalizedMessageText(static_cast<int32_t>(id), arguments), affix, flags);
-    display(flags == 2 || flags == 3 ? 0 : serial, graphic, type, hue, font, name, text);
+    display(h, flags == 2 || flags == 3 ? 0 : h.serial, name, text);
 }
 
 void PacketManager::HandleGroup(std::span<const uint8_t> message) {
