@@ -1,5 +1,5 @@
 // The least forms of the game windows that the application state, the journal, the log-in flow and
-// the gump framework call. A tool tip is a plain box of its size; the rest does nothing. The
+// the gump framework call. The rest does nothing. The
 // windows' own code replaces them here.
 #include "core/config_file.h"
 #include "gump/gump_manager.h"
@@ -15,7 +15,6 @@
 #include "windows/windows_radar_gump.h"
 #include "windows/windows_skill_gump.h"
 #include "windows/windows_status_gump.h"
-#include "windows/windows_tool_tip_gump.h"
 #include "world/world_object.h"
 
 #include <algorithm>
@@ -25,12 +24,6 @@
 
 void OptionsGump::OnChildKey(CGump*) {}
 void LoadSkillNames() {}
-
-namespace {
-
-constexpr uint16_t kLeastBoxColour = 0x0842;
-
-} // namespace
 
 void LoadSkillGroups() {}
 
@@ -49,30 +42,6 @@ void CRadarGump::BlinkCenter() {}
 
 void GenericGump::CloseByServer(uint32_t type, uint32_t) {
     if (type == typeId) delete this;
-}
-
-ToolTipGump::ToolTipGump(int32_t x_, int32_t y_, const char16_t* text) : CGump(x_, y_, 0, nullptr, 1, 0, 0) {
-    debugName = "tool tip gump";
-    const int font = UnicodeGetFont();
-    UnicodeSetFont(g_ConfigOptions.toolTipStateFont);
-    int w = 0, h = 0, baseline = 0;
-    UnicodeCalcInfo(text, &w, &h, &baseline);
-    width = w + 10;
-    height = h + 8;
-    pitch = (width + 7) / 8 * 8;
-    if (uint16_t* frame = AllocateFrame(0, "framedata for ToolTipGump")) {
-        uint16_t* pixels = FramePixels(frame);
-        std::fill_n(pixels, static_cast<size_t>(pitch) * static_cast<size_t>(height), kLeastBoxColour);
-        const uint16_t colour = static_cast<uint16_t>(g_ConfigOptions.toolTipTextColor);
-        UnicodeDrawString(pixels, pitch, text, 5, 4, g_ConfigOptions.use565 ? pixel::to565(colour) : colour,
-                          {0, 0, width, height});
-    }
-    UnicodeSetFont(font);
-    CGumpManager::AddGump(this, nullptr, 0);
-}
-
-void ToolTipGump::HandleMouseMoveAway() {
-    CloseGumpCallback(this);
 }
 
 void RedrawPlayerStatusGumps(const CPlayerMobile*) {}
