@@ -1,6 +1,8 @@
 // What the session gets from the application: the main window and the world reset.
 #include "app/app_main_window.h"
+#include "app/app_speech_filter.h"
 #include "app/app_state.h"
+#include "render/render_display.h"
 #include "session/session_services.h"
 
 void CApp::InstallSessionServices() {
@@ -13,5 +15,8 @@ void CApp::InstallSessionServices() {
                                    *hue = emote ? g_EmoteHue : g_SpeechHue;
                                    *font = emote ? g_EmoteFont : g_SpeechFont;
                                },
-                           .openWebPage = OpenWebPage});
+                           .openWebPage = OpenWebPage,
+                           .speechHidden = [] { return DeathFadeCounter() != 0; },
+                           .filterObscenity = FilterObscenityAscii,
+                           .isSerialIgnored = IsSerialIgnored});
 }

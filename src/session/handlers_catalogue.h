@@ -72,6 +72,9 @@ void HandleAsciiSpeech(std::span<const uint8_t> message);
 void HandleGroup(std::span<const uint8_t> message);
 void HandleLocalizedMessage(std::span<const uint8_t> message);
 void HandleLocalizedAffix(std::span<const uint8_t> message);
+// Shows the text by its type: over its speaker, as a label, or as a system line.
+void ShowAsciiSpeech(uint32_t serial, uint16_t graphic, uint8_t type, uint16_t hue, uint16_t font,
+                     const char* name, const char* text);
 
 // --- status, combat and attributes ----------------------------------------------------------
 

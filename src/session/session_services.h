@@ -1,9 +1,10 @@
 // What the session asks of the application above it: the main window's title and place, and the
-// world reset of log-in and log-out. The application installs it at start-up; until then nothing
-// is done and speech goes out in the default hue and font.
+// world reset of log-in and log-out, the speech filters. The application installs it at start-up;
+// until then nothing is done, speech goes out in the default hue and font and comes in unfiltered.
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 struct SessionAppServices {
     void (*setWindowTitle)(const char* text) = [](const char*) {};
@@ -17,6 +18,11 @@ struct SessionAppServices {
     };
     // Leaves full screen and opens the address in the system browser, without a shell.
     void (*openWebPage)(const char* url) = [](const char*) {};
+    // Received speech is not shown while the death screen fades.
+    bool (*speechHidden)() = [] { return false; };
+    // The obscenity filters on an 8-bit text, in place.
+    void (*filterObscenity)(std::span<char> text) = [](std::span<char>) {};
+    bool (*isSerialIgnored)(uint32_t serial) = [](uint32_t) { return false; };
 };
 void SetSessionAppServices(const SessionAppServices& services);
 const SessionAppServices& SessionApp();

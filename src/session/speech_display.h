@@ -31,3 +31,9 @@ SpeechDisplay GetSpeechDisplay();
 
 // The fields of a 0xAE message; false, with a report, for a message too short for them.
 bool ReadUnicodeSpeech(std::span<const uint8_t> message, UnicodeSpeechFields* fields);
+
+// The text of a localised id with its tab-separated arguments filled in; empty arguments leave the
+// id's text as it is.
+std::u16string LocalizedMessageText(int32_t id, const std::u16string& arguments);
+// The affix before the text (flags 1, 3 and 5) or after it.
+std::u16string AffixedText(const std::u16string& text, const std::string& affix, uint8_t flags);

@@ -1,7 +1,8 @@
-// Overhead text windows, as far as the system texts, the gump framework and the object model use
-// them: a bark's life, the window it stands over, and its chain of older and newer texts of the same
-// object. A text with an owner object is linked at the head of the owner's text chain by its creation,
-// and unlinked by its deletion.
+// Overhead texts: a short text over an object or a mobile in the world, over an item in its container
+// window, or, without an object, at the bottom left of the game area (system texts). Each is a
+// top-level gump of its own. The texts of one object form a chain, newest first and nearest to the
+// object, older ones pushed upward; system texts form one chain of their own. A text lives for a time
+// that grows with its lines and is drawn at half strength where a newer text covers it.
 #pragma once
 
 #include "gump/gump.h"
@@ -15,46 +16,98 @@ class CObj;
 class CBarkGump : public CGump {
 public:
     CBarkGump() = default;
-    // Stands in the owner's chain, newest first, from here to its destruction.
-    CBarkGump(CObj* owner, BarkContent content, int pin);
-    // Leaves its chain: the neighbours are linked to each other.
+    // Owner null makes a system text. Journals the text from the current speaker, places, renders
+    // and stacks it, and adds it as the topmost gump. The caller made sure that an item in a
+    // container or on a mobile has that window open.
+    CBarkGump(CObj* owner, const char* text, uint16_t hue, uint16_t font, CGump* anchorGump, int pinned);
+    // Leaves its chain: the neighbours are linked to each other and the chain stacks again.
     ~CBarkGump() override;
 
+    void Draw(const plat::Rect& clip) override;
+    void HandleLButtonDown(int32_t x, int32_t y) override;
+    void HandleLButtonUp(int32_t x, int32_t y) override;
+    void HandleRButtonUp(int32_t x, int32_t y) override;
+    void HandleMouseMove(int32_t x, int32_t y) override;
+    void HandleMouseMoveAway() override;
+    void Tick() override;
+    bool IsGameAreaRelative() const override;
     bool IsDisposable() const override { return false; }
     bool IsBark() const override { return true; }
 
     // Re-anchors the bark to its owner (the object, in CGump's owner; null for a system text).
     virtual void UpdatePosition();
+    // Paints the text into the frame in the hue.
+    virtual void RenderText(uint16_t renderHue);
+
     // On the newest bark of a chain: trims the chain to the screen and stacks it again.
     void UpdateStackPosition();
+    // The owner's texts stack again over it, where it now stands.
+    static void UpdateStackPosition(CObj* owner);
 
     CObj* GetOwner() const { return owner; }
     // The next older text of the same owner; null for the oldest.
     CBarkGump* GetOlder() const { return older; }
     bool IsPinned() const { return pinned != 0; }
-    const BarkContent& Content() const { return content_; }
-    // The owner's texts stack again over it, where it now stands.
-    static void UpdateStackPosition(CObj* owner);
-    void SetTiming(uint32_t first, uint32_t second) {
-        content_.timing[0] = first;
-        content_.timing[1] = second;
+    BarkContent Content() const;
+    void SetTiming(uint32_t created, uint32_t life) {
+        creationTime = created;
+        lifetime = life;
     }
 
     uint32_t creationTime = 0;
     // Deleted by the gump manager's update once older than this.
     uint32_t lifetime = 0;
-    // The container window or paperdoll it stands over; null for a text in the world.
-    CGump* anchorGump = nullptr;
+    int32_t anchorX = 0, anchorY = 0;
+    int32_t desiredX = 0, desiredY = 0;
+    int32_t pinned = 0;
     CBarkGump* older = nullptr;
     CBarkGump* newer = nullptr;
-    int32_t pinned = 0;
+    // The container window or paperdoll it stands over; null for a text in the world.
+    CGump* anchorGump = nullptr;
+    bool longPress = false;
+    bool buttonDown = false;
+    uint32_t firstClickTime = 0;
+    // 0 none, 1 a first click waits, 2 a double click.
+    int32_t clickState = 0;
+    int32_t pressPointX = 0, pressPointY = 0;
+    std::string text;
+    uint16_t hue = 0;
+    uint16_t font = 0;
+    // Three letters and a zero.
+    char language[4] = {};
 
-private:
-    BarkContent content_;
+protected:
+    // One empty frame slot; the text and the rest are the caller's.
+    explicit CBarkGump(CObj* owner);
+    // The construction's steps after the text is set: journal, chain, measure, place, stack, time.
+    void build(int32_t wrapWidth);
+    // The size of the wrapped text.
+    virtual void measure(int32_t wrapWidth, int32_t* w, int32_t* h);
+    virtual void journal(uint16_t journalHue, bool system);
+    virtual int32_t systemBottomGap() const { return 45; }
+    void linkIntoChain();
+    void clampIntoBounds();
+};
+
+class CUnicodeBarkGump : public CBarkGump {
+public:
+    // language points to three letters, or is null for "enu".
+    CUnicodeBarkGump(CObj* owner, const char16_t* text, uint16_t hue, uint16_t font, const char* language,
+                     CGump* anchorGump);
+
+    void RenderText(uint16_t renderHue) override;
+
+    std::u16string unicodeText;
+
+protected:
+    void measure(int32_t wrapWidth, int32_t* w, int32_t* h) override;
+    void journal(uint16_t journalHue, bool system) override;
+    int32_t systemBottomGap() const override { return 48; }
 };
 
 // Makes an overhead text over the owner (none: a system text) and hands it to the gump list, which
-// owns it. The window journals its text from the current speaker state, which it then resets.
+// owns it; null when it is not shown (an item in a container or on a mobile without its window).
+// The journal gets the text in any case.
 CBarkGump* CreateBarkGump(CObj* owner, const char* text, uint16_t hue, int font, uint16_t type, int pin);
 // The unicode overhead text in the language (a 4-byte code), over the owner or as a system text.
 CBarkGump* CreateUnicodeBarkGump(CObj* owner, const char16_t* text, uint16_t hue, int font,
@@ -62,6 +115,11 @@ CBarkGump* CreateUnicodeBarkGump(CObj* owner, const char16_t* text, uint16_t hue
 
 // Deletes the text, which leaves its owner's chain.
 void DeleteBarkGump(CBarkGump* bark);
+
+// Whether a bark above it in the top-level order overlaps it.
+bool IsCovered(const CBarkGump* bark);
+// How long a text of the height lives, by the options.
+uint32_t BarkLifetime(int32_t textHeight);
 
 // Set while an object's texts go together, so that they do not re-stack each other meanwhile.
 extern bool g_DeletingObjectTexts;

@@ -2,6 +2,10 @@
 // shard on the loopback that the log-in servers name.
 #pragma once
 
+#include "core/language_manager.h"
+#include "fixtures/le_writer.h"
+#include "fixtures/unifont_writer.h"
+
 #include "app/app_main_loop.h"
 #include "app/app_main_window.h"
 #include "app/app_state.h"
@@ -34,8 +38,13 @@ protected:
         g_ConfigOptions.enableMessenger = false;
         g_ConfigOptions.gamePlayWindowSize = "800x600";
         g_ConfigOptions.mouseThread = false;
+        // Texts over heads are drawn in a unicode font.
+        for (const char* font : {"unifont.mul", "unifont1.mul", "unifont2.mul"})
+            ASSERT_TRUE(fixtures::writeBytes(hd() / font, fixtures::buildUnicodeFont({})));
         CApp::startup();
         ASSERT_TRUE(CApp::IsStarted());
+        // The shard's localised messages look their texts up.
+        LanguageManager::startup();
         ASSERT_NE(CreateMainWindow(nullptr, nullptr, "", plat::SW_SHOW), nullptr);
     }
 
@@ -43,6 +52,7 @@ protected:
         SetMainLoopHook(nullptr);
         DeleteBackBuffer();
         plat::shutdown();
+        LanguageManager::shutdown();
         CApp::shutdown();
         ResetApp();
         LoginSandbox::TearDown();

@@ -1,5 +1,7 @@
 #include "shard/demo.h"
 
+#include "shard/demo_speech.h"
+
 namespace shard {
 
 namespace {
@@ -182,7 +184,12 @@ Script DemoScenario() {
     for (const uint8_t id : {0x01, 0x34, 0xA4, 0xA7, 0xB6, 0xBB, 0xBD, 0xBF, 0xC8}) script.Ignore(id);
     script.On(0x73, [](ClientMessage& m) { return std::vector<Message>{KeepAliveAnswer(m.U8(1))}; });
     auto walker = std::make_shared<DemoWalker>();
-    script.On(0x02, [walker](ClientMessage& m) { return DemoWalk(*walker, m.U8(1), m.U8(2)); });
+    auto greeter = std::make_shared<DemoGreeter>();
+    script.On(0x02, [walker, greeter](ClientMessage& m) {
+        std::vector<Message> out = DemoWalk(*walker, m.U8(1), m.U8(2));
+        for (Message& said : DemoGreeting(*greeter, walker->x, walker->y)) out.push_back(std::move(said));
+        return out;
+    });
     auto slime = std::make_shared<DemoWanderer>();
     script.On(0x09, [](ClientMessage& m) { return DemoNameOf(m.U32(1)); });
     script.On(0x06, [](ClientMessage& m) { return DemoUse(m.U32(1)); });
@@ -222,6 +229,7 @@ Script DemoScenario() {
                              kDemoPlayerWorn));
     for (const WorldItemData& item : kDemoItems) script.Send(WorldItem(item));
     for (const DemoMobile& mobile : kDemoMobiles) script.Send(MobileIncoming(mobile.mobile, mobile.worn));
+    for (Message& text : DemoLoginTexts()) script.Send(std::move(text));
     script.ServeUntilClosed();
     return script;
 }

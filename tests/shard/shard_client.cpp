@@ -92,6 +92,8 @@ size_t ServerLength(uint8_t id) {
     case 0xA8:
     case 0xA9:
     case 0xAE:
+    case 0xC1:
+    case 0xCC:
         return 0;
     default:
         return SIZE_MAX;

@@ -1,6 +1,7 @@
 // Whole log-ins against the hand-written client: the script API, the relay in both of its forms,
 // the ciphers in both directions, the demo scenario, and what malformed client input gives.
 #include "shard/demo.h"
+#include "shard/demo_speech.h"
 #include "shard/lengths.h"
 #include "shard/shard.h"
 #include "shard_client.h"
@@ -275,11 +276,27 @@ TEST_P(DemoScenario, LogsInAndThenAnswersWalksAndKeepAlives) {
         EXPECT_EQ(U32At(incoming, incoming.size() - 4), 0u);
     }
 
+    // The welcome line and the note on the light, as localised messages of the system.
+    for (const uint8_t id : {0xC1, 0xCC}) {
+        const Bytes text = ReceiveBesidesTheSlime(game);
+        ASSERT_FALSE(text.empty());
+        EXPECT_EQ(text[0], id);
+        EXPECT_EQ(U32At(text, 3), 0xFFFFFFFFu);
+    }
+
     // What a client says after the confirmation is passed over; walks and keep-alives are answered.
+    // The villager nearby greets the player after the first walk, once.
     ASSERT_TRUE(game.Send(ClientVersion(12)));
     for (uint8_t sequence = 1; sequence <= 3; ++sequence) {
         ASSERT_TRUE(game.Send(Walk(sequence % 8, sequence)));
         EXPECT_THAT(ReceiveBesidesTheSlime(game), ElementsAre(0x22, sequence, shard::kDemoNotoriety));
+        if (sequence == 1) {
+            const Bytes greeting = ReceiveBesidesTheSlime(game);
+            ASSERT_GE(greeting.size(), 45u);
+            EXPECT_EQ(greeting[0], 0x1C);
+            EXPECT_EQ(U32At(greeting, 3), shard::kDemoMobiles[0].mobile.serial);
+            EXPECT_EQ(TextAt(greeting, 44, greeting.size() - 44), shard::kDemoGreeting);
+        }
     }
     ASSERT_TRUE(game.Send(KeepAlive(0)));
     EXPECT_THAT(ReceiveBesidesTheSlime(game), ElementsAre(0x73, 0));

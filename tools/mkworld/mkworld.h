@@ -72,6 +72,8 @@ void writeFonts(WorldWriter& out);
 void writeMultis(WorldWriter& out);
 // The tool-tip texts of the log-in screens.
 void writeToolTips(WorldWriter& out);
+// The localised messages the demo shard sends.
+void writeLocalizedTexts(WorldWriter& out);
 // The light masks.
 void writeLights(WorldWriter& out);
 
