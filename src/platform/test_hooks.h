@@ -73,4 +73,7 @@ bool pushSdlCloseEvent();
 uint64_t sdlUploadedRows();
 std::vector<uint32_t> sdlShownRgb();
 
+// Mixes the headless device's next frames (interleaved stereo); silence on any other device.
+std::vector<int16_t> advanceAudio(uint32_t frames);
+
 } // namespace plat::test
