@@ -74,5 +74,7 @@ void writeMultis(WorldWriter& out);
 void writeToolTips(WorldWriter& out);
 // The light masks.
 void writeLights(WorldWriter& out);
+// The sounds and the two songs.
+void writeSounds(WorldWriter& out);
 
 } // namespace mkworld
