@@ -3,6 +3,7 @@
 #include "app/app_gump_services.h"
 #include "app/app_main_loop.h"
 #include "app/app_main_window.h"
+#include "app/app_media_services.h"
 #include "app/app_scene_services.h"
 #include "app/app_speech_filter.h"
 #include "app/app_state.h"
@@ -454,6 +455,7 @@ int WinMain(void* hInstance, void*, const char* cmdLine, int showCmd) {
     InstallGumpWindowServices();
     CApp::InstallGumpAppServices();
     CApp::InstallSceneServices();
+    CApp::InstallMediaServices();
     runStartSteps();
     VHReport::print("WinMain: just before main program loop.\n");
     if (const std::string frames = plat::envOr("VH_EXIT_AFTER_FRAMES", ""); !frames.empty()) {

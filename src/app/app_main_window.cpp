@@ -451,7 +451,7 @@ LRESULT MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         MouseManager::OnRButtonUp(xOf(lParam), yOf(lParam));
         return 0;
     case MM_MCINOTIFY:
-        MusicManager::OnMciNotify();
+        MusicManager::OnMciNotify(wParam);
         return 0;
     default:
         return defWindowProc(hwnd, message, wParam, lParam);

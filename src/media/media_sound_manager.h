@@ -23,6 +23,8 @@ void Enable(uint8_t on);
 void SetVolume(uint8_t volume);
 // A sound effect; the buffer's index, or -1 when none plays. pitchVariation is a percentage.
 int PlaySound(uint16_t id, int32_t pan, int32_t volume, int loop, int32_t pitchVariation, int allowDuplicate);
+// PlaySound once, without loop, pitch variation or duplicate, when sound is on.
+int PlaySoundIfEnabled(uint16_t id, int32_t pan, int32_t volume);
 // The same at a world position: the volume falls with its distance from the player.
 int PlaySoundAt(uint16_t id, int32_t x, int32_t y, int32_t z, float volumeScale, int loop,
                 int32_t pitchVariation, int allowDuplicate);

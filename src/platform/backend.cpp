@@ -1,6 +1,7 @@
 #include "platform/backend.h"
 
 #include "platform/app.h"
+#include "platform/audio.h"
 #include "platform/input.h"
 #include "platform/video.h"
 
@@ -34,6 +35,7 @@ bool init(Backend which) {
 
 void shutdown() {
     if (!g_started) return;
+    closeAudio();
     detail::removeSignalHandlers();
     detail::backendShutdown();
     g_started = false;

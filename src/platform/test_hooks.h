@@ -75,4 +75,7 @@ bool sdlResizeMainWindow(int32_t width, int32_t height);
 uint64_t sdlUploadedRows();
 std::vector<uint32_t> sdlShownRgb();
 
+// Mixes the headless device's next frames (interleaved stereo); silence on any other device.
+std::vector<int16_t> advanceAudio(uint32_t frames);
+
 } // namespace plat::test

@@ -35,7 +35,7 @@ constexpr FixedLength kFixedLengths[] = {
     {"staidx0.mul", 768 * 512 * 12},
     {"artidx.mul", (0x4000 + 14048) * 12},
     {"anim.idx", 45675 * 12},
-    {"soundidx.mul", 345 * 12},
+    {"soundidx.mul", (0x245 + 1) * 12}, // up to the desolation sound
     {"texidx.mul", 5 * 12},
     {"gumpidx.mul", 60461 * 12},
     {"multi.idx", 12},

@@ -76,5 +76,7 @@ void writeToolTips(WorldWriter& out);
 void writeLocalizedTexts(WorldWriter& out);
 // The light masks.
 void writeLights(WorldWriter& out);
+// The sounds and the two songs.
+void writeSounds(WorldWriter& out);
 
 } // namespace mkworld

@@ -14,7 +14,6 @@ struct IndexedFile {
 };
 
 constexpr IndexedFile kIndexedFiles[] = {
-    {"soundidx.mul", "sound.mul", 345},
     {"skills.idx", "skills.mul", 49},
 };
 
@@ -27,6 +26,7 @@ void writeDataCacheFiles(WorldWriter& out, const WorldOptions& options) {
     writeMapAndStatics(out, options);
     writeArt(out, options);
     writeAnimations(out);
+    writeSounds(out);
     for (const IndexedFile& file : kIndexedFiles) {
         fixtures::IndexDataDescription description;
         description.entryCount = file.entries;
