@@ -1,6 +1,8 @@
 // What the session gets from the application: the main window and the world reset.
 #include "app/app_main_window.h"
 #include "app/app_state.h"
+#include "chat/chat_messenger.h"
+#include "net/gms_sock.h"
 #include "session/session_services.h"
 
 void CApp::InstallSessionServices() {
@@ -8,8 +10,13 @@ void CApp::InstallSessionServices() {
                            .getMainWindowPos = GetMainWindowPos,
                            .setMainWindowPos = SetMainWindowPos,
                            .resetWorldState = ResetWorldState,
-                           .speechStyle = [](bool emote, uint16_t* hue, int32_t* font) {
-                               *hue = emote ? g_EmoteHue : g_SpeechHue;
-                               *font = emote ? g_EmoteFont : g_SpeechFont;
-                           }});
+                           .chooseShardToSwitch = [] { ChooseShardFromMenu(true); },
+                           .speechStyle =
+                               [](bool emote, uint16_t* hue, int32_t* font) {
+                                   *hue = emote ? g_EmoteHue : g_SpeechHue;
+                                   *font = emote ? g_EmoteFont : g_SpeechFont;
+                               }});
+    InstallShardServices();
+    // The second-service connection reconnects only for a messenger identity.
+    SetGMSSockServices({.messengerId = [] { return Messenger::g_MessengerId; }});
 }
