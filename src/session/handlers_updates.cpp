@@ -2,18 +2,27 @@
 // message of the family is read and has no effect. Each reads through the bounded reader into locals
 // and converts into buffers of its own, never in the message.
 #include "core/report_log.h"
+#include "core/version_patch.h"
 #include "net/client_sock.h"
 #include "net/message_fields.h"
+#include "render/render_graphic_manager.h"
 #include "session/handlers_catalogue.h"
+#include "world/world_multi.h"
 #include "world/world_tile_data.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <vector>
 
 namespace {
 
 constexpr size_t kStaticsRecordBytes = 7;
+constexpr uint32_t kNoArtData = 0xFFFFFFFF;
+// The data file pairs of the versioned records: multis, and the other versioned items.
+constexpr DataFileId kMultiIndexFile = 13, kMultiDataFile = 14;
+constexpr DataFileId kVersionedIndexFile = 15, kVersionedDataFile = 16;
 
 void putU32LE(std::vector<uint8_t>& out, uint32_t value) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
@@ -47,13 +56,10 @@ void convertLandRecord(ByteReader& in, std::vector<uint8_t>& out) {
 
 void PacketManager::HandleVersionInfo(std::span<const uint8_t>) {}
 void PacketManager::HandleUpdateMap(std::span<const uint8_t>) {}
-void PacketManager::HandleUpdateArt(std::span<const uint8_t>) {}
 void PacketManager::HandleUpdateAnimData(std::span<const uint8_t>) {}
 void PacketManager::HandleUpdateHues(std::span<const uint8_t>) {}
 void PacketManager::HandleVersionOk(std::span<const uint8_t>) {}
 void PacketManager::HandleUpdateRegions(std::span<const uint8_t>) {}
-void PacketManager::HandleUpdateMulti(std::span<const uint8_t>) {}
-void PacketManager::HandleUpdateVersionedItem(std::span<const uint8_t>) {}
 
 void PacketManager::HandleUpdateStatics(std::span<const uint8_t> message) {
     ByteReader fields = Packet::Fields(message);
@@ -91,4 +97,41 @@ void PacketManager::HandleUpdateTileData(std::span<const uint8_t> message) {
     } else {
         CObjectManager::SetLandTileData(group, converted);
     }
+}
+
+void PacketManager::HandleUpdateArt(std::span<const uint8_t> message) {
+    ByteReader fields = Packet::Fields(message);
+    const uint32_t index = fields.ReadU32BE();
+    const uint32_t extra = fields.ReadU32BE();
+    const uint32_t size = fields.ReadU32BE();
+    // An image that claims more bytes than the message holds fails the reader.
+    const std::span<const uint8_t> image =
+        size != kNoArtData ? fields.ReadBytes(size) : std::span<const uint8_t>();
+    if (!fields.Ok()) return Packet::ReportShort(message, "PacketManager::HandleUpdateArt");
+    if (!g_bEditServer) return;
+    GraphicManager::UpdateArt(size != kNoArtData ? image.data() : nullptr, static_cast<int32_t>(index), size,
+                              extra);
+}
+
+void PacketManager::HandleUpdateMulti(std::span<const uint8_t> message) {
+    ByteReader fields = Packet::Fields(message);
+    const uint32_t index = fields.ReadU32BE();
+    const uint32_t extra = fields.ReadU32BE();
+    const std::span<const uint8_t> records = fields.ReadBytes(fields.Remaining());
+    if (!fields.Ok()) return Packet::ReportShort(message, "PacketManager::HandleUpdateMulti");
+    if (!g_bEditServer) return;
+    const auto size = static_cast<uint32_t>(records.size());
+    const std::unique_ptr<uint8_t[]> converted = DecodeMultiData(records.data(), size);
+    CDHDCache::AddVersionedItem(kMultiIndexFile, kMultiDataFile, index, extra,
+                                std::span<const uint8_t>(converted.get(), converted ? size : 0));
+}
+
+void PacketManager::HandleUpdateVersionedItem(std::span<const uint8_t> message) {
+    ByteReader fields = Packet::Fields(message);
+    const uint8_t index = fields.ReadU8();
+    const uint32_t extra = fields.ReadU32BE();
+    const std::span<const uint8_t> data = fields.ReadBytes(fields.Remaining());
+    if (!fields.Ok()) return Packet::ReportShort(message, "PacketManager::HandleUpdateVersionedItem");
+    if (!g_bEditServer) return;
+    CDHDCache::AddVersionedItem(kVersionedIndexFile, kVersionedDataFile, index, extra, data);
 }

@@ -90,6 +90,12 @@ TEST_F(HandlersUpdates, ShortGroupsAndCountsPastTheMessageAreRefusedAndAnOrdinar
     PacketManager::HandleUpdateStatics(statics);
     EXPECT_NE(lastReport().find("2 records do not fit"), std::string::npos) << lastReport();
 
+    // 0x42: an image of 100 bytes claimed, 4 present.
+    std::vector<uint8_t> art(15 + 4);
+    art[0] = 0x42, art[2] = uint8_t(art.size()), art[14] = 100;
+    PacketManager::HandleUpdateArt(art);
+    EXPECT_NE(lastReport().find("HandleUpdateArt"), std::string::npos) << lastReport();
+
     SetEditServerForTest(false);
     PacketManager::HandleUpdateTileData(wireGroup(512, items, true));
     EXPECT_EQ(GetItemTileData(0).flags, 0u);
