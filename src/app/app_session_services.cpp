@@ -2,6 +2,8 @@
 #include "app/app_main_window.h"
 #include "app/app_speech_filter.h"
 #include "app/app_state.h"
+#include "chat/chat_messenger.h"
+#include "net/gms_sock.h"
 #include "render/render_display.h"
 #include "session/session_services.h"
 
@@ -10,6 +12,7 @@ void CApp::InstallSessionServices() {
                            .getMainWindowPos = GetMainWindowPos,
                            .setMainWindowPos = SetMainWindowPos,
                            .resetWorldState = ResetWorldState,
+                           .chooseShardToSwitch = [] { ChooseShardFromMenu(true); },
                            .speechStyle =
                                [](bool emote, uint16_t* hue, int32_t* font) {
                                    *hue = emote ? g_EmoteHue : g_SpeechHue;
@@ -19,4 +22,7 @@ void CApp::InstallSessionServices() {
                            .speechHidden = [] { return DeathFadeCounter() != 0; },
                            .filterObscenity = FilterObscenityAscii,
                            .isSerialIgnored = IsSerialIgnored});
+    InstallShardServices();
+    // The second-service connection reconnects only for a messenger identity.
+    SetGMSSockServices({.messengerId = [] { return Messenger::g_MessengerId; }});
 }

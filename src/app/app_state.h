@@ -39,6 +39,8 @@ struct CharacterHues {
     std::array<uint16_t, kCharacterSlots> emote{};
 };
 
+struct ShardRecord;
+
 namespace CApp {
 
 // The character's speech and emote hues and fonts, and the hues of every slot.
@@ -116,6 +118,17 @@ void UninstallSpeech();
 void InstallDisplayServices();
 void DisconnectShard();
 void SwitchToShard(int socketHandle);
+// The shard menu at the pointer; the pick switches to that shard. The current shard is greyed when
+// asked, and so is every shard still connecting.
+void ChooseShardFromMenu(bool greyCurrent);
+// The main connection's record keeps where its player stands and what its world was.
+void SaveShardPlayerState();
+// Empties the world before another shard becomes the main one.
+void ClearWorldForSwitch();
+// The record's connection becomes the main one and its player is restored.
+void ActivateShardRecord(ShardRecord& record);
+// The switch of the shard records runs through the functions above.
+void InstallShardServices();
 
 } // namespace CApp
 

@@ -36,11 +36,12 @@ bool parseKey(std::string_view text, std::array<uint8_t, 16>& out) {
 
 bool SetProtocolSetting(ProtocolProfile& profile, std::string_view key, std::string_view value) {
     if (key == kGameKeySetting) return parseKey(value, profile.gameKey);
-    uint32_t* field = key == kLoginKey1Setting    ? &profile.loginKey1
-                      : key == kLoginKey2Setting  ? &profile.loginKey2
-                      : key == kLoginKey3Setting  ? &profile.loginKey3
-                      : key == kLoginSeedASetting ? &profile.loginSeedA
-                      : key == kLoginSeedBSetting ? &profile.loginSeedB
-                                                  : nullptr;
+    uint32_t* field = key == kLoginKey1Setting             ? &profile.loginKey1
+                      : key == kLoginKey2Setting           ? &profile.loginKey2
+                      : key == kLoginKey3Setting           ? &profile.loginKey3
+                      : key == kLoginSeedASetting          ? &profile.loginSeedA
+                      : key == kLoginSeedBSetting          ? &profile.loginSeedB
+                      : key == kShardSwitchTeleportSetting ? &profile.shardSwitchTeleport
+                                                           : nullptr;
     return field && parseU32(value, *field);
 }

@@ -17,6 +17,10 @@ struct ProtocolProfile {
     // The Twofish key: byte i = byte (i mod 4) of the seed in network order XOR GameKey byte i.
     std::array<uint8_t, 16> gameKey = {0x8E, 0x2A, 0x71, 0xC3, 0x05, 0xD9, 0xB4, 0x6F,
                                        0x13, 0xE7, 0x58, 0xA2, 0xCB, 0x90, 0x3D, 0x64};
+    // A shard switch says "=tp (x y z)" so that the server puts the player back
+    // ("ShardSwitchTeleport", 1 or 0). A server that does not read it as a command would broadcast
+    // it as speech: such a family turns it off.
+    uint32_t shardSwitchTeleport = 1;
 };
 
 constexpr std::string_view kLoginKey1Setting = "LoginKey1";
@@ -25,6 +29,7 @@ constexpr std::string_view kLoginKey3Setting = "LoginKey3";
 constexpr std::string_view kLoginSeedASetting = "LoginSeedA";
 constexpr std::string_view kLoginSeedBSetting = "LoginSeedB";
 constexpr std::string_view kGameKeySetting = "GameKey";
+constexpr std::string_view kShardSwitchTeleportSetting = "ShardSwitchTeleport";
 
 // Sets one field from its configuration text: the u32 keys take decimal or 0x-prefixed hex, GameKey
 // takes exactly 32 hex digits. False for an unknown key or a malformed value; the profile is then

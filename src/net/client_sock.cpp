@@ -96,11 +96,7 @@ GroupedPackets::GroupedPackets() {
 
 CClientSock::CClientSock() {
     VHReport::message("CClientSock::CClientSock(): begin.\n");
-    const std::string name = plat::hostName();
-    if (!name.empty()) {
-        const std::vector<uint32_t> addresses = plat::resolveIPv4(name);
-        if (!addresses.empty()) localAddress_ = addresses.front();
-    }
+    localAddress_ = FirstLocalAddress();
     BuildHuffmanTree();
 }
 

@@ -3,6 +3,7 @@
 #include "core/game_flags.h"
 #include "core/protocol_profile.h"
 #include "net/client_sock.h"
+#include "net/gms_sock.h"
 #include "net/shard_record.h"
 
 struct ClientSockAccess {
@@ -33,6 +34,10 @@ void ResetNet() {
     g_pClientSock = nullptr;
     g_pCurrentRecord = nullptr;
     SetConnectionLossHook(nullptr);
+    SetShardActivationHook(nullptr);
+    g_pGMSSock.reset();
+    g_GMSLastAttempt = 0;
+    SetGMSSockServices({});
     ResetPacketHandlers();
     g_ConnectionSeed = 0;
     g_bEditServer = false;

@@ -15,19 +15,17 @@ std::vector<ShardRecord*> g_connectionList;
 std::vector<std::unique_ptr<CClientSock>> g_retired;
 ConnectionLossHook g_lossHook = nullptr;
 
+void leastActivation(ShardRecord& record) {
+    SetMainConnection(record.connection);
+}
+ShardActivationHook g_activationHook = leastActivation;
+
 // Unlists and frees the record; its connection goes with it unless taken before.
 void removeRecord(ShardRecord* record) {
     std::erase(g_connectionList, record);
     UnregisterPolledConnection(record);
     if (g_pCurrentRecord == record) g_pCurrentRecord = nullptr;
     delete record;
-}
-
-// Takes over from a lost main connection. The world's part of the switch comes with the shard
-// commands.
-void ActivateShardRecord(ShardRecord* record) {
-    plat::debugOutput("Switching Server!\n");
-    SetMainConnection(record->connection);
 }
 
 } // namespace
@@ -116,6 +114,16 @@ CClientSock* LiveConnection(const CClientSock* connection) {
     return record != nullptr ? record->connection : nullptr;
 }
 
+void SetShardActivationHook(ShardActivationHook hook) {
+    g_activationHook = hook != nullptr ? hook : leastActivation;
+}
+
+void SwitchToShardRecord(ShardRecord& record) {
+    if (record.connection == nullptr || record.connection == g_pClientSock) return;
+    plat::debugOutput("Switching Server!\n");
+    g_activationHook(record);
+}
+
 void SetConnectionLossHook(ConnectionLossHook hook) {
     g_lossHook = hook;
 }
@@ -129,7 +137,7 @@ void OnConnectionLost(CClientSock& connection, const char* reason) {
         RetireConnection(std::move(lost));
         if (!wasMain) return;
         if (!g_connectionList.empty()) {
-            ActivateShardRecord(g_connectionList.front());
+            SwitchToShardRecord(*g_connectionList.front());
             return;
         }
     }

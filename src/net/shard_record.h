@@ -23,15 +23,18 @@ struct ShardRecord final : PolledConnection {
     // Makes this the current record while its connection is polled. The poll may free the record.
     void SelectPoll() override;
 
-    // Empty for the record of a plain log-in until a later step names it.
+    // Empty for the record of a plain log-in until a later step names it. The shard's name: the
+    // commands find the record by it.
     std::string name;
+    // The character that plays on this shard, from its character list.
+    std::string characterName;
     // Owned.
     CClientSock* connection = nullptr;
     int32_t closeFlag = 0;
 
     // What the log-in confirmation on this connection gave; a secondary connection keeps its
     // player only here.
-    uint32_t serial = 0;
+    uint32_t serial = 0xFFFFFFFF;
     uint16_t x = 0;
     uint16_t y = 0;
     int8_t z = 0;
@@ -42,6 +45,8 @@ struct ShardRecord final : PolledConnection {
     int32_t switchRequest = -1;
     // The season this shard last set, for a connection that is not the main one.
     int32_t season = 1;
+    uint8_t facet = 0;
+    uint8_t updateRange = 18;
     // The mobiles this shard marked for the highlighted drawing.
     std::set<uint32_t> markedMobiles;
 };
@@ -69,6 +74,13 @@ bool IsRetired(const CClientSock* connection);
 // The connection while it is still in use by the program: a record's or the main one, and not
 // retired. The pointer is only compared, so one that a loss has freed meanwhile finds nothing.
 CClientSock* LiveConnection(const CClientSock* connection);
+
+// Makes the record's connection the main one: the application empties the world of the old shard
+// and restores the player of this one. Until it installs its own, only the main connection changes.
+using ShardActivationHook = void (*)(ShardRecord& record);
+void SetShardActivationHook(ShardActivationHook hook);
+// The record's connection becomes the main one, unless it is already.
+void SwitchToShardRecord(ShardRecord& record);
 
 // The log-in flow's part of a loss that no other shard takes over: the "Connection lost" box and the
 // reconnect.

@@ -6,6 +6,8 @@
 #include "platform/msgbox.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -234,4 +236,11 @@ bool CSocket::SetNonBlocking() {
 
 bool CSocket::SetBlocking() {
     return plat::setNonBlocking(m_sock, false);
+}
+
+uint32_t FirstLocalAddress() {
+    const std::string name = plat::hostName();
+    if (name.empty()) return 0;
+    const std::vector<uint32_t> addresses = plat::resolveIPv4(name);
+    return addresses.empty() ? 0 : addresses.front();
 }

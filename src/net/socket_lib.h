@@ -24,6 +24,9 @@ private:
     bool started_ = false;
 };
 
+// This machine's first IPv4 address (host order), 0 when its name does not resolve.
+uint32_t FirstLocalAddress();
+
 // The text of a socket error code; "UNKNOWN ERROR." for a code outside the table.
 const char* SockErrorText(int code);
 // The error's text to the debugger output, as "file(615): text".

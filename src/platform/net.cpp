@@ -1,5 +1,6 @@
 #include "platform/net.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
 #include <cerrno>
@@ -221,11 +222,16 @@ int recv(SOCKET s, std::span<uint8_t> out) {
 }
 
 SelectResult select0(SOCKET s, bool checkWrite) {
+    return selectWithin(s, checkWrite, 0);
+}
+
+SelectResult selectWithin(SOCKET s, bool checkWrite, uint32_t timeoutMs) {
     SelectResult result;
     pollfd p{s, static_cast<short>(POLLIN | POLLPRI | (checkWrite ? POLLOUT : 0)), 0};
+    const int wait = static_cast<int>(std::min<uint32_t>(timeoutMs, 0x7FFFFFFF));
     int n = 0;
     do {
-        n = ::poll(&p, 1, 0);
+        n = ::poll(&p, 1, wait);
     } while (n < 0 && errno == EINTR);
     if (n < 0 || (p.revents & POLLNVAL)) {
         fail(n < 0 ? wsaErrorFromErrno(errno) : WSAENOTSOCK);

@@ -88,6 +88,8 @@ struct SelectResult {
 // One look without waiting: readability and exceptions always, writability when asked. An error or a
 // hang-up on the socket counts as readable, so that the next recv reports it.
 SelectResult select0(SOCKET s, bool checkWrite);
+// The same look, waiting at most timeoutMs for the socket to become ready.
+SelectResult selectWithin(SOCKET s, bool checkWrite, uint32_t timeoutMs);
 
 int close(SOCKET s);
 bool bind(SOCKET s, uint32_t address, uint16_t port);

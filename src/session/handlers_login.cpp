@@ -257,7 +257,8 @@ void playOnShardConnection(ShardRecord& record) {
     }
     g_Login.chosenName = first->name;
     g_Login.chosenSlot = static_cast<int32_t>(first - g_Login.slots.begin());
-    record.name = first->name;
+    // The record keeps the shard's name: the shard commands find it by that.
+    record.characterName = first->name;
     if (record.connection == nullptr) return;
     LoginBlock block;
     block.installedMaps = static_cast<uint16_t>(CApp::g_MapFilesMask);
@@ -268,9 +269,9 @@ void playOnShardConnection(ShardRecord& record) {
                                      record.connection->LocalAddress());
     CClientSock& connection = *record.connection;
     if (g_pClientSock == nullptr || !g_pClientSock->IsOpen()) SetMainConnection(&connection);
+    const std::string text = "Connected to " + record.name + " with " + first->name;
     // Last use of the record: a send that fails runs the loss logic, which frees it.
     connection.Send(message);
-    const std::string text = "Connected to " + g_ConfigOptions.shardName + " with " + first->name;
     ShowSystemText(0, 3, text.c_str());
 }
 

@@ -122,6 +122,30 @@ void RequestPlayCharacter();
 // global-queue endpoint when the install has none); the number of shards added.
 int LoadServerList();
 
+// A connection of its own for the named shard, logged in to the login server chosen last so that
+// its server list selects the shard by name and its first character plays. A shard already open
+// is said so; with a switch request (not -1) it becomes the main one instead.
+void AddShardConnection(std::string_view name, int32_t switchRequest);
+
+// The ping of the listed shards over UDP: 20 passes of one datagram per shard to the ping port, at
+// most 32 shards, each shard's total the sum of its round-trip times with 200 ms for every pass
+// without an answer. Runs with the wait cursor; it waits on the socket, never spins, and stops as
+// soon as every answer is in.
+constexpr int kPingPasses = 20;
+constexpr size_t kPingShards = 32;
+void PingServers();
+// The same on the given port with a given receive bound, for the ping and its tests. An answer
+// counts only from the address and port of the shard it names, for a listed shard below 32 and a
+// pass below 20; the false answers are counted.
+struct PingOutcome {
+    // Why the run stopped short, if it did.
+    bool socketFailed = false, bindFailed = false, sendStalled = false;
+    int32_t bogusAnswers = 0;
+};
+PingOutcome PingShardList(std::span<ShardListEntry> shards, uint16_t port, uint32_t receiveLimitMs);
+// The round-trip times of the last run: 0 for no answer.
+void ResetPingTimes();
+
 // Makes a fresh unconnected object the main connection. Every record goes; connections whose poll
 // is still running are retired and deleted once it has returned.
 void ResetMainConnection();

@@ -78,27 +78,6 @@ bool fetchServerList() {
     return true;
 }
 
-// A shard connection for the named shard: logged in to the login server as the account, so that
-// its server list selects that shard by name.
-void addQueuedShard(const std::string& name) {
-    for (const ShardRecord* record : ConnectionList()) {
-        if (plat::equalsIgnoringCase(record->name, name)) {
-            ShowSystemText(0, 3, "You are already connected to that shard!");
-            return;
-        }
-    }
-    auto connection = std::make_unique<CClientSock>();
-    connection->m_shardConnection = 1;
-    connection->SetGameMode(false);
-    const bool connected = connection->Connect(g_Login.loginServerAddress, g_Login.loginServerPort);
-    CClientSock& shard = *connection;
-    AddShardRecord(std::move(connection), name);
-    if (!connected) return;
-    MessageBuffer message;
-    PacketManager::SendAccountLogin(message, g_Login.account, g_Login.password, g_ConfigOptions.nextLoginKey);
-    shard.Send(message);
-}
-
 } // namespace
 
 int Login::LoadServerList() {
@@ -118,7 +97,7 @@ int Login::LoadServerList() {
         std::string name(line.data());
         while (!name.empty() && static_cast<unsigned char>(name.back()) <= 32) name.pop_back();
         if (name.empty() || name[0] == '#') continue;
-        addQueuedShard(name);
+        AddShardConnection(name, -1);
         ++added;
     }
     LoginScreens::DeleteBox();

@@ -16,5 +16,6 @@ void Login::InstallLoginScreenServices() {
                             .playIntro = PlayIntro,
                             .cancelWaiting = CancelWaiting,
                             .shardChoices = [](ShardSortKey key) { return ShardChoices(key); },
-                            .loginActive = [] { return g_Login.active; }});
+                            .loginActive = [] { return g_Login.active; },
+                            .pingServers = PingServers});
 }

@@ -116,7 +116,9 @@ bool Login::ChooseServer(bool backup) {
         g_pClientSock->SetGameMode(false);
         g_pClientSock->SetLoginCipherSuppressed(false);
     }
-    if (g_ConfigOptions.editServerAddress != 0) {
+    // Talking to the configured edit server: no cipher, and the data-file updates apply.
+    g_bEditServer = g_ConfigOptions.editServerAddress != 0;
+    if (g_bEditServer) {
         g_Login.loginServerAddress = g_ConfigOptions.editServerAddress;
         g_Login.loginServerPort = g_ConfigOptions.editServerPort;
         return true;

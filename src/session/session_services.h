@@ -11,6 +11,8 @@ struct SessionAppServices {
     void (*getMainWindowPos)(int* x, int* y) = [](int* x, int* y) { *x = *y = 0; };
     void (*setMainWindowPos)(int x, int y, int clientWidth, int clientHeight) = [](int, int, int, int) {};
     void (*resetWorldState)() = [] {};
+    // The shard menu, for a switch whose shard has no open socket: the player picks the shard.
+    void (*chooseShardToSwitch)() = [] {};
     // The character's speech hue and font, or its emote hue and font.
     void (*speechStyle)(bool emote, uint16_t* hue, int32_t* font) = [](bool, uint16_t* hue, int32_t* font) {
         *hue = 995;

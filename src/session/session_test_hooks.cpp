@@ -4,4 +4,5 @@
 
 void ResetSession() {
     g_Login = LoginState{};
+    Login::ResetPingTimes();
 }

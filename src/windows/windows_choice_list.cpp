@@ -462,5 +462,8 @@ void SortShardsByLoad(CGump* list) {
     if (CScrollChoiceGump* choice = listOf(list)) choice->SortShards(1);
 }
 void SortShardsByPing(CGump* list) {
-    if (CScrollChoiceGump* choice = listOf(list)) choice->SortShards(2);
+    CScrollChoiceGump* choice = listOf(list);
+    if (choice == nullptr) return;
+    LoginScreenFlow().pingServers();
+    choice->SortShards(2);
 }

@@ -68,6 +68,8 @@ struct LoginScreenServices {
     };
     // A log-in is under way.
     bool (*loginActive)() = [] { return false; };
+    // The round trip to every listed shard, for the sort by ping.
+    void (*pingServers)() = [] {};
 };
 void SetLoginScreenServices(const LoginScreenServices& services);
 const LoginScreenServices& LoginScreenFlow();

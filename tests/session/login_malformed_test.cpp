@@ -178,7 +178,9 @@ TEST_F(LoginMalformedLists, ACharacterListOnAShardConnectionSurvivesALostPlayReq
             EXPECT_FALSE(g_pClientSock->IsOpen());
         } else {
             ASSERT_EQ(ConnectionList().size(), 1u);
-            EXPECT_EQ(ConnectionList()[0]->name, "Ayla");
+            // The record keeps the shard's name, by which the shard commands find it.
+            EXPECT_EQ(ConnectionList()[0]->name, "Far shard");
+            EXPECT_EQ(ConnectionList()[0]->characterName, "Ayla");
             EXPECT_EQ(g_pClientSock, shard);
             EXPECT_EQ(shard->SendCount(), 73u);
         }
