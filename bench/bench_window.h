@@ -5,6 +5,7 @@
 #include "app/app_main_loop.h"
 #include "app/app_main_window.h"
 #include "core/config_file.h"
+#include "gump/gump_manager.h"
 #include "platform/app.h"
 #include "render/render_display.h"
 #include "render/render_graphic_manager.h"
@@ -31,7 +32,10 @@ inline bool openHeadlessWindow(int32_t width, int32_t height) {
 
 // The renderer, the backend and the options back to their start.
 inline void closeHeadlessWindow() {
-    ShutdownRenderForTests();
+    ResetDrawMapForTests();
+    ResetDisplayForTests();
+    CGumpManager::shutdown();
+    GraphicManager::shutdown();
     plat::shutdown();
     g_hMainWnd = nullptr;
     g_ConfigOptions = ConfigOptions{};

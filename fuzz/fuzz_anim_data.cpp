@@ -2,7 +2,7 @@
 // stays below its frame count, without a read past the file.
 // Input: the file.
 #include "fuzz_check.h"
-#include "fuzz_install.h"
+#include "install_sandbox.h"
 #include "world/world_anim_data.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

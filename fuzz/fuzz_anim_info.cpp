@@ -1,7 +1,7 @@
 // "animinfo.mul" on any file: every body's walking and running steps come out at least 1.
 // Input: the file.
 #include "fuzz_check.h"
-#include "fuzz_install.h"
+#include "install_sandbox.h"
 #include "render/render_graphic_manager.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -8,7 +8,7 @@
 #include "core/core_test_hooks.h"
 #include "core/data_cache.h"
 #include "fuzz_check.h"
-#include "fuzz_install.h"
+#include "install_sandbox.h"
 #include "render/render_art.h"
 #include "render/render_land.h"
 #include "world/world_map_manager.h"

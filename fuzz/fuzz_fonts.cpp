@@ -3,7 +3,7 @@
 // Input: byte 0 picks the file (even: "fonts.mul", odd: the unicode fonts, all three the same
 // file); the rest is the file.
 #include "fuzz_check.h"
-#include "fuzz_install.h"
+#include "install_sandbox.h"
 #include "render/render_font_manager.h"
 #include "render/render_text.h"
 #include "render/render_unicode_font.h"

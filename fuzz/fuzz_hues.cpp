@@ -2,7 +2,7 @@
 // the file.
 // Input: the file.
 #include "fuzz_check.h"
-#include "fuzz_install.h"
+#include "install_sandbox.h"
 #include "render/render_hues.h"
 
 #include <memory>

@@ -2,7 +2,7 @@
 // Input: bytes 0 and 1 give the length of "lightidx.mul" (little-endian), which follows; the rest
 // is "light.mul".
 #include "fuzz_check.h"
-#include "fuzz_install.h"
+#include "install_sandbox.h"
 #include "render/render_lighting.h"
 
 #include <algorithm>

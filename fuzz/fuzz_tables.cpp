@@ -2,7 +2,7 @@
 // regions image is read, without a read past the file.
 // Input: byte 0 picks the file (even: a .def table, odd: "regions.mul"); the rest is the file.
 #include "fuzz_check.h"
-#include "fuzz_install.h"
+#include "install_sandbox.h"
 #include "world/world_defs.h"
 #include "world/world_regions.h"
 

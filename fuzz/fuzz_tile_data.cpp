@@ -4,7 +4,7 @@
 // number bytes 1 and 2 give); the rest is the file or the group.
 #include "core/file_manager.h"
 #include "fuzz_check.h"
-#include "fuzz_install.h"
+#include "install_sandbox.h"
 #include "world/world_tile_data.h"
 
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "fuzz_install.h"
+#include "install_sandbox.h"
 
 #include "core/core_test_hooks.h"
 #include "core/file_manager.h"
