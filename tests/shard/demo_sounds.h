@@ -11,9 +11,9 @@
 
 namespace shard {
 
-constexpr uint16_t kDemoBirdSound = 100;
-constexpr uint16_t kDemoSquelchSound = 102;
-constexpr uint16_t kDemoMeadowSound = 103;
+// The sounds by their ids in "soundidx.mul": a chirp, a squelch and the meadow's wind, a loop.
+constexpr uint16_t kDemoBirdSound = 100, kDemoSquelchSound = 102, kDemoMeadowSound = 103;
+// "meadow.mid" in the song table.
 constexpr uint16_t kDemoMeadowSong = 31;
 // The bird sings from the grove's tree nearest the start.
 constexpr uint16_t kDemoBirdX = 66, kDemoBirdY = 58;
