@@ -44,9 +44,9 @@ void PacketManager::HandleSound(std::span<const uint8_t> message) {
     if (!fields.Ok()) return Packet::ReportShort(message, "PacketManager::HandleSound");
 
     if (mode == kAmbientMode) return SoundManager::SetAmbientSound(id);
-    const uint16_t sound = remappedSound(id);
-    if (sound >= kFirstUnknownSound) return;
-    const SoundArgs played{sound, x, y, z};
+    // The sound manager remaps whatever it plays; the id goes on as sent, so it is remapped once.
+    if (remappedSound(id) >= kFirstUnknownSound) return;
+    const SoundArgs played{id, x, y, z};
     if (Sequencing::IsRecording()) {
         SequenceRecord record;
         record.kind = kRecordSound;

@@ -3,6 +3,7 @@
 // answer on the wire.
 #include "core/config_file.h"
 #include "core/version_text.h"
+#include "fixtures/def_writer.h"
 #include "gump/gump_manager.h"
 #include "handlers_world_sandbox.h"
 #include "media/media_sound_manager.h"
@@ -10,6 +11,7 @@
 #include "scene/scene_sequence.h"
 #include "session/login_flow.h"
 #include "windows/windows_waiting.h"
+#include "world/world_defs.h"
 #include "world/world_map_manager.h"
 #include "world/world_placement_preview.h"
 #include "world/world_seasons.h"
@@ -86,6 +88,21 @@ TEST_F(EnvironmentHandlers, SoundsLoopPlayOrAreRecordedAndUnknownIdsAreIgnored) 
     EXPECT_EQ(played(), (std::vector<std::string>{"50 at 1001,1002", "51 at 1001,1002", "51 at 1001,1002"}));
     dispatch(Bytes{0x54, 1, 0});
     EXPECT_EQ(played().size(), 3u) << "a short message plays nothing";
+}
+
+// The sound manager remaps every sound it plays, so the handler hands the id on as the server sent
+// it: remapped here as well, a chained entry would be followed twice (50 would play 70), and a pair
+// of entries swapping two sounds would undo itself. The remapped id still decides what is unknown.
+TEST_F(EnvironmentHandlers, ASoundIsRemappedOnceOnTheWayToTheSoundManager) {
+    ASSERT_TRUE(fixtures::writeDefFiles(
+        hd(),
+        {{{"sound.def", {"50 {60} 0", "60 {70} 0", "61 {62} 0", "62 {61} 0", "1200 {52} 0", "53 {1300} 0"}}},
+         {}}));
+    ASSERT_TRUE(DefManager::Load());
+    for (const uint16_t id : {50, 61, 1200, 53}) dispatch(sound(1, id));
+    DefManager::Free();
+    EXPECT_EQ(played(),
+              (std::vector<std::string>{"50 at 1001,1002", "61 at 1001,1002", "1200 at 1001,1002"}));
 }
 
 TEST_F(EnvironmentHandlers, ThePlainAndHuedEffectsMakeEffectsAndTheParticleOneSkipsGraphicsZeroAndOne) {

@@ -1,5 +1,6 @@
 #include "shard/demo.h"
 
+#include "shard/demo_sounds.h"
 #include "shard/demo_speech.h"
 
 namespace shard {
@@ -198,8 +199,9 @@ Script DemoScenario() {
     static_assert(kDemoSkyPace == 2 * kSlimePace);
     auto sky = std::make_shared<DemoSky>();
     auto beat = std::make_shared<uint32_t>(0);
-    script.Every(kSlimePace, [slime, sky, beat] {
-        std::vector<Message> out = DemoWander(*slime);
+    auto sounds = std::make_shared<DemoSoundscape>();
+    script.Every(kSlimePace, [slime, sky, beat, sounds] {
+        std::vector<Message> out = DemoWanderAndSing(*slime, *sounds, DemoSoundscape::Clock::now());
         if ((*beat)++ % 2 == 1) {
             std::vector<Message> weather = DemoSkyPulse(*sky);
             out.insert(out.end(), weather.begin(), weather.end());
@@ -230,6 +232,7 @@ Script DemoScenario() {
     for (const WorldItemData& item : kDemoItems) script.Send(WorldItem(item));
     for (const DemoMobile& mobile : kDemoMobiles) script.Send(MobileIncoming(mobile.mobile, mobile.worn));
     for (Message& text : DemoLoginTexts()) script.Send(std::move(text));
+    for (Message& sound : DemoLoginSounds()) script.Send(std::move(sound));
     script.ServeUntilClosed();
     return script;
 }

@@ -76,8 +76,12 @@ size_t ServerLength(uint8_t id) {
         return 3;
     case 0x4F:
         return 2;
+    case 0x54:
+        return 12;
     case 0x55:
         return 1;
+    case 0x6D:
+        return 3;
     case 0x73:
         return 2;
     case 0x77:

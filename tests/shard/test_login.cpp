@@ -1,6 +1,7 @@
 // Whole log-ins against the hand-written client: the script API, the relay in both of its forms,
 // the ciphers in both directions, the demo scenario, and what malformed client input gives.
 #include "shard/demo.h"
+#include "shard/demo_sounds.h"
 #include "shard/demo_speech.h"
 #include "shard/lengths.h"
 #include "shard/shard.h"
@@ -201,11 +202,14 @@ INSTANTIATE_TEST_SUITE_P(Relay, FullLogin, ::testing::Values(true, false), [](co
     return info.param ? "ToANewConnection" : "OnTheSameConnection";
 });
 
-// The next message that is not the slime's wandering, which may come between any two.
+// The next message that is not the slime's wandering or a sound of the pulse (the squelch, the
+// bird), which may come between any two.
 Bytes ReceiveBesidesTheSlime(HandClient& client) {
     for (;;) {
         Bytes message = client.Receive();
-        if (message.empty() || message[0] != 0x77) return message;
+        const bool pulse =
+            !message.empty() && (message[0] == 0x77 || (message[0] == 0x54 && message[1] != 0));
+        if (!pulse) return message;
     }
 }
 
@@ -283,6 +287,13 @@ TEST_P(DemoScenario, LogsInAndThenAnswersWalksAndKeepAlives) {
         EXPECT_EQ(text[0], id);
         EXPECT_EQ(U32At(text, 3), 0xFFFFFFFFu);
     }
+    // The meadow's background loop, then its song.
+    const Bytes ambient = ReceiveBesidesTheSlime(game);
+    ASSERT_EQ(ambient.size(), 12u);
+    EXPECT_EQ(ambient[0], 0x54);
+    EXPECT_EQ(ambient[1], 0) << "the background mode";
+    EXPECT_EQ(U16At(ambient, 2), shard::kDemoMeadowSound);
+    EXPECT_THAT(ReceiveBesidesTheSlime(game), ElementsAre(0x6D, 0, shard::kDemoMeadowSong));
 
     // What a client says after the confirmation is passed over; walks and keep-alives are answered.
     // The villager nearby greets the player after the first walk, once.
