@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -130,9 +131,9 @@ TEST_F(DemoWorldArt, EveryPlacedStaticHasArtAndATileDataRowAndThePointersTheirHo
         }
     }
 
-    // Textures 1-4 at 64 x 64.
+    // Textures 1-5 at 64 x 64.
     EXPECT_FALSE(record("texidx.mul", "texmaps.mul", 0));
-    for (uint32_t texture = 1; texture <= 4; ++texture) {
+    for (uint32_t texture = 1; texture <= 5; ++texture) {
         const std::optional<Record> r = record("texidx.mul", "texmaps.mul", texture);
         ASSERT_TRUE(r) << texture;
         EXPECT_EQ(r->bytes.size(), 64u * 64 * 2);
@@ -292,6 +293,31 @@ TEST_F(DemoWorldArt, TheMeadowLiesInsideItsRimWithTheHouseThePathThePondAndTheHi
                 EXPECT_TRUE(i > 0 && list[i - 1].graphic == 1024);
             }
         }
+    }
+}
+
+// A land tile is drawn stretched where the ground around it is not level, and a stretched tile
+// without a texture is not drawn at all: the pond's shore left black wedges at its corners.
+TEST_F(DemoWorldArt, EveryLandTheMeadowDrawsStretchedHasItsTexture) {
+    CObjectManager::startup();
+    std::set<uint16_t> stretched;
+    for (int y = 16; y < 112; ++y) {
+        for (int x = 16; x < 112; ++x) {
+            bool level = true;
+            for (int ny = y - 1; ny <= y + 2; ++ny) {
+                for (int nx = x - 1; nx <= x + 2; ++nx) level = level && cell(nx, ny).z == cell(x, y).z;
+            }
+            if (!level) stretched.insert(cell(x, y).land);
+        }
+    }
+    // The pond's water, its sand shore and the hill's grass and rock among them.
+    for (uint16_t land : {3, 9, 11, 12, 14}) EXPECT_TRUE(stretched.count(land)) << land;
+    for (uint16_t land : stretched) {
+        const uint16_t texture = GetLandTileData(land).textureId;
+        EXPECT_NE(texture, 0) << "land " << land;
+        const std::optional<Record> r = record("texidx.mul", "texmaps.mul", texture);
+        ASSERT_TRUE(r) << "land " << land << ", texture " << texture;
+        EXPECT_EQ(r->bytes.size(), 64u * 64 * 2);
     }
 }
 

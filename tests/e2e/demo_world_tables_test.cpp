@@ -25,8 +25,8 @@ constexpr LandRow kLand[] = {
     {8, 0, 2, "dirt"},
     {9, 0, 3, "sand"},
     {10, 0, 3, "sand"},
-    {11, kTileImpassable | 0x80, 0, "water"},
-    {12, kTileImpassable | 0x80, 0, "water"},
+    {11, kTileImpassable | 0x80, 5, "water"},
+    {12, kTileImpassable | 0x80, 5, "water"},
     {13, 0, 0, "wooden floor"},
     {14, 0, 4, "rock"},
 };

@@ -36,7 +36,7 @@ constexpr FixedLength kFixedLengths[] = {
     {"artidx.mul", (0x4000 + 14048) * 12},
     {"anim.idx", 45675 * 12},
     {"soundidx.mul", (0x245 + 1) * 12}, // up to the desolation sound
-    {"texidx.mul", 5 * 12},
+    {"texidx.mul", 6 * 12},
     {"gumpidx.mul", 60461 * 12},
     {"multi.idx", 12},
     {"skills.idx", 49 * 12},

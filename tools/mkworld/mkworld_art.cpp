@@ -13,8 +13,8 @@ namespace {
 // Up to the last effect's art, past the last pointer (24697).
 constexpr uint32_t kArtEntries = ids::staticArt(ids::kLastEffect) + 1;
 static_assert(kArtEntries > ids::kCursorLast);
-// Textures 1-4.
-constexpr uint32_t kTextureEntries = 5;
+// Textures 1-5.
+constexpr uint32_t kTextureEntries = 6;
 // Up to the last paperdoll overlay, 60460.
 constexpr uint32_t kGumpEntries = 60461;
 // So that no record starts at offset 0.

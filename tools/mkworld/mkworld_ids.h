@@ -28,6 +28,7 @@ constexpr uint16_t kTextureGrass = 1;
 constexpr uint16_t kTextureDirt = 2;
 constexpr uint16_t kTextureSand = 3;
 constexpr uint16_t kTextureRock = 4;
+constexpr uint16_t kTextureWater = 5;
 
 // Static graphics.
 constexpr uint16_t kTreeTrunk = 1024;

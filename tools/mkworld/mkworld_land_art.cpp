@@ -38,10 +38,9 @@ struct TextureRecipe {
 };
 
 constexpr TextureRecipe kTextures[] = {
-    {ids::kTextureGrass, Ground::Grass},
-    {ids::kTextureDirt, Ground::Dirt},
-    {ids::kTextureSand, Ground::Sand},
-    {ids::kTextureRock, Ground::Rock},
+    {ids::kTextureGrass, Ground::Grass}, {ids::kTextureDirt, Ground::Dirt},
+    {ids::kTextureSand, Ground::Sand},   {ids::kTextureRock, Ground::Rock},
+    {ids::kTextureWater, Ground::Water},
 };
 
 constexpr int kTextureSize = 64;
@@ -78,7 +77,7 @@ float bladeShade(int tx, int ty, uint32_t seed) {
 }
 
 // The colour of the ground at texel (tx, ty); (x, y) is the pixel it is drawn at, for the patterns
-// that follow the screen (water and floors are never stretched).
+// that follow the screen (floors are never stretched; water only by its shore).
 uint16_t groundPixel(Ground ground, uint32_t seed, float tx, float ty, int x, int y) {
     Colour c = baseColour(ground);
     c = plus(c, (fbm(tx / 8, ty / 8, seed) - 0.5f) * 6);
@@ -142,8 +141,17 @@ std::vector<fixtures::IndexedItem> textureItems(const WorldOptions& options) {
         std::vector<uint8_t> texels;
         for (int ty = 0; ty < kTextureSize; ++ty) {
             for (int tx = 0; tx < kTextureSize; ++tx) {
+                // Water's waves follow the screen: take them where the texel falls on a flat tile,
+                // so the shore's sloped tiles run on from the flat ones.
+                int x = tx, y = ty;
+                if (recipe.ground == Ground::Water) {
+                    const float u = static_cast<float>(tx) / (kTextureSize - 1),
+                                v = static_cast<float>(ty) / (kTextureSize - 1);
+                    x = static_cast<int>(std::lround(22 * (u - v) + 21.5f));
+                    y = static_cast<int>(std::lround(22 * (u + v) - 0.5f));
+                }
                 const uint16_t texel =
-                    groundPixel(recipe.ground, s, static_cast<float>(tx), static_cast<float>(ty), tx, ty);
+                    groundPixel(recipe.ground, s, static_cast<float>(tx), static_cast<float>(ty), x, y);
                 fixtures::putU16(texels, texel);
             }
         }

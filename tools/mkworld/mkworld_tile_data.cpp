@@ -22,8 +22,8 @@ const LandRows kLand[] = {
     {ids::kGrassFirst, ids::kGrassFirst + 3, {0, ids::kTextureGrass, "grass"}},
     {ids::kDirtFirst, ids::kDirtFirst + 1, {0, ids::kTextureDirt, "dirt"}},
     {ids::kSandFirst, ids::kSandFirst + 1, {0, ids::kTextureSand, "sand"}},
-    // Water is always drawn flat.
-    {ids::kWaterFirst, ids::kWaterFirst + 1, {kTileImpassable | kTileWet, 0, "water"}},
+    // The pond's tiles by its shore slope up to it.
+    {ids::kWaterFirst, ids::kWaterFirst + 1, {kTileImpassable | kTileWet, ids::kTextureWater, "water"}},
     {ids::kWoodFloor, ids::kWoodFloor, {0, 0, "wooden floor"}},
     {ids::kRock, ids::kRock, {0, ids::kTextureRock, "rock"}},
 };
