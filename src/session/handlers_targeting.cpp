@@ -236,13 +236,10 @@ void PacketManager::HandlePathfind(std::span<const uint8_t> message) {
     if (!fields.Ok()) return Packet::ReportShort(message, "PacketManager::HandlePathfind");
     PathfindTo(x, y, z);
 }
-void PacketManager::HandleItemMenu(std::span<const uint8_t>) {}
-void PacketManager::HandleHuePicker(std::span<const uint8_t>) {}
 void PacketManager::HandlePrompt(std::span<const uint8_t> message) {
     handlePrompt(message, false, "PacketManager::HandlePrompt");
 }
 void PacketManager::HandleTip(std::span<const uint8_t>) {}
-void PacketManager::HandleStringQuery(std::span<const uint8_t>) {}
 void PacketManager::HandleGenericGump(std::span<const uint8_t>) {}
 void PacketManager::HandleQuestArrow(std::span<const uint8_t>) {}
 void PacketManager::HandleUnicodePrompt(std::span<const uint8_t> message) {
