@@ -1,5 +1,17 @@
-// Handlers of extended messages. Each is named in the catalogue and, until its own code comes, consumes its
-// message without effect.
+// Handlers of extended messages, by their sub-command word. Those without code of their own are
+// consumed without effect.
+#include "net/message_fields.h"
 #include "session/handlers_catalogue.h"
 
-void PacketManager::HandleExtended(std::span<const uint8_t>) {}
+namespace {
+
+constexpr uint16_t kItemProperties = 16;
+
+} // namespace
+
+void PacketManager::HandleExtended(std::span<const uint8_t> message) {
+    ByteReader r = Packet::Fields(message);
+    const uint16_t sub = r.ReadU16BE();
+    if (!r.Ok()) return Packet::ReportShort(message, "PacketManager::HandleExtended");
+    if (sub == kItemProperties) HandleItemProperties(message);
+}

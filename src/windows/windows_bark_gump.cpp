@@ -74,11 +74,6 @@ int32_t boundY(const CObj* owner) {
     return (ownerHasParent(owner) ? BackBufferHeight() : GraphicManager::GetScreenHeight()) - 1;
 }
 
-uint16_t unicodeColour(uint16_t hue) {
-    const int32_t row = (hue & 0x3FFF) - 1;
-    return row < 0 ? 0x7FFF : HueManager::HueRow(row)[kRampColour];
-}
-
 // The bark font, selected for the call and put back after it.
 template <typename Fn> void withBarkFont(Fn&& fn) {
     const int previous = UnicodeGetFont();
@@ -88,6 +83,11 @@ template <typename Fn> void withBarkFont(Fn&& fn) {
 }
 
 } // namespace
+
+uint16_t BarkUnicodeColour(uint16_t hue) {
+    const int32_t row = (hue & 0x3FFF) - 1;
+    return row < 0 ? 0x7FFF : HueManager::HueRow(row)[kRampColour];
+}
 
 uint32_t BarkLifetime(int32_t textHeight) {
     // A text shorter than a line still counts as one, so that it is seen at all.
@@ -173,14 +173,19 @@ void CBarkGump::linkIntoChain() {
     head = this;
 }
 
+void CBarkGump::ownerAnchor(int32_t* px, int32_t* py) const {
+    *px = *py = 0;
+    if (owner == nullptr) return;
+    if (!ownerHasParent(owner))
+        worldAnchor(*owner, px, py);
+    else if (anchorGump != nullptr)
+        windowAnchor(*anchorGump, px, py);
+}
+
 void CBarkGump::build(int32_t wrapWidth) {
     int32_t px = 0, py = 0;
     if (owner != nullptr) {
-        if (ownerHasParent(owner)) {
-            if (anchorGump != nullptr) windowAnchor(*anchorGump, &px, &py);
-        } else {
-            worldAnchor(*owner, &px, &py);
-        }
+        ownerAnchor(&px, &py);
     } else {
         px = 0;
         // Before a back buffer exists the screen alone bounds it.
@@ -233,7 +238,7 @@ void CUnicodeBarkGump::RenderText(uint16_t renderHue) {
     if (pixels == nullptr) return;
     std::fill_n(pixels, static_cast<size_t>(pitch) * static_cast<size_t>(height), uint16_t{0});
     withBarkFont([&] {
-        UnicodeDrawStringWrap(pixels, width, pitch, unicodeText.c_str(), 1, 1, unicodeColour(renderHue),
+        UnicodeDrawStringWrap(pixels, width, pitch, unicodeText.c_str(), 1, 1, BarkUnicodeColour(renderHue),
                               {0, 0, width, height}, 0);
     });
     DrawTextOutline(pixels, width, height, kOutlineColour);

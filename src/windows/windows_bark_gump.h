@@ -87,6 +87,9 @@ protected:
     virtual int32_t systemBottomGap() const { return 45; }
     void linkIntoChain();
     void clampIntoBounds();
+    // The point over the owner where its texts hang: over the object in the world, or at the press
+    // point of anchorGump for an item in a window; (0, 0) for an item without its window.
+    void ownerAnchor(int32_t* px, int32_t* py) const;
 };
 
 class CUnicodeBarkGump : public CBarkGump {
@@ -115,6 +118,9 @@ CBarkGump* CreateUnicodeBarkGump(CObj* owner, const char16_t* text, uint16_t hue
 
 // Deletes the text, which leaves its owner's chain.
 void DeleteBarkGump(CBarkGump* bark);
+
+// Colour 30 of the hue's ramp, white for hue 0: the colour of unicode overhead texts.
+uint16_t BarkUnicodeColour(uint16_t hue);
 
 // Whether a bark above it in the top-level order overlaps it.
 bool IsCovered(const CBarkGump* bark);

@@ -1,13 +1,16 @@
 // A name over a head, end to end: the real client, headless, on the demo world, logged in by keys;
 // a single click on the villager asks the shard for its name, and the label is drawn over the
-// villager's head in the presented frame.
+// villager's head in the presented frame. A step within the villager's reach brings its greeting,
+// drawn over its head too.
 #include "client_process_sandbox.h"
 #include "screen_golden.h"
 #include "shard/demo.h"
+#include "shard/demo_speech.h"
 #include "shard/shard.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -15,15 +18,32 @@
 namespace {
 
 // Only the player and the villager, without the sky's pulse, so that the frame is the same each run.
-shard::Script nameScript() {
+// With walking the shard walks the player and the villager greets it as the demo does.
+shard::Script nameScript(bool walking = false) {
     const shard::ShardEntry demo{0, "Demo", 0, 0, shard::kLoopback};
     const std::string characters[] = {shard::kDemoCharacter};
     shard::Script script;
-    for (const uint8_t id : {0x01, 0x34, 0xA4, 0xA7, 0xB6, 0xBB, 0xBD, 0xBF, 0xC8, 0x02}) script.Ignore(id);
+    for (const uint8_t id : {0x01, 0x34, 0xA4, 0xA7, 0xB6, 0xBB, 0xBD, 0xBF, 0xC8}) script.Ignore(id);
+    if (walking) {
+        auto walker = std::make_shared<shard::DemoWalker>();
+        auto greeter = std::make_shared<shard::DemoGreeter>();
+        script.On(0x02, [walker, greeter](shard::ClientMessage& m) {
+            std::vector<shard::Message> out = shard::DemoWalk(*walker, m.U8(1), m.U8(2));
+            for (shard::Message& said : shard::DemoGreeting(*greeter, walker->x, walker->y))
+                out.push_back(std::move(said));
+            return out;
+        });
+    } else {
+        script.Ignore(0x02);
+    }
     script.On(0x73, [](shard::ClientMessage& m) {
         return std::vector<shard::Message>{shard::KeepAliveAnswer(m.U8(1))};
     });
-    script.On(0x09, [](shard::ClientMessage& m) { return shard::DemoNameOf(m.U32(1)); });
+    // Walking, the names the client asks for at log-in stay unanswered: only the greeting shows.
+    if (walking)
+        script.Ignore(0x09);
+    else
+        script.On(0x09, [](shard::ClientMessage& m) { return shard::DemoNameOf(m.U32(1)); });
     const shard::PlayerStart& p = shard::kDemoPlayer;
     const shard::DemoMobile& villager = shard::kDemoMobiles[0];
     script.AcceptLogin()
@@ -50,43 +70,70 @@ constexpr int kCropLeft = 130, kCropTop = 70, kCropWidth = 160, kCropHeight = 50
 class DemoBarkE2E : public vhtest::ClientProcessSandbox<> {
 protected:
     void SetUp() override { openShard(); }
+
+    // Logs the demo character in by keys.
+    void logIn(const char* name) {
+        startClient(std::string("e2e.") + name + "." + std::to_string(getpid()));
+        ASSERT_GT(client_, 0);
+        input("frames 10\ntext demo\nkey return\n");
+        ASSERT_TRUE(shardSaid("send 0xA8")) << clientSaid();
+        input("frames 10\nkey return\n");
+        ASSERT_TRUE(shardSaid("send 0xA9")) << clientSaid();
+        input("frames 10\nkey return\n");
+        ASSERT_TRUE(shardSaid("send 0x78", 2)) << clientSaid();
+    }
+
+    // The rows over the villager's head in the next presented frame, the pointer away.
+    void expectOverTheVillager(const char* golden, int cropLeft, int cropTop) {
+        const std::filesystem::path frame = dir_ / "frame.ppm";
+        input("move 600 460\nframes 2\ndump " + frame.string() + "\n");
+        vhtest::ScreenFrame shot;
+        for (int i = 0; i < 1000 && shot.width == 0; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            shot = vhtest::readScreenPpm(frame);
+        }
+        ASSERT_EQ(shot.width, 640) << clientSaid();
+        vhtest::ScreenFrame crop{kCropWidth, kCropHeight, {}};
+        for (int y = cropTop; y < cropTop + kCropHeight; ++y) {
+            const auto row = shot.rgb.begin() + (static_cast<ptrdiff_t>(y) * shot.width + cropLeft) * 3;
+            crop.rgb.insert(crop.rgb.end(), row, row + kCropWidth * 3);
+        }
+        vhtest::expectScreenGolden(golden, crop, {});
+    }
+
+    void closeClient() {
+        input("close\n");
+        EXPECT_EQ(vhtest::waitExit(client_), 0) << clientSaid();
+        client_ = -1;
+        for (const std::string& failure : shard_->Finish()) ADD_FAILURE() << failure;
+    }
 };
 
 TEST_F(DemoBarkE2E, ASingleClickOnTheVillagerShowsItsNameOverItsHead) {
     shard_->Start(nameScript());
-    startClient("e2e.bark." + std::to_string(getpid()));
-    ASSERT_GT(client_, 0);
-    input("frames 10\ntext demo\nkey return\n");
-    ASSERT_TRUE(shardSaid("send 0xA8")) << clientSaid();
-    input("frames 10\nkey return\n");
-    ASSERT_TRUE(shardSaid("send 0xA9")) << clientSaid();
-    input("frames 10\nkey return\n");
-    ASSERT_TRUE(shardSaid("send 0x78", 2)) << clientSaid();
-
+    logIn("bark");
     const std::string at = std::to_string(kVillagerX) + " " + std::to_string(kVillagerY);
     input("frames 20\nclick " + at + "\n");
     ASSERT_TRUE(shardSaid("send 0x1C")) << clientSaid();
     // Past the double-click time, then a frame with the label.
-    const std::filesystem::path frame = dir_ / "frame.ppm";
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    input("move 600 460\nframes 2\ndump " + frame.string() + "\n");
-    vhtest::ScreenFrame shot;
-    for (int i = 0; i < 1000 && shot.width == 0; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        shot = vhtest::readScreenPpm(frame);
-    }
-    ASSERT_EQ(shot.width, 640) << clientSaid();
-    vhtest::ScreenFrame crop{kCropWidth, kCropHeight, {}};
-    for (int y = kCropTop; y < kCropTop + kCropHeight; ++y) {
-        const auto row = shot.rgb.begin() + (static_cast<ptrdiff_t>(y) * shot.width + kCropLeft) * 3;
-        crop.rgb.insert(crop.rgb.end(), row, row + kCropWidth * 3);
-    }
-    vhtest::expectScreenGolden("villager_name", crop, {});
+    expectOverTheVillager("villager_name", kCropLeft, kCropTop);
+    closeClient();
+}
 
-    input("close\n");
-    EXPECT_EQ(vhtest::waitExit(client_), 0) << clientSaid();
-    client_ = -1;
-    for (const std::string& failure : shard_->Finish()) ADD_FAILURE() << failure;
+TEST_F(DemoBarkE2E, AWalkNearTheVillagerBringsItsGreetingOverItsHead) {
+    shard_->Start(nameScript(true));
+    logIn("greeting");
+    // The player stands at the edge of the villager's reach, facing east: the Left key turns it
+    // west where it stands, and the walk answer comes with the greeting.
+    input("frames 20\nkey 80\n");
+    ASSERT_TRUE(shardSaid("send 0x22")) << clientSaid();
+    ASSERT_TRUE(shardSaid("send 0x1C")) << clientSaid();
+    // Time for the greeting to arrive and be drawn; well within its lifetime.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    // The greeting is wider than the name: the crop starts a little further right.
+    expectOverTheVillager("villager_greeting", kCropLeft + 12, kCropTop);
+    closeClient();
 }
 
 } // namespace
