@@ -10,16 +10,17 @@
 
 namespace {
 
-int32_t artW(uint32_t art) {
-    int32_t w = 0, h = 0;
-    GumpArt::GetSize(art, &w, &h);
-    return w;
+// A side of a gump art: its width, or its height; 0 for a missing art.
+int32_t artSide(uint32_t art, bool wantHeight) {
+    int32_t size[2] = {0, 0};
+    GumpArt::GetSize(art, &size[0], &size[1]);
+    return size[wantHeight ? 1 : 0];
 }
-
+int32_t artW(uint32_t art) {
+    return artSide(art, false);
+}
 int32_t artH(uint32_t art) {
-    int32_t w = 0, h = 0;
-    GumpArt::GetSize(art, &w, &h);
-    return h;
+    return artSide(art, true);
 }
 
 } // namespace
@@ -67,8 +68,9 @@ void ChatPane::ScrollStep(bool down) {
 }
 
 CChatListPanel::CChatListPanel(CGump* parent, std::span<const ChatListEntry> entries, int32_t background)
-    : CGump(0, 0, 0, nullptr, 1, 1, 1) {
+    : CChatWindowGump(0, 0, 1, 1) {
     debugName = "ChatListPanel";
+    scrollPane = &pane;
     int32_t widest = 0;
     {
         ChatFontScope font(false, false);
@@ -108,22 +110,6 @@ void CChatListPanel::FitToParent() {
     width = w;
     height = h;
     pane.Layout(width, height);
-}
-
-void CChatListPanel::OnScrollPosChanged(int32_t pos, int32_t range, int32_t) {
-    pane.ScrollPosChanged(pos, range);
-}
-
-void CChatListPanel::OnThumbMoved(int32_t pos, int32_t max, CGump*) {
-    pane.ThumbMoved(pos, max);
-}
-
-void CChatListPanel::OnScrollStep(bool down, CGump*) {
-    pane.ScrollStep(down);
-}
-
-bool CChatListPanel::IsPointInGump(int32_t px, int32_t py) {
-    return ChatAnyChildHit(this, px, py);
 }
 
 void CChatListPanel::HandleLButtonDown(int32_t px, int32_t py) {

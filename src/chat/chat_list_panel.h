@@ -5,6 +5,7 @@
 
 #include "chat/chat_border.h"
 #include "chat/chat_text_box.h"
+#include "chat/chat_window.h"
 #include "gump/gump.h"
 #include "gump/gump_chat_family.h"
 
@@ -41,7 +42,7 @@ struct ChatListEntry {
     int32_t flag = 0;
 };
 
-class CChatListPanel : public CGump, public ChatFamilyOps {
+class CChatListPanel : public CChatWindowGump {
 public:
     static constexpr int32_t kVisibleRows = 11;
 
@@ -50,16 +51,10 @@ public:
     // Keeps the panel inside its parent after the parent changed size.
     void FitToParent();
 
-    void OnScrollPosChanged(int32_t pos, int32_t range, int32_t id) override;
-    void OnThumbMoved(int32_t pos, int32_t max, CGump* scrollBar) override;
-    void OnScrollStep(bool down, CGump* scrollBar) override;
-    bool IsPointInGump(int32_t x, int32_t y) override;
     void HandleLButtonDown(int32_t x, int32_t y) override;
     void HandleLButtonUp(int32_t x, int32_t y) override;
     void HandleMouseDrag(int32_t x, int32_t y) override;
     void HandleRButtonUp(int32_t x, int32_t y) override;
-    bool IsChatControl() const override { return true; }
-    bool HasTransparentKey() const override { return false; }
 
     ChatPane pane;
 

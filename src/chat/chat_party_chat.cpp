@@ -16,6 +16,7 @@ CPartyChatGump* g_pPartyChatGump = nullptr;
 CPartyChatGump::CPartyChatGump(int32_t atX, int32_t atY, int32_t w, int32_t h, const char16_t* title)
     : CChatWindowGump(atX, atY, w, h) {
     debugName = "party chat gump";
+    scrollPane = &pane;
     pane.Create(this, true, false, kKeptLines, 1);
     layout();
     AddText(title);
@@ -50,9 +51,7 @@ bool CPartyChatGump::IsPointInGump(int32_t px, int32_t py) {
 }
 
 void CPartyChatGump::HandleLButtonDown(int32_t px, int32_t py) {
-    dragging = true;
-    pressX = px;
-    pressY = py;
+    beginDrag(px, py);
 }
 
 void CPartyChatGump::HandleLButtonUp(int32_t, int32_t) {
@@ -61,7 +60,7 @@ void CPartyChatGump::HandleLButtonUp(int32_t, int32_t) {
 }
 
 void CPartyChatGump::HandleMouseDrag(int32_t px, int32_t py) {
-    if (dragging) Move(px - pressX, py - pressY, 1, nullptr, 1);
+    dragTo(px, py);
 }
 
 void CPartyChatGump::HandleRButtonUp(int32_t, int32_t) {
@@ -72,18 +71,6 @@ void CPartyChatGump::Resize(int32_t w, int32_t h, int32_t) {
     width = std::max(w, 1);
     height = std::max(h, 1);
     layout();
-}
-
-void CPartyChatGump::OnScrollPosChanged(int32_t pos, int32_t range, int32_t) {
-    pane.ScrollPosChanged(pos, range);
-}
-
-void CPartyChatGump::OnThumbMoved(int32_t pos, int32_t max, CGump*) {
-    pane.ThumbMoved(pos, max);
-}
-
-void CPartyChatGump::OnScrollStep(bool down, CGump*) {
-    pane.ScrollStep(down);
 }
 
 CPartyChatGump* OpenPartyChat() {

@@ -27,13 +27,9 @@ public:
     void HandleMouseDrag(int32_t x, int32_t y) override;
     void HandleRButtonUp(int32_t x, int32_t y) override;
     void Resize(int32_t width, int32_t height, int32_t flag) override;
-    void OnScrollPosChanged(int32_t pos, int32_t range, int32_t id) override;
-    void OnThumbMoved(int32_t pos, int32_t max, CGump* scrollBar) override;
-    void OnScrollStep(bool down, CGump* scrollBar) override;
 
     ChatPane pane;
     CButtonGump* resizeButton = nullptr;
-    bool dragging = false;
 
 private:
     void layout();

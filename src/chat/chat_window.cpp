@@ -36,3 +36,25 @@ void CChatWindowGump::Draw(const plat::Rect& clip) {
     }
     for (CGump* child = lastChild; child != nullptr; child = child->prev) child->Draw(clip);
 }
+
+void CChatWindowGump::OnScrollPosChanged(int32_t pos, int32_t range, int32_t) {
+    if (scrollPane != nullptr) scrollPane->ScrollPosChanged(pos, range);
+}
+
+void CChatWindowGump::OnThumbMoved(int32_t pos, int32_t max, CGump*) {
+    if (scrollPane != nullptr) scrollPane->ThumbMoved(pos, max);
+}
+
+void CChatWindowGump::OnScrollStep(bool down, CGump*) {
+    if (scrollPane != nullptr) scrollPane->ScrollStep(down);
+}
+
+void CChatWindowGump::beginDrag(int32_t px, int32_t py) {
+    dragging = true;
+    pressX = px;
+    pressY = py;
+}
+
+void CChatWindowGump::dragTo(int32_t px, int32_t py) {
+    if (dragging) Move(px - pressX, py - pressY, 1, nullptr, 1);
+}
