@@ -7,6 +7,7 @@
 #include "gump/gump_controls_sandbox.h"
 #include "gump/gump_html_box.h"
 #include "gump/gump_mouse_manager.h"
+#include "support/golden_picture.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -112,6 +113,23 @@ TEST_F(ChatControls, HistoryFollowsAtTheEndKeepsItsViewScrolledUpAndDropsTheOlde
     EXPECT_EQ(box->Lines().size(), 0u);
     EXPECT_EQ(box->pos, 0);
     EXPECT_EQ(box->range, -36);
+    delete window;
+}
+
+TEST_F(ChatControls, TextBoxDrawsItsNewestLinesAtTheFootWithHighlightAndCaret) {
+    auto* window = new FamilyWindow;
+    auto* box = new CChatTextBox(window, true, false, 4, 0, 0x0842);
+    box->SetGeometry(0, 0, 40, 40);
+    box->AddText(u"old", 0x03E0, 0x7C00, -1, -1, nullptr);
+    box->AddText(u"abcd", 0x03E0, 0x7C00, 1, 2, nullptr);
+    box->AddText(u"xy", 0x03E0, 0x7C00, -1, -1, nullptr);
+    box->caret = 1;
+    box->Render();
+    // Two of the three lines fit, "old" lies above the top; "b" and "c" are red, and the caret (a white
+    // block in the test font) stands before "y".
+    vhtest::expectGolden(
+        "chat_text_box",
+        vhtest::picture(GumpFrameBitmap(box), {{0x0842, '-'}, {0x03E0, 'g'}, {0x7C00, 'r'}, {0x7FFF, 'w'}}));
     delete window;
 }
 
