@@ -233,6 +233,9 @@ TEST_F(ChatControls, EditLineStopsAt1023Units) {
     EXPECT_EQ(text.back(), u'b');
     box->SetText(std::u16string(5000, u'z').c_str());
     EXPECT_EQ(std::u16string(box->GetText()).size(), 1023u) << "a set text is cut to the edit line's limit";
+    CGumpManager::SetFocus(box);
+    box->OnChar(27);
+    EXPECT_EQ(box->caret, -1) << "Escape gives up the focus, and the caret goes with it";
     delete window;
 }
 
