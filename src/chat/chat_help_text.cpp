@@ -21,9 +21,9 @@ constexpr int32_t kDefaultColour = 0x7FFF;
 } // namespace
 
 CHelpTextGump::CHelpTextGump(int32_t atX, int32_t atY, int32_t w, int32_t h, const char16_t* text)
-    : CGump(atX, atY, 0, nullptr, 1, w, h) {
+    : CChatWindowGump(atX, atY, w, h) {
     debugName = "help text gump";
-    textBox = new CHTMLBox(this, 0, kHtmlNoCharHits | kHtmlBoxNoScrollBar | kHtmlBoxSmallBorder, 0, true);
+    textBox = new CHTMLBox(this, 0, kHtmlNoCharHits | kHtmlBoxSmallBorder, 0, true);
     const int32_t colour =
         g_ConfigOptions.popupHelpTextColor >= 0 ? g_ConfigOptions.popupHelpTextColor : kDefaultColour;
     textBox->SetText(text, colour);
@@ -37,19 +37,12 @@ CHelpTextGump::~CHelpTextGump() {
     if (g_pHelpTextGump == this) g_pHelpTextGump = nullptr;
 }
 
-void CHelpTextGump::Draw(const plat::Rect& clip) {
-    if (!visible) return;
-    for (CGump* child = lastChild; child != nullptr; child = child->prev) child->Draw(clip);
-}
-
 bool CHelpTextGump::IsPointInGump(int32_t px, int32_t py) {
     return px >= 0 && py >= 0 && px < width && py < height;
 }
 
 void CHelpTextGump::HandleLButtonDown(int32_t px, int32_t py) {
-    dragging = true;
-    pressX = px;
-    pressY = py;
+    beginDrag(px, py);
 }
 
 void CHelpTextGump::HandleLButtonUp(int32_t, int32_t) {
@@ -57,7 +50,7 @@ void CHelpTextGump::HandleLButtonUp(int32_t, int32_t) {
 }
 
 void CHelpTextGump::HandleMouseDrag(int32_t px, int32_t py) {
-    if (dragging) Move(px - pressX, py - pressY, 1, nullptr, 1);
+    dragTo(px, py);
     g_lastX = x;
     g_lastY = y;
     g_lastKnown = true;

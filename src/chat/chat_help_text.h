@@ -1,28 +1,26 @@
 // The help-text window: a server's help text for an object (message 0xB7), shown in a read-only
-// HTML box that fills the window; the window is dragged by its text. One is open at a time.
+// HTML box with its scroll bar that fills the window; the window is dragged by its text. One is open at a
+// time.
 #pragma once
 
+#include "chat/chat_window.h"
 #include "gump/gump.h"
 
 #include <cstdint>
 
 class CHTMLBox;
 
-class CHelpTextGump : public CGump {
+class CHelpTextGump : public CChatWindowGump {
 public:
     CHelpTextGump(int32_t x, int32_t y, int32_t width, int32_t height, const char16_t* text);
     ~CHelpTextGump() override;
 
-    void Draw(const plat::Rect& clip) override;
     bool IsPointInGump(int32_t x, int32_t y) override;
     void HandleLButtonDown(int32_t x, int32_t y) override;
     void HandleLButtonUp(int32_t x, int32_t y) override;
     void HandleMouseDrag(int32_t x, int32_t y) override;
-    bool IsChatControl() const override { return true; }
-    bool HasTransparentKey() const override { return false; }
 
     CHTMLBox* textBox = nullptr;
-    bool dragging = false;
 };
 
 extern CHelpTextGump* g_pHelpTextGump;

@@ -96,6 +96,7 @@ CHTMLBox::CHTMLBox(CGump* parent, int32_t boxId, uint32_t boxStyle, int32_t tab,
     debugName = "HTMLBox";
     AllocateFrame(0, "HTMLBox frame0");
     borderBase = (style & (kHtmlSingleLine | kHtmlBoxSmallBorder)) != 0 ? 3000 : 3500;
+    if ((style & kHtmlBoxNoScrollBar) == 0) scrollBar = new CChatScrollBar(this);
     if (addToParent) CGumpManager::AddGump(this, parent, 0);
 }
 
@@ -124,6 +125,7 @@ void CHTMLBox::SetText(const char16_t* html, int32_t defaultTextColour) {
     document = std::make_unique<CHTMLDocument>(html, style, defaultTextColour);
     scrollRange = 100;
     scrollPos = 0;
+    setBar();
     Render();
 }
 
@@ -142,6 +144,13 @@ void CHTMLBox::SetRect(int32_t newX, int32_t newY, int32_t newWidth, int32_t new
         GumpArt::GetSize(borderBase + kPieceTop, &unused, &top);
         textRect = {left, top, width - left, height - top};
     }
+    if ((style & kHtmlBoxNoScrollBar) == 0) textRect.right -= barWidth();
+    if (scrollBar != nullptr && textRect.bottom > textRect.top) {
+        int32_t left = 0, unused = 0;
+        GumpArt::GetSize(borderBase + kPieceLeft, &left, &unused);
+        const int32_t barX = (style & kHtmlBoxNoBorder) != 0 ? textRect.right : textRect.right + left;
+        scrollBar->MoveAndResize(barX, 0, height);
+    }
     Render();
 }
 
@@ -150,10 +159,14 @@ void CHTMLBox::Render() {
     if (frame == nullptr || document == nullptr) return;
     const BitmapBuf bitmap = GumpCurrentFrameBitmap(this);
     std::fill(bitmap.pixels.begin(), bitmap.pixels.end(), uint16_t{0});
-    if ((style & kHtmlBoxNoBorder) == 0) DrawGumpArtBoxInFrame(0, 0, width, height, borderBase, bitmap, true);
+    // The bar stands over the frame's right edge; the border ends before it.
+    const int32_t bordered = scrollBar != nullptr ? width - barWidth() : width;
+    if ((style & kHtmlBoxNoBorder) == 0)
+        DrawGumpArtBoxInFrame(0, 0, bordered, height, borderBase, bitmap, true);
     const int32_t content = document->Render(FramePixels(frame), pitch, height, &textRect, scrollPos,
                                              selStart, selEnd, (style & kHtmlBoxNoBorder) != 0);
     scrollRange = std::max(content - textRect.height(), 1);
+    setBar();
     if (highlighted) InvertBitmapRect(bitmap, textRect);
 }
 
@@ -172,9 +185,30 @@ void CHTMLBox::Activate() {
 }
 
 void CHTMLBox::ScrollBy(int32_t delta) {
-    if (delta == 0) return;
-    scrollPos = std::clamp(scrollPos + delta, 0, scrollRange);
+    const int32_t moved = std::clamp(scrollPos + delta, 0, scrollRange);
+    if (moved == scrollPos) return;
+    scrollPos = moved;
     Render();
+}
+
+int32_t CHTMLBox::barWidth() const {
+    int32_t w = 0, h = 0;
+    GumpArt::GetSize(OptScrollBar::kArtDown, &w, &h);
+    return w;
+}
+
+void CHTMLBox::setBar() {
+    if (scrollBar != nullptr) scrollBar->SetValue(scrollPos, scrollRange);
+}
+
+void CHTMLBox::OnThumbMoved(int32_t pos, int32_t max, CGump*) {
+    if (scrollRange <= 0 || max <= 0) return;
+    scrollPos = std::clamp(static_cast<int32_t>(int64_t{scrollRange} * pos / max), 0, scrollRange);
+    Render();
+}
+
+void CHTMLBox::OnScrollStep(bool down, CGump*) {
+    ScrollBy(down ? kLineStep : -kLineStep);
 }
 
 void CHTMLBox::ScrollToCaret() {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "gump/gump.h"
+#include "gump/gump_chat_family.h"
 #include "gump/gump_html_document.h"
 
 #include <cstdint>
@@ -30,7 +31,7 @@ void SetHtmlBoxServices(const HtmlBoxServices& services);
 // ASCII percent-encoded as UTF-8; empty for any other address.
 std::string SafeBrowserAddress(const std::u16string& href);
 
-class CHTMLBox : public CGump {
+class CHTMLBox : public CGump, public ChatFamilyOps {
 public:
     static constexpr int32_t kMaxSingleLine = 100;
     static constexpr int32_t kMaxText = 30000;
@@ -48,6 +49,10 @@ public:
     bool InsertText(const char16_t* text);
     void ScrollToCaret();
     void ScrollBy(int32_t delta);
+
+    // The bar's thumb dragged to pos of max, or an arrow stepped.
+    void OnThumbMoved(int32_t pos, int32_t max, CGump* scrollBar) override;
+    void OnScrollStep(bool down, CGump* scrollBar) override;
 
     void HandleLButtonDown(int32_t x, int32_t y) override;
     void HandleLButtonUp(int32_t x, int32_t y) override;
@@ -74,6 +79,8 @@ public:
     uint32_t style = 0;
     plat::Rect textRect{0, 0, 1, 1};
     std::unique_ptr<CHTMLDocument> document;
+    // Null with kHtmlBoxNoScrollBar; a child, so it goes with the box.
+    CChatScrollBar* scrollBar = nullptr;
 
 private:
     int32_t textLength() const;
@@ -81,4 +88,6 @@ private:
     void emptyPlaceholder();
     void moveCaret(int32_t key, bool extend);
     void caretDone();
+    void setBar();
+    int32_t barWidth() const;
 };
