@@ -175,7 +175,7 @@ TEST_F(ItemProps, TheSecondLineListsWhatTheServerSent) {
 TEST_F(ItemProps, UnknownObjectsAndCutHeadsShowNothing) {
     PacketManager::HandleExtended(finish(head(0x12345, kTitle)));
     Bytes cut = head(kSerial, kTitle);
-    cut.resize(cut.size() - 2);
+    cut.erase(cut.end() - 2, cut.end());
     CObjectManager::CreateObject(kSerial, 0xF60, 0);
     PacketManager::HandleExtended(finish(cut));
     EXPECT_TRUE(shown().empty());
