@@ -13,8 +13,6 @@ void commitChatControl(CGump* oldFocus) {
     if (ChatFamilyOps* family = ChatFamilyOf(oldFocus)) family->OnFocusLost();
 }
 
-constexpr uint32_t kArtTrack = OptScrollBar::kArtTrack;
-
 } // namespace
 
 ChatFamilyOps::ChatFamilyOps() {
