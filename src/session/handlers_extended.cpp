@@ -5,6 +5,7 @@
 
 namespace {
 
+constexpr uint16_t kCloseServerGump = 4;
 constexpr uint16_t kItemProperties = 16;
 
 } // namespace
@@ -13,5 +14,6 @@ void PacketManager::HandleExtended(std::span<const uint8_t> message) {
     ByteReader r = Packet::Fields(message);
     const uint16_t sub = r.ReadU16BE();
     if (!r.Ok()) return Packet::ReportShort(message, "PacketManager::HandleExtended");
+    if (sub == kCloseServerGump) HandleCloseServerGump(message);
     if (sub == kItemProperties) HandleItemProperties(message);
 }

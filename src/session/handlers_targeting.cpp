@@ -240,7 +240,6 @@ void PacketManager::HandlePrompt(std::span<const uint8_t> message) {
     handlePrompt(message, false, "PacketManager::HandlePrompt");
 }
 void PacketManager::HandleTip(std::span<const uint8_t>) {}
-void PacketManager::HandleGenericGump(std::span<const uint8_t>) {}
 void PacketManager::HandleQuestArrow(std::span<const uint8_t>) {}
 void PacketManager::HandleUnicodePrompt(std::span<const uint8_t> message) {
     handlePrompt(message, true, "PacketManager::HandleUnicodePrompt");

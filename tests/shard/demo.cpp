@@ -104,6 +104,7 @@ std::vector<Message> DemoSkyPulse(DemoSky& sky) {
 }
 
 std::vector<Message> DemoUse(uint32_t serial) {
+    if (serial == kDemoNoticeScroll) return {DemoNotice()};
     if (serial != kDemoDeed) return {};
     return {MultiPlacement(kDemoPlacementCursor, kDemoShedMulti, 0, 0, 0)};
 }
@@ -195,6 +196,7 @@ Script DemoScenario() {
     script.On(0x09, [](ClientMessage& m) { return DemoNameOf(m.U32(1)); });
     script.On(0x06, [](ClientMessage& m) { return DemoUse(m.U32(1)); });
     script.On(0x6C, [](ClientMessage& m) { return DemoTargetAnswer(m); });
+    script.On(0xB1, [](ClientMessage& m) { return DemoNoticeReply(m); });
     // A script has one pulse: the slime steps on each, the sky on every second.
     static_assert(kDemoSkyPace == 2 * kSlimePace);
     auto sky = std::make_shared<DemoSky>();

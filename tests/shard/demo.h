@@ -50,13 +50,20 @@ constexpr uint32_t kDemoDeed = 0x40000205;
 constexpr uint16_t kDemoDeedGraphic = 1105;
 constexpr uint32_t kDemoPlacementCursor = 0x00D3ED01;
 
-// On the meadow: apples, a potion, a pile of gold, the shed, and the deed.
-inline const std::array<WorldItemData, 5> kDemoItems = {{
+// The notice at the foot of the signpost: a double click opens a server gump of two pages.
+constexpr uint32_t kDemoNoticeScroll = 0x40000207;
+constexpr uint16_t kDemoNoticeX = 100, kDemoNoticeY = 80;
+constexpr uint32_t kDemoNoticeSerial = 0x00D3E0B0;
+constexpr uint32_t kDemoNoticeType = 0x0000B0B1;
+
+// On the meadow: apples, a potion, a pile of gold, the shed, the deed, and the notice's scroll.
+inline const std::array<WorldItemData, 6> kDemoItems = {{
     {0x40000201, 1100, 0, 3, 63, 62, 0, 0, 0, 0},
     {0x40000202, 1101, 0, 1, 66, 64, 0, 0, 90, 0},
     {0x40000203, 3821, 0, 12, 65, 66, 0, 0, 0, 0},
     {0x40000204, 0x4000 + kDemoShedMulti, 0, 1, 70, 72, 0, 0, 0, 0},
     {kDemoDeed, kDemoDeedGraphic, 0, 1, 62, 63, 0, 0, 0, 0},
+    {kDemoNoticeScroll, kDemoDeedGraphic, 0, 1, 59, 70, 0, 0, 0, 0},
 }};
 
 struct DemoMobile {
@@ -83,7 +90,12 @@ struct DemoSky {
     uint32_t pulse = 0;
 };
 std::vector<Message> DemoSkyPulse(DemoSky& sky);
-// A double click: the deed's offers the shed's placement; any other is the client's own business.
+// The notice (0xB0), and the system line that answers its reply (0xB1): what was chosen and typed,
+// or that it was put away.
+Message DemoNotice();
+std::vector<Message> DemoNoticeReply(ClientMessage& reply);
+// A double click: the deed's offers the shed's placement, the scroll's opens the notice; any other
+// is the client's own business.
 std::vector<Message> DemoUse(uint32_t serial);
 // The second shed, once the deed's placement is answered.
 constexpr uint32_t kDemoSecondShed = 0x40000206;
