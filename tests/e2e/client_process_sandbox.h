@@ -4,6 +4,7 @@
 
 #include "mkworld.h"
 #include "program_runner.h"
+#include "shard/demo.h"
 #include "shard/shard.h"
 #include "support/test_support.h"
 
@@ -23,6 +24,15 @@
 #include <vector>
 
 namespace vhtest {
+
+// Where a demo tile's point lies on the 640 x 480 game area: the player's tile at (319, 251); a
+// step in x goes 22 right and 22 down, a step in y 22 left and 22 down.
+inline int DemoScreenX(int x, int y) {
+    return 319 + (x - shard::kDemoPlayer.x - (y - shard::kDemoPlayer.y)) * 22;
+}
+inline int DemoScreenY(int x, int y) {
+    return 251 + (x - shard::kDemoPlayer.x + (y - shard::kDemoPlayer.y)) * 22;
+}
 
 // Base is the gtest fixture to derive from (a parameterised one where the test needs it).
 template <class Base = ::testing::Test> class ClientProcessSandbox : public Base {

@@ -17,13 +17,6 @@
 
 namespace {
 
-constexpr int kCentreX = 319, kCentreY = 251;
-int screenX(int x, int y) {
-    return kCentreX + (x - shard::kDemoPlayer.x - (y - shard::kDemoPlayer.y)) * 22;
-}
-int screenY(int x, int y) {
-    return kCentreY + (x - shard::kDemoPlayer.x + (y - shard::kDemoPlayer.y)) * 22;
-}
 constexpr int kScrollX = 59, kScrollY = 70;
 constexpr int kGumpWidth = 260, kGumpHeight = 200;
 
@@ -80,8 +73,8 @@ TEST_F(DemoNoticeE2E, TheNoticeOpensTurnsItsPageAndAnswersWithTheNameAndChoices)
     input("frames 10\nkey return\n");
     ASSERT_TRUE(shardSaid("send 0x78", shard::kDemoMobiles.size() + 1)) << clientSaid();
 
-    const std::string scroll =
-        std::to_string(screenX(kScrollX, kScrollY)) + " " + std::to_string(screenY(kScrollX, kScrollY));
+    const std::string scroll = std::to_string(vhtest::DemoScreenX(kScrollX, kScrollY)) + " " +
+                               std::to_string(vhtest::DemoScreenY(kScrollX, kScrollY));
     input("move 600 460\nframes 20\nclick " + scroll + "\nclick " + scroll + "\n");
     ASSERT_TRUE(shardSaid("send 0xB0")) << clientSaid();
     const vhtest::ScreenFrame first = gumpCrop("first");

@@ -18,15 +18,8 @@
 
 namespace {
 
-// The game area is 640 x 480 with the player's tile at (319, 251); a tile is 44 pixels across, and a
-// step in x goes 22 right and 22 down, a step in y 22 left and 22 down.
-constexpr int kCentreX = 319, kCentreY = 251;
-int screenX(int x, int y) {
-    return kCentreX + (x - shard::kDemoPlayer.x - (y - shard::kDemoPlayer.y)) * 22;
-}
-int screenY(int x, int y) {
-    return kCentreY + (x - shard::kDemoPlayer.x + (y - shard::kDemoPlayer.y)) * 22;
-}
+using vhtest::DemoScreenX;
+using vhtest::DemoScreenY;
 // Open grass north-east of the player, clear of the first shed, the trees and the signpost.
 constexpr int kFreeX = 67, kFreeY = 60;
 constexpr uint16_t kDeedX = 62, kDeedY = 63;
@@ -36,7 +29,7 @@ protected:
     void SetUp() override { openShard(); }
 
     std::string point(int x, int y) const {
-        return std::to_string(screenX(x, y)) + " " + std::to_string(screenY(x, y));
+        return std::to_string(DemoScreenX(x, y)) + " " + std::to_string(DemoScreenY(x, y));
     }
 
     std::mutex answersMutex_;
@@ -104,7 +97,7 @@ TEST_F(DemoPlacementE2E, TheDeedsPlacementAnsweredOnAFreeTilePutsTheSecondShedTh
     ASSERT_GT(grass.width, 0);
     ASSERT_EQ(shed.width, grass.width);
     // The shed's three walls and roof stand on and above the tile: most of the box around it is new.
-    const int x = screenX(kFreeX, kFreeY), y = screenY(kFreeX, kFreeY);
+    const int x = DemoScreenX(kFreeX, kFreeY), y = DemoScreenY(kFreeX, kFreeY);
     const int box = changedPixels(grass, shed, x - 40, y - 40, x + 40, y + 80);
     EXPECT_GT(box, 2500) << "the second shed is not drawn at its tile";
     // Far from it, the meadow is as it was (the slime's patch and the sky's effects aside).
