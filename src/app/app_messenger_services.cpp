@@ -4,6 +4,7 @@
 #include "chat/chat_gm_chat.h"
 #include "chat/chat_gms_line.h"
 #include "chat/chat_messenger.h"
+#include "chat/chat_messenger_list.h"
 #include "chat/chat_messenger_store.h"
 #include "net/gms_sock.h"
 #include "session/login_flow.h"
@@ -37,6 +38,8 @@ void CApp::InstallMessengerServices() {
     services.shardName = shardName;
     services.systemText = [](const char16_t* text) { ShowUnicodeSystemText(43, 3, text, "ENU"); };
     InstallGMChatServices(services);
+    Messenger::StoreServices store{.send = GMS::SendLine};
+    InstallMessageListServices(services, store);
     GMS::SetGMSServices(services);
-    Messenger::SetStoreServices({.send = GMS::SendLine});
+    Messenger::SetStoreServices(store);
 }

@@ -1,6 +1,8 @@
 #include "chat/chat_gm_chat.h"
 #include "chat/chat_gms_line.h"
 #include "chat/chat_messenger.h"
+#include "chat/chat_messenger_list.h"
+#include "chat/chat_messenger_store.h"
 #include "chat/chat_text_box.h"
 #include "core/config_file.h"
 #include "gump/gump_button.h"
@@ -48,21 +50,17 @@ protected:
     void SetUp() override {
         ControlsSandbox::SetUp();
         startWith(std::map<uint32_t, Art>{
-            {250, solidArt(10, 8, 0x001F)},
-            {251, solidArt(10, 8, 0x001F)},
-            {252, solidArt(10, 8, 0x03E0)},
-            {253, solidArt(10, 8, 0x03E0)},
-            {254, solidArt(10, 6, 0x7C00)},
-            {255, solidArt(10, 4, 0x4210)},
-            {256, solidArt(10, 4, 0x4210)},
-            {257, solidArt(10, 4, 0x4210)},
-            {2700, solidArt(8, 3, 0x2108)},
-            {2701, solidArt(3, 8, 0x2108)},
-            {2703, solidArt(6, 6, 0x7FFF)},
-            {2708, solidArt(8, 8, 0x7C00)},
-            {2709, solidArt(8, 8, 0x7C00)},
-            {2710, solidArt(8, 8, 0x001F)},
-            {2711, solidArt(8, 8, 0x001F)},
+            {250, solidArt(10, 8, 0x001F)}, {251, solidArt(10, 8, 0x001F)}, {252, solidArt(10, 8, 0x03E0)},
+            {253, solidArt(10, 8, 0x03E0)}, {254, solidArt(10, 6, 0x7C00)}, {255, solidArt(10, 4, 0x4210)},
+            {256, solidArt(10, 4, 0x4210)}, {257, solidArt(10, 4, 0x4210)}, {2700, solidArt(8, 3, 0x2108)},
+            {2701, solidArt(3, 8, 0x2108)}, {2703, solidArt(6, 6, 0x7FFF)}, {2708, solidArt(8, 8, 0x7C00)},
+            {2709, solidArt(8, 8, 0x7C00)}, {2710, solidArt(8, 8, 0x001F)}, {2711, solidArt(8, 8, 0x001F)},
+            {2600, solidArt(6, 6, 0x2108)}, {2601, solidArt(6, 6, 0x2108)}, {2602, solidArt(6, 6, 0x2108)},
+            {2603, solidArt(6, 6, 0x2108)}, {2604, solidArt(6, 6, 0x0C63)}, {2605, solidArt(6, 6, 0x2108)},
+            {2606, solidArt(6, 6, 0x2108)}, {2607, solidArt(6, 6, 0x2108)}, {2608, solidArt(6, 6, 0x2108)},
+            {3500, solidArt(4, 4, 0x4210)}, {3501, solidArt(4, 4, 0x4210)}, {3502, solidArt(4, 4, 0x4210)},
+            {3503, solidArt(4, 4, 0x4210)}, {3504, solidArt(4, 4, 0x0421)}, {3505, solidArt(4, 4, 0x4210)},
+            {3506, solidArt(4, 4, 0x4210)}, {3507, solidArt(4, 4, 0x4210)}, {3508, solidArt(4, 4, 0x4210)},
         });
         plat::wsaStartup();
         GMS::GMSServices services;
@@ -159,6 +157,49 @@ TEST_F(GMChat, TheWindowAsShown) {
         std::ofstream(dump, std::ios::binary)
             << encodePpm555(std::vector<uint16_t>(canvas.data(), canvas.data() + 120 * 150), 120, 150);
     expectGolden("gm_chat_window", frame);
+}
+
+} // namespace
+
+namespace {
+
+class MessageList : public GMChat {};
+
+TEST_F(MessageList, SaysTheServiceIsNotAvailableUntilItIsConnectedThenShowsTheGroups) {
+    CGumpManager::OpenMessageList();
+    ASSERT_NE(g_pMessageListGump, nullptr);
+    EXPECT_EQ(g_pMessageListGump->GetX(), 120);
+    EXPECT_EQ(g_pMessageListGump->GetWidth(), 400);
+    EXPECT_EQ(Messenger::g_MessageListState, Messenger::kNotAvailable) << "the refresh finds no service";
+    CMessageListBox* box = g_pMessageListGump->listBox;
+    box->SetRect({0, 0, 200, 40}, -1, -1, -1);
+    Canvas canvas(200, 40);
+    compose(box, 0, 0, canvas);
+    expectGolden(
+        "message_list_not_available",
+        canvas.picture(
+            {{0x3c00, 'r'}, {0x7FFF, 'w'}, {0x001F, 'b'}, {0x03E0, 'g'}, {0x4210, '='}, {0x0421, '-'}}));
+
+    connect();
+    Messenger::StoreServices store{.send = GMS::SendLine};
+    GMS::GMSServices lines = GMS::Services();
+    InstallMessageListServices(lines, store);
+    GMS::SetGMSServices(lines);
+    Messenger::SetStoreServices(store);
+    GMS::HandleLine(u"/s  1\r\nTo: <a> \"Bo\"\r\nRead: 1\r\n2\r\nTo: <a> \"Bo\"\r\nRead: 0\r\n");
+    EXPECT_EQ(Messenger::g_MessageListState, Messenger::kReceived);
+    EXPECT_EQ(box->scrollRange, 18) << "one group row and the titles in a box of 40";
+    Canvas shown(400, 400);
+    box->SetRect({0, 0, 400, 100}, -1, -1, -1);
+    compose(g_pMessageListGump, 0, 0, shown);
+    if (const char* dump = std::getenv("VH_LIST_DUMP"))
+        std::ofstream(dump, std::ios::binary)
+            << encodePpm555(std::vector<uint16_t>(shown.data(), shown.data() + 400 * 400), 400, 400);
+    delete g_pMessageListGump;
+    EXPECT_EQ(g_pMessageListGump, nullptr);
+    EXPECT_EQ(sent(), u"/y \r\n|") << "closing tells the service";
+    Messenger::SetStoreServices({});
+    Messenger::FreeMessages();
 }
 
 } // namespace
