@@ -134,13 +134,11 @@ void CGMChatGump::Resize(int32_t w, int32_t h, int32_t) {
 }
 
 void CGMChatGump::HandleLButtonDown(int32_t px, int32_t py) {
-    BringToFront(1);
-    beginDrag(px, py);
+    raiseAndDrag(px, py);
 }
 
 void CGMChatGump::HandleLButtonUp(int32_t, int32_t) {
-    dragging = false;
-    MouseManager::SetCapture(nullptr);
+    endDrag();
     CGumpManager::SetFocus(editLine);
     editLine->ShowCaretAtEnd();
 }

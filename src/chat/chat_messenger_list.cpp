@@ -195,13 +195,11 @@ void CMessageListGump::Draw(const plat::Rect& clip) {
 }
 
 void CMessageListGump::HandleLButtonDown(int32_t px, int32_t py) {
-    BringToFront(1);
-    beginDrag(px, py);
+    raiseAndDrag(px, py);
 }
 
 void CMessageListGump::HandleLButtonUp(int32_t, int32_t) {
-    dragging = false;
-    MouseManager::SetCapture(nullptr);
+    endDrag();
 }
 
 void CMessageListGump::HandleMouseDrag(int32_t px, int32_t py) {
