@@ -113,6 +113,7 @@ void ConnectToShardByName(const char* name);
 void InstallSpeech();
 // The session's window, world-reset and speech-style services.
 void InstallSessionServices();
+void InstallMessengerServices();
 void UninstallSpeech();
 // What the display and the redraw ask of the windows and the mouse, installed by start-up.
 void InstallDisplayServices();

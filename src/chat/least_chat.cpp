@@ -9,7 +9,6 @@ uint32_t HelpQueueSelection = kNoHelpQueueSelection;
 void Messenger::ResetConnection() {
     g_MessengerId = -1;
 }
-void Messenger::FreeMessages() {}
 
 Messenger::PageTable Messenger::g_MessengerPages;
 

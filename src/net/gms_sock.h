@@ -54,6 +54,7 @@ public:
 
 private:
     friend struct GMSSockAccess;
+    friend bool ConnectGMSSockForTest(uint32_t address, uint16_t port);
 
     std::array<uint8_t, kBufferSize> receive_{};
     std::array<uint8_t, kBufferSize> send_{};
