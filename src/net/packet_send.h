@@ -233,4 +233,14 @@ void SendPartyCanLoot(MessageBuffer& buffer, uint8_t canLoot);
 void SendPartyAccept(MessageBuffer& accept, MessageBuffer& canLoot, uint32_t inviter, uint8_t canLootFlag);
 void SendPartyDecline(MessageBuffer& buffer, uint32_t inviter);
 
+// --- other client sub-commands of 0xBF ------------------------------------------------------------
+
+// 7: the quest arrow was clicked, button 0 left, 1 right.
+void SendQuestArrowClick(MessageBuffer& buffer, uint8_t button);
+// 9 and 10: the wrestling moves, without data.
+void SendWresDisarm(MessageBuffer& buffer);
+void SendWresStun(MessageBuffer& buffer);
+// 12: the status bar of the mobile closed.
+void SendCloseStatusGump(MessageBuffer& buffer, uint32_t mobile);
+
 } // namespace PacketManager

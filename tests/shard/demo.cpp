@@ -1,5 +1,6 @@
 #include "shard/demo.h"
 
+#include "shard/demo_party.h"
 #include "shard/demo_sounds.h"
 #include "shard/demo_speech.h"
 
@@ -183,7 +184,7 @@ Script DemoScenario() {
     Script script;
     // What the client tells a server that this one has no use for. The update range is not
     // answered: the demo sends its whole world at once and keeps to it.
-    for (const uint8_t id : {0x01, 0x34, 0xA4, 0xA7, 0xB6, 0xBB, 0xBD, 0xBF, 0xC8}) script.Ignore(id);
+    for (const uint8_t id : {0x01, 0x34, 0xA4, 0xA7, 0xB6, 0xBB, 0xBD, 0xC8}) script.Ignore(id);
     script.On(0x73, [](ClientMessage& m) { return std::vector<Message>{KeepAliveAnswer(m.U8(1))}; });
     auto walker = std::make_shared<DemoWalker>();
     auto greeter = std::make_shared<DemoGreeter>();
@@ -195,15 +196,22 @@ Script DemoScenario() {
     auto slime = std::make_shared<DemoWanderer>();
     script.On(0x09, [](ClientMessage& m) { return DemoNameOf(m.U32(1)); });
     script.On(0x06, [](ClientMessage& m) { return DemoUse(m.U32(1)); });
-    script.On(0x6C, [](ClientMessage& m) { return DemoTargetAnswer(m); });
+    auto party = std::make_shared<DemoParty>();
+    script.On(0xBF, [party](ClientMessage& m) { return DemoPartyRequest(*party, m); });
+    script.On(0x6C, [party](ClientMessage& m) {
+        std::vector<Message> out = DemoTargetAnswer(m);
+        for (Message& joined : DemoPartyPick(*party, m)) out.push_back(std::move(joined));
+        return out;
+    });
     script.On(0xB1, [](ClientMessage& m) { return DemoNoticeReply(m); });
     // A script has one pulse: the slime steps on each, the sky on every second.
     static_assert(kDemoSkyPace == 2 * kSlimePace);
     auto sky = std::make_shared<DemoSky>();
     auto beat = std::make_shared<uint32_t>(0);
     auto sounds = std::make_shared<DemoSoundscape>();
-    script.Every(kSlimePace, [slime, sky, beat, sounds] {
+    script.Every(kSlimePace, [slime, sky, beat, sounds, party] {
         std::vector<Message> out = DemoWanderAndSing(*slime, *sounds, DemoSoundscape::Clock::now());
+        for (Message& said : DemoPartyPulse(*party)) out.push_back(std::move(said));
         if ((*beat)++ % 2 == 1) {
             std::vector<Message> weather = DemoSkyPulse(*sky);
             out.insert(out.end(), weather.begin(), weather.end());
@@ -226,6 +234,7 @@ Script DemoScenario() {
                     m.ExpectU32(65, 0);
                 })
         .Send(LoginConfirm(kDemoPlayer))
+        .Send(DemoFacet(0))
         .Send(LoginComplete())
         .Send(GlobalLight(kDemoEveningLight))
         .Send(MobileIncoming({kDemoPlayer.serial, kDemoPlayer.body, kDemoPlayer.x, kDemoPlayer.y,

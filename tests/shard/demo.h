@@ -5,7 +5,8 @@
 // rim, every keep-alive is answered, the player's speech is said back and the slime wanders by the
 // pond. Now and then a fireball flies, sparks rise from the campfire, lightning strikes the skeleton
 // and a rain shower passes; a double click on the deed offers the shed's placement, and the
-// second shed goes where the player clicks.
+// second shed goes where the player clicks. "/add" and a click on the villager make her a party
+// member, who speaks in party chat now and then until "/quit".
 #pragma once
 
 #include "shard/server_messages.h"

@@ -258,6 +258,8 @@ TEST_P(DemoScenario, LogsInAndThenAnswersWalksAndKeepAlives) {
     ASSERT_EQ(confirm.size(), 37u);
     EXPECT_EQ(U16At(confirm, 11), shard::kDemoPlayer.x);
     EXPECT_EQ(U16At(confirm, 13), shard::kDemoPlayer.y);
+    // The facet (extended message, sub-command 8).
+    EXPECT_THAT(game.Receive(), ElementsAre(0xBF, 0x00, 0x06, 0x00, 0x08, 0x00));
     EXPECT_THAT(game.Receive(), ElementsAre(0x55));
     EXPECT_THAT(game.Receive(), ElementsAre(0x4F, shard::kDemoEveningLight));
 

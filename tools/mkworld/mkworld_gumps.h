@@ -9,6 +9,8 @@ void addLoginGumps(GumpPictures& out, uint32_t seed);
 void addGameGumps(GumpPictures& out, uint32_t seed);
 // The paperdoll's body and the equipment over it.
 void addPaperdollGumps(GumpPictures& out);
+// The party window's buttons.
+void addPartyGumps(GumpPictures& out);
 // The lightning bolts and the snow flakes' art.
 void addEffectGumps(GumpPictures& out, uint32_t seed);
 
