@@ -12,6 +12,8 @@ void InstallGumpAppServices() {
     GumpAppServices services;
     services.mainWindow = [] { return g_hMainWnd; };
     services.loadCharacterData = LoadCharData;
+    services.getMainWindowPos = GetMainWindowPos;
+    services.setMainWindowPos = SetMainWindowPos;
     SetGumpAppServices(services);
     HtmlBoxServices html;
     html.openWebPage = OpenWebPage;

@@ -22,8 +22,6 @@
 #include <vector>
 
 void OptionsGump::OnChildKey(CGump*) {}
-void LoadSkillNames() {}
-
 void LoadSkillGroups() {}
 
 void CreationScreens::OpenProfession() {

@@ -88,6 +88,16 @@ protected:
     // Appends lines to the client's input script.
     void input(const std::string& lines) { std::ofstream(script(), std::ios::app) << lines; }
 
+    // Account, shard and character chosen by keys, up to the client's entry into the world.
+    void logInByKeys() {
+        input("frames 10\ntext demo\nkey return\n");
+        ASSERT_TRUE(shardSaid("send 0xA8")) << clientSaid();
+        input("frames 10\nkey return\n");
+        ASSERT_TRUE(shardSaid("send 0xA9")) << clientSaid();
+        input("frames 10\nkey return\n");
+        ASSERT_TRUE(shardSaid("send 0x78", 1)) << clientSaid();
+    }
+
     size_t linesSaid(const std::string& prefix) {
         std::lock_guard<std::mutex> lock(mutex_);
         size_t n = 0;

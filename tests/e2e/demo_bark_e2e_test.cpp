@@ -75,11 +75,7 @@ protected:
     void logIn(const char* name) {
         startClient(std::string("e2e.") + name + "." + std::to_string(getpid()));
         ASSERT_GT(client_, 0);
-        input("frames 10\ntext demo\nkey return\n");
-        ASSERT_TRUE(shardSaid("send 0xA8")) << clientSaid();
-        input("frames 10\nkey return\n");
-        ASSERT_TRUE(shardSaid("send 0xA9")) << clientSaid();
-        input("frames 10\nkey return\n");
+        logInByKeys();
         ASSERT_TRUE(shardSaid("send 0x78", 2)) << clientSaid();
     }
 

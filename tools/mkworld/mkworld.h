@@ -57,6 +57,8 @@ private:
 // The parts of the world, each writing its own files.
 void writeConfiguration(WorldWriter& out, const WorldOptions& options);
 void writeLoginServers(WorldWriter& out, const WorldOptions& options);
+// "keynames.txt" and "macros.txt": the demo character's macro keys.
+void writeMacros(WorldWriter& out, const WorldOptions& options);
 void writeDataCacheFiles(WorldWriter& out, const WorldOptions& options);
 void writeTables(WorldWriter& out, const WorldOptions& options);
 void writeTileData(WorldWriter& out);

@@ -63,6 +63,7 @@ bool writeWorld(const WorldOptions& options, std::string* error) {
     WorldWriter out(world);
     writeConfiguration(out, options);
     writeLoginServers(out, options);
+    writeMacros(out, options);
     writeDataCacheFiles(out, options);
     writeTables(out, options);
     writeHues(out);
