@@ -3,7 +3,10 @@
 #include "core/config_file.h"
 #include "gump/gump_manager.h"
 #include "gump/gump_test_hooks.h"
+#include "platform/input.h"
+#include "render/render_display.h"
 #include "render/render_graphic_manager.h"
+#include "render/render_spans.h"
 #include "support/app_sandbox.h"
 #include "windows/windows_journal.h"
 #include "world/world_object.h"
@@ -129,6 +132,104 @@ TEST_F(Barks, JournalLinesCarryTheSpeaker) {
     TextManager::SetSpeaker(kSpeechKindLabel, "Edda");
     obj.AddBark("Edda", 0, 3, nullptr, 0);
     EXPECT_EQ(journal(), (std::vector<std::string>{"Edda: hello", "You see: Edda"}));
+}
+
+namespace {
+
+struct Translation {
+    std::string language;
+    std::u16string text;
+    uint32_t serial = 1;
+    int calls = 0;
+};
+Translation g_Translation;
+
+} // namespace
+
+TEST_F(Barks, AnOverlappedTextDrawsAtHalfStrengthAndTheNewerOneAsItIs) {
+    if (BackBufferPixels() == nullptr) CreateBackBuffer();
+    ASSERT_NE(BackBufferPixels(), nullptr);
+    CObj first(100), second(101);
+    first.AddBark("older", 0, 3, nullptr, 0);
+    second.AddBark("newer", 0, 3, nullptr, 0);
+    CBarkGump* older = first.GetTextChain();
+    CBarkGump* newer = second.GetTextChain();
+    ASSERT_TRUE(older != nullptr && newer != nullptr);
+    newer->SetPosition(300, 200);
+    older->SetPosition(300 + older->GetWidth() / 2, 200);
+    EXPECT_TRUE(IsCovered(older));
+    EXPECT_FALSE(IsCovered(newer)) << "only a text above it covers it";
+    newer->SetPosition(0, 0);
+    EXPECT_FALSE(IsCovered(older)) << "a text apart covers nothing";
+    newer->SetPosition(300 + older->GetWidth() / 2, 200);
+
+    constexpr uint16_t kWorld = 0x0842;
+    const auto drawnOver = [&](CBarkGump* bark) {
+        std::fill_n(BackBufferPixels(), BackBufferWidth() * BackBufferHeight(), kWorld);
+        bark->Draw({0, 0, BackBufferWidth(), BackBufferHeight()});
+    };
+    const auto shown = [](int32_t x, int32_t y) {
+        return BackBufferPixels()[static_cast<size_t>(y) * static_cast<size_t>(BackBufferWidth()) +
+                                  static_cast<size_t>(x)];
+    };
+    const uint16_t* frame = FramePixels(older->CurrentFrame());
+    ASSERT_NE(frame, nullptr);
+    // Each channel halved, its top bit kept clear, in the back buffer's layout.
+    const uint16_t mask = BackBufferFormat() == plat::PixelFormat::Rgb565 ? 0x7BEF : 0x3DEF;
+    int textPixels = 0;
+    drawnOver(older);
+    for (int32_t y = 0; y < older->GetHeight(); ++y)
+        for (int32_t x = 0; x < older->GetWidth(); ++x) {
+            const uint16_t p = frame[static_cast<size_t>(y) * static_cast<size_t>(older->pitch) + x];
+            const uint16_t half = static_cast<uint16_t>((((kWorld >> 1) & mask) + ((p >> 1) & mask)) | 1);
+            EXPECT_EQ(shown(older->GetX() + x, older->GetY() + y), p == 0 ? kWorld : half) << x << "," << y;
+            textPixels += p != 0;
+        }
+    EXPECT_GT(textPixels, 0);
+
+    const uint16_t* newerFrame = FramePixels(newer->CurrentFrame());
+    drawnOver(newer);
+    for (int32_t y = 0; y < newer->GetHeight(); ++y)
+        for (int32_t x = 0; x < newer->GetWidth(); ++x) {
+            const uint16_t p = newerFrame[static_cast<size_t>(y) * static_cast<size_t>(newer->pitch) + x];
+            EXPECT_EQ(shown(newer->GetX() + x, newer->GetY() + y), p == 0 ? kWorld : p) << x << "," << y;
+        }
+}
+
+TEST_F(Barks, ASingleClickAsksForTheTranslationOnlyWhenThePlayerTranslatesByHand) {
+    g_Translation = {};
+    SetBarkServices({.translate = [](const char* language, const char16_t* text, uint32_t serial) {
+        g_Translation = {language, text, serial, g_Translation.calls + 1};
+        return true;
+    }});
+    CObj sign(100);
+    sign.AddBark("Hej", 0, 3, nullptr, 0);
+    CBarkGump* bark = sign.GetTextChain();
+    ASSERT_NE(bark, nullptr);
+    const auto clickOnce = [&] {
+        bark->HandleLButtonDown(1, 1);
+        bark->HandleLButtonUp(1, 1);
+        clock().now += plat::doubleClickTime() + 1;
+        bark->Tick();
+    };
+    g_ConfigOptions.translationServerAutomatic = true;
+    clickOnce();
+    EXPECT_EQ(g_Translation.calls, 0) << "automatic translation asks no more on a click";
+    g_ConfigOptions.translationServerAutomatic = false;
+    clickOnce();
+    EXPECT_EQ(g_Translation.calls, 1);
+    EXPECT_EQ(g_Translation.language, "enu");
+    EXPECT_EQ(g_Translation.text, u"Hej");
+    EXPECT_EQ(g_Translation.serial, 0u) << "a static object has no serial";
+
+    bark->HandleLButtonDown(1, 1);
+    bark->HandleLButtonUp(1, 1);
+    bark->HandleLButtonDown(1, 1);
+    bark->HandleLButtonUp(1, 1);
+    clock().now += plat::doubleClickTime() + 1;
+    bark->Tick();
+    EXPECT_EQ(g_Translation.calls, 1) << "a double click is no single click";
+    SetBarkServices({});
 }
 
 } // namespace
