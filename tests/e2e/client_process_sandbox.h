@@ -24,6 +24,15 @@
 
 namespace vhtest {
 
+// The demo's game area is 640 x 480 with the player's tile at (319, 251); a tile is 44 pixels
+// across, and a step in x goes 22 right and 22 down, a step in y 22 left and 22 down.
+inline int demoScreenX(int x, int y, int playerX, int playerY) {
+    return 319 + (x - playerX - (y - playerY)) * 22;
+}
+inline int demoScreenY(int x, int y, int playerX, int playerY) {
+    return 251 + (x - playerX + (y - playerY)) * 22;
+}
+
 // Base is the gtest fixture to derive from (a parameterised one where the test needs it).
 template <class Base = ::testing::Test> class ClientProcessSandbox : public Base {
 protected:
@@ -93,6 +102,18 @@ protected:
         return false;
     }
     std::string clientSaid() const { return readFile(dir_ / "client.err"); }
+    // Starts the client and logs the demo character in by keys, until the shard has sent the
+    // given number of mobiles.
+    void logInByKeys(const std::string& ns, size_t mobiles) {
+        startClient(ns);
+        ASSERT_GT(client_, 0);
+        input("frames 10\ntext demo\nkey return\n");
+        ASSERT_TRUE(shardSaid("send 0xA8")) << clientSaid();
+        input("frames 10\nkey return\n");
+        ASSERT_TRUE(shardSaid("send 0xA9")) << clientSaid();
+        input("frames 10\nkey return\n");
+        ASSERT_TRUE(shardSaid("send 0x78", mobiles)) << clientSaid();
+    }
 
     TempDir dir_;
     std::unique_ptr<shard::TestShard> shard_;
