@@ -2,7 +2,8 @@
 // shard. Resting the pointer on the signpost asks for its help text and shows it; a double click on
 // it opens the menu "Where to?", whose choice the shard answers; a double click on the dye tub opens
 // the hue window, whose hue dyes the tunic; a placed shed asks for its name, and the shard says it
-// back. Each window is dumped as presented.
+// back; a single click on the tub shows its property list over it. Each window is dumped as
+// presented.
 #include "client_process_sandbox.h"
 #include "shard/demo.h"
 #include "shard/demo_questions.h"
@@ -93,6 +94,10 @@ TEST_F(DemoQuestionsE2E, TheSignpostsMenuWhereToAndItsHelp) {
 TEST_F(DemoQuestionsE2E, TheDyeTubsHueWindowDyesTheTunic) {
     enter("tub");
     const std::string tub = on(shard::kDemoDyeTubX, shard::kDemoDyeTubY, 6);
+    // A single click shows its property list over it.
+    input("click " + tub + "\nframes 40\nmove 100 420\n");
+    ASSERT_TRUE(shardSaid("send 0xBF")) << clientSaid();
+    dump("properties");
     input("click " + tub + "\nclick " + tub + "\n");
     ASSERT_TRUE(shardSaid("send 0x95")) << clientSaid();
     dump("hues");

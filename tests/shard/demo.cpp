@@ -193,7 +193,7 @@ Script DemoScenario() {
         return out;
     });
     auto slime = std::make_shared<DemoWanderer>();
-    script.On(0x09, [](ClientMessage& m) { return DemoNameOf(m.U32(1)); });
+    script.On(0x09, [](ClientMessage& m) { return DemoNameOrProperties(m.U32(1)); });
     script.On(0x06, [](ClientMessage& m) { return DemoUseOrAsk(m.U32(1)); });
     script.On(0x6C, [](ClientMessage& m) { return DemoTargetAnswerAndAsk(m); });
     script.On(0xB6, [](ClientMessage& m) { return DemoHelpAnswer(m); });

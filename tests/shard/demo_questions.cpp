@@ -87,6 +87,25 @@ std::vector<Message> DemoTargetAnswerAndAsk(ClientMessage& answer) {
     return out;
 }
 
+std::vector<Message> DemoNameOrProperties(uint32_t serial) {
+    struct Property {
+        uint32_t text;
+        uint16_t number;
+    };
+    const auto list = [serial](uint32_t title, std::initializer_list<Property> properties) {
+        constexpr uint16_t kItemProperties = 16;
+        constexpr uint32_t kListEnd = 0xFFFFFFFF;
+        Message m(0xBF);
+        m.U16(kItemProperties).U32(serial).U32(title);
+        for (const Property& p : properties) m.U32(p.text).U16(p.number);
+        m.U32(kListEnd);
+        return std::vector<Message>{m};
+    };
+    if (serial == kDemoDyeTub) return list(kDemoTubTitleText, {{kDemoUsesText, 20}, {kDemoWeightText, 2}});
+    if (serial == kDemoApples) return list(kDemoApplesTitleText, {{kDemoWeightText, 3}});
+    return DemoNameOf(serial);
+}
+
 std::vector<Message> DemoMenuAnswer(ClientMessage& answer) {
     const uint32_t serial = answer.U32(1);
     const uint16_t menu = answer.U16(5);

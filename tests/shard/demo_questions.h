@@ -1,6 +1,7 @@
 // The demo's questions to the player: the signpost, served as an item, answers a help request with
 // a little HTML and a double click with the text menu "Where to?"; the dye tub by the shed opens
-// the hue window and dyes the player's tunic; a placed shed asks for its name and says it back.
+// the hue window and dyes the player's tunic, and a single click on it or on the apples shows their
+// property lists; a placed shed asks for its name and says it back.
 #pragma once
 
 #include "shard/demo.h"
@@ -33,6 +34,15 @@ std::vector<Message> DemoHelpAnswer(ClientMessage& request);
 std::vector<Message> DemoUseOrAsk(uint32_t serial);
 // 0x6C: the target answer (DemoTargetAnswer), and once a shed stands, the question of its name.
 std::vector<Message> DemoTargetAnswerAndAsk(ClientMessage& answer);
+// The localised texts of the items' property lists (tools/mkworld).
+constexpr uint32_t kDemoTubTitleText = 500010;
+constexpr uint32_t kDemoUsesText = 500011;
+constexpr uint32_t kDemoWeightText = 500012;
+constexpr uint32_t kDemoApplesTitleText = 500013;
+constexpr uint32_t kDemoApples = 0x40000201;
+// 0x09: the property list (0xBF sub-command 16) of the tub or the apples, else the name label a
+// single click shows (DemoNameOf).
+std::vector<Message> DemoNameOrProperties(uint32_t serial);
 // 0x7D: the road chosen, said as a system line; nothing for none chosen or another menu.
 std::vector<Message> DemoMenuAnswer(ClientMessage& answer);
 // 0x95: the player's tunic in the chosen hue.
