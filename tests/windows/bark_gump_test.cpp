@@ -1,7 +1,9 @@
 #include "windows/windows_bark_gump.h"
 
 #include "core/config_file.h"
+#include "gump/gump_game_view_state.h"
 #include "gump/gump_manager.h"
+#include "gump/gump_targeting.h"
 #include "gump/gump_test_hooks.h"
 #include "platform/input.h"
 #include "render/render_display.h"
@@ -9,6 +11,7 @@
 #include "render/render_spans.h"
 #include "support/app_sandbox.h"
 #include "windows/windows_journal.h"
+#include "world/world_mobile.h"
 #include "world/world_object.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +29,14 @@ protected:
         ResetGump();
         g_ConfigOptions = {};
         AppSandbox::TearDown();
+    }
+
+    // A click that stays single: the double-click time passes before the next tick.
+    void singleClick(CBarkGump* bark) {
+        bark->HandleLButtonDown(1, 1);
+        bark->HandleLButtonUp(1, 1);
+        clock().now += plat::doubleClickTime() + 1;
+        bark->Tick();
     }
 
     // The barks of the gump list, topmost first.
@@ -206,17 +217,11 @@ TEST_F(Barks, ASingleClickAsksForTheTranslationOnlyWhenThePlayerTranslatesByHand
     sign.AddBark("Hej", 0, 3, nullptr, 0);
     CBarkGump* bark = sign.GetTextChain();
     ASSERT_NE(bark, nullptr);
-    const auto clickOnce = [&] {
-        bark->HandleLButtonDown(1, 1);
-        bark->HandleLButtonUp(1, 1);
-        clock().now += plat::doubleClickTime() + 1;
-        bark->Tick();
-    };
     g_ConfigOptions.translationServerAutomatic = true;
-    clickOnce();
+    singleClick(bark);
     EXPECT_EQ(g_Translation.calls, 0) << "automatic translation asks no more on a click";
     g_ConfigOptions.translationServerAutomatic = false;
-    clickOnce();
+    singleClick(bark);
     EXPECT_EQ(g_Translation.calls, 1);
     EXPECT_EQ(g_Translation.language, "enu");
     EXPECT_EQ(g_Translation.text, u"Hej");
@@ -230,6 +235,55 @@ TEST_F(Barks, ASingleClickAsksForTheTranslationOnlyWhenThePlayerTranslatesByHand
     bark->Tick();
     EXPECT_EQ(g_Translation.calls, 1) << "a double click is no single click";
     SetBarkServices({});
+}
+
+namespace {
+
+struct Picks {
+    std::vector<uint32_t> serials;
+    bool shown = true;
+    TargetIntent intent = TargetIntent::Neutral;
+};
+Picks g_Picks;
+
+} // namespace
+
+TEST_F(Barks, ASingleClickOnAMobilesTextTargetsItUnlessTheNotorietyQuestionStopsIt) {
+    g_Picks = {};
+    TargetCursor cursor;
+    cursor.active = [] { return g_Picks.shown; };
+    cursor.end = [] { g_Picks.shown = false; };
+    cursor.intent = [] { return g_Picks.intent; };
+    cursor.pickInWorld = [](const WorldTarget* picked) {
+        g_Picks.serials.push_back(picked != nullptr ? picked->serial : 0);
+    };
+    SetTargetCursor(cursor);
+    auto* view = new CMapGump();
+    CGumpManager::AddGump(view, nullptr, 0);
+    CMobile villager(0x200, 400);
+    villager.SetNotoriety(1);
+    villager.AddBark("Well met", 0, 3, nullptr, 0);
+    CBarkGump* bark = villager.GetTextChain();
+    ASSERT_NE(bark, nullptr);
+    g_ConfigOptions.notorietyQuery = true;
+    singleClick(bark);
+    EXPECT_EQ(g_Picks.serials, (std::vector<uint32_t>{0x200})) << "a neutral request takes the speaker";
+
+    g_Picks.intent = TargetIntent::Harmful;
+    singleClick(bark);
+    EXPECT_EQ(g_Picks.serials.size(), 1u) << "harm to an innocent asks first";
+    EXPECT_FALSE(g_Picks.shown) << "the cursor went down for the question";
+
+    g_Picks.shown = true;
+    g_ConfigOptions.notorietyQuery = false;
+    singleClick(bark);
+    EXPECT_EQ(g_Picks.serials, (std::vector<uint32_t>{0x200, 0x200})) << "without the question it is taken";
+
+    g_Picks.shown = false;
+    singleClick(bark);
+    EXPECT_EQ(g_Picks.serials.size(), 2u) << "no request open, nothing targeted";
+    villager.DeleteAllBarks();
+    SetTargetCursor({});
 }
 
 } // namespace
