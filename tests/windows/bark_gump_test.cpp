@@ -286,4 +286,30 @@ TEST_F(Barks, ASingleClickOnAMobilesTextTargetsItUnlessTheNotorietyQuestionStops
     SetTargetCursor({});
 }
 
+TEST_F(Barks, AClickedItemsNameHangsFromThePressPointAndASpeechFromTheItem) {
+    auto* view = new CMapGump();
+    CGumpManager::AddGump(view, nullptr, 0);
+    view->pressX = 200;
+    view->pressY = 150;
+    CObj item(100);
+    TextManager::SetSpeaker(kSpeechKindLabel, "apples");
+    item.AddBark("apples", 0, 3, nullptr, 0);
+    const CBarkGump* name = item.GetTextChain();
+    ASSERT_NE(name, nullptr);
+    EXPECT_TRUE(name->atPressPoint);
+    EXPECT_EQ(name->GetX(), 200 - name->GetWidth() / 2);
+    EXPECT_EQ(name->GetY(), 150 - name->GetHeight());
+
+    CObj other(101);
+    TextManager::SetSpeaker(kSpeechKindSpoken, "apples");
+    other.AddBark("crunch", 0, 3, nullptr, 0);
+    EXPECT_FALSE(other.GetTextChain()->atPressPoint) << "speech hangs over its object";
+
+    CMobile villager(0x200, 400);
+    TextManager::SetSpeaker(kSpeechKindLabel, "Edda");
+    villager.AddBark("Edda", 0, 3, nullptr, 0);
+    EXPECT_FALSE(villager.GetTextChain()->atPressPoint) << "a mobile's name hangs over its head";
+    villager.DeleteAllBarks();
+}
+
 } // namespace
