@@ -1,6 +1,7 @@
 // Handlers of targets, prompts, menus and server gumps. Those named in the catalogue without their
 // own code yet consume their message without effect.
 #include "chat/chat_help_text.h"
+#include "core/language_manager.h"
 #include "gump/gump_input_window.h"
 #include "gump/gump_targeting.h"
 #include "net/message_fields.h"
@@ -224,6 +225,7 @@ void PacketManager::HandleHelpText(std::span<const uint8_t> message) {
     }
     if (!fields.Ok()) return Packet::ReportShort(message, "PacketManager::HandleHelpText");
     if (CObjectManager::FindObject(serial) == nullptr) return;
+    SetPopupHelpDefaultForLanguage();
     OpenHelpText(text.c_str());
 }
 

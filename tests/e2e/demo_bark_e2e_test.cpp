@@ -73,10 +73,7 @@ protected:
 
     // Logs the demo character in by keys.
     void logIn(const char* name) {
-        startClient(std::string("e2e.") + name + "." + std::to_string(getpid()));
-        ASSERT_GT(client_, 0);
-        logInByKeys();
-        ASSERT_TRUE(shardSaid("send 0x78", 2)) << clientSaid();
+        logInByKeys(std::string("e2e.") + name + "." + std::to_string(getpid()), 2);
     }
 
     // The rows over the villager's head in the next presented frame, the pointer away.

@@ -5,6 +5,7 @@
 #include "client_process_sandbox.h"
 #include "screen_golden.h"
 #include "shard/demo.h"
+#include "shard/demo_questions.h"
 
 #include <gtest/gtest.h>
 
@@ -61,15 +62,7 @@ TEST_F(DemoPlacementE2E, TheDeedsPlacementAnsweredOnAFreeTilePutsTheSecondShedTh
         return shard::DemoTargetAnswer(m);
     });
     shard_->Start(std::move(script));
-    startClient("e2e.placement." + std::to_string(getpid()));
-    ASSERT_GT(client_, 0);
-
-    input("frames 10\ntext demo\nkey return\n");
-    ASSERT_TRUE(shardSaid("send 0xA8")) << clientSaid();
-    input("frames 10\nkey return\n");
-    ASSERT_TRUE(shardSaid("send 0xA9")) << clientSaid();
-    input("frames 10\nkey return\n");
-    ASSERT_TRUE(shardSaid("send 0x78", shard::kDemoMobiles.size() + 1)) << clientSaid();
+    logInByKeys("e2e.placement." + std::to_string(getpid()), shard::kDemoMobiles.size() + 1);
 
     const std::string before = (dir_ / "before.ppm").string();
     const std::string after = (dir_ / "after.ppm").string();
@@ -80,7 +73,7 @@ TEST_F(DemoPlacementE2E, TheDeedsPlacementAnsweredOnAFreeTilePutsTheSecondShedTh
     ASSERT_TRUE(shardSaid("send 0x99")) << clientSaid();
     input("frames 5\nmove " + point(kFreeX, kFreeY) + "\nframes 5\nclick " + point(kFreeX, kFreeY) + "\n");
     ASSERT_TRUE(shardSaid("recv 0x6C")) << clientSaid();
-    ASSERT_TRUE(shardSaid("send 0x1A", shard::kDemoItems.size() + 1));
+    ASSERT_TRUE(shardSaid("send 0x1A", shard::kDemoItems.size() + shard::DemoQuestionItems().size() + 1));
     input("move 100 400\nframes 20\ndump " + after + "\nframes 2\nclose\n");
     EXPECT_EQ(vhtest::waitExit(client_), 0) << clientSaid();
     client_ = -1;

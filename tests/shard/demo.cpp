@@ -1,6 +1,7 @@
 #include "shard/demo.h"
 
 #include "shard/demo_party.h"
+#include "shard/demo_questions.h"
 #include "shard/demo_sounds.h"
 #include "shard/demo_speech.h"
 
@@ -184,7 +185,7 @@ Script DemoScenario() {
     Script script;
     // What the client tells a server that this one has no use for. The update range is not
     // answered: the demo sends its whole world at once and keeps to it.
-    for (const uint8_t id : {0x01, 0x34, 0xA4, 0xA7, 0xB6, 0xBB, 0xBD, 0xC8}) script.Ignore(id);
+    for (const uint8_t id : {0x01, 0x34, 0xA4, 0xA7, 0xBB, 0xBD, 0xC8}) script.Ignore(id);
     script.On(0x73, [](ClientMessage& m) { return std::vector<Message>{KeepAliveAnswer(m.U8(1))}; });
     auto walker = std::make_shared<DemoWalker>();
     auto greeter = std::make_shared<DemoGreeter>();
@@ -194,16 +195,20 @@ Script DemoScenario() {
         return out;
     });
     auto slime = std::make_shared<DemoWanderer>();
-    script.On(0x09, [](ClientMessage& m) { return DemoNameOf(m.U32(1)); });
-    script.On(0x06, [](ClientMessage& m) { return DemoUse(m.U32(1)); });
+    script.On(0x09, [](ClientMessage& m) { return DemoNameOrProperties(m.U32(1)); });
+    script.On(0x06, [](ClientMessage& m) { return DemoUseOrAsk(m.U32(1)); });
     auto party = std::make_shared<DemoParty>();
     script.On(0xBF, [party](ClientMessage& m) { return DemoPartyRequest(*party, m); });
     script.On(0x6C, [party](ClientMessage& m) {
-        std::vector<Message> out = DemoTargetAnswer(m);
+        std::vector<Message> out = DemoTargetAnswerAndAsk(m);
         for (Message& joined : DemoPartyPick(*party, m)) out.push_back(std::move(joined));
         return out;
     });
     script.On(0xB1, [](ClientMessage& m) { return DemoNoticeReply(m); });
+    script.On(0xB6, [](ClientMessage& m) { return DemoHelpAnswer(m); });
+    script.On(0x7D, [](ClientMessage& m) { return DemoMenuAnswer(m); });
+    script.On(0x95, [](ClientMessage& m) { return DemoHueAnswer(m); });
+    script.On(0xAC, [](ClientMessage& m) { return DemoQueryAnswer(m); });
     // A script has one pulse: the slime steps on each, the sky on every second.
     static_assert(kDemoSkyPace == 2 * kSlimePace);
     auto sky = std::make_shared<DemoSky>();
@@ -241,6 +246,7 @@ Script DemoScenario() {
                               kDemoPlayer.z, kDemoPlayer.direction, 0, 0, kDemoNotoriety},
                              kDemoPlayerWorn));
     for (const WorldItemData& item : kDemoItems) script.Send(WorldItem(item));
+    for (Message& item : DemoQuestionItems()) script.Send(std::move(item));
     for (const DemoMobile& mobile : kDemoMobiles) script.Send(MobileIncoming(mobile.mobile, mobile.worn));
     for (Message& text : DemoLoginTexts()) script.Send(std::move(text));
     for (Message& sound : DemoLoginSounds()) script.Send(std::move(sound));

@@ -8,7 +8,8 @@ namespace mkworld {
 
 void writeConfiguration(WorldWriter& out, const WorldOptions&) {
     // No intro on the first run, all data from the install folder, no version patches; the account
-    // and the character are the demo shard's.
+    // and the character are the demo shard's; popup help stays on in English, as the shard answers
+    // help requests.
     out.write("vh.cfg", vhtest::configText({
                             "ClientFirstLaunch=no",
                             "ShowIntroAnim=off",
@@ -19,6 +20,7 @@ void writeConfiguration(WorldWriter& out, const WorldOptions&) {
                             "DefaultChar=0",
                             "GamePlayWindowSize=640x480",
                             "UseToolTips=on",
+                            "PopupHelpEnabled=on",
                             "ColoredLighting=on",
                             "Footsteps=on",
                         }));

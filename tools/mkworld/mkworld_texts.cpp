@@ -21,6 +21,11 @@ void writeLocalizedTexts(WorldWriter& out) {
         u"You have ~1_AMOUNT~ gold.",
         u"Rain begins to fall.",
         u"The rain stops.",
+        // The property texts of the dye tub and the apples.
+        u"a flask of blue dye",
+        u"Uses left",
+        u"Weight",
+        u"a few apples",
     };
     out.write("cliloc-1.enu", fixtures::writeLanguageSection(d));
 }
