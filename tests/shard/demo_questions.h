@@ -11,10 +11,10 @@
 
 namespace shard {
 
-constexpr uint32_t kDemoSignpost = 0x40000207;
+constexpr uint32_t kDemoSignpost = 0x40000210;
 constexpr uint16_t kDemoSignpostGraphic = 1030;
 constexpr uint16_t kDemoSignpostX = 60, kDemoSignpostY = 70;
-constexpr uint32_t kDemoDyeTub = 0x40000208;
+constexpr uint32_t kDemoDyeTub = 0x40000211;
 // The demo's tub is a flask of dye: the potion's art in a deep blue.
 constexpr uint16_t kDemoDyeTubGraphic = 1101;
 constexpr uint16_t kDemoDyeTubHue = 0x0059;
