@@ -66,13 +66,15 @@ int main(int argc, char** argv) {
     std::printf("testshard: listening on 127.0.0.1:%u\n", server.Port());
     std::fflush(stdout);
 
-    // The shards' ping port is one for every shard on this machine: a second demo shard goes without.
+    // The shards' ping port is one for every shard on this machine: a second demo shard goes without,
+    // which is no failure of its runs (standard error is for those).
     shard::PingAnswerer ping;
     if (ping.Open(shard::kPingPort)) {
         ping.Start();
     } else {
-        std::fprintf(stderr, "testshard: no ping answers, 127.0.0.1:%u (udp): %s\n", shard::kPingPort,
-                     std::strerror(errno));
+        std::printf("testshard: no ping answers, 127.0.0.1:%u (udp): %s\n", shard::kPingPort,
+                    std::strerror(errno));
+        std::fflush(stdout);
     }
 
     std::thread serving([&] {
