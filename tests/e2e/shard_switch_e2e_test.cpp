@@ -74,6 +74,13 @@ protected:
         return crop(shot, 200, 0, 440, 370).rgb;
     }
 
+    // The share of pixels that are not black.
+    static double litShare(const std::vector<uint8_t>& rgb) {
+        size_t lit = 0;
+        for (size_t i = 0; i + 2 < rgb.size(); i += 3) lit += (rgb[i] | rgb[i + 1] | rgb[i + 2]) != 0 ? 1 : 0;
+        return rgb.empty() ? 0.0 : static_cast<double>(lit) / static_cast<double>(rgb.size() / 3);
+    }
+
     // A list picks the row held under the pointer on its tick: a press held for a few frames.
     void pick(int x, int y) {
         const std::string at = std::to_string(x) + " " + std::to_string(y);
@@ -127,12 +134,24 @@ TEST_F(ShardSwitchE2E, TheShardMenuSwitchesToTheFirstShardAndBack) {
     const vhtest::ScreenFrame demo = frame("demo");
     ASSERT_EQ(demo.width, 640) << clientSaid();
     EXPECT_NE(view(demo), view(heath)) << "the view did not move";
+    // The land around the new spot is drawn once the player moves (the switch itself leaves the view
+    // black): a step east, which the first shard acknowledges, shows its meadow.
+    input("frames 5\nkey 79\n");
+    ASSERT_TRUE(shardSaid("send 0x22")) << clientSaid();
+    const vhtest::ScreenFrame stepped = frame("stepped");
+    ASSERT_EQ(stepped.width, 640) << clientSaid();
+    EXPECT_GT(litShare(view(stepped)), 0.9) << "no land drawn on the first shard";
+    EXPECT_NE(view(stepped), view(heath));
 
-    // And back: the heath as it was left.
+    // And back: after a step east and one back west the heath's view is as it was left.
     input("move " + std::to_string(kMenuX) + " " + std::to_string(kMenuY) + "\n");
     command("sw");
     pick(kMenuRowX, kFirstRowY);
-    input("move 600 460\nframes 20\n");
+    input("move 600 460\n");
+    const size_t acks = linesSaid("send 0x22");
+    // Each first press turns the player, the second steps.
+    input("frames 10\nkey 79\nframes 10\nkey 79\nframes 10\nkey 80\nframes 10\nkey 80\nframes 20\n");
+    ASSERT_TRUE(shardSaid("send 0x22", acks + 4)) << clientSaid();
     const vhtest::ScreenFrame back = frame("back");
     ASSERT_EQ(back.width, 640) << clientSaid();
     EXPECT_EQ(view(back), view(heath)) << "not back on the heath";
