@@ -1,5 +1,6 @@
 #include "shard/demo.h"
 
+#include "shard/demo_heath.h"
 #include "shard/demo_party.h"
 #include "shard/demo_questions.h"
 #include "shard/demo_sounds.h"
@@ -179,13 +180,14 @@ std::vector<Message> DemoNameOf(uint32_t serial) {
 }
 
 Script DemoScenario() {
-    const ShardEntry demo{kDemoShardIndex, kDemoShardName, 0, 0, kLoopback};
+    const std::array<ShardEntry, 2> shards = DemoShardList();
     const std::string character = kDemoCharacter;
 
     Script script;
     // What the client tells a server that this one has no use for. The update range is not
     // answered: the demo sends its whole world at once and keeps to it.
-    for (const uint8_t id : {0x01, 0x34, 0xA4, 0xA7, 0xBB, 0xBD, 0xC8}) script.Ignore(id);
+    // The plain speech is the "=tp" of a shard switch, which the demo does not follow.
+    for (const uint8_t id : {0x01, 0x03, 0x34, 0xA4, 0xA7, 0xBB, 0xBD, 0xC8}) script.Ignore(id);
     script.On(0x73, [](ClientMessage& m) { return std::vector<Message>{KeepAliveAnswer(m.U8(1))}; });
     auto walker = std::make_shared<DemoWalker>();
     auto greeter = std::make_shared<DemoGreeter>();
@@ -227,8 +229,8 @@ Script DemoScenario() {
 
     script.AcceptLogin()
         .Expect(0x80)
-        .Send(ServerList(kDemoLoginKey, std::span(&demo, 1)))
-        .Expect(0xA0, [](ClientMessage& m) { m.ExpectU16(1, kDemoShardIndex); })
+        .Send(ServerList(kDemoLoginKey, shards))
+        .Branch(0xA0, DemoShardChoice())
         .Relay(kDemoRelayKey)
         .RelayedGame()
         .Expect(0x91, [](ClientMessage& m) { m.ExpectU32(1, kDemoRelayKey); })
