@@ -1,6 +1,7 @@
 // The game masters' help queue: the call in the queue box and the game master's menu on it.
 #include "chat/chat_help_queue.h"
 
+#include "chat/chat_escalate.h"
 #include "gump/gump_html_box.h"
 #include "gump/gump_manager.h"
 #include "gump/gump_mouse_manager.h"
@@ -261,7 +262,10 @@ void RunGMMenuCommand(int32_t item) {
     const int32_t code = item == 37 ? kEscalateCode : item - 23;
     speech(format("=fl #%u", playerSerial()));
     // The escalation keeps the box open until its text is sent.
-    if (code == kEscalateCode) return;
+    if (code == kEscalateCode) {
+        new CEscalateGump(code, g_pQueueBox);
+        return;
+    }
     if (g_services.textCommand != nullptr) g_services.textCommand(kVisList, "vislist 0");
     if (HelpQueueSelection != kNoHelpQueueSelection) {
         if (g_services.redrawObject != nullptr) g_services.redrawObject(HelpQueueSelection);

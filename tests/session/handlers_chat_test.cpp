@@ -1,4 +1,5 @@
 #include "chat/chat_conference.h"
+#include "chat/chat_escalate.h"
 #include "chat/chat_help_queue.h"
 #include "core/config_file.h"
 #include "core/language_manager.h"
@@ -429,8 +430,22 @@ TEST_F(HelpQueue, MenuCommandsSpeakForTheCustomerAndAnOfflineOneIsNobody) {
         EXPECT_EQ(g_speech[0], row.speech) << row.item;
     }
     EXPECT_NE(g_pQueueBox, nullptr) << "escalating keeps the box";
+    auto* escalate = dynamic_cast<CEscalateGump*>(CGumpManager::GetTopGump());
+    ASSERT_NE(escalate, nullptr);
+    for (int i = 0; i < 300; ++i) escalate->OnChar('a');
+    EXPECT_EQ(escalate->Text().size(), 255u) << "at most 255 units";
+    escalate->HandleButtonPress(CEscalateGump::kConfirm);
+    EXPECT_EQ(g_pQueueBox, nullptr) << "confirming the escalation closes the box";
+    EXPECT_EQ(CGumpManager::GetTopGump(), nullptr);
+
+    PacketManager::HandleGlobalQueueList(queueList(call));
     RunGMMenuCommand(25);
     EXPECT_EQ(g_pQueueBox, nullptr) << "a done code closes it";
+
+    MessageBuffer sent;
+    PacketManager::SendEscalation(sent, 14, u"hi");
+    const std::span<const uint8_t> b = sent.Bytes();
+    EXPECT_EQ(Bytes(b.begin(), b.end()), (Bytes{0x12, 0, 13, 0xEF, '1', '4', 0, 0, 4, 'h', 0, 'i', 0}));
 }
 
 } // namespace
