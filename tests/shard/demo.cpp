@@ -1,4 +1,5 @@
 #include "shard/demo.h"
+#include "shard/demo_chat.h"
 
 #include "shard/demo_heath.h"
 #include "shard/demo_party.h"
@@ -226,6 +227,9 @@ Script DemoScenario() {
         return out;
     });
     script.On(0xAD, [](ClientMessage& m) { return DemoSpeechEcho(m.Bytes()); });
+    auto chat = std::make_shared<DemoChat>();
+    script.On(0xB5, [chat](ClientMessage& m) { return DemoOpenChat(*chat, m.Bytes()); });
+    script.On(0xB3, [chat](ClientMessage& m) { return DemoChatCommand(*chat, m.Bytes()); });
 
     script.AcceptLogin()
         .Expect(0x80)

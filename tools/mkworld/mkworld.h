@@ -76,6 +76,7 @@ void writeMultis(WorldWriter& out);
 void writeToolTips(WorldWriter& out);
 // The localised messages the demo shard sends.
 void writeLocalizedTexts(WorldWriter& out);
+void writeChatTexts(WorldWriter& out);
 // The light masks.
 void writeLights(WorldWriter& out);
 // The sounds and the two songs.
