@@ -128,15 +128,6 @@ protected:
         logInByKeys(mobiles);
     }
 
-    // The demo character logged in by keys: the account screen, the shard list, the character.
-    void logInByKeys() {
-        input("frames 10\ntext demo\nkey return\n");
-        ASSERT_TRUE(shardSaid("send 0xA8")) << clientSaid();
-        input("frames 10\nkey return\n");
-        ASSERT_TRUE(shardSaid("send 0xA9")) << clientSaid();
-        input("frames 10\nkey return\n");
-    }
-
     TempDir dir_;
     std::unique_ptr<shard::TestShard> shard_;
     std::mutex mutex_;
