@@ -72,5 +72,6 @@ WindowsForTexts g_WindowsForTexts;
 
 void InstallWorldWindowServices() {
     SetObjectWindowServices(&g_WindowsForObjects);
+    InstallContainerWindows();
     SetWorldTextServices(&g_WindowsForTexts);
 }

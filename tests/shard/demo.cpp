@@ -104,6 +104,8 @@ std::vector<Message> DemoSkyPulse(DemoSky& sky) {
 }
 
 std::vector<Message> DemoUse(uint32_t serial) {
+    if (serial == kDemoBackpack)
+        return {OpenContainer(kDemoBackpack, kDemoBackpackGump), ContainerContents(kDemoBackpackItems)};
     if (serial != kDemoDeed) return {};
     return {MultiPlacement(kDemoPlacementCursor, kDemoShedMulti, 0, 0, 0)};
 }
@@ -195,6 +197,9 @@ Script DemoScenario() {
     script.On(0x09, [](ClientMessage& m) { return DemoNameOf(m.U32(1)); });
     script.On(0x06, [](ClientMessage& m) { return DemoUse(m.U32(1)); });
     script.On(0x6C, [](ClientMessage& m) { return DemoTargetAnswer(m); });
+    auto moves = std::make_shared<DemoItemMoves>();
+    script.On(0x07, [moves](ClientMessage& m) { return DemoLift(*moves, m.U32(1), m.U16(5)); });
+    script.On(0x08, [moves, walker](ClientMessage& m) { return DemoDrop(*moves, *walker, m); });
     // A script has one pulse: the slime steps on each, the sky on every second.
     static_assert(kDemoSkyPace == 2 * kSlimePace);
     auto sky = std::make_shared<DemoSky>();
