@@ -88,8 +88,10 @@ CDragGump::CDragGump() : CGump(0, 0, 0, nullptr, 1, 0, 0) {
     } else {
         record = dragPicture(drag);
         GetStaticArtSize(record, &width, &height);
+        // Coins show their amount by their picture, never as a pile.
         const int32_t stackGraphic = int32_t{drag.displayGraphic} + drag.increment;
-        pile = drag.amount > 1 && (GetItemTileData(stackGraphic).flags & kTileStackable) != 0;
+        pile = !IsCoinGraphicId(g) && drag.amount > 1 &&
+               (GetItemTileData(stackGraphic).flags & kTileStackable) != 0;
         if (pile) {
             width += kPileOffset;
             height += kPileOffset;
