@@ -54,7 +54,4 @@ void ObjectWindows::TargetDeleted(uint32_t) {}
 bool ObjectWindows::BringMapWindowToFront(CMapItem&) {
     return false;
 }
-bool ObjectWindows::OpenStackAmount(CObj&) {
-    return false;
-}
 void SetPlayerPaperdollWarButtons(const CPlayerMobile*, std::array<uint16_t, 3>) {}

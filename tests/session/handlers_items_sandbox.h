@@ -113,7 +113,8 @@ protected:
         fixtures::IndexDataDescription gumps;
         std::vector<uint16_t> crate(150 * 140, kPackColour);
         gumps.items = {fixtures::gumpArtItem(kPackArt, kPackWidth, kPackHeight, pack),
-                       fixtures::gumpArtItem(61, 150, 140, crate)};
+                       fixtures::gumpArtItem(61, 150, 140, crate),
+                       fixtures::gumpArtItem(2140, 150, 60, std::vector<uint16_t>(150 * 60, kPackColour))};
         gumps.leadingBytes = 4;
         ASSERT_TRUE(fixtures::writeGumpArtFiles(hd(), gumps));
         std::vector<uint16_t> apple(100, kAppleColour);
