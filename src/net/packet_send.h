@@ -233,4 +233,11 @@ void SendPartyCanLoot(MessageBuffer& buffer, uint8_t canLoot);
 void SendPartyAccept(MessageBuffer& accept, MessageBuffer& canLoot, uint32_t inviter, uint8_t canLootFlag);
 void SendPartyDecline(MessageBuffer& buffer, uint32_t inviter);
 
+// --- the windows' 0xBF sub-commands -------------------------------------------------------------
+
+// Sub-command 7: the quest arrow clicked, 0 with the left button, 1 with the right.
+void SendQuestArrowClick(MessageBuffer& buffer, uint8_t button);
+// Sub-command 12: the client shows the mobile's status no more.
+void SendCloseStatusGump(MessageBuffer& buffer, uint32_t serial);
+
 } // namespace PacketManager

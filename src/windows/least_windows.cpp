@@ -50,7 +50,6 @@ void ObjectWindows::WornItemsChanged(CMobile&) {}
 void ObjectWindows::DeleteMapWindow(CMapItem&) {}
 void ObjectWindows::MobileDestroyed(CMobile&) {}
 void ObjectWindows::RebuildRadar() {}
-void ObjectWindows::TargetDeleted(uint32_t) {}
 bool ObjectWindows::BringMapWindowToFront(CMapItem&) {
     return false;
 }

@@ -43,7 +43,8 @@ constexpr uint16_t kGold = 3821;   // coins: stackable, 8 x 8, never drawn as a 
 constexpr uint16_t kLogs = 7133;   // stackable, 8 x 8, a pile from 2 on
 constexpr uint16_t kWide = 2513;   // 120 x 4
 constexpr uint16_t kBasket = 7774; // opens as art 82, whose item area is 110 wide
-constexpr uint16_t kAppleColour = 0x0A0A, kGoldColour = 0x0B0B, kLogsColour = 0x0E0E, kPackColour = 0x1111;
+constexpr uint16_t kAppleColour = 0x0A0A, kGoldColour = 0x0B0B, kLogsColour = 0x0E0E, kFillColour = 0x0F0F,
+                   kPackColour = 0x1111;
 
 struct Contained {
     uint32_t serial;
@@ -114,7 +115,16 @@ protected:
         std::vector<uint16_t> crate(150 * 140, kPackColour);
         gumps.items = {fixtures::gumpArtItem(kPackArt, kPackWidth, kPackHeight, pack),
                        fixtures::gumpArtItem(61, 150, 140, crate),
-                       fixtures::gumpArtItem(2140, 150, 60, std::vector<uint16_t>(150 * 60, kPackColour))};
+                       fixtures::gumpArtItem(2140, 150, 60, std::vector<uint16_t>(150 * 60, kPackColour)),
+                       fixtures::gumpArtItem(4201, 34, 4, std::vector<uint16_t>(34 * 4, kFillColour))};
+        // The target bar's frame: its top and bottom rows, clear between them where the fill goes.
+        std::vector<uint16_t> bar(40 * 8, 0);
+        std::fill_n(bar.begin(), 40, kPackColour);
+        std::fill_n(bar.end() - 40, 40, kPackColour);
+        gumps.items.push_back(fixtures::gumpArtItem(4200, 40, 8, bar));
+        for (uint32_t k = 0; k < 8; ++k)
+            gumps.items.push_back(
+                fixtures::gumpArtItem(4500 + k, 12, 12, std::vector<uint16_t>(144, kPackColour)));
         gumps.leadingBytes = 4;
         ASSERT_TRUE(fixtures::writeGumpArtFiles(hd(), gumps));
         std::vector<uint16_t> apple(100, kAppleColour);
