@@ -227,10 +227,6 @@ struct TargetAnswer {
 // 0x6C
 void SendTargetResponse(MessageBuffer& buffer, const TargetAnswer& answer);
 
-// 0xBF sub-commands 9 and 10: the wrestling moves.
-void SendWresDisarm(MessageBuffer& buffer);
-void SendWresStun(MessageBuffer& buffer);
-
 // --- the party (0xBF sub-command 6) --------------------------------------------------------------
 
 // Party texts are cut so that a message stays within 256 bytes.

@@ -134,14 +134,6 @@ void ResetTargeting();
 
 // --- containers and moving items ------------------------------------------------------------
 
-} // namespace PacketManager
-
-// 1 while a container-contents message adds its items; the container window reads it as it places
-// them.
-extern uint32_t g_ContainerContentsInProgress;
-
-namespace PacketManager {
-
 void HandleDragEffect(std::span<const uint8_t> message);
 void HandleOpenContainer(std::span<const uint8_t> message);
 void HandleAddToContainer(std::span<const uint8_t> message);

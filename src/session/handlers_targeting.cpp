@@ -8,6 +8,9 @@
 #include "net/outgoing.h"
 #include "net/packet_send.h"
 #include "session/handlers_catalogue.h"
+#include "windows/windows_pointer_gump.h"
+#include "windows/windows_target_gump.h"
+#include "world/world_mobile.h"
 #include "world/world_object_manager.h"
 #include "world/world_placement_preview.h"
 #include "world/world_walk.h"
@@ -141,7 +144,13 @@ void PacketManager::SendTargetPick(const WorldTarget* picked) {
         answer.graphic = picked->graphic;
         // The player is a target but never the last one.
         const bool player = g_pPlayerObject != nullptr && g_pPlayerObject->GetSerial() == picked->serial;
-        if (!player) g_LastTarget = {1, picked->serial, picked->x, picked->y, picked->z, picked->graphic};
+        if (!player) {
+            const bool newTarget = g_LastTarget.kind != 1 || g_LastTarget.serial != picked->serial;
+            CDynamicItem* const object = CObjectManager::FindObject(picked->serial);
+            if (newTarget && object != nullptr && object->IsMobile())
+                TargetGumps::OpenLastTarget(static_cast<CMobile*>(object));
+            g_LastTarget = {1, picked->serial, picked->x, picked->y, picked->z, picked->graphic};
+        }
     } else {
         answer.type = kLocationAnswer;
         answer.graphic = picked->graphic;
@@ -242,7 +251,14 @@ void PacketManager::HandlePrompt(std::span<const uint8_t> message) {
     handlePrompt(message, false, "PacketManager::HandlePrompt");
 }
 void PacketManager::HandleTip(std::span<const uint8_t>) {}
-void PacketManager::HandleQuestArrow(std::span<const uint8_t>) {}
+void PacketManager::HandleQuestArrow(std::span<const uint8_t> message) {
+    ByteReader fields = Packet::Fields(message);
+    const uint8_t active = fields.ReadU8();
+    const uint16_t x = fields.ReadU16BE();
+    const uint16_t y = fields.ReadU16BE();
+    if (!fields.Ok()) return Packet::ReportShort(message, "PacketManager::HandleQuestArrow");
+    ShowQuestArrow(x, y, active != 0);
+}
 void PacketManager::HandleUnicodePrompt(std::span<const uint8_t> message) {
     handlePrompt(message, true, "PacketManager::HandleUnicodePrompt");
 }

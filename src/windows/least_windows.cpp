@@ -39,30 +39,11 @@ void CRadarGump::BlinkCenter() {}
 
 void RedrawPlayerStatusGumps(const CPlayerMobile*) {}
 
-void ObjectWindows::ItemAddedToContainer(CContainerObj&, CDynamicItem&) {}
-void ObjectWindows::ItemLeftContainer(CContainerObj&, CDynamicItem&) {}
 void ObjectWindows::WornItemsChanged(CMobile&) {}
-void ObjectWindows::ObjectLeftWorld(CDynamicItem&) {}
-void ObjectWindows::ObjectDestroyed(CDynamicItem&) {}
-void ObjectWindows::DeleteContainerWindow(CContainerObj&) {}
 void ObjectWindows::DeleteMapWindow(CMapItem&) {}
 void ObjectWindows::MobileDestroyed(CMobile&) {}
 void ObjectWindows::RebuildRadar() {}
-void ObjectWindows::CloseContainersOutOfReach() {}
-void ObjectWindows::TargetDeleted(uint32_t) {}
-CGump* ObjectWindows::FindGumpForObject(const CObj&) {
-    return nullptr;
-}
-uint32_t ObjectWindows::GumpObjectSerial(const CGump*) {
-    return 0;
-}
 bool ObjectWindows::BringMapWindowToFront(CMapItem&) {
     return false;
-}
-bool ObjectWindows::OpenStackAmount(CObj&) {
-    return false;
-}
-CGump* ObjectWindows::MakeDragGump() {
-    return nullptr;
 }
 void SetPlayerPaperdollWarButtons(const CPlayerMobile*, std::array<uint16_t, 3>) {}

@@ -56,3 +56,6 @@ bool OpenStackAmount(CObj& pile);
 CGump* MakeDragGump();
 
 } // namespace ObjectWindows
+
+// Registers the container window with the gump factory.
+void InstallContainerWindows();

@@ -3,6 +3,8 @@
 // (1000, 1000). Messages are written here byte by byte, independently of the handlers' reading.
 #pragma once
 
+#include "core/data_cache.h"
+#include "core/file_manager.h"
 #include "fixtures/le_writer.h"
 #include "fixtures/minimal_install.h"
 #include "fixtures/tiledata_writer.h"
@@ -159,6 +161,14 @@ protected:
     Bytes sent() {
         connection_->FlushAll();
         return peer_.ReadAvailable();
+    }
+
+    // The data files written by the test read afresh: the file manager again, then the data cache.
+    static void restartDataFiles() {
+        FileManager::shutdown();
+        FileManager::startup();
+        CDHDCache::startup();
+        CDHDCache::Init();
     }
 
     static CDynamicItem* find(uint32_t serial) { return CObjectManager::FindObject(serial); }

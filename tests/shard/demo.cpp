@@ -109,6 +109,8 @@ std::vector<Message> DemoSkyPulse(DemoSky& sky) {
 
 std::vector<Message> DemoUse(uint32_t serial) {
     if (serial == kDemoNoticeScroll) return {DemoNotice()};
+    if (serial == kDemoBackpack)
+        return {OpenContainer(kDemoBackpack, kDemoBackpackGump), ContainerContents(kDemoBackpackItems)};
     if (serial != kDemoDeed) return {};
     return {MultiPlacement(kDemoPlacementCursor, kDemoShedMulti, 0, 0, 0)};
 }
@@ -212,6 +214,9 @@ Script DemoScenario() {
     script.On(0x7D, [](ClientMessage& m) { return DemoMenuAnswer(m); });
     script.On(0x95, [](ClientMessage& m) { return DemoHueAnswer(m); });
     script.On(0xAC, [](ClientMessage& m) { return DemoQueryAnswer(m); });
+    auto moves = std::make_shared<DemoItemMoves>();
+    script.On(0x07, [moves](ClientMessage& m) { return DemoLift(*moves, m.U32(1), m.U16(5)); });
+    script.On(0x08, [moves, walker](ClientMessage& m) { return DemoDrop(*moves, *walker, m); });
     // A script has one pulse: the slime steps on each, the sky on every second.
     static_assert(kDemoSkyPace == 2 * kSlimePace);
     auto sky = std::make_shared<DemoSky>();

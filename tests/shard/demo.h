@@ -120,6 +120,28 @@ struct DemoWalker {
 // the area is acknowledged and followed, a step into the rim refused where the player stands.
 std::vector<Message> DemoWalk(DemoWalker& walker, uint8_t direction, uint8_t sequence);
 
+// The backpack's inside: a pile of 100 gold, two apples and a potion.
+constexpr uint32_t kDemoBackpack = 0x40000101;
+constexpr uint16_t kDemoBackpackGump = 60;
+inline const std::array<ContainedItemData, 4> kDemoBackpackItems = {{
+    {0x40000111, 3821, 0, 100, 60, 80, kDemoBackpack, 0},
+    {0x40000112, 1100, 0, 1, 100, 90, kDemoBackpack, 0},
+    {0x40000113, 1100, 0, 1, 125, 100, kDemoBackpack, 0},
+    {0x40000114, 1101, 0, 1, 150, 80, kDemoBackpack, 90},
+}};
+// What the shard knows of the items the player moves: the lifted one and where each ends.
+struct DemoItemMoves {
+    std::vector<ContainedItemData> backpack{kDemoBackpackItems.begin(), kDemoBackpackItems.end()};
+    std::vector<WorldItemData> ground;
+    ContainedItemData lifted;
+    bool holding = false;
+};
+// The lift (0x07): the item leaves the backpack or the ground; nothing is said back.
+std::vector<Message> DemoLift(DemoItemMoves& moves, uint32_t serial, uint16_t amount);
+// The drop (0x08): into the backpack or onto the ground within two tiles of the player it is done
+// (0x25 or 0x1A, then 0x29); farther away it is refused (0x27, "That is too far away.").
+std::vector<Message> DemoDrop(DemoItemMoves& moves, const DemoWalker& walker, ClientMessage& drop);
+
 // The slime's wander: one step a pulse, in a direction of its own choosing, inside its patch of
 // [68, 80] x [62, 70] by the pond.
 constexpr int32_t kSlimeFirstX = 68, kSlimeLastX = 80, kSlimeFirstY = 62, kSlimeLastY = 70;

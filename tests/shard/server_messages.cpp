@@ -175,3 +175,50 @@ Message MultiPlacement(uint32_t cursorId, uint16_t multiId, int16_t x, int16_t y
 }
 
 } // namespace shard
+
+namespace shard {
+
+namespace {
+
+Message& contained(Message& m, const ContainedItemData& item) {
+    return m.U32(item.serial)
+        .U16(item.graphic)
+        .U8(item.increment)
+        .U16(item.amount)
+        .U16(item.x)
+        .U16(item.y)
+        .U32(item.container)
+        .U16(item.hue);
+}
+
+} // namespace
+
+Message OpenContainer(uint32_t serial, uint16_t gumpArt) {
+    Message m(0x24);
+    m.U32(serial).U16(gumpArt);
+    return m;
+}
+
+Message ContainerContents(std::span<const ContainedItemData> items) {
+    Message m(0x3C);
+    m.U16(static_cast<uint16_t>(items.size()));
+    for (const ContainedItemData& item : items) contained(m, item);
+    return m;
+}
+
+Message AddToContainer(const ContainedItemData& item) {
+    Message m(0x25);
+    return contained(m, item);
+}
+
+Message RejectMoveItem(uint8_t reason) {
+    Message m(0x27);
+    m.U8(reason);
+    return m;
+}
+
+Message PickUpDone() {
+    return Message(0x29);
+}
+
+} // namespace shard

@@ -131,3 +131,30 @@ Message Weather(uint8_t type, uint8_t count, int8_t temperature);
 Message MultiPlacement(uint32_t cursorId, uint16_t multiId, int16_t x, int16_t y, int16_t z);
 
 } // namespace shard
+
+namespace shard {
+
+// One item inside a container, as 0x25 and each record of 0x3C carry it.
+struct ContainedItemData {
+    uint32_t serial = 0;
+    uint16_t graphic = 0;
+    uint8_t increment = 0;
+    uint16_t amount = 1;
+    uint16_t x = 0;
+    uint16_t y = 0;
+    uint32_t container = 0;
+    uint16_t hue = 0;
+};
+
+// 0x24: the container's window opens with the gump art.
+Message OpenContainer(uint32_t serial, uint16_t gumpArt);
+// 0x3C: the container's contents, all at once.
+Message ContainerContents(std::span<const ContainedItemData> items);
+// 0x25: one item into a container.
+Message AddToContainer(const ContainedItemData& item);
+// 0x27: the lift or drop is refused for the reason.
+Message RejectMoveItem(uint8_t reason);
+// 0x29: the drop is done.
+Message PickUpDone();
+
+} // namespace shard

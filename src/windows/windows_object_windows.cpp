@@ -1,0 +1,102 @@
+// What the object model tells the container windows, the stack amount box and the drag picture,
+// and the gump factory's container kind.
+#include "windows/windows_object_windows.h"
+
+#include "gump/gump_manager.h"
+#include "render/render_gump_art.h"
+#include "windows/windows_container_gump.h"
+#include "windows/windows_drag_gump.h"
+#include "world/world_items.h"
+#include "world/world_object_manager.h"
+
+namespace {
+
+CContainerGump* windowOf(const CContainerObj& container) {
+    CGump* const gump = container.GetOpenGump();
+    if (gump == nullptr || !VH_GUMP_VALID(gump) || !gump->IsContainerGump()) return nullptr;
+    return static_cast<CContainerGump*>(gump);
+}
+
+void deleteWindow(CGump* gump) {
+    // The window's container is going or gone: the window must not release it again.
+    gump->owner = nullptr;
+    delete gump;
+}
+
+} // namespace
+
+void ObjectWindows::ItemAddedToContainer(CContainerObj& container, CDynamicItem& item) {
+    if (CContainerGump* window = windowOf(container)) window->PlaceItem(item);
+}
+
+void ObjectWindows::ItemLeftContainer(CContainerObj& container, CDynamicItem& item) {
+    CContainerGump* const window = windowOf(container);
+    if (window == nullptr) return;
+    if (window->hotItem == &item) window->hotItem = nullptr;
+    const plat::Rect r = window->ItemRect(item);
+    window->AddItem({r.left, r.top, r.right + 5, r.bottom + 5});
+}
+
+void ObjectWindows::ObjectLeftWorld(CDynamicItem& item) {
+    if (item.stackGump != nullptr && VH_GUMP_VALID(item.stackGump)) delete item.stackGump;
+}
+
+void ObjectWindows::ObjectDestroyed(CDynamicItem& item) {
+    ObjectLeftWorld(item);
+    if (item.IsContainer()) DeleteContainerWindow(static_cast<CContainerObj&>(item));
+    for (CGump* g = CGumpManager::GetTopGump(); g != nullptr; g = g->next) {
+        if (g->IsContainerGump() && static_cast<CContainerGump*>(g)->hotItem == &item)
+            static_cast<CContainerGump*>(g)->hotItem = nullptr;
+    }
+}
+
+void ObjectWindows::DeleteContainerWindow(CContainerObj& container) {
+    if (CContainerGump* window = windowOf(container)) {
+        container.SetOpenGump(nullptr);
+        deleteWindow(window);
+    }
+}
+
+void ObjectWindows::CloseContainersOutOfReach() {
+    if (g_pBankBoxGump != nullptr) delete g_pBankBoxGump;
+    for (CGump* g = CGumpManager::GetTopGump(); g != nullptr;) {
+        CGump* const next = g->next;
+        if (g->IsContainerGump()) {
+            const CContainerObj* const container = static_cast<CContainerGump*>(g)->Container();
+            if (container == nullptr || !container->IsWithinReach()) delete g;
+        }
+        g = next;
+    }
+}
+
+CGump* ObjectWindows::FindGumpForObject(const CObj& object) {
+    if (!object.IsContainer()) return nullptr;
+    return windowOf(static_cast<const CContainerObj&>(object));
+}
+
+uint32_t ObjectWindows::GumpObjectSerial(const CGump* gump) {
+    if (gump == nullptr || gump->owner == nullptr || !CObjectManager::IsLiveObject(gump->owner) ||
+        !gump->owner->IsDynamic())
+        return 0;
+    return static_cast<const CDynamicItem*>(gump->owner)->GetSerial();
+}
+
+CGump* ObjectWindows::MakeDragGump() {
+    auto* drag = new CDragGump();
+    CGumpManager::AddGump(drag, nullptr, 0);
+    return drag;
+}
+
+namespace {
+
+CGump* makeContainerWindow(const CGumpManager::GumpOpenRequest& request) {
+    int32_t w = 0, h = 0;
+    GumpArt::GetSize(static_cast<uint32_t>(request.type), &w, &h);
+    return new CContainerGump(request.x, request.y, nullptr, request.object, 1, w, h, request.type);
+}
+
+} // namespace
+
+void InstallContainerWindows() {
+    CGumpManager::SetGumpFactory(CGumpManager::GumpFactoryKind::Container, makeContainerWindow);
+}
