@@ -149,7 +149,7 @@ int64_t QmRing::place(uint32_t n) const {
         if (writePos_ + size_t{n} <= end) return writePos_;
         return n < tail ? 0 : -1;
     }
-    return writePos_ + size_t{n} < tail ? writePos_ : -1;
+    return writePos_ + size_t{n} < tail ? static_cast<int64_t>(writePos_) : -1;
 }
 
 void QmRing::push(uint32_t offset, uint32_t n, int32_t frame, int32_t kind) {

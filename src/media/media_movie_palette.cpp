@@ -185,7 +185,7 @@ bool QmDecodePalettedDelta(QmPaletteState& state, std::span<const uint8_t> paylo
         const int32_t x = signExtend10(vectors.read(10));
         const int32_t y = signExtend10(vectors.read(10));
         if (y < -h || y >= h) return false;
-        state.vectorOffsets[i] = state.rowOffsets[static_cast<size_t>(y + h)] + w * h + x;
+        state.vectorOffsets[i] = state.rowOffsets[static_cast<size_t>(y + h)] + x;
     }
     state.blockTable.resize(size_t{16} * (nr + np));
     if (!raw.empty()) std::memcpy(state.blockTable.data(), raw.data(), raw.size());
