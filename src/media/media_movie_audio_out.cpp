@@ -11,7 +11,7 @@ namespace movie {
 namespace {
 
 constexpr uint32_t kPassMs = 15;
-constexpr uint32_t kDrainStepMs = 5;
+constexpr uint32_t kDrainStepMs = 1;
 
 void defaultPause(uint32_t ms) {
     plat::sleepMs(ms);
