@@ -78,5 +78,7 @@ void writeLocalizedTexts(WorldWriter& out);
 void writeLights(WorldWriter& out);
 // The sounds and the two songs.
 void writeSounds(WorldWriter& out);
+// The intro's test movie and its subtitle.
+void writeIntroMovie(WorldWriter& out);
 
 } // namespace mkworld
