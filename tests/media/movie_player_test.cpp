@@ -4,6 +4,8 @@
 #include "fixtures/iff_writer.h"
 #include "fixtures/movie_writer.h"
 #include "media/media_movie_state.h"
+#include "platform/audio.h"
+#include "platform/test_hooks.h"
 #include "platform/time.h"
 #include "support/test_support.h"
 
@@ -190,6 +192,32 @@ TEST_F(MoviePlayerTest, ThreadedPlayerOpensAndClosesWhateverTheMovie) {
         EXPECT_EQ(p.state.load(), kQmClosed);
     }
     EXPECT_EQ(QmPlayerOpen((dir_ / "missing.wve").string().c_str(), nullptr), nullptr);
+}
+
+TEST_F(MoviePlayerTest, TheSoundIsHeardOnTheAudioLayersVoice) {
+    MovieDescription m = smallMovie(8);
+    m.audio = MovieAudio::Pcm;
+    m.channels = 2;
+    for (int k = 0; k < 22050; ++k) m.samples.insert(m.samples.end(), {1000, -2000});
+    const std::string path = write(m);
+    ASSERT_EQ(plat::openAudio(), plat::AudioDevice::Headless);
+    const uint32_t rate = plat::audioOutputRate();
+    QmPlayer p;
+    p.flags = kQmThread | kQmAudio;
+    ASSERT_EQ(QmPlayerOpen(path.c_str(), &p), &p);
+    // The headless device plays only as far as it is advanced.
+    std::vector<int16_t> heard;
+    for (int k = 0; k < 400 && p.state.load() != kQmStopped; ++k) {
+        const std::vector<int16_t> out = plat::test::advanceAudio(rate / 100);
+        heard.insert(heard.end(), out.begin(), out.end());
+        plat::sleepMs(10);
+    }
+    QmPlayerClose(&p);
+    plat::closeAudio();
+    size_t matching = 0;
+    for (size_t k = 0; k + 1 < heard.size(); k += 2) matching += heard[k] == 1000 && heard[k + 1] == -2000;
+    // Most of the second of sound, at the output rate, left and right apart.
+    EXPECT_GT(matching, rate * 3 / 4) << heard.size();
 }
 
 } // namespace
