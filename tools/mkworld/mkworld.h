@@ -81,5 +81,7 @@ void writeChatTexts(WorldWriter& out);
 void writeLights(WorldWriter& out);
 // The sounds and the two songs.
 void writeSounds(WorldWriter& out);
+// The intro's test movie and its subtitle.
+void writeIntroMovie(WorldWriter& out);
 
 } // namespace mkworld

@@ -73,6 +73,7 @@ bool writeWorld(const WorldOptions& options, std::string* error) {
     writeLocalizedTexts(out);
     writeChatTexts(out);
     writeLights(out);
+    writeIntroMovie(out);
     // Last, so that a world cut short is never named as an install.
     if (out.ok()) out.check(fixtures::registerInstallFolder(settings, world), settings.string());
     *error = out.error();
