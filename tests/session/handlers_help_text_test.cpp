@@ -31,7 +31,7 @@ Bytes helpText(uint32_t serial, const std::u16string& text, bool oddByte = false
 
 // The text's terminator dropped, the length mended.
 Bytes cutTerminator(Bytes bytes) {
-    bytes.resize(bytes.size() - 2);
+    bytes.erase(bytes.end() - 2, bytes.end());
     bytes[1] = static_cast<uint8_t>(bytes.size() >> 8);
     bytes[2] = static_cast<uint8_t>(bytes.size());
     return bytes;
