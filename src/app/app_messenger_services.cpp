@@ -4,8 +4,10 @@
 #include "chat/chat_gm_chat.h"
 #include "chat/chat_gms_line.h"
 #include "chat/chat_messenger.h"
+#include "chat/chat_messenger_gump.h"
 #include "chat/chat_messenger_list.h"
 #include "chat/chat_messenger_store.h"
+#include "chat/chat_messenger_windows.h"
 #include "net/gms_sock.h"
 #include "session/login_flow.h"
 #include "windows/windows_journal.h"
@@ -37,9 +39,5 @@ void CApp::InstallMessengerServices() {
     services.characterName = characterName;
     services.shardName = shardName;
     services.systemText = [](const char16_t* text) { ShowUnicodeSystemText(43, 3, text, "ENU"); };
-    InstallGMChatServices(services);
-    Messenger::StoreServices store{.send = GMS::SendLine};
-    InstallMessageListServices(services, store);
-    GMS::SetGMSServices(services);
-    Messenger::SetStoreServices(store);
+    InstallMessengerWindows(services);
 }

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Messenger {
@@ -15,14 +16,20 @@ void ResetConnection();
 // Frees the stored messages and the address book.
 void FreeMessages();
 
-// The messenger windows' pages: at most kMaxPages texts, and the page on view (-1: none).
+// The web window's page history: a ring of kMaxPages addresses, the count recorded so far and the
+// position its history button steps from (-1: none).
 struct PageTable {
     static constexpr size_t kMaxPages = 500;
-    std::vector<std::string> pages;
-    int32_t current = -1;
+    std::vector<std::u16string> pages;
+    size_t count = 0;
+    int32_t position = -1;
 };
 extern PageTable g_MessengerPages;
 // Every page goes and none is on view.
 void FreePageTable();
+// The start page as entry 0, the position on it.
+void RecordStartPage(std::u16string_view address);
+// A followed link: stored at count modulo the ring, the position on the page before it.
+void RecordPage(std::u16string_view address);
 
 } // namespace Messenger

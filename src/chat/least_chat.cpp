@@ -9,9 +9,3 @@ uint32_t HelpQueueSelection = kNoHelpQueueSelection;
 void Messenger::ResetConnection() {
     g_MessengerId = -1;
 }
-
-Messenger::PageTable Messenger::g_MessengerPages;
-
-void Messenger::FreePageTable() {
-    g_MessengerPages = PageTable{};
-}

@@ -78,8 +78,8 @@ TEST_F(LoginWayBack, ShutDownFreesTheServerAndCharacterListsAndTheMessengerPages
     ASSERT_EQ(g_Login.shards.size(), 3u);
     ASSERT_EQ(g_Login.slots[1].name, "Bren");
     ASSERT_EQ(g_Login.starts.size(), 2u);
-    Messenger::g_MessengerPages.pages = {"first page", "second page"};
-    Messenger::g_MessengerPages.current = 1;
+    Messenger::g_MessengerPages.pages = {u"first page", u"second page"};
+    Messenger::g_MessengerPages.position = 1;
 
     CApp::shutdown();
     EXPECT_EQ(g_Login.shards.capacity(), 0u);
@@ -90,7 +90,7 @@ TEST_F(LoginWayBack, ShutDownFreesTheServerAndCharacterListsAndTheMessengerPages
     EXPECT_EQ(g_Login.characterCount, 0);
     EXPECT_EQ(g_Login.starts.capacity(), 0u);
     EXPECT_TRUE(Messenger::g_MessengerPages.pages.empty());
-    EXPECT_EQ(Messenger::g_MessengerPages.current, -1);
+    EXPECT_EQ(Messenger::g_MessengerPages.position, -1);
 }
 
 } // namespace
