@@ -3,6 +3,7 @@
 
 #include "app/app_main_window.h"
 #include "app/app_state.h"
+#include "chat/chat_gms_line.h"
 #include "gump/gump_app_services.h"
 #include "gump/gump_html_box.h"
 
@@ -15,6 +16,7 @@ void InstallGumpAppServices() {
     SetGumpAppServices(services);
     HtmlBoxServices html;
     html.openWebPage = OpenWebPage;
+    html.askMessengerPage = [](const std::u16string& href) { GMS::SendLine(GMS::kGetPage, href); };
     SetHtmlBoxServices(html);
 }
 

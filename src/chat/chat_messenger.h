@@ -16,20 +16,7 @@ void ResetConnection();
 // Frees the stored messages and the address book.
 void FreeMessages();
 
-// The web window's page history: a ring of kMaxPages addresses, the count recorded so far and the
-// position its history button steps from (-1: none).
-struct PageTable {
-    static constexpr size_t kMaxPages = 500;
-    std::vector<std::u16string> pages;
-    size_t count = 0;
-    int32_t position = -1;
-};
-extern PageTable g_MessengerPages;
-// Every page goes and none is on view.
+// The web window's page history goes: no address is kept and none is on view.
 void FreePageTable();
-// The start page as entry 0, the position on it.
-void RecordStartPage(std::u16string_view address);
-// A followed link: stored at count modulo the ring, the position on the page before it.
-void RecordPage(std::u16string_view address);
 
 } // namespace Messenger

@@ -24,28 +24,8 @@ CReadMessageGump* g_pReadMessageGump = nullptr;
 namespace Messenger {
 
 PendingRead g_PendingRead;
-PageTable g_MessengerPages;
-
 void FreePageTable() {
-    g_MessengerPages = PageTable{};
-}
-
-void RecordStartPage(std::u16string_view address) {
-    PageTable& history = g_MessengerPages;
-    history.pages.assign(PageTable::kMaxPages, std::u16string());
-    history.pages[0] = std::u16string(address);
-    history.count = 1;
-    history.position = 0;
-}
-
-void RecordPage(std::u16string_view address) {
-    PageTable& history = g_MessengerPages;
-    if (history.pages.size() != PageTable::kMaxPages)
-        history.pages.assign(PageTable::kMaxPages, std::u16string());
-    history.pages[history.count % PageTable::kMaxPages] =
-        std::u16string(address.substr(0, GMS::kMaxLineUnits / 2));
-    history.position = static_cast<int32_t>(std::min<size_t>(history.count, INT32_MAX)) - 1;
-    ++history.count;
+    ResetHtmlPageHistory();
 }
 
 } // namespace Messenger
@@ -555,7 +535,11 @@ CMessengerWebGump::CMessengerWebGump(int32_t atX, int32_t atY, int32_t w, int32_
     debugName = "messenger web gump";
     g_pWebGump = this;
     titleCentred = true;
-    if (Messenger::g_MessengerPages.count == 0) Messenger::RecordStartPage(GMS::kStartPage);
+    if (HtmlPageHistoryCount() == 0) {
+        // The start page is entry 0, and the history button starts on it.
+        HtmlPageHistoryRecord(std::u16string(GMS::kStartPage));
+        SetHtmlPageHistoryPosition(0);
+    }
     mainField = new CHTMLBox(this, 0, 0, 0, true);
     ShowPage(kLoading);
     finish({{2, 0}, {0, 0}, {5, 5}}, w, h);
@@ -575,19 +559,15 @@ void CMessengerWebGump::ShowPage(std::u16string_view html) {
 }
 
 void CMessengerWebGump::UpdateButtons() {
-    enable(*this, 5, Messenger::g_MessengerPages.position >= 0);
+    enable(*this, 5, HtmlPageHistoryPosition() >= 0);
 }
 
 void CMessengerWebGump::HandleButtonPress(int32_t id) {
     if (id != 5) return;
-    Messenger::PageTable& history = Messenger::g_MessengerPages;
-    if (history.position < 0) return;
-    GMS::SendLine(GMS::kGetPage,
-                  history.pages[static_cast<size_t>(history.position) % Messenger::PageTable::kMaxPages]);
-    if (static_cast<size_t>(history.position) + 1 == history.count)
-        --history.position;
-    else
-        ++history.position;
+    const int32_t position = HtmlPageHistoryPosition();
+    if (position < 0) return;
+    GMS::SendLine(GMS::kGetPage, HtmlPageHistoryEntry(position));
+    SetHtmlPageHistoryPosition(position + 1 == HtmlPageHistoryCount() ? position - 1 : position + 1);
 }
 
 namespace {

@@ -24,6 +24,8 @@ struct HtmlBoxServices {
     void (*openWebPage)(const char* url) = nullptr;
     // The help-queue box answers an open target cursor with the current call's customer.
     void (*answerTargetWithCustomer)() = nullptr;
+    // An INT link: the messenger service is asked for the page.
+    void (*askMessengerPage)(const std::u16string& href) = nullptr;
 };
 void SetHtmlBoxServices(const HtmlBoxServices& services);
 

@@ -5,6 +5,7 @@
 #include "chat/chat_messenger_windows.h"
 #include "core/game_flags.h"
 #include "gump/gump_html_box.h"
+#include "gump/gump_html_document.h"
 
 namespace {
 
@@ -264,14 +265,26 @@ TEST_F(Messenger_, TheWebWindowShowsPagesAndStepsThroughItsHistory) {
     GMS::HandleLine(u"/f  ");
     EXPECT_EQ(*g_pWebGump->mainField->Text(), u"Cannot load the requested page.");
 
-    Messenger::RecordPage(u"http://a/");
-    EXPECT_EQ(Messenger::g_MessengerPages.position, 0);
+    // An INT link asks the service for its page and is kept in the history, the position on the
+    // page before it.
+    SetHtmlBoxServices(
+        {.askMessengerPage = [](const std::u16string& href) { GMS::SendLine(GMS::kGetPage, href); }});
+    g_pWebGump->ShowPage(u"<BODY><A INT HREF=\"http://a/\">go</A></BODY>");
+    const HtmlLink& link = g_pWebGump->mainField->document->links.at(0);
+    ASSERT_FALSE(link.regions.empty());
+    const plat::Rect at = link.regions[0];
+    g_pWebGump->mainField->HandleLButtonDown(at.left + 1, at.top + 1);
+    g_pWebGump->mainField->HandleLButtonUp(at.left + 1, at.top + 1);
+    SetHtmlBoxServices({});
+    EXPECT_EQ(sent(), u"/g http://a/\r\n|");
+    EXPECT_EQ(HtmlPageHistoryPosition(), 0);
+    EXPECT_EQ(HtmlPageHistoryCount(), 2);
     press(g_pWebGump->buttons[5]);
     EXPECT_EQ(sent(), u"/g " + std::u16string(GMS::kStartPage) + u"\r\n|");
-    EXPECT_EQ(Messenger::g_MessengerPages.position, 1);
+    EXPECT_EQ(HtmlPageHistoryPosition(), 1);
     press(g_pWebGump->buttons[5]);
     EXPECT_EQ(sent(), u"/g http://a/\r\n|");
-    EXPECT_EQ(Messenger::g_MessengerPages.position, 0) << "back from the last entry";
+    EXPECT_EQ(HtmlPageHistoryPosition(), 0) << "back from the last entry";
     delete g_pWebGump;
     EXPECT_EQ(sent(), u"ECHO: leaving\r\n|");
 }
