@@ -185,7 +185,7 @@ int32_t CMessengerGump::headerLines() const {
 
 void CMessengerGump::DrawFrame() {
     // The minimised look keeps its art until the window is restored.
-    if (shrunk_) return;
+    if (look_.Shrunk()) return;
     currentFrame = 0;
     pitch = (width + 7) / 8 * 8;
     AllocateFrame(0, "framedata for CMessengerGump");
@@ -220,7 +220,7 @@ void CMessengerGump::DrawFrame() {
 }
 
 void CMessengerGump::Layout() {
-    if (shrunk_) return;
+    if (look_.Shrunk()) return;
     const int32_t e = MessengerArtWidth(kArtFrame + kPieceTopRight);
     const int32_t b = MessengerArtHeight(kArtFrame + kPieceTopRight);
     const int32_t w = width, h = height;
@@ -278,45 +278,15 @@ void CMessengerGump::Layout() {
 void CMessengerGump::Draw(const plat::Rect& clip) {
     if (!visible) return;
     UpdateButtons();
-    if (minimized) shrink();
+    if (minimized)
+        look_.Shrink(*this, Messenger::CountUnreadMessages() > 0 ? kArtMinimisedUnread : kArtMinimised, 1);
     CGump::Draw(clip);
-}
-
-void CMessengerGump::shrink() {
-    const uint32_t art = Messenger::CountUnreadMessages() > 0 ? kArtMinimisedUnread : kArtMinimised;
-    if (!shrunk_) {
-        shrunk_ = true;
-        normalWidth_ = width;
-        normalHeight_ = height;
-        hidden_.clear();
-        for (CGump* child = firstChild; child != nullptr; child = child->next)
-            if (child->IsVisible()) hidden_.push_back(child), child->SetVisible(0);
-    } else if (art == shownArt_) {
-        return;
-    }
-    shownArt_ = art;
-    int32_t mw = 0, mh = 0;
-    GumpArt::GetSize(art, &mw, &mh);
-    width = minimizedWidth = std::max(mw, 1);
-    height = minimizedHeight = std::max(mh, 1);
-    pitch = (width + 7) / 8 * 8;
-    if (uint16_t* frame = AllocateFrame(1, "minimised frame for CMessengerGump"); frame != nullptr)
-        TileGumpArt(art, FrameBitmap(frame));
-    currentFrame = 1;
 }
 
 void CMessengerGump::RestoreWindow() {
     if (!minimized) return;
     Restore();
-    if (shrunk_) {
-        shrunk_ = false;
-        shownArt_ = 0;
-        width = normalWidth_;
-        height = normalHeight_;
-        pitch = (width + 7) / 8 * 8;
-        for (CGump* child : hidden_) child->SetVisible(1);
-        hidden_.clear();
-    }
+    look_.Unshrink(*this);
     currentFrame = 0;
     Layout();
 }
@@ -332,36 +302,20 @@ bool CMessengerGump::IsPointInGump(int32_t px, int32_t py) {
 
 void CMessengerGump::HandleLButtonDown(int32_t px, int32_t py) {
     raiseAndDrag(px, py);
-    dragStarted = false;
-    if (!minimized) {
-        clickState = 0;
-        return;
-    }
-    const uint32_t now = g_TimeSource();
-    if (clickState == 1 && now - clickTime <= plat::doubleClickTime()) {
-        clickState = 2;
-    } else {
-        clickState = 1;
-        clickTime = now;
-    }
+    look_.Press(minimized != 0);
 }
 
 void CMessengerGump::HandleLButtonUp(int32_t, int32_t) {
     endDrag();
-    if (minimized && clickState == 2 && !dragStarted) {
-        clickState = 0;
-        RestoreWindow();
-        SoundManager::PlaySoundIfEnabled(kRestoreSound, 0, 0);
-        newMessageMark = false;
-    }
+    if (!look_.Release(minimized != 0)) return;
+    RestoreWindow();
+    SoundManager::PlaySoundIfEnabled(kRestoreSound, 0, 0);
+    newMessageMark = false;
 }
 
 void CMessengerGump::HandleMouseDrag(int32_t px, int32_t py) {
     if (!dragging || buttons[0] == nullptr) return;
-    if (px != pressX || py != pressY) {
-        dragStarted = true;
-        clickState = 0;
-    }
+    if (px != pressX || py != pressY) look_.Drag();
     dragTo(px, py);
 }
 

@@ -5,6 +5,7 @@
 // that must close from inside a sub-window's answer closes later, in the next update.
 #pragma once
 
+#include "chat/chat_minimised_look.h"
 #include "chat/chat_window.h"
 #include "render/render_font_manager.h"
 
@@ -80,9 +81,6 @@ public:
     CHTMLBox* subjectField = nullptr;
     CHTMLBox* mainField = nullptr;
     int32_t minWidth = 320, minHeight = 160;
-    int32_t clickState = 0;
-    uint32_t clickTime = 0;
-    bool dragStarted = false;
     bool newMessageMark = false;
     // The window's own number: the action, the message index or the recipient index.
     int32_t value = 0;
@@ -94,13 +92,8 @@ protected:
 
 private:
     int32_t headerLines() const;
-    // The minimised look: the window takes the art's size and hides its children until restored.
-    void shrink();
     CMessengerGump* owner_ = nullptr;
-    bool shrunk_ = false;
-    uint32_t shownArt_ = 0;
-    int32_t normalWidth_ = 0, normalHeight_ = 0;
-    std::vector<CGump*> hidden_;
+    MinimisedLook look_;
 };
 
 // Yes (button 3) answers the owner with the action and closes when it agrees; without an owner

@@ -1,4 +1,5 @@
 #include "chat_messenger_fixture.h"
+#include "gump/gump_mouse_manager.h"
 
 namespace {
 
@@ -42,6 +43,52 @@ TEST_F(GMChat, TheScrollBarFollowsTheMessageBoxAndDrivesIt) {
     EXPECT_EQ(box->pos, box->range - CChatTextBox::kStep);
     window->OnThumbMoved(0, 100, window->scrollBar);
     EXPECT_EQ(box->pos, 0);
+}
+
+TEST_F(GMChat, TheMinimisedWindowComesBackOnADoubleClickAndAClickedLineIsTranslated) {
+    auto* window = new CGMChatGump(10, 10, 200, 220, 1, u"Gm");
+    window->Minimize();
+    window->AddText(u"hola", 0, -1, -1, u"ESP");
+    EXPECT_TRUE(window->newMessage);
+    window->Draw({0, 0, 640, 480});
+    EXPECT_EQ(window->GetWidth(), 10) << "the minimised look's art";
+    EXPECT_FALSE(window->messageBox->IsVisible());
+    window->HandleLButtonDown(1, 1);
+    window->HandleMouseDrag(6, 6);
+    window->HandleLButtonUp(6, 6);
+    window->HandleLButtonDown(1, 1);
+    window->HandleLButtonUp(1, 1);
+    EXPECT_TRUE(window->minimized) << "a drag between the presses is no double click";
+    window->HandleLButtonDown(1, 1);
+    window->HandleLButtonUp(1, 1);
+    ASSERT_FALSE(window->minimized);
+    EXPECT_EQ(window->GetWidth(), 200);
+    EXPECT_FALSE(window->newMessage);
+    EXPECT_TRUE(window->messageBox->IsVisible());
+
+    // A release over the Spanish line asks for its translation while translation is not automatic;
+    // what comes back is added in the user's language.
+    static std::u16string asked;
+    asked.clear();
+    GMS::GMSServices services = GMS::Services();
+    services.translateLine = [](const char16_t* text, const char16_t* code) {
+        asked = std::u16string(text) + u"|" + code;
+        return true;
+    };
+    GMS::SetGMSServices(services);
+    g_ConfigOptions.translationAutomatic = false;
+    CChatTextBox* box = window->messageBox;
+    int32_t sx = 0, sy = 0;
+    box->GumpToScreenCoords(&sx, &sy);
+    MouseManager::SetMousePos(sx + 5, sy + box->GetHeight() - box->Lines().back().height / 2);
+    window->HandleLButtonUp(box->GetX() + 5, box->GetY() + box->GetHeight() - 2);
+    EXPECT_EQ(asked, u"hola|ESP");
+    AddTranslatedGMChatLine(u"Gm", u"hello");
+    EXPECT_EQ(box->Lines().back().text, u"Gm: hello");
+    asked.clear();
+    g_ConfigOptions.translationAutomatic = true;
+    window->HandleLButtonUp(box->GetX() + 5, box->GetY() + box->GetHeight() - 2);
+    EXPECT_TRUE(asked.empty()) << "the automatic translation already did it";
 }
 
 TEST_F(GMChat, TheWindowAsShown) {

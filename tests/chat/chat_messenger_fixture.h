@@ -74,6 +74,7 @@ protected:
         arts[211] = solidArt(6, 6, 0x4210);
         arts[4000] = solidArt(20, 16, 0x7C00);
         arts[4001] = solidArt(20, 16, 0x001F);
+        arts[2642] = solidArt(10, 10, 0x001F);
         startWith(arts);
         plat::wsaStartup();
         GMS::GMSServices services;
