@@ -328,7 +328,13 @@ void CMessengerGump::OnChar(int32_t key) {
 }
 
 void CMessengerGump::Update() {
-    if (closePending) delete this;
+    if (closePending) {
+        delete this;
+        return;
+    }
+    // A press on a row changed the selection; the rows are rebuilt now that no row is on the stack.
+    if (messageList != nullptr) messageList->RefreshIfPending();
+    if (addressList != nullptr) addressList->RefreshIfPending();
 }
 
 void CMessengerGump::Raise() {

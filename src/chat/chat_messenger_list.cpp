@@ -363,11 +363,6 @@ CMessageListGump::~CMessageListGump() {
     if (g_pMessageListGump == this) g_pMessageListGump = nullptr;
 }
 
-void CMessageListGump::Update() {
-    listBox->RefreshIfPending();
-    CMessengerGump::Update();
-}
-
 void CMessageListGump::UpdateButtons() {
     const bool composing = g_pComposeGump != nullptr;
     const bool chosen = listBox->HasSelection();

@@ -133,7 +133,6 @@ public:
     void HandleButtonPress(int32_t id) override;
     bool OnSubDialogResult(int32_t action, const char16_t* text, int32_t index) override;
     void UpdateButtons() override;
-    void Update() override;
 
     CMessageListBox* listBox = nullptr;
 };

@@ -161,7 +161,6 @@ CAddressBookGump::~CAddressBookGump() {
 }
 
 void CAddressBookGump::UpdateButtons() {
-    addressList->RefreshIfPending();
     const AddressBookEntry* e = entry(selectedEntry(*this));
     enable(*this, 6, g_pComposeGump == nullptr && e != nullptr);
     for (const int32_t i : {8, 9, 11}) enable(*this, i, e != nullptr && !e->special);

@@ -345,9 +345,22 @@ TEST_F(Messenger_, TheWindowsAsShown) {
     new CReadMessageGump(g_pMessageListGump, 0, 0, 450, 300, 1);
     const std::map<uint16_t, char> key{{0x2108, '#'}, {0x7FFF, 'w'}, {0x7C00, 'r'}, {0x001F, 'b'},
                                        {0x03E0, 'g'}, {0x4210, '='}, {0x0C63, 't'}, {0x7FE0, 'y'}};
+    new CReplyMessageGump(g_pMessageListGump, 5, 5, 450, 300, 0, -1, -1);
+    new CAddressBookGump(g_pMessageListGump, 0, 0, 400, 400);
+    g_pAddressBookGump->addressList->rows.at(1)->HandleLButtonDown(3, 3);
+    update();
+    CMessengerGump* question = CMessengerYesNoGump::Ask(g_pMessageListGump, 260, 190, kActionDeleteOne,
+                                                        u"Are you sure you want to delete this message?");
+    CGumpManager::OpenWebPageGump();
+    g_pWebGump->Resize(320, 160, 0);
+    GMS::HandleLine(u"/h  <TITLE>News</TITLE><BODY>Today <A HREF=\"http://a/\">more</A></BODY>");
     for (const auto& [name, window] :
          {std::pair<const char*, CGump*>{"message_list_window", g_pMessageListGump},
-          {"read_message_window", g_pReadMessageGump}}) {
+          {"read_message_window", g_pReadMessageGump},
+          {"compose_window", g_pComposeGump},
+          {"address_book_window", g_pAddressBookGump},
+          {"messenger_yes_no_box", question},
+          {"messenger_web_window", g_pWebGump}}) {
         Canvas canvas(window->GetWidth(), window->GetHeight());
         compose(window, 0, 0, canvas);
         if (const char* dir = std::getenv("VH_MESSENGER_DUMP"))
