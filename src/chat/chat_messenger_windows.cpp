@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <optional>
 
 CMessengerWebGump* g_pWebGump = nullptr;
 CAddressBookGump* g_pAddressBookGump = nullptr;
@@ -329,6 +330,7 @@ void CReplyMessageGump::setBody() {
 void CReplyMessageGump::setRecipient(int32_t index) {
     const AddressBookEntry* e = entry(index);
     value = e != nullptr ? index : -1;
+    recipient_ = e != nullptr ? std::optional<AddressBookEntry>(*e) : std::nullopt;
     useAccountName_ = e != nullptr && e->special;
     fromText = GMS::DisplayName(useAccountName_);
     const std::u16string label =
@@ -351,13 +353,13 @@ std::u16string CReplyMessageGump::subjectText() const {
 }
 
 bool CReplyMessageGump::CanSend() const {
-    if (entry(value) == nullptr) return false;
+    if (!recipient_) return false;
     return !mainField->placeholder && bodyText() != kBodyPlaceholder;
 }
 
 bool CReplyMessageGump::Send() {
     if (!CanSend()) return false;
-    const AddressBookEntry& to = *entry(value);
+    const AddressBookEntry& to = *recipient_;
     std::u16string body = bodyText();
     if (includeOriginal && !quoted.empty()) body += u"<BQ>" + quoted + u"\n</BQ>";
     return GMS::SendLine(GMS::kSendMessage,
@@ -441,14 +443,14 @@ CNewMessageGump::CNewMessageGump(CMessengerGump* owner, int32_t atX, int32_t atY
 }
 
 bool CNewMessageGump::CanSend() const {
-    if (toField != nullptr && entry(value) == nullptr) return false;
+    if (toField != nullptr && !recipient_) return false;
     const std::u16string text = bodyText();
     return !mainField->placeholder && text != u"[Enter message body here.]" && text != kBodyPlaceholder;
 }
 
 bool CNewMessageGump::Send() {
     if (!CanSend()) return false;
-    const AddressBookEntry* to = entry(value);
+    const AddressBookEntry* to = recipient_ ? &*recipient_ : nullptr;
     const std::u16string address = to != nullptr ? to->address : givenAddress;
     const std::u16string name = to != nullptr ? to->name : givenName;
     const std::u16string description = to != nullptr ? to->description : u"dummy";
@@ -468,6 +470,7 @@ CReadMessageGump::CReadMessageGump(CMessengerGump* owner, int32_t atX, int32_t a
     minWidth = 450;
     minHeight = 300;
     value = index;
+    if (const MessengerMessage* shown = message(index)) messageId_ = shown->id;
     title = u"Read Message";
     showTo = showFrom = showDate = showSubject = true;
     MessengerMessage* m = message(index);
@@ -495,8 +498,14 @@ void CReadMessageGump::UpdateButtons() {
     enable(*this, 10, g_pComposeGump == nullptr);
 }
 
+int32_t CReadMessageGump::Index() {
+    // A new list may have moved or dropped the message: it is found by its id.
+    value = messageId_ != 0 ? Messenger::FindMessage(messageId_) : -1;
+    return value;
+}
+
 void CReadMessageGump::HandleButtonPress(int32_t id) {
-    const MessengerMessage* m = message(value);
+    const MessengerMessage* m = message(Index());
     if (m == nullptr) return;
     switch (id) {
     case 7:
@@ -519,7 +528,7 @@ void CReadMessageGump::HandleButtonPress(int32_t id) {
 
 bool CReadMessageGump::OnSubDialogResult(int32_t action, const char16_t*, int32_t) {
     if (action != kActionDeleteOne && action != kActionDeleteGiven) return true;
-    if (message(value) != nullptr) Messenger::DeleteMessages(value, value, action == kActionDeleteGiven);
+    if (message(Index()) != nullptr) Messenger::DeleteMessages(value, value, action == kActionDeleteGiven);
     if (g_pMessageListGump != nullptr) {
         g_pMessageListGump->listBox->ClearSelection();
         g_pMessageListGump->Layout();

@@ -4,8 +4,10 @@
 #pragma once
 
 #include "chat/chat_messenger_gump.h"
+#include "chat/chat_messenger_store.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace GMS {
@@ -62,6 +64,8 @@ protected:
     std::u16string bodyText() const;
     std::u16string subjectText() const;
     bool useAccountName_ = false;
+    // The picked entry as it was picked: a new book from the service leaves it be.
+    std::optional<AddressBookEntry> recipient_;
 };
 
 // The help mail's window, prefilled with what the game server gave.
@@ -80,6 +84,11 @@ public:
     void HandleButtonPress(int32_t id) override;
     bool OnSubDialogResult(int32_t action, const char16_t* text, int32_t index) override;
     void UpdateButtons() override;
+    // The shown message's place in the store now; -1 when it is gone.
+    int32_t Index();
+
+private:
+    uint32_t messageId_ = 0;
 };
 
 class CMessengerWebGump : public CMessengerGump {

@@ -114,13 +114,19 @@ TEST_F(Messenger_, TheReadWindowClosesAfterItsQuestionAndTakesTheBoxWithIt) {
     ASSERT_EQ(question->Owner(), read);
     EXPECT_EQ(question->description, u"Are you sure you want to delete this message?");
 
+    // A new list that moves the message leaves the window on it.
+    GMS::HandleLine(u"/s  9\r\nTo: <a> \"Al\"\r\nRead: 1\r\n1\r\nTo: <b@x> \"Bo\"\r\nRead: 1\r\n");
+    EXPECT_EQ(read->Index(), 1) << "Al's message sorts first";
+    (void)sent();
+
     // Yes deletes, and the read window answers no to closing the box: both go in the next update,
     // never while the box's button is still firing.
     press(question->buttons[3]);
     EXPECT_EQ(g_pReadMessageGump, read) << "still alive under the box's callback";
     EXPECT_TRUE(read->closePending);
     EXPECT_EQ(sent(), u"/o 1\r\n|");
-    EXPECT_EQ(Messenger::g_Messages.size(), 3u);
+    ASSERT_EQ(Messenger::g_Messages.size(), 1u);
+    EXPECT_EQ(Messenger::g_Messages[0]->id, 9u);
     update();
     EXPECT_EQ(g_pReadMessageGump, nullptr);
     EXPECT_EQ(topBox(), g_pMessageListGump) << "the question box went with its owner";
@@ -173,6 +179,8 @@ TEST_F(Messenger_, ComposeSendsOnlyOnceARecipientIsPickedAndTheBodyTyped) {
     update();
     EXPECT_EQ(g_pAddressPickerGump, nullptr);
     EXPECT_EQ(*compose->toField->Text(), u"Cy (friend)");
+    GMS::HandleLine(u"/b  <a@x> \"Al\" ()\r\n.\r\n");
+    (void)sent();
     compose->UpdateButtons();
     EXPECT_TRUE(compose->buttons[6]->disabled) << "the body still holds its placeholder";
 
