@@ -260,6 +260,13 @@ TEST_F(Messenger_, AMinimisedWindowIsRestoredByADoubleClickButNotByADrag) {
     EXPECT_FALSE(list->minimized);
     EXPECT_EQ(list->GetWidth(), 400);
     EXPECT_TRUE(list->listBox->IsVisible());
+
+    // The resize frame's size is kept to the window's minimum, and the list follows it.
+    list->Resize(100, 700, 0);
+    EXPECT_EQ(list->GetWidth(), 400);
+    EXPECT_EQ(list->GetHeight(), 700);
+    EXPECT_GT(list->listBox->GetHeight(), 600);
+    EXPECT_EQ(list->buttons[0]->GetY(), 700 - list->buttons[0]->GetHeight());
 }
 
 TEST_F(Messenger_, TheWebWindowShowsPagesAndStepsThroughItsHistory) {
