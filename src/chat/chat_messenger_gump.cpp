@@ -112,19 +112,6 @@ void MessengerDrawText(const BitmapBuf& bitmap, int font, std::u16string_view te
     UnicodeRestoreFont();
 }
 
-std::u16string MessengerPlainText(std::u16string_view text) {
-    std::u16string out;
-    for (const char16_t c : text) {
-        if (c == u'<')
-            out += u"&lt;";
-        else if (c == u'&')
-            out += u"&amp;";
-        else
-            out.push_back(c);
-    }
-    return out;
-}
-
 void CMessengerGump::finish(std::initializer_list<std::pair<int32_t, int32_t>> buttonsAt, int32_t w,
                             int32_t h) {
     for (const auto& [index, position] : buttonsAt) CreateButton(index, position);

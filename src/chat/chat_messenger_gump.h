@@ -28,8 +28,6 @@ int32_t MessengerArtHeight(uint32_t art);
 // One line of a Unicode font into a gump's bitmap, clipped to it.
 void MessengerDrawText(const BitmapBuf& bitmap, int font, std::u16string_view text, int32_t x, int32_t y,
                        uint16_t colour);
-// A given text for an HTML box that shows it as it is, markup characters escaped.
-std::u16string MessengerPlainText(std::u16string_view text);
 
 class CMessengerGump : public CChatWindowGump {
 public:

@@ -63,7 +63,7 @@ CHTMLBox* CMessengerRow::AddBox(int32_t atX, int32_t w, uint32_t style, const st
     if (w < 1) return nullptr;
     auto* box = new CHTMLBox(this, 0, style, 0, true);
     box->SetRect(atX, 0, w, CMessengerListBase::kRowHeight);
-    box->SetText(MessengerPlainText(text).c_str(), 1);
+    box->SetText(std::u16string(text).c_str(), 1);
     boxes.push_back(box);
     return box;
 }

@@ -283,14 +283,13 @@ CReplyMessageGump::CReplyMessageGump(CMessengerGump* owner, int32_t atX, int32_t
     }
     subjectField = new CHTMLBox(this, 0, 309, 0, true);
     if (answered != nullptr) {
-        subjectField->SetText(MessengerPlainText((reply ? u"Re: " : u"Fwd: ") + answered->subject).c_str(),
+        subjectField->SetText(std::u16string((reply ? u"Re: " : u"Fwd: ") + answered->subject).c_str(),
                               g_ConfigOptions.chatColorInput);
         subjectField->placeholder = false;
         quoted = answered->body;
         includeOriginal = true;
     } else {
-        subjectField->SetText(MessengerPlainText(kSubjectPlaceholder).c_str(),
-                              g_ConfigOptions.chatColorInput);
+        subjectField->SetText(std::u16string(kSubjectPlaceholder).c_str(), g_ConfigOptions.chatColorInput);
     }
     const uint32_t bodyStyle = answered != nullptr && !answered->toName.empty() ? 0 : 64;
     mainField = new CHTMLBox(this, 0, bodyStyle, 0, true);
@@ -319,9 +318,9 @@ void CReplyMessageGump::setBody() {
     std::u16string typed = std::u16string(kBodyPlaceholder);
     if (const std::u16string* text = mainField->Text(); text != nullptr && !mainField->placeholder)
         typed = *text;
-    std::u16string html = MessengerPlainText(typed);
+    std::u16string html = std::u16string(typed);
     if (mainField->placeholder && !quoted.empty()) html += u"\n";
-    if (includeOriginal && !quoted.empty()) html += u"<BQ>" + MessengerPlainText(quoted) + u"\n</BQ>";
+    if (includeOriginal && !quoted.empty()) html += u"<BQ>" + std::u16string(quoted) + u"\n</BQ>";
     const bool wasPlaceholder = mainField->placeholder || mainField->Text() == nullptr;
     mainField->SetText(html.c_str(), g_ConfigOptions.chatColorInput);
     mainField->placeholder = wasPlaceholder;
@@ -336,7 +335,7 @@ void CReplyMessageGump::setRecipient(int32_t index) {
     const std::u16string label =
         e != nullptr ? Messenger::EntryLabel(index) : std::u16string(kPickPlaceholder);
     if (toField != nullptr)
-        toField->SetText(MessengerPlainText(label).c_str(), g_ConfigOptions.chatColorInput);
+        toField->SetText(std::u16string(label).c_str(), g_ConfigOptions.chatColorInput);
     else
         toText = label;
 }
@@ -423,20 +422,19 @@ CNewMessageGump::CNewMessageGump(CMessengerGump* owner, int32_t atX, int32_t atY
     fromText = GMS::DisplayName(useAccountName_);
     if (mail.editRecipient) {
         toField = new CHTMLBox(this, kActionPicked, 823, 0, true);
-        toField->SetText(MessengerPlainText(mail.name.empty() ? kPickPlaceholder : mail.name).c_str(),
+        toField->SetText(std::u16string(mail.name.empty() ? kPickPlaceholder : mail.name).c_str(),
                          g_ConfigOptions.chatColorInput);
         toField->placeholder = false;
     } else {
         toText = mail.name;
     }
     subjectField = new CHTMLBox(this, 0, mail.editSubject ? 309 : 311, 0, true);
-    subjectField->SetText(
-        MessengerPlainText(mail.subject.empty() ? kSubjectPlaceholder : mail.subject).c_str(),
-        g_ConfigOptions.chatColorInput);
+    subjectField->SetText(std::u16string(mail.subject.empty() ? kSubjectPlaceholder : mail.subject).c_str(),
+                          g_ConfigOptions.chatColorInput);
     subjectField->placeholder = mail.subject.empty();
     mainField = new CHTMLBox(this, 0, mail.editBody ? 0 : 2, 0, true);
     const std::u16string body = mail.body.empty() ? u"[Enter message body here.]" : mail.body;
-    mainField->SetText(MessengerPlainText(body).c_str(), g_ConfigOptions.chatColorInput);
+    mainField->SetText(std::u16string(body).c_str(), g_ConfigOptions.chatColorInput);
     mainField->placeholder = mail.body.empty();
     includeOriginal = false;
     finish({{1, 0}, {2, 0}, {0, 0}, {6, 1}, {4, 5}}, w, h);
@@ -482,8 +480,7 @@ CReadMessageGump::CReadMessageGump(CMessengerGump* owner, int32_t atX, int32_t a
     }
     mainField = new CHTMLBox(this, 0, m != nullptr && !m->toName.empty() ? 66 : 2, 0, true);
     mainField->SetRect(0, 0, 450, 300);
-    mainField->SetText(MessengerPlainText(m != nullptr ? m->body : u"").c_str(),
-                       g_ConfigOptions.chatColorInput);
+    mainField->SetText(std::u16string(m != nullptr ? m->body : u"").c_str(), g_ConfigOptions.chatColorInput);
     mainField->placeholder = false;
     finish({{1, 0}, {2, 0}, {0, 0}, {7, 1}, {10, 3}, {8, 4}, {9, 5}}, w, h);
     if (m != nullptr) markRead(*m);
