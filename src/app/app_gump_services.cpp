@@ -7,6 +7,7 @@
 #include "app/app_speech_throttle.h"
 #include "app/app_state.h"
 #include "chat/chat_conference.h"
+#include "chat/chat_gms_line.h"
 #include "chat/chat_help_queue.h"
 #include "gump/gump_app_services.h"
 #include "gump/gump_html_box.h"
@@ -31,6 +32,7 @@ void InstallGumpAppServices() {
     HtmlBoxServices html;
     html.openWebPage = OpenWebPage;
     html.openQueueMenu = OpenGMMenu;
+    html.askMessengerPage = [](const std::u16string& href) { GMS::SendLine(GMS::kGetPage, href); };
     SetHtmlBoxServices(html);
     SetOptionColourServices({.get = GetSavedColorConfigOption, .set = SetSavedColorConfigOption});
 

@@ -4,10 +4,13 @@
 #include "chat/chat_gm_chat.h"
 #include "chat/chat_gms_line.h"
 #include "chat/chat_messenger.h"
+#include "chat/chat_messenger_gump.h"
 #include "chat/chat_messenger_list.h"
 #include "chat/chat_messenger_store.h"
+#include "chat/chat_messenger_windows.h"
 #include "net/gms_sock.h"
 #include "session/login_flow.h"
+#include "session/translation_client.h"
 #include "windows/windows_journal.h"
 
 namespace {
@@ -37,9 +40,15 @@ void CApp::InstallMessengerServices() {
     services.characterName = characterName;
     services.shardName = shardName;
     services.systemText = [](const char16_t* text) { ShowUnicodeSystemText(43, 3, text, "ENU"); };
-    InstallGMChatServices(services);
-    Messenger::StoreServices store{.send = GMS::SendLine};
-    InstallMessageListServices(services, store);
-    GMS::SetGMSServices(services);
-    Messenger::SetStoreServices(store);
+    services.translateLine = [](const char16_t* text, const char16_t* languageCode) {
+        std::string code;
+        for (const char16_t* c = languageCode; c != nullptr && *c != 0 && code.size() < 3; ++c)
+            code.push_back(static_cast<char>(*c & 0x7F));
+        if (!LanguageTranslationServer::setSourceLanguageCode(code.c_str())) return false;
+        const auto arrived = [](uint32_t, uint32_t, const char16_t* name, const char16_t* translated) {
+            AddTranslatedGMChatLine(name, translated);
+        };
+        return LanguageTranslationServer::requestTranslation(nullptr, text, arrived, 0, 0) != -1;
+    };
+    InstallMessengerWindows(services);
 }

@@ -5,6 +5,7 @@
 #include "chat/chat_gms_line.h"
 #include "chat/chat_text_box.h"
 #include "core/config_file.h"
+#include "core/language_manager.h"
 #include "gump/gump_button.h"
 #include "gump/gump_helpers.h"
 #include "gump/gump_manager.h"
@@ -39,7 +40,7 @@ int32_t g_savedX = -1, g_savedY = 0, g_savedW = 640, g_savedH = 480;
 
 CGMChatGump::CGMChatGump(int32_t atX, int32_t atY, int32_t w, int32_t h, uint32_t id,
                          std::u16string_view name)
-    : CChatWindowGump(atX, atY, w, h), gmId(id), gmName(name.substr(0, 255)) {
+    : CChatWindowGump(atX, atY, w, h, 2), gmId(id), gmName(name.substr(0, 255)) {
     debugName = "gm chat gump";
     g_pGMChatGump = this;
     const ConfigOptions& o = g_ConfigOptions;
@@ -133,18 +134,55 @@ void CGMChatGump::Resize(int32_t w, int32_t h, int32_t) {
     layout();
 }
 
-void CGMChatGump::HandleLButtonDown(int32_t px, int32_t py) {
-    raiseAndDrag(px, py);
+void CGMChatGump::Draw(const plat::Rect& clip) {
+    if (visible && minimized) look_.Shrink(*this, kArtMinimised, 1);
+    CChatWindowGump::Draw(clip);
 }
 
-void CGMChatGump::HandleLButtonUp(int32_t, int32_t) {
+void CGMChatGump::HandleLButtonDown(int32_t px, int32_t py) {
+    raiseAndDrag(px, py);
+    look_.Press(minimized != 0);
+}
+
+void CGMChatGump::HandleLButtonUp(int32_t px, int32_t py) {
     endDrag();
+    if (look_.Release(minimized != 0)) {
+        Restore();
+        look_.Unshrink(*this);
+        newMessage = false;
+        layout();
+        return;
+    }
+    if (minimized) return;
+    const int32_t tx = px - titleBox->GetX(), ty = py - titleBox->GetY();
+    if (tx >= 0 && ty >= 0 && tx < titleBox->GetWidth() && ty < titleBox->GetHeight()) {
+        HandleButtonPress(0);
+        return;
+    }
     CGumpManager::SetFocus(editLine);
     editLine->ShowCaretAtEnd();
+    // A clicked line in another language is translated on request while translation is not automatic.
+    if (g_ConfigOptions.translationAutomatic) return;
+    const CChatTextBox::Line* line = messageBox->LineUnderPointer();
+    if (line == nullptr || line->tag.empty()) return;
+    const std::u16string text = line->text, tag = line->tag;
+    GMS::Services().translateLine(text.c_str(), tag.c_str());
 }
 
 void CGMChatGump::HandleMouseDrag(int32_t px, int32_t py) {
+    if (dragging && (px != pressX || py != pressY)) look_.Drag();
     dragTo(px, py);
+}
+
+void AddTranslatedGMChatLine(const char16_t* name, const char16_t* text) {
+    if (g_pGMChatGump == nullptr || text == nullptr) return;
+    std::u16string line = name != nullptr ? name : u"";
+    line.append(u": ").append(text);
+    const char* code = LanguageManager::getUserLanguageCodeString();
+    const std::string code8 = code != nullptr ? code : "";
+    const std::u16string tag(code8.begin(), code8.end());
+    g_pGMChatGump->messageBox->AddText(line.c_str(), g_ConfigOptions.chatColorText,
+                                       g_ConfigOptions.chatColorText, -1, -1, tag.c_str());
 }
 
 void CGumpManager::OpenGMChat() {

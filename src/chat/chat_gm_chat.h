@@ -4,6 +4,7 @@
 #pragma once
 
 #include "chat/chat_list_panel.h"
+#include "chat/chat_minimised_look.h"
 #include "chat/chat_window.h"
 
 #include <cstdint>
@@ -43,6 +44,7 @@ public:
     void HandleLButtonDown(int32_t x, int32_t y) override;
     void HandleLButtonUp(int32_t x, int32_t y) override;
     void HandleMouseDrag(int32_t x, int32_t y) override;
+    void Draw(const plat::Rect& clip) override;
     bool IsGMChatGump() const override { return true; }
     bool IsGMChatControl() const override { return true; }
     bool IsChatControl() const override { return false; }
@@ -61,6 +63,7 @@ public:
 
 private:
     void layout();
+    MinimisedLook look_;
     // The GM's id and name as the service's commands carry them.
     std::u16string who() const;
     // The message box and its bar, so that the bar follows the box and drives it.
@@ -72,6 +75,10 @@ extern CGMChatGump* g_pGMChatGump;
 namespace GMS {
 struct GMSServices;
 }
+// A translation of a clicked line arrived: the speaker's name, ": " and the text, tagged with the
+// user's language.
+void AddTranslatedGMChatLine(const char16_t* name, const char16_t* text);
+
 // The GM chat's part of the line protocol's services: "/i" asks the player, "/m" adds a line, "/e" ends.
 void InstallGMChatServices(GMS::GMSServices& services);
 

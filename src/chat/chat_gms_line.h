@@ -92,6 +92,9 @@ struct GMSServices {
     bool (*messageListOpen)() = [] { return false; };
     void (*bodyArrived)(int32_t index) = [](int32_t) {};
     void (*openNewMessage)(const HelpEmail& mail) = [](const HelpEmail&) {};
+    // A GM chat line's translation asked for (its language code given); false when none was sent.
+    bool (*translateLine)(const char16_t* text, const char16_t* languageCode) =
+        [](const char16_t*, const char16_t*) { return false; };
 };
 void SetGMSServices(const GMSServices& services);
 const GMSServices& Services();

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Messenger {
@@ -15,14 +16,7 @@ void ResetConnection();
 // Frees the stored messages and the address book.
 void FreeMessages();
 
-// The messenger windows' pages: at most kMaxPages texts, and the page on view (-1: none).
-struct PageTable {
-    static constexpr size_t kMaxPages = 500;
-    std::vector<std::string> pages;
-    int32_t current = -1;
-};
-extern PageTable g_MessengerPages;
-// Every page goes and none is on view.
+// The web window's page history goes: no address is kept and none is on view.
 void FreePageTable();
 
 } // namespace Messenger

@@ -5,8 +5,8 @@
 #include "gump/gump_frame_art.h"
 #include "gump/gump_mouse_manager.h"
 
-CChatWindowGump::CChatWindowGump(int32_t atX, int32_t atY, int32_t w, int32_t h)
-    : CGump(atX, atY, 0, nullptr, 1, w, h) {}
+CChatWindowGump::CChatWindowGump(int32_t atX, int32_t atY, int32_t w, int32_t h, int32_t frameCount)
+    : CGump(atX, atY, 0, nullptr, frameCount, w, h) {}
 
 CGump* CChatWindowGump::GetGumpAt(int32_t px, int32_t py, CGump* skip) {
     if (!IsPointInGump(px, py)) return nullptr;

@@ -12,7 +12,7 @@ struct ChatPane;
 
 class CChatWindowGump : public CGump, public ChatFamilyOps {
 public:
-    CChatWindowGump(int32_t x, int32_t y, int32_t width, int32_t height);
+    CChatWindowGump(int32_t x, int32_t y, int32_t width, int32_t height, int32_t frameCount = 1);
 
     CGump* GetGumpAt(int32_t x, int32_t y, CGump* skip) override;
     bool IsPointInGump(int32_t x, int32_t y) override;

@@ -9,9 +9,3 @@ void Messenger::ResetConnection() {
     CGMSSock::Renew();
     g_MessengerId = -1;
 }
-
-Messenger::PageTable Messenger::g_MessengerPages;
-
-void Messenger::FreePageTable() {
-    g_MessengerPages = PageTable{};
-}

@@ -446,6 +446,8 @@ void CHTMLBox::HandleLButtonUp(int32_t px, int32_t py) {
         } else if (g_services.openWebPage != nullptr) {
             g_services.openWebPage(address.c_str());
         }
+    } else if (g_services.askMessengerPage != nullptr) {
+        g_services.askMessengerPage(href);
     }
     Render();
 }

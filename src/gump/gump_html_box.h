@@ -26,6 +26,8 @@ struct HtmlBoxServices {
     void (*answerTargetWithCustomer)() = nullptr;
     // The help-queue box's right button: the game master's menu.
     void (*openQueueMenu)() = nullptr;
+    // An INT link: the messenger service is asked for the page.
+    void (*askMessengerPage)(const std::u16string& href) = nullptr;
 };
 void SetHtmlBoxServices(const HtmlBoxServices& services);
 

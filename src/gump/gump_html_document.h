@@ -115,7 +115,14 @@ int32_t ParseColorName(const char16_t* text);
 // A signed decimal number, a "#" and 24-bit hexadecimal RGB as a 15-bit colour, or -1.
 int32_t ParseColorValue(const char16_t* text);
 
-// The addresses followed in this run of the program, shared by every document: a ring of 500.
+// The addresses followed in this run of the program, shared by every document and the messenger's
+// web window: a ring of 500, the count recorded so far and a position (-1: none). Recording puts the
+// position on the page before the new one.
 bool HtmlPageHistoryHas(const std::u16string& href);
 void HtmlPageHistoryRecord(const std::u16string& href);
 void ResetHtmlPageHistory();
+int32_t HtmlPageHistoryCount();
+int32_t HtmlPageHistoryPosition();
+void SetHtmlPageHistoryPosition(int32_t position);
+// The entry at index modulo the ring.
+const std::u16string& HtmlPageHistoryEntry(int32_t index);

@@ -60,8 +60,24 @@ bool HtmlPageHistoryHas(const std::u16string& href) {
 
 void HtmlPageHistoryRecord(const std::u16string& href) {
     g_history[static_cast<size_t>(g_historyCount) % kHistorySize] = href;
-    g_historyPosition = g_historyCount;
-    ++g_historyCount;
+    g_historyPosition = g_historyCount - 1;
+    if (g_historyCount < INT32_MAX) ++g_historyCount;
+}
+
+int32_t HtmlPageHistoryCount() {
+    return g_historyCount;
+}
+
+int32_t HtmlPageHistoryPosition() {
+    return g_historyPosition;
+}
+
+void SetHtmlPageHistoryPosition(int32_t position) {
+    g_historyPosition = position;
+}
+
+const std::u16string& HtmlPageHistoryEntry(int32_t index) {
+    return g_history[static_cast<size_t>(std::max(index, 0)) % kHistorySize];
 }
 
 void ResetHtmlPageHistory() {

@@ -1,104 +1,9 @@
-#include "chat/chat_gm_chat.h"
-#include "chat/chat_gms_line.h"
-#include "chat/chat_messenger.h"
-#include "chat/chat_messenger_list.h"
-#include "chat/chat_messenger_store.h"
-#include "chat/chat_text_box.h"
-#include "core/config_file.h"
-#include "gump/gump_button.h"
-#include "gump/gump_controls_sandbox.h"
-#include "net/gms_sock.h"
-#include "net/net_test_hooks.h"
-#include "platform/net.h"
-#include "render/render_gump_art.h"
-#include "render/render_spans.h"
-#include "support/golden_picture.h"
-#include "support/socket_test_peer.h"
-
-#include <gtest/gtest.h>
-
-#include <chrono>
-#include <fstream>
-#include <thread>
+#include "chat_messenger_fixture.h"
+#include "gump/gump_mouse_manager.h"
 
 namespace {
 
 using namespace vhtest;
-
-// The window as the screen shows it: every gump's current frame, and each button's art, at its
-// place, children over their parents.
-void compose(CGump* gump, int32_t ox, int32_t oy, Canvas& canvas) {
-    if (!gump->IsVisible()) return;
-    const BitmapBuf own = GumpCurrentFrameBitmap(gump);
-    for (int32_t y = 0; y < own.height; ++y)
-        for (int32_t x = 0; x < own.width; ++x) {
-            const int32_t cx = ox + x, cy = oy + y;
-            const uint16_t p = own.pixels[static_cast<size_t>(y * own.width + x)];
-            if (p != 0 && cx >= 0 && cy >= 0 && cx < canvas.all().right && cy < canvas.all().bottom)
-                canvas.data()[cy * canvas.pitch() + cx] = p;
-        }
-    if (gump->IsButtonGump()) {
-        const uint32_t art = static_cast<CButtonGump*>(gump)->ArtToShow().art;
-        GumpArt::Draw(SpanCopyTrans, art, ox, oy, canvas.data(), canvas.pitch(), canvas.all().bottom);
-    }
-    for (CGump* child = gump->lastChild; child != nullptr; child = child->prev)
-        compose(child, ox + child->GetX(), oy + child->GetY(), canvas);
-}
-
-class GMChat : public ControlsSandbox {
-protected:
-    void SetUp() override {
-        ControlsSandbox::SetUp();
-        startWith(std::map<uint32_t, Art>{
-            {250, solidArt(10, 8, 0x001F)}, {251, solidArt(10, 8, 0x001F)}, {252, solidArt(10, 8, 0x03E0)},
-            {253, solidArt(10, 8, 0x03E0)}, {254, solidArt(10, 6, 0x7C00)}, {255, solidArt(10, 4, 0x4210)},
-            {256, solidArt(10, 4, 0x4210)}, {257, solidArt(10, 4, 0x4210)}, {2700, solidArt(8, 3, 0x2108)},
-            {2701, solidArt(3, 8, 0x2108)}, {2703, solidArt(6, 6, 0x7FFF)}, {2708, solidArt(8, 8, 0x7C00)},
-            {2709, solidArt(8, 8, 0x7C00)}, {2710, solidArt(8, 8, 0x001F)}, {2711, solidArt(8, 8, 0x001F)},
-            {2600, solidArt(6, 6, 0x2108)}, {2601, solidArt(6, 6, 0x2108)}, {2602, solidArt(6, 6, 0x2108)},
-            {2603, solidArt(6, 6, 0x2108)}, {2604, solidArt(6, 6, 0x0C63)}, {2605, solidArt(6, 6, 0x2108)},
-            {2606, solidArt(6, 6, 0x2108)}, {2607, solidArt(6, 6, 0x2108)}, {2608, solidArt(6, 6, 0x2108)},
-            {3500, solidArt(4, 4, 0x4210)}, {3501, solidArt(4, 4, 0x4210)}, {3502, solidArt(4, 4, 0x4210)},
-            {3503, solidArt(4, 4, 0x4210)}, {3504, solidArt(4, 4, 0x0421)}, {3505, solidArt(4, 4, 0x4210)},
-            {3506, solidArt(4, 4, 0x4210)}, {3507, solidArt(4, 4, 0x4210)}, {3508, solidArt(4, 4, 0x4210)},
-        });
-        plat::wsaStartup();
-        GMS::GMSServices services;
-        InstallGMChatServices(services);
-        GMS::SetGMSServices(services);
-        saved_ = g_ConfigOptions;
-    }
-    void TearDown() override {
-        delete g_pGMChatGump;
-        g_ConfigOptions = saved_;
-        ResetNet();
-        GMS::SetGMSServices({});
-        plat::wsaCleanup();
-        ControlsSandbox::TearDown();
-    }
-    void connect() {
-        ASSERT_TRUE(ConnectGMSSockForTest(kLoopback, listener_.Port()));
-        peer_ = listener_.AcceptWaiting();
-        ASSERT_TRUE(peer_.Valid());
-    }
-    std::u16string sent() {
-        for (int i = 0; i < 5; ++i) g_pGMSSock->FlushSend();
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        std::u16string out;
-        const std::vector<uint8_t> bytes = peer_.ReadAvailable();
-        for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-            const char16_t c = static_cast<char16_t>(bytes[i] | bytes[i + 1] << 8);
-            out.push_back(c == 0 ? u'|' : c);
-        }
-        return out;
-    }
-
-    TestListener listener_;
-    TestPeer peer_;
-
-private:
-    ConfigOptions saved_;
-};
 
 TEST_F(GMChat, OpensOnlyOverAConnectedServiceAndSendsTheAcceptOnce) {
     GMS::HandleLine(u"/i  42 Ann");
@@ -138,6 +43,52 @@ TEST_F(GMChat, TheScrollBarFollowsTheMessageBoxAndDrivesIt) {
     EXPECT_EQ(box->pos, box->range - CChatTextBox::kStep);
     window->OnThumbMoved(0, 100, window->scrollBar);
     EXPECT_EQ(box->pos, 0);
+}
+
+TEST_F(GMChat, TheMinimisedWindowComesBackOnADoubleClickAndAClickedLineIsTranslated) {
+    auto* window = new CGMChatGump(10, 10, 200, 220, 1, u"Gm");
+    window->Minimize();
+    window->AddText(u"hola", 0, -1, -1, u"ESP");
+    EXPECT_TRUE(window->newMessage);
+    window->Draw({0, 0, 640, 480});
+    EXPECT_EQ(window->GetWidth(), 10) << "the minimised look's art";
+    EXPECT_FALSE(window->messageBox->IsVisible());
+    window->HandleLButtonDown(1, 1);
+    window->HandleMouseDrag(6, 6);
+    window->HandleLButtonUp(6, 6);
+    window->HandleLButtonDown(1, 1);
+    window->HandleLButtonUp(1, 1);
+    EXPECT_TRUE(window->minimized) << "a drag between the presses is no double click";
+    window->HandleLButtonDown(1, 1);
+    window->HandleLButtonUp(1, 1);
+    ASSERT_FALSE(window->minimized);
+    EXPECT_EQ(window->GetWidth(), 200);
+    EXPECT_FALSE(window->newMessage);
+    EXPECT_TRUE(window->messageBox->IsVisible());
+
+    // A release over the Spanish line asks for its translation while translation is not automatic;
+    // what comes back is added in the user's language.
+    static std::u16string asked;
+    asked.clear();
+    GMS::GMSServices services = GMS::Services();
+    services.translateLine = [](const char16_t* text, const char16_t* code) {
+        asked = std::u16string(text) + u"|" + code;
+        return true;
+    };
+    GMS::SetGMSServices(services);
+    g_ConfigOptions.translationAutomatic = false;
+    CChatTextBox* box = window->messageBox;
+    int32_t sx = 0, sy = 0;
+    box->GumpToScreenCoords(&sx, &sy);
+    MouseManager::SetMousePos(sx + 5, sy + box->GetHeight() - box->Lines().back().height / 2);
+    window->HandleLButtonUp(box->GetX() + 5, box->GetY() + box->GetHeight() - 2);
+    EXPECT_EQ(asked, u"hola|ESP");
+    AddTranslatedGMChatLine(u"Gm", u"hello");
+    EXPECT_EQ(box->Lines().back().text, u"Gm: hello");
+    asked.clear();
+    g_ConfigOptions.translationAutomatic = true;
+    window->HandleLButtonUp(box->GetX() + 5, box->GetY() + box->GetHeight() - 2);
+    EXPECT_TRUE(asked.empty()) << "the automatic translation already did it";
 }
 
 TEST_F(GMChat, TheWindowAsShown) {
@@ -188,9 +139,13 @@ TEST_F(MessageList, SaysTheServiceIsNotAvailableUntilItIsConnectedThenShowsTheGr
     Messenger::SetStoreServices(store);
     GMS::HandleLine(u"/s  1\r\nTo: <a> \"Bo\"\r\nRead: 1\r\n2\r\nTo: <a> \"Bo\"\r\nRead: 0\r\n");
     EXPECT_EQ(Messenger::g_MessageListState, Messenger::kReceived);
+    ASSERT_EQ(box->groupRowsBefore.size(), 1u);
+    box->SetRect({0, 0, 200, 40}, -1, -1, -1);
     EXPECT_EQ(box->scrollRange, 18) << "one group row and the titles in a box of 40";
+    // Back in the window's own place, below the title (font 20 at y 16).
+    g_pMessageListGump->Layout();
+    EXPECT_GE(box->GetY(), 16 + 20);
     Canvas shown(400, 400);
-    box->SetRect({0, 0, 400, 100}, -1, -1, -1);
     compose(g_pMessageListGump, 0, 0, shown);
     if (const char* dump = std::getenv("VH_LIST_DUMP"))
         std::ofstream(dump, std::ios::binary)

@@ -3,6 +3,7 @@
 // any use of a freed connection).
 #include "app/app_state.h"
 #include "chat/chat_messenger.h"
+#include "gump/gump_html_document.h"
 #include "net/gms_sock.h"
 #include "support/login_sandbox.h"
 #include "support/socket_test_peer.h"
@@ -94,8 +95,9 @@ TEST_F(LoginWayBack, ShutDownFreesTheServerAndCharacterListsAndTheMessengerPages
     ASSERT_EQ(g_Login.shards.size(), 3u);
     ASSERT_EQ(g_Login.slots[1].name, "Bren");
     ASSERT_EQ(g_Login.starts.size(), 2u);
-    Messenger::g_MessengerPages.pages = {"first page", "second page"};
-    Messenger::g_MessengerPages.current = 1;
+    HtmlPageHistoryRecord(u"first page");
+    HtmlPageHistoryRecord(u"second page");
+    ASSERT_EQ(HtmlPageHistoryPosition(), 0);
 
     CApp::shutdown();
     EXPECT_EQ(g_Login.shards.capacity(), 0u);
@@ -105,8 +107,9 @@ TEST_F(LoginWayBack, ShutDownFreesTheServerAndCharacterListsAndTheMessengerPages
     }
     EXPECT_EQ(g_Login.characterCount, 0);
     EXPECT_EQ(g_Login.starts.capacity(), 0u);
-    EXPECT_TRUE(Messenger::g_MessengerPages.pages.empty());
-    EXPECT_EQ(Messenger::g_MessengerPages.current, -1);
+    EXPECT_EQ(HtmlPageHistoryCount(), 0);
+    EXPECT_FALSE(HtmlPageHistoryHas(u"first page"));
+    EXPECT_EQ(HtmlPageHistoryPosition(), -1);
 }
 
 } // namespace
