@@ -82,7 +82,7 @@ TEST_F(UnicodeSpeech, ReceivedSpeechIsShownByItsType) {
         {"a text without its zero unit ends with the message",
          [] {
              Bytes m = speech(0xFFFFFFFF, 0, "", u"cut");
-             m.resize(m.size() - 2);
+             m.erase(m.end() - 2, m.end());
              m[2] = uint8_t(m.size());
              return m;
          }(),

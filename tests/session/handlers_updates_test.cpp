@@ -81,7 +81,7 @@ TEST_F(HandlersUpdates, ShortGroupsAndCountsPastTheMessageAreRefusedAndAnOrdinar
     const std::vector<uint8_t> items =
         fixtures::buildItemTileGroup({{0, {0x200, 0, 0, 0, 0, 0, 0, 0, "cut"}}});
     std::vector<uint8_t> cut = wireGroup(512, items, true);
-    cut.resize(cut.size() - 1);
+    cut.erase(cut.end() - 1, cut.end());
     cut[1] = uint8_t(cut.size() >> 8), cut[2] = uint8_t(cut.size());
     PacketManager::HandleUpdateTileData(cut);
     EXPECT_NE(lastReport().find("HandleUpdateTileData"), std::string::npos) << lastReport();
