@@ -3,6 +3,9 @@
 #include "app/app_main_window.h"
 #include "app/app_speech_throttle.h"
 #include "app/app_state.h"
+#include "chat/chat_conference.h"
+#include "chat/chat_messenger_list.h"
+#include "chat/chat_party_chat.h"
 #include "gump/gump.h"
 #include "gump/gump_macros.h"
 #include "gump/gump_manager.h"
@@ -10,6 +13,7 @@
 #include "platform/window.h"
 #include "session/handlers_catalogue.h"
 #include "windows/windows_main_menu.h"
+#include "windows/windows_party_gump.h"
 
 namespace {
 
@@ -51,6 +55,15 @@ void InstallMacros() {
     services.lastTarget = lastTarget;
     services.askQuit = askQuit;
     SetMacroServices(services);
+
+    MacroWindowOpeners openers;
+    openers.mail = [] { CGumpManager::OpenMessageList(); };
+    openers.partyManifest = [] { OpenPartyGump(); };
+    openers.partyChat = [] { OpenPartyChat(); };
+    openers.chat = [] { RequestConferenceChat(nullptr); };
+    openers.partyChatWindow = []() -> CGump* { return g_pPartyChatGump; };
+    openers.messageListWindow = []() -> CGump* { return g_pMessageListGump; };
+    SetMacroWindowOpeners(openers);
 }
 
 void UninstallMacros() {
