@@ -5,6 +5,7 @@
 #include "core/config_file.h"
 #include "core/random.h"
 #include "core/time_source.h"
+#include "gump/gump_button.h"
 #include "gump/gump_manager.h"
 #include "gump/gump_mouse_manager.h"
 #include "gump/gump_targeting.h"
@@ -90,6 +91,9 @@ constexpr std::array<Sounds, 19> kSounds = {{
 }};
 // clang-format on
 
+constexpr int32_t kBackpackArt = 60;
+constexpr uint32_t kMinimisedBackpackArt = 80;
+constexpr plat::Rect kBuckle{103, 161, 123, 180};
 constexpr int32_t kBoardTopMarginArt = 2330;
 constexpr int32_t kBoardTopMargin = 20;
 constexpr uint8_t kBankLayer = 29;
@@ -121,6 +125,11 @@ bool playerIsGhost() {
 plat::Rect intersect(const plat::Rect& a, const plat::Rect& b) {
     return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
             std::min(a.bottom, b.bottom)};
+}
+
+void minimiseContainer(CGump* window) {
+    window->Minimize();
+    window->currentFrame = 1;
 }
 
 void sendMain(void (*build)(MessageBuffer&, uint32_t), uint32_t serial) {
@@ -183,19 +192,36 @@ ContainerItemPicture GetContainerItemPicture(const CObj& item, bool board) {
 
 CContainerGump::CContainerGump(int32_t x_, int32_t y_, CGump*, CObj* owner_, int32_t frameCount_,
                                int32_t width_, int32_t height_, int32_t art)
-    : CGump(x_, y_, 0, owner_, frameCount_, width_,
+    : CGump(x_, y_, 0, owner_, art == kBackpackArt ? 2 : frameCount_, width_,
             height_ + (art == kBoardTopMarginArt ? kBoardTopMargin : 0)) {
     debugName = "container gump";
     artId = art;
     topMargin = art == kBoardTopMarginArt ? kBoardTopMargin : 0;
     if (owner != nullptr && owner->IsContainer()) static_cast<CContainerObj*>(owner)->SetOpenGump(this);
     AllocateFrame(0, "framedata for CContainerGump");
+    if (art == kBackpackArt) addMinimisedFrame();
     AddItem({0, 0, width - 1, height - 1});
     auto* container = Container();
     if (container != nullptr && container->GetLayer() == kBankLayer && container->GetOwner() != nullptr &&
         static_cast<CObj*>(container->GetOwner()) == static_cast<CObj*>(g_pPlayerObject.get()))
         g_pBankBoxGump = this;
     playContainerSound(artId, true);
+}
+
+void CContainerGump::addMinimisedFrame() {
+    // The backpack alone shrinks to a small bag: its picture is the second frame, the buckle the
+    // button that shrinks it, a double click on the bag the way back.
+    GumpArt::GetSize(kMinimisedBackpackArt, &minimizedWidth, &minimizedHeight);
+    if (uint16_t* frame = AllocateFrame(1, "framedata for CContainerGump"))
+        GumpArt::Draw(SpanCopyTrans, kMinimisedBackpackArt, 0, 0, FramePixels(frame), pitch, height);
+    CGumpManager::AddGump(new CButtonGump(kBuckle.left, kBuckle.top, kBuckle.right, kBuckle.bottom, this,
+                                          CButtonGump::kPush, 0, minimiseContainer, 0),
+                          this, 0);
+}
+
+void CContainerGump::restore() {
+    Restore();
+    currentFrame = 0;
 }
 
 CContainerGump::~CContainerGump() {
@@ -406,7 +432,7 @@ void CContainerGump::HandleLButtonUp(int32_t, int32_t) {
         const TargetCursor& cursor = GetTargetCursor();
         if (!(cursor.active != nullptr && cursor.active())) {
             if (minimized != 0)
-                Restore();
+                restore();
             else if (hotItem != nullptr && CObjectManager::IsLiveObject(hotItem) && !playerIsGhost())
                 UseObject(hotItem);
         }

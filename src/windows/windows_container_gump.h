@@ -96,6 +96,8 @@ private:
     void redrawItem(const CDynamicItem* item);
     void lift();
     void singleClick();
+    void addMinimisedFrame();
+    void restore();
     bool board() const { return IsBoardArt(artId); }
 };
 

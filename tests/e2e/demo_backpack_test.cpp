@@ -22,6 +22,7 @@ using Bytes = std::vector<uint8_t>;
 
 // The first container window opens one cascade step in from the game area's corner; art 60 is
 // 230 x 204.
+constexpr uint16_t kSignpostX = 60, kSignpostY = 70;
 constexpr int kPackLeft = 32, kPackTop = 32, kPackWidth = 230, kPackHeight = 204;
 
 class DemoBackpackE2E : public vhtest::ClientProcessSandbox<> {
@@ -63,7 +64,8 @@ protected:
             .Send(shard::MobileIncoming({p.serial, p.body, p.x, p.y, p.z, p.direction, 0, 0, 1},
                                         shard::kDemoPlayerWorn))
             .Send(shard::OpenContainer(shard::kDemoBackpack, shard::kDemoBackpackGump))
-            .Send(shard::ContainerContents(shard::kDemoBackpackItems));
+            .Send(shard::ContainerContents(shard::kDemoBackpackItems))
+            .Send(shard::QuestArrow(true, kSignpostX, kSignpostY));
         s.ServeUntilClosed();
         return s;
     }
@@ -142,6 +144,19 @@ TEST_F(DemoBackpackE2E, TheOpenedBackpackShowsItsItemsAndAnAppleDragsOutOntoTheG
     EXPECT_FALSE(same(335, 267));
     EXPECT_FALSE(same(131, 122));
     EXPECT_TRUE(same(157, 132));
+
+    // The gold asks how many; 30 typed and Enter lift 30 of the 100, dropped back into the pack.
+    input("down 104 121\nframes 2\nmove 110 121\nframes 4\nup 110 121\nframes 4\n");
+    const vhtest::ScreenFrame asking = frame("stack");
+    input("text 30\nkey return\nframes 4\nmove 200 150\nframes 4\nup 200 150\n");
+    ASSERT_TRUE(shardSaid("send 0x29", 2)) << clientSaid();
+    input("move 20 460\nframes 10\n");
+    const vhtest::ScreenFrame split = frame("split");
+    ASSERT_EQ(split.width, 640) << clientSaid();
+    const std::vector<Bytes> all = moves();
+    ASSERT_EQ(all.size(), 4u);
+    EXPECT_EQ(all[2], (Bytes{0x07, 0x40, 0x00, 0x01, 0x11, 0x00, 30}));
+    EXPECT_EQ(Bytes(all[3].end() - 4, all[3].end()), (Bytes{0x40, 0x00, 0x01, 0x01}));
     input("close\n");
     EXPECT_EQ(vhtest::waitExit(client_), 0) << clientSaid();
     client_ = -1;

@@ -241,4 +241,38 @@ TEST_F(ContainerWindow, ADropOnAWindowWhoseContainerWentOutOfReachOrAwayKeepsThe
     }
 }
 
+TEST_F(ContainerWindow, TheBackpacksBuckleShrinksItToABagAndADoubleClickBringsItBack) {
+    put({item(5), kApple, 100, 100});
+    CGump* buckle = pack_->firstChild;
+    ASSERT_NE(buckle, nullptr);
+    ASSERT_TRUE(buckle->IsButtonGump());
+    EXPECT_EQ(buckle->GetX(), 103);
+    EXPECT_EQ(buckle->GetY(), 161);
+    buckle->HandleLButtonDown(2, 2);
+    buckle->HandleLButtonUp(2, 2);
+    ASSERT_NE(pack_->minimized, 0);
+    EXPECT_EQ(pack_->ShownWidth(), 44);
+    EXPECT_EQ(pack_->ShownHeight(), 30);
+    EXPECT_EQ(FramePixels(pack_->CurrentFrame())[0], vhtest::kGoldColour);
+    // Shrunk, the apple's place is no item and the bag's edge is its edge.
+    EXPECT_TRUE(pack_->IsPointInGump(43, 29));
+    EXPECT_FALSE(pack_->IsPointInGump(44, 10));
+    sent();
+    pack_->HandleLButtonDown(5, 5);
+    EXPECT_EQ(pack_->hotItem, nullptr);
+    pack_->HandleLButtonUp(5, 5);
+    pack_->HandleLButtonDown(5, 5);
+    pack_->HandleLButtonUp(5, 5);
+    EXPECT_EQ(pack_->minimized, 0);
+    EXPECT_EQ(pack_->ShownWidth(), vhtest::kPackWidth);
+    EXPECT_EQ(pixel(*pack_, 101, 100), vhtest::kAppleColour);
+    EXPECT_EQ(FramePixels(pack_->CurrentFrame())[101 + 100 * pack_->pitch], vhtest::kAppleColour);
+    EXPECT_EQ(sent(), Bytes{});
+    // Another container has no buckle.
+    dispatch(vhtest::worldItem(item(3), vhtest::kCrate, vhtest::kX, vhtest::kY + 1));
+    dispatch(vhtest::openContainer(item(3), 61));
+    ASSERT_NE(window(item(3)), nullptr);
+    EXPECT_EQ(window(item(3))->firstChild, nullptr);
+}
+
 } // namespace

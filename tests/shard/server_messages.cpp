@@ -221,4 +221,12 @@ Message PickUpDone() {
     return Message(0x29);
 }
 
+Message QuestArrow(bool active, uint16_t x, uint16_t y) {
+    Message m(0xBA);
+    m.U8(active ? 1 : 0);
+    m.U16(x);
+    m.U16(y);
+    return m;
+}
+
 } // namespace shard

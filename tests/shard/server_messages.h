@@ -156,5 +156,7 @@ Message AddToContainer(const ContainedItemData& item);
 Message RejectMoveItem(uint8_t reason);
 // 0x29: the drop is done.
 Message PickUpDone();
+// 0xBA: the quest arrow pointed at the tile, or hidden.
+Message QuestArrow(bool active, uint16_t x, uint16_t y);
 
 } // namespace shard
