@@ -15,6 +15,7 @@
 #include "net/packet_send.h"
 #include "platform/input.h"
 #include "render/render_gump_art.h"
+#include "render/render_pixels.h"
 #include "render/render_spans.h"
 #include "render/render_sprites.h"
 #include "windows/windows_bark_gump.h"
@@ -26,6 +27,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <vector>
 
 uint32_t g_ContainerRedrawSuspended = 0;
 uint32_t g_ContainerContentsInProgress = 0;
@@ -304,8 +306,26 @@ void CContainerGump::AddItem(const plat::Rect& rect) {
     // The first child is drawn last, on top.
     const CDynamicItem* last = container->GetFirstChild();
     while (last != nullptr && last->sibling.next != nullptr) last = last->sibling.next;
+    if (!g_ConfigOptions.use565) {
+        for (const CDynamicItem* item = last; item != nullptr; item = item->sibling.prev)
+            renderItem(*item, clip, pixels);
+        return;
+    }
+    // The items' sprites come out 5-5-5 while the art is already 5-6-5: they are drawn apart,
+    // converted, then laid over the art.
+    std::vector<uint16_t> layer(static_cast<size_t>(pitch) * static_cast<size_t>(height), 0);
     for (const CDynamicItem* item = last; item != nullptr; item = item->sibling.prev)
-        renderItem(*item, clip, pixels);
+        renderItem(*item, clip, layer.data());
+    ConvertTo565(layer);
+    const size_t at =
+        static_cast<size_t>(clip.top) * static_cast<size_t>(pitch) + static_cast<size_t>(clip.left);
+    CopyKeyedRows(clip.bottom - clip.top, clip.right - clip.left, pixels + at, layer.data() + at, pitch,
+                  pitch);
+}
+
+void ConvertTo565(std::span<uint16_t> pixels) {
+    for (uint16_t& p : pixels)
+        if (p != 0) p = pixel::to565(p);
 }
 
 void CContainerGump::redrawItem(const CDynamicItem* item) {

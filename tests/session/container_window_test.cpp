@@ -1,8 +1,10 @@
 // The container window as the player meets it: items kept inside the art's item area, the hit test
 // that agrees with what is drawn, the press that becomes a lift only past 4 pixels or a long hold,
 // and the drop that tells the server where the carried item goes (or keeps it on the pointer).
+#include "core/config_file.h"
 #include "handlers_items_sandbox.h"
 #include "platform/input.h"
+#include "render/render_pixels.h"
 #include "windows/windows_drag_gump.h"
 #include "world/world_object_manager.h"
 
@@ -273,6 +275,23 @@ TEST_F(ContainerWindow, TheBackpacksBuckleShrinksItToABagAndADoubleClickBringsIt
     dispatch(vhtest::openContainer(item(3), 61));
     ASSERT_NE(window(item(3)), nullptr);
     EXPECT_EQ(window(item(3))->firstChild, nullptr);
+}
+
+TEST_F(ContainerWindow, WithTheFiveSixFiveBufferItemsAreConvertedOnceAndTheArtIsNotConvertedTwice) {
+    g_ConfigOptions.use565 = true;
+    closeWindows();
+    pack_ = openPack();
+    ASSERT_NE(pack_, nullptr);
+    put({item(5), kApple, 100, 100});
+    EXPECT_EQ(pixel(*pack_, 101, 100), pixel::to565(vhtest::kAppleColour));
+    EXPECT_EQ(pixel(*pack_, 100, 100), pixel::to565(vhtest::kPackColour));
+    EXPECT_EQ(pixel(*pack_, 150, 150), pixel::to565(vhtest::kPackColour));
+    CObjectManager::GetObject(find(item(5)), 0);
+    CGump* const picture = CObjectManager::Drag().dragGump;
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(FramePixels(picture->frames[0])[1], pixel::to565(vhtest::kAppleColour));
+    EXPECT_EQ(FramePixels(picture->frames[0])[0], 0);
+    refuse();
 }
 
 } // namespace

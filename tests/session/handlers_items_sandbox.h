@@ -3,6 +3,7 @@
 // written here byte by byte, independently of the handlers' reading.
 #pragma once
 
+#include "core/config_file.h"
 #include "core/data_cache.h"
 #include "core/file_manager.h"
 #include "core/report_log.h"
@@ -150,6 +151,7 @@ protected:
     void TearDown() override {
         ResetGump();
         UninstallWorldServices();
+        g_ConfigOptions = {};
         plat::setClock(nullptr);
         WorldHandlerSandbox::TearDown();
         CDHDCache::shutdown();
