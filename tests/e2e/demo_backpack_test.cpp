@@ -22,7 +22,6 @@ using Bytes = std::vector<uint8_t>;
 
 // The first container window opens one cascade step in from the game area's corner; art 60 is
 // 230 x 204.
-constexpr uint16_t kSignpostX = 60, kSignpostY = 70;
 constexpr int kPackLeft = 32, kPackTop = 32, kPackWidth = 230, kPackHeight = 204;
 
 class DemoBackpackE2E : public vhtest::ClientProcessSandbox<> {
@@ -71,7 +70,7 @@ protected:
                                         shard::kDemoPlayerWorn))
             .Send(shard::OpenContainer(shard::kDemoBackpack, shard::kDemoBackpackGump))
             .Send(shard::ContainerContents(shard::kDemoBackpackItems))
-            .Send(shard::QuestArrow(true, kSignpostX, kSignpostY));
+            .Send(shard::QuestArrow(true, shard::kDemoSignpostX, shard::kDemoSignpostY));
         if (creature) {
             const shard::DemoMobile& slime = shard::kDemoMobiles[1];
             s.Send(shard::MobileIncoming(slime.mobile, slime.worn)).Send(shard::TargetRequest(0, 7, 0));

@@ -106,6 +106,9 @@ struct DemoWalker {
 // the area is acknowledged and followed, a step into the rim refused where the player stands.
 std::vector<Message> DemoWalk(DemoWalker& walker, uint8_t direction, uint8_t sequence);
 
+// The quest arrow points at the signpost (where tools/mkworld puts it) from the log-in on.
+constexpr uint16_t kDemoSignpostX = 60, kDemoSignpostY = 70;
+
 // The backpack's inside: a pile of 100 gold, two apples and a potion.
 constexpr uint32_t kDemoBackpack = 0x40000101;
 constexpr uint16_t kDemoBackpackGump = 60;
