@@ -269,11 +269,6 @@ void playIntro() {
     if (g_ConfigOptions.clientFirstLaunch) saveConfigDirective(Directive::ClientFirstLaunch, "no");
 }
 
-void createGmsSock() {
-    g_pGMSSock.reset();
-    g_pGMSSock = std::make_unique<CGMSSock>();
-}
-
 void loadAccelerators() {
     g_Accelerators = MainAccelerators();
     plat::setSystemCursor(g_PreviousCursor);
@@ -358,7 +353,7 @@ constexpr StartStep kStartSteps[] = {
     {"create CNetInfo", createNetInfo, nullptr, nullptr},
     {"LanguageManager::startup", LanguageManager::startup, nullptr, nullptr},
     {"intro", playIntro, nullptr, nullptr},
-    {"create CGMSSock", createGmsSock, nullptr, nullptr},
+    {"create CGMSSock", CGMSSock::Renew, nullptr, nullptr},
     {"load accelerators", loadAccelerators, nullptr, nullptr},
     {"CreateInitialGumps", CreateInitialGumps, nullptr, nullptr},
     {"create CInputWindow", createInputWindow, nullptr, nullptr},

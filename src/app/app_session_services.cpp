@@ -2,8 +2,6 @@
 #include "app/app_main_window.h"
 #include "app/app_speech_filter.h"
 #include "app/app_state.h"
-#include "chat/chat_messenger.h"
-#include "net/gms_sock.h"
 #include "render/render_display.h"
 #include "session/session_services.h"
 
@@ -23,6 +21,5 @@ void CApp::InstallSessionServices() {
                            .filterObscenity = FilterObscenityAscii,
                            .isSerialIgnored = IsSerialIgnored});
     InstallShardServices();
-    // The second-service connection reconnects only for a messenger identity.
-    SetGMSSockServices({.messengerId = [] { return Messenger::g_MessengerId; }});
+    InstallMessengerServices();
 }

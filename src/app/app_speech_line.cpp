@@ -2,6 +2,7 @@
 #include "app/app_speech_throttle.h"
 #include "app/app_state.h"
 #include "app/app_unicode_speech.h"
+#include "chat/chat_party_chat.h"
 #include "gump/gump_input_window.h"
 #include "session/speech_display.h"
 
@@ -15,6 +16,7 @@ void InstallSpeech() {
     services.disconnectShard = DisconnectShard;
     services.switchShard = SwitchToShard;
     services.look = [] { return SpeechLook{g_SpeechHue, g_EmoteHue, g_SpeechFont}; };
+    services.openPartyChat = [] { OpenPartyChat(); };
     SetSpeechLineServices(services);
     InstallUnicodeSpeechDisplay();
 }

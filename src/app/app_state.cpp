@@ -145,6 +145,7 @@ void startup() {
     SetWebPageOpener(OpenWebPage);
     InstallTargetCursor();
     InstallSpeech();
+    InstallMacros();
     Login::InstallLoginScreenServices();
     InstallSessionServices();
     InstallWorldWindowServices();
@@ -177,6 +178,7 @@ void shutdown() {
     SetLocalTargetStarter(nullptr);
     SetSpeechStyleSource(nullptr);
     UninstallSpeech();
+    UninstallMacros();
     Login::FreeLists();
     Messenger::FreePageTable();
     FreeMacros();

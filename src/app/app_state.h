@@ -111,8 +111,12 @@ void DrawSpeechLine();
 void ConnectToShardByName(const char* name);
 // The speech line's services and the display of received speech, installed by start-up.
 void InstallSpeech();
+// The macro actions' services, installed by start-up.
+void InstallMacros();
+void UninstallMacros();
 // The session's window, world-reset and speech-style services.
 void InstallSessionServices();
+void InstallMessengerServices();
 void UninstallSpeech();
 // What the display and the redraw ask of the windows and the mouse, installed by start-up.
 void InstallDisplayServices();

@@ -10,6 +10,7 @@
 #include "render/render_display.h"
 #include "session/speech_display.h"
 #include "session/translation_client.h"
+#include "windows/windows_bark_gump.h"
 #include "windows/windows_journal.h"
 #include "world/world_items.h"
 #include "world/world_object_manager.h"
@@ -201,6 +202,20 @@ void ShowTranslatedBark(uint32_t look, uint32_t serial, const char16_t*, const c
                                     LanguageTranslationServer::getUserLanguageCode(), nullptr);
 }
 
+namespace {
+
+// A clicked text's translation shows in the hover hue and the bark font.
+bool translateBark(const char* language, const char16_t* text, uint32_t serial) {
+    constexpr uint16_t kTranslatedHue = 53;
+    if (!LanguageTranslationServer::setSourceLanguageCode(language)) return false;
+    const uint32_t look = packLook(kTranslatedHue, static_cast<uint16_t>(g_ConfigOptions.barkFontNumber));
+    return LanguageTranslationServer::requestTranslation(nullptr, text, ShowTranslatedBark, look, serial) !=
+           -1;
+}
+
+} // namespace
+
 void InstallUnicodeSpeechDisplay() {
     SetSpeechDisplay(displaySpeech);
+    SetBarkServices({.translate = translateBark});
 }

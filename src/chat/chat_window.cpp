@@ -3,6 +3,7 @@
 
 #include "chat/chat_list_panel.h"
 #include "gump/gump_frame_art.h"
+#include "gump/gump_mouse_manager.h"
 
 CChatWindowGump::CChatWindowGump(int32_t atX, int32_t atY, int32_t w, int32_t h)
     : CGump(atX, atY, 0, nullptr, 1, w, h) {}
@@ -57,4 +58,14 @@ void CChatWindowGump::beginDrag(int32_t px, int32_t py) {
 
 void CChatWindowGump::dragTo(int32_t px, int32_t py) {
     if (dragging) Move(px - pressX, py - pressY, 1, nullptr, 1);
+}
+
+void CChatWindowGump::raiseAndDrag(int32_t px, int32_t py) {
+    BringToFront(1);
+    beginDrag(px, py);
+}
+
+void CChatWindowGump::endDrag() {
+    dragging = false;
+    MouseManager::SetCapture(nullptr);
 }

@@ -30,6 +30,9 @@ protected:
     // Dragged by a press anywhere on it: the press point is kept, a drag moves by the offset.
     void beginDrag(int32_t x, int32_t y);
     void dragTo(int32_t x, int32_t y);
+    // A press raises the window and starts the drag; a release ends it.
+    void raiseAndDrag(int32_t x, int32_t y);
+    void endDrag();
     // The pane the window scrolls, when it has one.
     ChatPane* scrollPane = nullptr;
 };

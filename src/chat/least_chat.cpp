@@ -1,15 +1,14 @@
-// The least forms of the chat and messaging services: no second service exists yet, so a reset only
-// forgets the messenger id. Their own code replaces them here.
-#include "chat/chat_help_queue.h"
+// The least forms of the chat and messaging services: a reset puts a fresh second-service connection
+// in place and forgets the messenger id. Their own code replaces them here.
 #include "chat/chat_messenger.h"
+#include "net/gms_sock.h"
 
 int32_t Messenger::g_MessengerId = -1;
-uint32_t HelpQueueSelection = kNoHelpQueueSelection;
 
 void Messenger::ResetConnection() {
+    CGMSSock::Renew();
     g_MessengerId = -1;
 }
-void Messenger::FreeMessages() {}
 
 Messenger::PageTable Messenger::g_MessengerPages;
 

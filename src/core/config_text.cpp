@@ -56,4 +56,52 @@ bool wordIs(std::string_view value, std::string_view word) {
     return plat::equalsIgnoringCase(value, word);
 }
 
+namespace {
+
+bool isLineEnd(int c) {
+    return c == '\n' || c == '\r';
+}
+
+// Stores up to kMaxTextLine bytes of the line in out; get gives a byte or EOF, unget puts one back.
+template <class Get, class Unget> size_t readLine(Get get, Unget unget, char* out, bool* cut) {
+    size_t kept = 0;
+    bool dropped = false;
+    int c = get();
+    while (c != EOF && !isLineEnd(c)) {
+        if (kept < kMaxTextLine)
+            out[kept++] = static_cast<char>(c);
+        else
+            dropped = true;
+        c = get();
+    }
+    if (c != EOF) {
+        const int after = get();
+        if (after != EOF && (!isLineEnd(after) || after == c)) unget(after);
+    }
+    if (cut != nullptr) *cut = dropped;
+    return kept;
+}
+
+} // namespace
+
+std::string_view NextTextLine(std::string_view bytes, size_t* cursor, bool* cut) {
+    size_t pos = *cursor;
+    const size_t start = pos;
+    size_t kept = 0;
+    // The kept bytes are the line's first ones, so the view can stand on the input itself.
+    char scratch[kMaxTextLine];
+    kept = readLine([&] { return pos < bytes.size() ? static_cast<unsigned char>(bytes[pos++]) : EOF; },
+                    [&](int) { --pos; }, scratch, cut);
+    *cursor = pos;
+    return bytes.substr(start, kept);
+}
+
 } // namespace config_text
+
+const char* ReadTextLine(std::FILE* file) {
+    static char line[config_text::kMaxTextLine + 1];
+    const size_t kept = config_text::readLine([&] { return std::fgetc(file); },
+                                              [&](int c) { std::ungetc(c, file); }, line, nullptr);
+    line[kept] = '\0';
+    return line;
+}

@@ -114,6 +114,11 @@ public:
     void Move(int32_t dx, int32_t dy, int isTop, plat::Rect* dirty, int clamp);
     void BringToFront(int keepFocus);
     void ClampToScreen();
+    // The right-button release of windows that close on it: the capture goes, then the gump.
+    void CloseOnRButtonUp();
+    // One of the gump's frames at its place on the screen, inside the clip; the children are not
+    // drawn.
+    void DrawFrame(const uint16_t* frame, const plat::Rect& clip) const;
     void PlaceBesideGameArea();
     void Minimize();
     void Restore();

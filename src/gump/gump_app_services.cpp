@@ -14,6 +14,10 @@ void SetGumpAppServices(const GumpAppServices& services) {
     g_AppServices = services;
 }
 
+const GumpAppServices& GetGumpAppServices() {
+    return g_AppServices;
+}
+
 void LoadCharacterDataFromApp() {
     if (g_AppServices.loadCharacterData != nullptr) g_AppServices.loadCharacterData();
 }

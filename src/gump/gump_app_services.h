@@ -7,7 +7,11 @@ struct GumpAppServices {
     plat::HWND (*mainWindow)() = nullptr;
     // The character's saved data: its hues so far.
     void (*loadCharacterData)() = nullptr;
+    // The main window's top-left corner, and its move and client size.
+    void (*getMainWindowPos)(int* x, int* y) = nullptr;
+    void (*setMainWindowPos)(int x, int y, int clientWidth, int clientHeight) = nullptr;
 };
+const GumpAppServices& GetGumpAppServices();
 void SetGumpAppServices(const GumpAppServices& services);
 // Through the installed application; nothing without one.
 void LoadCharacterDataFromApp();

@@ -251,8 +251,19 @@ bool CGump::IsPointInGump(int32_t px, int32_t py) {
 
 void CGump::Draw(const plat::Rect& clip) {
     if (!visible) return;
+    DrawFrame(CurrentFrame(), clip);
+    for (CGump* child = lastChild; child != nullptr; child = child->prev) {
+        if (!VH_GUMP_VALID(child)) {
+            VHReport::error("CGump::Draw: either pointer 'pGump' is not valid, or the data it points to is "
+                            "not valid. breaking out of loop.");
+            return;
+        }
+        child->Draw(clip);
+    }
+}
+
+void CGump::DrawFrame(const uint16_t* frame, const plat::Rect& clip) const {
     const plat::Rect rect = screenRect(*this);
-    const uint16_t* frame = CurrentFrame();
     uint16_t* target = BackBufferPixels();
     if (frame != nullptr && target != nullptr && overlaps(clip, rect)) {
         const CGumpManager::DrawShift shift = CGumpManager::GetDrawShift();
@@ -263,14 +274,6 @@ void CGump::Draw(const plat::Rect& clip) {
         BlitBuffer16Clipped(HasTransparentKey() ? SpanCopyTrans : SpanCopy, FramePixels(frame), inBuffer,
                             pitch, height, rect.left + shift.dx, rect.top + shift.dy, target,
                             BackBufferWidth(), BackBufferHeight());
-    }
-    for (CGump* child = lastChild; child != nullptr; child = child->prev) {
-        if (!VH_GUMP_VALID(child)) {
-            VHReport::error("CGump::Draw: either pointer 'pGump' is not valid, or the data it points to is "
-                            "not valid. breaking out of loop.");
-            return;
-        }
-        child->Draw(clip);
     }
 }
 
@@ -289,6 +292,11 @@ void CGump::HandleLButtonDown(int32_t, int32_t) {}
 void CGump::HandleLButtonUp(int32_t, int32_t) {}
 void CGump::HandleRButtonDown(int32_t, int32_t) {}
 void CGump::HandleRButtonUp(int32_t, int32_t) {}
+
+void CGump::CloseOnRButtonUp() {
+    MouseManager::ReleaseCaptureOf(this);
+    CloseGumpCallback(this);
+}
 
 // The window's shape for index 0 is the ordinary pointer.
 void CGump::HandleMouseMove(int32_t, int32_t) {

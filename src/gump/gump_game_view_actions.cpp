@@ -64,39 +64,7 @@ uint32_t serialOf(const CObj& object) {
 void pickTarget(CMapGump& view, int32_t x, int32_t y) {
     const TargetCursor& cursor = GetTargetCursor();
     const bool location = cursor.takesLocation != nullptr && cursor.takesLocation();
-    CDrawItem* picked = DrawManager::PickObject(x, y, location ? 0 : 1);
-    const TargetIntent intent = cursor.intent != nullptr ? cursor.intent() : TargetIntent::Neutral;
-    if (picked != nullptr && picked->IsMobile() && g_ConfigOptions.notorietyQuery) {
-        auto* mobile = static_cast<CMobile*>(picked);
-        const int32_t notoriety = mobile->GetNotoriety();
-        const bool harmsInnocent = intent == TargetIntent::Harmful && notoriety == kInnocent;
-        const bool helpsCriminal =
-            intent == TargetIntent::Beneficial && (notoriety == 4 || notoriety == 5 || notoriety == 6);
-        if (harmsInnocent || helpsCriminal) {
-            if (cursor.end != nullptr) cursor.end();
-            MouseManager::SetCursor(0);
-            view.onMobile = nullptr;
-            mobile->Invalidate();
-            view.ConfirmCriminalTarget(mobile->GetSerial());
-            return;
-        }
-    }
-    if (cursor.pickInWorld == nullptr) return;
-    if (picked == nullptr) {
-        cursor.pickInWorld(nullptr);
-        return;
-    }
-    WorldTarget target;
-    target.kind = picked->IsMobile()                       ? WorldTarget::Kind::Mobile
-                  : picked->IsObj() && picked->IsDynamic() ? WorldTarget::Kind::Object
-                                                           : WorldTarget::Kind::Location;
-    target.serial = picked->IsObj() ? serialOf(static_cast<const CObj&>(*picked)) : 0;
-    target.x = picked->GetX();
-    target.y = picked->GetY();
-    target.z = picked->GetZ();
-    target.graphic = picked->IsLandTile() ? 0 : picked->GetGraphic();
-    cursor.pickInWorld(&target);
-    picked->Invalidate();
+    view.TargetObject(DrawManager::PickObject(x, y, location ? 0 : 1));
 }
 
 // Alt on a mobile: follow it, or stop following when it is the player.
@@ -315,6 +283,42 @@ void CriminalTargetNoCallback(CGump* box) {
 void CriminalAttackYesCallback(CGump* box) {
     sendAttack(g_QuestionSerial);
     closeBox(box);
+}
+
+void CMapGump::TargetObject(CDrawItem* picked) {
+    const TargetCursor& cursor = GetTargetCursor();
+    const TargetIntent intent = cursor.intent != nullptr ? cursor.intent() : TargetIntent::Neutral;
+    if (picked != nullptr && picked->IsMobile() && g_ConfigOptions.notorietyQuery) {
+        auto* mobile = static_cast<CMobile*>(picked);
+        const int32_t notoriety = mobile->GetNotoriety();
+        const bool harmsInnocent = intent == TargetIntent::Harmful && notoriety == kInnocent;
+        const bool helpsCriminal =
+            intent == TargetIntent::Beneficial && (notoriety == 4 || notoriety == 5 || notoriety == 6);
+        if (harmsInnocent || helpsCriminal) {
+            if (cursor.end != nullptr) cursor.end();
+            MouseManager::SetCursor(0);
+            onMobile = nullptr;
+            mobile->Invalidate();
+            ConfirmCriminalTarget(mobile->GetSerial());
+            return;
+        }
+    }
+    if (cursor.pickInWorld == nullptr) return;
+    if (picked == nullptr) {
+        cursor.pickInWorld(nullptr);
+        return;
+    }
+    WorldTarget target;
+    target.kind = picked->IsMobile()                       ? WorldTarget::Kind::Mobile
+                  : picked->IsObj() && picked->IsDynamic() ? WorldTarget::Kind::Object
+                                                           : WorldTarget::Kind::Location;
+    target.serial = picked->IsObj() ? serialOf(static_cast<const CObj&>(*picked)) : 0;
+    target.x = picked->GetX();
+    target.y = picked->GetY();
+    target.z = picked->GetZ();
+    target.graphic = picked->IsLandTile() ? 0 : picked->GetGraphic();
+    cursor.pickInWorld(&target);
+    picked->Invalidate();
 }
 
 void CMapGump::ConfirmCriminalTarget(uint32_t serial) {

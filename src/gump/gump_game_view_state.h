@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+class CDrawItem;
 class CMobile;
 
 class CMapGump : public CGump {
@@ -35,6 +36,9 @@ public:
     void HandleDoubleClick(CObj* object);
     void DragFromWorld(int32_t x, int32_t y);
     void PathfindTo(int32_t x, int32_t y);
+    // The open target request gets the picked object (null: nothing), unless the mobile's notoriety
+    // makes it a criminal act: then the cursor goes down and the question is asked instead.
+    void TargetObject(CDrawItem* picked);
     // The questions before a criminal act, in a yes/no box.
     void ConfirmCriminalTarget(uint32_t serial);
     void ConfirmAttack(uint32_t serial);

@@ -411,6 +411,14 @@ void CHTMLBox::HandleLButtonDown(int32_t px, int32_t py) {
     }
 }
 
+void CHTMLBox::HandleRButtonDown(int32_t px, int32_t py) {
+    if (queueBox && g_services.openQueueMenu != nullptr) {
+        g_services.openQueueMenu();
+        return;
+    }
+    CGump::HandleRButtonDown(px, py);
+}
+
 void CHTMLBox::HandleMouseDrag(int32_t px, int32_t py) {
     if ((style & kHtmlNoCharHits) != 0 || !inText(px, py) || document == nullptr) return;
     emptyPlaceholder();

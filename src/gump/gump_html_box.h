@@ -24,6 +24,8 @@ struct HtmlBoxServices {
     void (*openWebPage)(const char* url) = nullptr;
     // The help-queue box answers an open target cursor with the current call's customer.
     void (*answerTargetWithCustomer)() = nullptr;
+    // The help-queue box's right button: the game master's menu.
+    void (*openQueueMenu)() = nullptr;
 };
 void SetHtmlBoxServices(const HtmlBoxServices& services);
 
@@ -57,6 +59,7 @@ public:
     void HandleLButtonDown(int32_t x, int32_t y) override;
     void HandleLButtonUp(int32_t x, int32_t y) override;
     void HandleMouseDrag(int32_t x, int32_t y) override;
+    void HandleRButtonDown(int32_t x, int32_t y) override;
     void OnChar(int32_t key) override;
     bool IsChatControl() const override { return true; }
     bool HasTransparentKey() const override { return false; }

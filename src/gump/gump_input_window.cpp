@@ -142,10 +142,16 @@ int memberNumber(std::u16string_view text) {
     return n >= 1 && n <= kMaxPartyMembers ? n : 0;
 }
 
+// Talk sent to the party opens the window where the party's answers collect.
+void openPartyChat() {
+    if (g_Services.openPartyChat != nullptr) g_Services.openPartyChat();
+}
+
 void sendPartyText(std::u16string_view text) {
     MessageBuffer message;
     PacketManager::SendPartyMessage(message, text);
     SendOnMainConnection(message);
+    openPartyChat();
 }
 
 void noteToSelf(std::u16string_view text) {
@@ -217,6 +223,7 @@ bool runPartyCommand(int32_t code, std::u16string_view rest) {
     if (!partyMember(code - kCodeFirstMember, &member, &name) || member == 0) return false;
     PacketManager::SendPartyPrivateMessage(message, member, rest);
     SendOnMainConnection(message);
+    openPartyChat();
     return true;
 }
 
@@ -246,6 +253,14 @@ bool CInputWindow::unicodeLine() const {
 
 void CInputWindow::SetMode(int mode) {
     mode_ = mode;
+}
+
+void CInputWindow::SetText(std::u16string_view text) {
+    const size_t n = std::min(text.size(), static_cast<size_t>(kMaxSpeechLineUnits));
+    std::copy_n(text.begin(), n, text_.begin());
+    text_[n] = 0;
+    length_ = static_cast<int>(n);
+    swallowOne_ = false;
 }
 
 void CInputWindow::SetPrompt(uint32_t serial, uint32_t id, bool unicode) {

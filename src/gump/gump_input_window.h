@@ -40,6 +40,8 @@ struct SpeechLineServices {
     void (*disconnectShard)() = nullptr;
     void (*switchShard)(int socketHandle) = nullptr;
     SpeechLook (*look)() = nullptr;
+    // A party line went out: the party's chat window opens to show the talk.
+    void (*openPartyChat)() = nullptr;
 };
 void SetSpeechLineServices(const SpeechLineServices& services);
 
@@ -77,6 +79,9 @@ public:
     // Draws the line again: the focus moved, or what it shows changed.
     virtual void Redraw();
     void SetMode(int mode);
+    // A line begun for the player (the party window's tell buttons), cut to the line's length; the
+    // next character is not swallowed.
+    void SetText(std::u16string_view text);
 
     // Enter in party mode and in command mode; the second is false for a line it does not take.
     void ParsePartyCommand();

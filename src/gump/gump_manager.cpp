@@ -2,6 +2,7 @@
 // and the barks' expiry, the searches by object, the close operations, the missiles and the
 // window's new size.
 #include "gump/gump_manager.h"
+#include "gump/gump_desktop.h"
 
 #include "core/report_log.h"
 #include "core/time_source.h"
@@ -351,7 +352,7 @@ void ResetGump() {
     MouseManager::startup();
     g_pInputWindow.reset();
     g_pInputGump = nullptr;
-    MacroList = nullptr;
-    MacroActionDelay = 0;
-    g_bContainerReopenPending = false;
+    FreeMacros();
+    ResetMacroPlayer();
+    ResetDesktop();
 }

@@ -209,3 +209,5 @@ void RequestHelp();
 // Set while a loaded desktop still has containers to reopen, one per 76 ms tick.
 extern bool g_bContainerReopenPending;
 void ReopenNextContainer();
+// Nothing more is reopened.
+void ClearReopenList();

@@ -45,6 +45,12 @@ void CGMSSock::Reconnect(const char*) {
     g_GMSLastAttempt = now;
 }
 
+void CGMSSock::Renew() {
+    // The old connection closes before the new one exists.
+    g_pGMSSock.reset();
+    g_pGMSSock = std::make_unique<CGMSSock>();
+}
+
 void CGMSSock::SelectPoll() {
     if (!IsOpen()) {
         if (!g_Quitting) Reconnect("dunno, select with invalid socket");

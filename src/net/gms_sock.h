@@ -34,6 +34,9 @@ public:
     // identity and the last try more than a minute back, creates the connection when there is none
     // and connects it. The reason is not used.
     static void Reconnect(const char* reason);
+    // Deletes the connection, if any, and stores a fresh unconnected one: at start-up and when the
+    // player leaves a game, so that nothing queued for one game's service reaches the next.
+    static void Renew();
     // Does not connect yet; reports success, as the reconnect expects.
     bool Connect(uint16_t port);
     // False while no connection is open, so that nothing is shown as sent.
@@ -54,6 +57,7 @@ public:
 
 private:
     friend struct GMSSockAccess;
+    friend bool ConnectGMSSockForTest(uint32_t address, uint16_t port);
 
     std::array<uint8_t, kBufferSize> receive_{};
     std::array<uint8_t, kBufferSize> send_{};

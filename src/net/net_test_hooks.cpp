@@ -5,6 +5,9 @@
 #include "net/client_sock.h"
 #include "net/gms_sock.h"
 #include "net/shard_record.h"
+#include "platform/net.h"
+
+#include <memory>
 
 struct ClientSockAccess {
     static void receive(CClientSock& connection, std::span<const uint8_t> bytes) {
@@ -26,6 +29,19 @@ void SetEditServerForTest(bool editServer) {
 
 void SetCurrentRecordForTest(ShardRecord* record) {
     g_pCurrentRecord = record;
+}
+
+bool ConnectGMSSockForTest(uint32_t address, uint16_t port) {
+    if (g_pGMSSock == nullptr) g_pGMSSock = std::make_unique<CGMSSock>();
+    CGMSSock& sock = *g_pGMSSock;
+    sock.Close();
+    sock.m_sock = plat::socket(plat::SocketType::Stream);
+    if (!sock.IsOpen()) return false;
+    if (!plat::connectWithin(sock.m_sock, address, port, 2000)) {
+        sock.Close();
+        return false;
+    }
+    return sock.SetNonBlocking();
 }
 
 void ResetNet() {

@@ -22,6 +22,10 @@ struct ShardRecord;
 // The record whose connection speaks, as the dispatch sets it before a handler runs.
 void SetCurrentRecordForTest(ShardRecord* record);
 
+// Creates the second-service connection when there is none and connects it to a test peer, as the
+// service's own connect would once its host is known; false when the peer does not answer.
+bool ConnectGMSSockForTest(uint32_t address, uint16_t port);
+
 // Frees the connection list and the retired connections, forgets the main connection (outside the
 // list it is its maker's to free: the exit path, the log-in flow's reset, or a test), and puts the
 // handler table, the loss hook, the seed, the protocol settings and the in-world flags back. Each

@@ -130,6 +130,16 @@ void SendBlockChecksumMismatch(MessageBuffer& buffer, uint32_t blockNumber, uint
 
 // 0x12: the type, then the text with its zero terminator.
 void SendTextCommand(MessageBuffer& buffer, uint8_t type, std::string_view text);
+// 0xB5: a zero byte, 30 units of the chat name (big-endian, zero-padded; a longer name is cut),
+// a zero unit; always 64 bytes.
+void SendOpenChat(MessageBuffer& buffer, std::u16string_view name);
+// 0xB3 from the client: the language code (three letters, zero-padded to four bytes), then one
+// string whose first unit is the action code, big-endian with a zero unit behind.
+void SendChatCommand(MessageBuffer& buffer, std::string_view language, char16_t action,
+                     std::u16string_view argument);
+// 0x12 of type 0xEF: the done code in decimal with its terminator, then the byte length of the
+// escalation text (big-endian) and its units in little-endian order.
+void SendEscalation(MessageBuffer& buffer, int32_t code, std::u16string_view text);
 // 0xAD in its plain form: the mode, hue, font and language code (three letters, zero-padded to
 // four bytes), then the text as big-endian units with a zero unit behind.
 void SendUnicodeSpeechPlain(MessageBuffer& buffer, uint8_t mode, uint16_t hue, uint16_t font,
@@ -233,11 +243,14 @@ void SendPartyCanLoot(MessageBuffer& buffer, uint8_t canLoot);
 void SendPartyAccept(MessageBuffer& accept, MessageBuffer& canLoot, uint32_t inviter, uint8_t canLootFlag);
 void SendPartyDecline(MessageBuffer& buffer, uint32_t inviter);
 
-// --- the windows' 0xBF sub-commands -------------------------------------------------------------
+// --- other client sub-commands of 0xBF ------------------------------------------------------------
 
-// Sub-command 7: the quest arrow clicked, 0 with the left button, 1 with the right.
+// 7: the quest arrow was clicked, button 0 left, 1 right.
 void SendQuestArrowClick(MessageBuffer& buffer, uint8_t button);
-// Sub-command 12: the client shows the mobile's status no more.
-void SendCloseStatusGump(MessageBuffer& buffer, uint32_t serial);
+// 9 and 10: the wrestling moves, without data.
+void SendWresDisarm(MessageBuffer& buffer);
+void SendWresStun(MessageBuffer& buffer);
+// 12: the status bar of the mobile closed.
+void SendCloseStatusGump(MessageBuffer& buffer, uint32_t mobile);
 
 } // namespace PacketManager

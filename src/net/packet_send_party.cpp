@@ -1,4 +1,5 @@
-// The party's messages: sub-command 6 of the extended message 0xBF.
+// The client's sub-commands of the extended message 0xBF: the party's messages (sub-command 6), the
+// quest arrow's click, the two wrestling moves and the closing of a status bar.
 #include "net/packet_send.h"
 
 #include <algorithm>
@@ -6,10 +7,18 @@
 namespace {
 
 constexpr uint16_t kPartySubCommand = 6;
+constexpr uint16_t kQuestArrowSubCommand = 7;
+constexpr uint16_t kDisarmSubCommand = 9;
+constexpr uint16_t kStunSubCommand = 10;
+constexpr uint16_t kCloseStatusSubCommand = 12;
+
+void beginExtended(MessageBuffer& buffer, uint16_t sub) {
+    Packet::Begin(buffer, 0xBF);
+    Packet::WriteShort(buffer, sub);
+}
 
 void beginParty(MessageBuffer& buffer, uint8_t action) {
-    Packet::Begin(buffer, 0xBF);
-    Packet::WriteShort(buffer, kPartySubCommand);
+    beginExtended(buffer, kPartySubCommand);
     Packet::WriteByte(buffer, action);
 }
 
@@ -58,6 +67,24 @@ void SendPartyAccept(MessageBuffer& accept, MessageBuffer& canLoot, uint32_t inv
 
 void SendPartyDecline(MessageBuffer& buffer, uint32_t inviter) {
     sendPartySerial(buffer, 9, inviter);
+}
+
+void SendQuestArrowClick(MessageBuffer& buffer, uint8_t button) {
+    beginExtended(buffer, kQuestArrowSubCommand);
+    Packet::WriteByte(buffer, button);
+}
+
+void SendWresDisarm(MessageBuffer& buffer) {
+    beginExtended(buffer, kDisarmSubCommand);
+}
+
+void SendWresStun(MessageBuffer& buffer) {
+    beginExtended(buffer, kStunSubCommand);
+}
+
+void SendCloseStatusGump(MessageBuffer& buffer, uint32_t mobile) {
+    beginExtended(buffer, kCloseStatusSubCommand);
+    Packet::WriteLong(buffer, mobile);
 }
 
 } // namespace PacketManager

@@ -1,6 +1,7 @@
 #include "net/packet_send.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace {
@@ -55,6 +56,34 @@ void SendTextCommand(MessageBuffer& buffer, uint8_t type, std::string_view text)
     Packet::Begin(buffer, 0x12);
     Packet::WriteByte(buffer, type);
     writeTerminated(buffer, text);
+}
+
+void SendOpenChat(MessageBuffer& buffer, std::u16string_view name) {
+    constexpr size_t kNameUnits = 30;
+    Packet::Begin(buffer, 0xB5);
+    Packet::WriteByte(buffer, 0);
+    for (size_t i = 0; i < kNameUnits; ++i)
+        Packet::WriteShort(buffer, i < name.size() ? static_cast<uint16_t>(name[i]) : uint16_t{0});
+    Packet::WriteShort(buffer, 0);
+}
+
+void SendChatCommand(MessageBuffer& buffer, std::string_view language, char16_t action,
+                     std::u16string_view argument) {
+    Packet::Begin(buffer, 0xB3);
+    writeLanguage(buffer, language);
+    Packet::WriteShort(buffer, static_cast<uint16_t>(action));
+    for (const char16_t unit : argument) Packet::WriteShort(buffer, static_cast<uint16_t>(unit));
+    Packet::WriteShort(buffer, 0);
+}
+
+void SendEscalation(MessageBuffer& buffer, int32_t code, std::u16string_view text) {
+    constexpr uint8_t kEscalate = 0xEF;
+    SendTextCommand(buffer, kEscalate, std::to_string(code));
+    Packet::WriteShort(buffer, static_cast<uint16_t>(std::min<size_t>(text.size() * 2, 0xFFFE)));
+    for (const char16_t unit : text) {
+        Packet::WriteByte(buffer, static_cast<uint8_t>(unit & 0xFF));
+        Packet::WriteByte(buffer, static_cast<uint8_t>(unit >> 8));
+    }
 }
 
 void SendUnicodeSpeechPlain(MessageBuffer& buffer, uint8_t mode, uint16_t hue, uint16_t font,

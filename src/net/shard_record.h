@@ -4,6 +4,7 @@
 
 #include "net/polled_connection.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -46,6 +47,8 @@ struct ShardRecord final : PolledConnection {
     // The season this shard last set, for a connection that is not the main one.
     int32_t season = 1;
     uint8_t facet = 0;
+    // The walk keys this shard gave while it was not the main connection.
+    std::array<uint32_t, 5> walkKeys{};
     uint8_t updateRange = 18;
     // The mobiles this shard marked for the highlighted drawing.
     std::set<uint32_t> markedMobiles;

@@ -78,6 +78,18 @@ void GetSize(uint32_t id, int32_t* width, int32_t* height) {
     if (height != nullptr) *height = drawable ? h : 0;
 }
 
+int32_t Width(uint32_t id) {
+    int32_t w = 0, h = 0;
+    GetSize(id, &w, &h);
+    return w;
+}
+
+int32_t Height(uint32_t id) {
+    int32_t w = 0, h = 0;
+    GetSize(id, &w, &h);
+    return h;
+}
+
 void drawImage(SpanFunction span, const Image& image, const plat::Rect& clip, int32_t x, int32_t y,
                uint16_t* target, int32_t pitch, int32_t targetHeight) {
     if (!image || span == nullptr || target == nullptr) return;

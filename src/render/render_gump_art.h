@@ -41,6 +41,9 @@ Image Get(uint32_t id);
 
 // Both 0 when the record is missing or refused.
 void GetSize(uint32_t id, int32_t* width, int32_t* height);
+// One side of GetSize.
+int32_t Width(uint32_t id);
+int32_t Height(uint32_t id);
 // Top-left at (x, y), clipped to the target's columns 0 ... pitch - 1 and rows 0 ... height - 1.
 void Draw(SpanFunction span, uint32_t id, int32_t x, int32_t y, uint16_t* target, int32_t pitch,
           int32_t targetHeight);

@@ -196,8 +196,12 @@ void HandleUpdateVersionedItem(std::span<const uint8_t> message);
 // --- extended messages ----------------------------------------------------------------------
 
 void HandleExtended(std::span<const uint8_t> message);
+// Sub-command 6: the party's member list, its messages and invitations.
+void HandleParty(std::span<const uint8_t> message);
 // Sub-command 16: the property text of an object.
 void HandleItemProperties(std::span<const uint8_t> message);
+// Sub-command 4: the server closes its gumps of a type with a button.
+void HandleCloseServerGump(std::span<const uint8_t> message);
 
 // --- chat, help queue, profile and unicode speech -------------------------------------------
 

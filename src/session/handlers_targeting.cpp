@@ -1,6 +1,7 @@
 // Handlers of targets, prompts, menus and server gumps. Those named in the catalogue without their
 // own code yet consume their message without effect.
 #include "chat/chat_help_text.h"
+#include "core/language_manager.h"
 #include "gump/gump_input_window.h"
 #include "gump/gump_targeting.h"
 #include "net/message_fields.h"
@@ -233,6 +234,7 @@ void PacketManager::HandleHelpText(std::span<const uint8_t> message) {
     }
     if (!fields.Ok()) return Packet::ReportShort(message, "PacketManager::HandleHelpText");
     if (CObjectManager::FindObject(serial) == nullptr) return;
+    SetPopupHelpDefaultForLanguage();
     OpenHelpText(text.c_str());
 }
 
@@ -249,7 +251,6 @@ void PacketManager::HandlePrompt(std::span<const uint8_t> message) {
     handlePrompt(message, false, "PacketManager::HandlePrompt");
 }
 void PacketManager::HandleTip(std::span<const uint8_t>) {}
-void PacketManager::HandleGenericGump(std::span<const uint8_t>) {}
 void PacketManager::HandleQuestArrow(std::span<const uint8_t> message) {
     ByteReader fields = Packet::Fields(message);
     const uint8_t active = fields.ReadU8();

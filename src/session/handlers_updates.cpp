@@ -8,6 +8,7 @@
 #include "render/render_graphic_manager.h"
 #include "session/handlers_catalogue.h"
 #include "world/world_multi.h"
+#include "world/world_regions.h"
 #include "world/world_tile_data.h"
 
 #include <array>
@@ -46,6 +47,29 @@ void convertItemRecord(ByteReader& in, std::vector<uint8_t>& out) {
     putBytes(out, in.ReadBytes(kItemRecordSize - 16));
 }
 
+constexpr size_t kVersionInfoValues = 8;
+constexpr size_t kMapBlockCells = 64;
+constexpr size_t kHueUpdateEntries = 8;
+constexpr size_t kHueColours = 32;
+constexpr size_t kHueNameBytes = 20;
+
+struct MapCell {
+    uint16_t graphic = 0;
+    int8_t z = 0;
+};
+
+struct HueEntry {
+    std::array<uint16_t, kHueColours> colours{};
+    uint16_t tableStart = 0;
+    uint16_t tableEnd = 0;
+};
+
+// A fixed text field of the wire into a record's field of the same width.
+void readText(ByteReader& in, std::array<char, kRegionTextChars>& text) {
+    const std::span<const uint8_t> bytes = in.ReadBytes(text.size());
+    for (size_t i = 0; i < bytes.size(); ++i) text[i] = static_cast<char>(bytes[i]);
+}
+
 void convertLandRecord(ByteReader& in, std::vector<uint8_t>& out) {
     putU32LE(out, in.ReadU32BE());
     putU16LE(out, in.ReadU16BE());
@@ -54,12 +78,68 @@ void convertLandRecord(ByteReader& in, std::vector<uint8_t>& out) {
 
 } // namespace
 
-void PacketManager::HandleVersionInfo(std::span<const uint8_t>) {}
-void PacketManager::HandleUpdateMap(std::span<const uint8_t>) {}
-void PacketManager::HandleUpdateAnimData(std::span<const uint8_t>) {}
-void PacketManager::HandleUpdateHues(std::span<const uint8_t>) {}
-void PacketManager::HandleVersionOk(std::span<const uint8_t>) {}
-void PacketManager::HandleUpdateRegions(std::span<const uint8_t>) {}
+// The version, map, animation-data, hue and confirmation messages are read whole and change nothing,
+// even from an edit server: no table or file of this client takes them.
+void PacketManager::HandleVersionInfo(std::span<const uint8_t> message) {
+    ByteReader fields = Packet::Fields(message);
+    fields.Skip(4);
+    std::array<uint32_t, kVersionInfoValues> versions{};
+    for (uint32_t& version : versions) version = fields.ReadU32BE();
+    if (!fields.Ok()) return Packet::ReportShort(message, "PacketManager::HandleVersionInfo");
+}
+
+void PacketManager::HandleUpdateMap(std::span<const uint8_t> message) {
+    ByteReader fields = Packet::Fields(message);
+    [[maybe_unused]] const uint32_t block = fields.ReadU32BE();
+    std::array<MapCell, kMapBlockCells> cells{};
+    for (MapCell& cell : cells) {
+        cell.graphic = fields.ReadU16BE();
+        cell.z = static_cast<int8_t>(fields.ReadU8());
+    }
+    fields.Skip(4);
+    if (!fields.Ok()) return Packet::ReportShort(message, "PacketManager::HandleUpdateMap");
+}
+
+void PacketManager::HandleUpdateAnimData(std::span<const uint8_t> message) {
+    ByteReader fields = Packet::Fields(message);
+    fields.Skip(8);
+    if (!fields.Ok()) return Packet::ReportShort(message, "PacketManager::HandleUpdateAnimData");
+}
+
+void PacketManager::HandleUpdateHues(std::span<const uint8_t> message) {
+    ByteReader fields = Packet::Fields(message);
+    fields.Skip(8);
+    std::array<HueEntry, kHueUpdateEntries> hues{};
+    for (HueEntry& hue : hues) {
+        for (uint16_t& colour : hue.colours) colour = fields.ReadU16BE();
+        hue.tableStart = fields.ReadU16BE();
+        hue.tableEnd = fields.ReadU16BE();
+        fields.Skip(kHueNameBytes);
+    }
+    if (!fields.Ok()) return Packet::ReportShort(message, "PacketManager::HandleUpdateHues");
+}
+
+void PacketManager::HandleVersionOk(std::span<const uint8_t> message) {
+    ByteReader fields = Packet::Fields(message);
+    fields.Skip(4);
+    if (!fields.Ok()) return Packet::ReportShort(message, "PacketManager::HandleVersionOk");
+}
+
+// A region is read into a record of its own and discarded, from any server.
+void PacketManager::HandleUpdateRegions(std::span<const uint8_t> message) {
+    ByteReader fields = Packet::Fields(message);
+    RegionRecord region;
+    region.Clear();
+    readText(fields, region.firstText);
+    fields.Skip(4);
+    for (uint16_t& value : region.values) value = fields.ReadU16BE();
+    fields.Skip(4);
+    readText(fields, region.secondText);
+    for (uint16_t& value : region.moreValues) value = fields.ReadU16BE();
+    region.byteValue = fields.ReadU8();
+    region.lastValue = fields.ReadU16BE();
+    if (!fields.Ok()) return Packet::ReportShort(message, "PacketManager::HandleUpdateRegions");
+}
 
 void PacketManager::HandleUpdateStatics(std::span<const uint8_t> message) {
     ByteReader fields = Packet::Fields(message);

@@ -203,6 +203,10 @@ void Login::ChooseShard(uint16_t index, std::string_view name) {
     g_ConfigOptions.shardName = std::string(name);
     g_Login.shardIndex = index;
     if (g_pClientSock == nullptr) return;
+    // The plain log-in's record is named by the shard chosen: unnamed, the shard menu could not
+    // offer it, and a shard command would open a second connection to the same shard.
+    if (ShardRecord* record = FindShardRecord(g_pClientSock); record != nullptr && record->name.empty())
+        record->name = std::string(name);
     MessageBuffer message;
     PacketManager::SendSelectServer(message, index);
     g_pClientSock->Send(message);

@@ -32,6 +32,10 @@ SpeechDisplay GetSpeechDisplay();
 // The fields of a 0xAE message; false, with a report, for a message too short for them.
 bool ReadUnicodeSpeech(std::span<const uint8_t> message, UnicodeSpeechFields* fields);
 
+struct HelpCall;
+// A help-queue call (0xC3): false, with a report, when a length runs past the message.
+bool ReadHelpCall(std::span<const uint8_t> message, HelpCall* call);
+
 // The text of a localised id with its tab-separated arguments filled in; empty arguments leave the
 // id's text as it is.
 std::u16string LocalizedMessageText(int32_t id, const std::u16string& arguments);

@@ -6,7 +6,6 @@
 #include "render/render_pixels.h"
 #include "render/render_text.h"
 #include "windows/windows_creation_screens.h"
-#include "windows/windows_generic_gump.h"
 #include "windows/windows_journal.h"
 #include "windows/windows_login_screens.h"
 #include "windows/windows_object_windows.h"
@@ -23,8 +22,6 @@
 #include <vector>
 
 void OptionsGump::OnChildKey(CGump*) {}
-void LoadSkillNames() {}
-
 void LoadSkillGroups() {}
 
 void CreationScreens::OpenProfession() {
@@ -39,10 +36,6 @@ void CreditsScreen::Run() {
 void CStatusGump::Redraw() {}
 void CRadarGump::Update() {}
 void CRadarGump::BlinkCenter() {}
-
-void GenericGump::CloseByServer(uint32_t type, uint32_t) {
-    if (type == typeId) delete this;
-}
 
 void RedrawPlayerStatusGumps(const CPlayerMobile*) {}
 

@@ -7,6 +7,7 @@
 #include "gump/gump_input_gump.h"
 #include "gump/gump_manager.h"
 #include "gump/gump_mouse_manager.h"
+#include "gump/gump_targeting.h"
 #include "platform/input.h"
 #include "render/render_display.h"
 #include "render/render_font_manager.h"
@@ -41,6 +42,7 @@ constexpr int32_t kAnchorDrop = 4;
 
 // The newest system text.
 CBarkGump* g_SystemChain = nullptr;
+BarkServices g_BarkServices;
 // Set while a chain drops its oldest texts: their destruction does not stack the chain again.
 bool g_TrimmingChain = false;
 
@@ -84,6 +86,10 @@ template <typename Fn> void withBarkFont(Fn&& fn) {
 
 } // namespace
 
+void SetBarkServices(const BarkServices& services) {
+    g_BarkServices = services;
+}
+
 uint16_t BarkUnicodeColour(uint16_t hue) {
     const int32_t row = (hue & 0x3FFF) - 1;
     return row < 0 ? 0x7FFF : HueManager::HueRow(row)[kRampColour];
@@ -107,6 +113,7 @@ CBarkGump::CBarkGump(CObj* owner_, const char* text_, uint16_t hue_, uint16_t fo
     anchorGump = anchorGump_;
     pinned = pinned_ != 0 ? 1 : 0;
     std::memcpy(language, "enu", 4);
+    noteClickedName();
     journal(hue, TextManager::Speaker().kind == kSpeechKindSystem);
     build(owner != nullptr ? kOwnedWrapWidth : kSystemWrapWidth);
 }
@@ -126,8 +133,14 @@ CUnicodeBarkGump::CUnicodeBarkGump(CObj* owner_, const char16_t* text_, uint16_t
     } else {
         std::memcpy(language, "enu", 4);
     }
+    noteClickedName();
     journal(hue, TextManager::Speaker().kind == kSpeechKindSystem);
     build(owner != nullptr ? kOwnedWrapWidth : kSystemWrapWidth);
+}
+
+void CBarkGump::noteClickedName() {
+    atPressPoint = owner != nullptr && TextManager::Speaker().kind == kSpeechKindLabel &&
+                   !owner->IsMobile() && !owner->IsCorpse() && !ownerHasParent(owner);
 }
 
 void CBarkGump::journal(uint16_t journalHue, bool) {
@@ -176,10 +189,15 @@ void CBarkGump::linkIntoChain() {
 void CBarkGump::ownerAnchor(int32_t* px, int32_t* py) const {
     *px = *py = 0;
     if (owner == nullptr) return;
-    if (!ownerHasParent(owner))
+    if (ownerHasParent(owner)) {
+        if (anchorGump != nullptr) windowAnchor(*anchorGump, px, py);
+        return;
+    }
+    // A name shown on a click stands where the player clicked: the item's top may be far from it.
+    if (atPressPoint && CMapGump::Instance() != nullptr)
+        windowAnchor(*CMapGump::Instance(), px, py);
+    else
         worldAnchor(*owner, px, py);
-    else if (anchorGump != nullptr)
-        windowAnchor(*anchorGump, px, py);
 }
 
 void CBarkGump::build(int32_t wrapWidth) {
@@ -196,6 +214,8 @@ void CBarkGump::build(int32_t wrapWidth) {
     }
     anchorX = px;
     anchorY = py;
+    // Standing at the press point, it still follows the item from where the item stood.
+    if (atPressPoint) worldAnchor(*owner, &anchorX, &anchorY);
     linkIntoChain();
 
     int32_t w = 0, h = 0;
@@ -407,7 +427,30 @@ void CBarkGump::HandleMouseMoveAway() {
 void CBarkGump::Tick() {
     if (clickState != 1 || g_TimeSource() - firstClickTime <= plat::doubleClickTime()) return;
     clickState = 0;
-    if (buttonDown) longPress = true;
+    if (buttonDown)
+        longPress = true;
+    else
+        SingleClick();
+}
+
+std::u16string CBarkGump::textForTranslation() const {
+    std::u16string unicode;
+    for (const char c : text) unicode += static_cast<char16_t>(static_cast<unsigned char>(c));
+    return unicode;
+}
+
+void CBarkGump::SingleClick() {
+    CObj* speaker = owner;
+    const TargetCursor& cursor = GetTargetCursor();
+    if (speaker != nullptr && (speaker->IsMobile() || speaker->IsCorpse()) && cursor.active != nullptr &&
+        cursor.active() && CMapGump::Instance() != nullptr)
+        CMapGump::Instance()->TargetObject(speaker);
+    if (g_ConfigOptions.translationServerAutomatic) return;
+    const std::u16string shown = textForTranslation();
+    const uint32_t serial = speaker != nullptr && speaker->IsDynamic()
+                                ? static_cast<const CDynamicItem*>(speaker)->GetSerial()
+                                : 0;
+    g_BarkServices.translate(language, shown.c_str(), serial);
 }
 
 namespace {

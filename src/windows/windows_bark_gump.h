@@ -30,6 +30,9 @@ public:
     void HandleMouseMove(int32_t x, int32_t y) override;
     void HandleMouseMoveAway() override;
     void Tick() override;
+    // A click that stayed single: targets the owner while a target request is open, and asks for
+    // the text's translation when the player translates by hand.
+    void SingleClick();
     bool IsGameAreaRelative() const override;
     bool IsDisposable() const override { return false; }
     bool IsBark() const override { return true; }
@@ -75,6 +78,8 @@ public:
     uint16_t font = 0;
     // Three letters and a zero.
     char language[4] = {};
+    // A name shown on a click over an item in the world: it hangs from the game view's press point.
+    bool atPressPoint = false;
 
 protected:
     // One empty frame slot; the text and the rest are the caller's.
@@ -85,7 +90,10 @@ protected:
     virtual void measure(int32_t wrapWidth, int32_t* w, int32_t* h);
     virtual void journal(uint16_t journalHue, bool system);
     virtual int32_t systemBottomGap() const { return 45; }
+    virtual std::u16string textForTranslation() const;
     void linkIntoChain();
+    // Before the journal resets the speaker: whether this is a clicked item's name.
+    void noteClickedName();
     void clampIntoBounds();
     // The point over the owner where its texts hang: over the object in the world, or at the press
     // point of anchorGump for an item in a window; (0, 0) for an item without its window.
@@ -106,7 +114,18 @@ protected:
     void measure(int32_t wrapWidth, int32_t* w, int32_t* h) override;
     void journal(uint16_t journalHue, bool system) override;
     int32_t systemBottomGap() const override { return 48; }
+    std::u16string textForTranslation() const override { return unicodeText; }
 };
+
+// The translation of a clicked text goes through the translation client above the windows; by
+// default nothing is sent.
+struct BarkServices {
+    // Sends the text in its language (three letters) for translation, to be shown over the object of
+    // the serial (0: none); false when nothing was sent.
+    bool (*translate)(const char* language, const char16_t* text,
+                      uint32_t serial) = [](const char*, const char16_t*, uint32_t) { return false; };
+};
+void SetBarkServices(const BarkServices& services);
 
 // Makes an overhead text over the owner (none: a system text) and hands it to the gump list, which
 // owns it; null when it is not shown (an item in a container or on a mobile without its window).

@@ -13,11 +13,12 @@
 #include "render/render_gump_art.h"
 #include "render/render_hues.h"
 #include "render/render_sprites.h"
+#include "windows/windows_options_gump.h"
 #include "world/world_tile_data.h"
 
 #include <algorithm>
 
-void (*g_OnColourPicked)(int32_t hue) = [](int32_t) {};
+void (*g_OnColourPicked)(int32_t hue) = OnColourPicked;
 
 namespace {
 

@@ -93,6 +93,6 @@ private:
 void HueShadeDownCallback(CGump* window);
 void HueShadeUpCallback(CGump* window);
 
-// The options window's answer: -1 when the picker was cancelled, else the hue. Installed by the
-// options window; nothing by default.
+// The options window's answer: -1 when the picker was cancelled, else the hue. The options
+// window's colour items (OnColourPicked) by default; tests may listen instead.
 extern void (*g_OnColourPicked)(int32_t hue);

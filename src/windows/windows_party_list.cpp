@@ -1,4 +1,5 @@
 #include "windows/windows_party_list.h"
+#include "windows/windows_party_gump.h"
 
 #include <array>
 
@@ -8,7 +9,8 @@ namespace {
 struct State {
     std::array<Member, kMaxMembers> members{};
     Invitation invitation;
-    uint8_t canLoot = 0;
+    uint8_t canLoot = 1;
+    bool leader = true;
 };
 
 State g_State;
@@ -21,6 +23,7 @@ State& state() {
 
 void Clear() {
     state().members = {};
+    if (g_pPartyGump != nullptr) g_pPartyGump->ClearOverlay();
 }
 
 bool IsMember(uint32_t serial) {
@@ -53,6 +56,14 @@ uint8_t CanLoot() {
 
 void SetCanLoot(uint8_t canLoot) {
     state().canLoot = canLoot;
+}
+
+bool IsLeader() {
+    return state().leader;
+}
+
+void SetLeader(bool leader) {
+    state().leader = leader;
 }
 
 void Reset() {

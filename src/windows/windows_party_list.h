@@ -29,9 +29,13 @@ bool IsMember(uint32_t serial);
 const Member* GetMember(int index);
 void SetMember(int index, uint32_t serial, const char* name);
 Invitation& GetInvitation();
-// Sent with an accept.
+// Sent with an accept; 1 at start.
 uint8_t CanLoot();
 void SetCanLoot(uint8_t canLoot);
+// The player may act as the party's leader (kick and invite): true at start and while the player
+// has no party.
+bool IsLeader();
+void SetLeader(bool leader);
 // The list, the invitation and the can-loot flag as at start.
 void Reset();
 

@@ -153,4 +153,20 @@ TEST_F(AppShards, ConnectingToAShardAlreadyOpenSaysSoAndOpensNothing) {
     EXPECT_EQ(g_pClientSock, beta_->connection);
 }
 
+// The plain log-in's record is named by the shard the player chooses: the shard menu offers it, and
+// a shard command for that shard finds it instead of opening a second connection to it.
+TEST_F(AppShards, ThePlainLogInsRecordIsNamedByTheShardChosen) {
+    TestListener login;
+    ShardRecord* plain = open("", login);
+    SetMainConnection(plain->connection);
+    Login::ChooseShard(3, "Gamma");
+    EXPECT_EQ(plain->name, "Gamma");
+    Login::AddShardConnection("gamma", -1);
+    EXPECT_EQ(ConnectionList().size(), 3u);
+    // A record already named keeps its name.
+    SetMainConnection(beta_->connection);
+    Login::ChooseShard(4, "Delta");
+    EXPECT_EQ(beta_->name, "Beta");
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "mkworld.h"
 #include "program_runner.h"
+#include "shard/demo.h"
 #include "shard/shard.h"
 #include "support/test_support.h"
 
@@ -23,6 +24,22 @@
 #include <vector>
 
 namespace vhtest {
+
+// The demo's game area is 640 x 480 with the player's tile at (319, 251); a tile is 44 pixels
+// across, and a step in x goes 22 right and 22 down, a step in y 22 left and 22 down.
+inline int DemoScreenX(int x, int y, int playerX, int playerY) {
+    return 319 + (x - playerX - (y - playerY)) * 22;
+}
+inline int DemoScreenY(int x, int y, int playerX, int playerY) {
+    return 251 + (x - playerX + (y - playerY)) * 22;
+}
+// The same with the player where the demo puts it at log-in.
+inline int DemoScreenX(int x, int y) {
+    return DemoScreenX(x, y, shard::kDemoPlayer.x, shard::kDemoPlayer.y);
+}
+inline int DemoScreenY(int x, int y) {
+    return DemoScreenY(x, y, shard::kDemoPlayer.x, shard::kDemoPlayer.y);
+}
 
 // Base is the gtest fixture to derive from (a parameterised one where the test needs it).
 template <class Base = ::testing::Test> class ClientProcessSandbox : public Base {
@@ -78,6 +95,16 @@ protected:
     // Appends lines to the client's input script.
     void input(const std::string& lines) { std::ofstream(script(), std::ios::app) << lines; }
 
+    // Account, shard and character chosen by keys, up to the client's entry into the world.
+    void logInByKeys(size_t mobiles = 1) {
+        input("frames 10\ntext demo\nkey return\n");
+        ASSERT_TRUE(shardSaid("send 0xA8")) << clientSaid();
+        input("frames 10\nkey return\n");
+        ASSERT_TRUE(shardSaid("send 0xA9")) << clientSaid();
+        input("frames 10\nkey return\n");
+        ASSERT_TRUE(shardSaid("send 0x78", mobiles)) << clientSaid();
+    }
+
     size_t linesSaid(const std::string& prefix) {
         std::lock_guard<std::mutex> lock(mutex_);
         size_t n = 0;
@@ -93,6 +120,13 @@ protected:
         return false;
     }
     std::string clientSaid() const { return readFile(dir_ / "client.err"); }
+    // Starts the client and logs the demo character in by keys, until the shard has sent the
+    // given number of mobiles.
+    void logInByKeys(const std::string& ns, size_t mobiles) {
+        startClient(ns);
+        ASSERT_GT(client_, 0);
+        logInByKeys(mobiles);
+    }
 
     TempDir dir_;
     std::unique_ptr<shard::TestShard> shard_;

@@ -6,6 +6,7 @@
 #include "client_process_sandbox.h"
 #include "screen_golden.h"
 #include "shard/demo.h"
+#include "shard/demo_questions.h"
 #include "shard/shard.h"
 
 #include <gtest/gtest.h>

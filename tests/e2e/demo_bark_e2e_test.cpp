@@ -73,14 +73,7 @@ protected:
 
     // Logs the demo character in by keys.
     void logIn(const char* name) {
-        startClient(std::string("e2e.") + name + "." + std::to_string(getpid()));
-        ASSERT_GT(client_, 0);
-        input("frames 10\ntext demo\nkey return\n");
-        ASSERT_TRUE(shardSaid("send 0xA8")) << clientSaid();
-        input("frames 10\nkey return\n");
-        ASSERT_TRUE(shardSaid("send 0xA9")) << clientSaid();
-        input("frames 10\nkey return\n");
-        ASSERT_TRUE(shardSaid("send 0x78", 2)) << clientSaid();
+        logInByKeys(std::string("e2e.") + name + "." + std::to_string(getpid()), 2);
     }
 
     // The rows over the villager's head in the next presented frame, the pointer away.

@@ -5,6 +5,7 @@
 #include "client_process_sandbox.h"
 #include "screen_golden.h"
 #include "shard/demo.h"
+#include "shard/demo_questions.h"
 
 #include <gtest/gtest.h>
 
@@ -18,15 +19,8 @@
 
 namespace {
 
-// The game area is 640 x 480 with the player's tile at (319, 251); a tile is 44 pixels across, and a
-// step in x goes 22 right and 22 down, a step in y 22 left and 22 down.
-constexpr int kCentreX = 319, kCentreY = 251;
-int screenX(int x, int y) {
-    return kCentreX + (x - shard::kDemoPlayer.x - (y - shard::kDemoPlayer.y)) * 22;
-}
-int screenY(int x, int y) {
-    return kCentreY + (x - shard::kDemoPlayer.x + (y - shard::kDemoPlayer.y)) * 22;
-}
+using vhtest::DemoScreenX;
+using vhtest::DemoScreenY;
 // Open grass north-east of the player, clear of the first shed, the trees and the signpost.
 constexpr int kFreeX = 67, kFreeY = 60;
 constexpr uint16_t kDeedX = 62, kDeedY = 63;
@@ -36,7 +30,7 @@ protected:
     void SetUp() override { openShard(); }
 
     std::string point(int x, int y) const {
-        return std::to_string(screenX(x, y)) + " " + std::to_string(screenY(x, y));
+        return std::to_string(DemoScreenX(x, y)) + " " + std::to_string(DemoScreenY(x, y));
     }
 
     std::mutex answersMutex_;
@@ -68,15 +62,7 @@ TEST_F(DemoPlacementE2E, TheDeedsPlacementAnsweredOnAFreeTilePutsTheSecondShedTh
         return shard::DemoTargetAnswer(m);
     });
     shard_->Start(std::move(script));
-    startClient("e2e.placement." + std::to_string(getpid()));
-    ASSERT_GT(client_, 0);
-
-    input("frames 10\ntext demo\nkey return\n");
-    ASSERT_TRUE(shardSaid("send 0xA8")) << clientSaid();
-    input("frames 10\nkey return\n");
-    ASSERT_TRUE(shardSaid("send 0xA9")) << clientSaid();
-    input("frames 10\nkey return\n");
-    ASSERT_TRUE(shardSaid("send 0x78", shard::kDemoMobiles.size() + 1)) << clientSaid();
+    logInByKeys("e2e.placement." + std::to_string(getpid()), shard::kDemoMobiles.size() + 1);
 
     const std::string before = (dir_ / "before.ppm").string();
     const std::string after = (dir_ / "after.ppm").string();
@@ -87,7 +73,7 @@ TEST_F(DemoPlacementE2E, TheDeedsPlacementAnsweredOnAFreeTilePutsTheSecondShedTh
     ASSERT_TRUE(shardSaid("send 0x99")) << clientSaid();
     input("frames 5\nmove " + point(kFreeX, kFreeY) + "\nframes 5\nclick " + point(kFreeX, kFreeY) + "\n");
     ASSERT_TRUE(shardSaid("recv 0x6C")) << clientSaid();
-    ASSERT_TRUE(shardSaid("send 0x1A", shard::kDemoItems.size() + 1));
+    ASSERT_TRUE(shardSaid("send 0x1A", shard::kDemoItems.size() + shard::DemoQuestionItems().size() + 1));
     input("move 100 400\nframes 20\ndump " + after + "\nframes 2\nclose\n");
     EXPECT_EQ(vhtest::waitExit(client_), 0) << clientSaid();
     client_ = -1;
@@ -104,7 +90,7 @@ TEST_F(DemoPlacementE2E, TheDeedsPlacementAnsweredOnAFreeTilePutsTheSecondShedTh
     ASSERT_GT(grass.width, 0);
     ASSERT_EQ(shed.width, grass.width);
     // The shed's three walls and roof stand on and above the tile: most of the box around it is new.
-    const int x = screenX(kFreeX, kFreeY), y = screenY(kFreeX, kFreeY);
+    const int x = DemoScreenX(kFreeX, kFreeY), y = DemoScreenY(kFreeX, kFreeY);
     const int box = changedPixels(grass, shed, x - 40, y - 40, x + 40, y + 80);
     EXPECT_GT(box, 2500) << "the second shed is not drawn at its tile";
     // Far from it, the meadow is as it was (the slime's patch and the sky's effects aside).

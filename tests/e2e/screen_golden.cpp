@@ -77,6 +77,15 @@ ScreenFrame readScreenPpm(const std::filesystem::path& path) {
     return frame;
 }
 
+ScreenFrame cropScreen(const ScreenFrame& frame, int left, int top, int width, int height) {
+    ScreenFrame crop{width, height, {}};
+    for (int y = top; y < top + height; ++y) {
+        const auto row = frame.rgb.begin() + (static_cast<ptrdiff_t>(y) * frame.width + left) * 3;
+        crop.rgb.insert(crop.rgb.end(), row, row + width * 3);
+    }
+    return crop;
+}
+
 bool updatingGoldens() {
     return std::getenv("VH_UPDATE_GOLDEN") != nullptr;
 }

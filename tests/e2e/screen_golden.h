@@ -27,6 +27,8 @@ struct MaskRect {
     int bottom = 0;
 };
 
+// The rectangle of the frame at (left, top); the frame must hold it.
+ScreenFrame cropScreen(const ScreenFrame& frame, int left, int top, int width, int height);
 // An empty frame when the file is not a whole binary PPM of 8-bit channels.
 ScreenFrame readScreenPpm(const std::filesystem::path& path);
 bool updatingGoldens();

@@ -162,11 +162,11 @@ TEST_F(SpeechLine, TypedLinesReachTheServerAsTheirMessages) {
         {"without a party, a note to self", none, u"/buy apples\r", {}, "Note to self: buy apples"},
         {"a member's number without a party is a note too", none, u"/2 hi\r", {}, "Note to self: hi"},
         {"accept without an invitation", none, u"/accept\r", {}, "No one has invited you to be in a party."},
-        {"accept with an invitation sends it and the can-loot flag",
+        {"accept with an invitation sends it and the can-loot flag, on at start",
          [] {
              PartyList::GetInvitation() = {0x00000333, true};
          },
-         u"/accept\r", party(8, u32(0x00000333)) + party(6, {0x00}), nullptr},
+         u"/accept\r", party(8, u32(0x00000333)) + party(6, {0x01}), nullptr},
         {"quit leaves with the player's serial", joinParty, u"/quit\r", party(2, u32(kPlayer)), nullptr},
         {"add asks the server for a target", none, u"/add\r", party(1, u32(0)), nullptr},
         {"a game master's shard command", gameMaster, u".next Borrowdale\r",

@@ -312,6 +312,16 @@ TEST(PacketSend, EveryBuilderFillsItsMessage) {
         {"0xBF party decline",
          [](MessageBuffer& b) { PacketManager::SendPartyDecline(b, 0x00000300); },
          {0xBF, 0x00, 0x0A, 0x00, 0x06, 0x09, 0x00, 0x00, 0x03, 0x00}},
+        {"0xBF quest arrow, right button",
+         [](MessageBuffer& b) { PacketManager::SendQuestArrowClick(b, 1); },
+         {0xBF, 0x00, 0x06, 0x00, 0x07, 0x01}},
+        {"0xBF wrestling disarm", [](MessageBuffer& b) { PacketManager::SendWresDisarm(b); },
+         {0xBF, 0x00, 0x05, 0x00, 0x09}},
+        {"0xBF wrestling stun", [](MessageBuffer& b) { PacketManager::SendWresStun(b); },
+         {0xBF, 0x00, 0x05, 0x00, 0x0A}},
+        {"0xBF status bar closed",
+         [](MessageBuffer& b) { PacketManager::SendCloseStatusGump(b, 0x00012345); },
+         {0xBF, 0x00, 0x09, 0x00, 0x0C, 0x00, 0x01, 0x23, 0x45}},
         {"0xC2 unicode prompt answer: the language, then the units unswapped, no terminator",
          [](MessageBuffer& b) {
              PacketManager::SendUnicodePromptReply(b, 0x00000100, 0x00000007, 1, "enu", u"\u0141k");

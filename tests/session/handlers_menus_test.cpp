@@ -8,7 +8,9 @@
 #include "gump/gump_test_hooks.h"
 #include "gump/gump_text_input.h"
 #include "handlers_world_sandbox.h"
+#include "render/render_hues.h"
 #include "windows/windows_hue_picker.h"
+#include "windows/windows_options_gump.h"
 #include "windows/windows_pickers.h"
 
 #include <gtest/gtest.h>
@@ -360,3 +362,54 @@ TEST_F(Menus, TheHueGridFillsItsCellsByKindAndAControlSmallerThanItsGridStillPic
 }
 
 } // namespace
+
+namespace {
+
+struct StoredColour {
+    std::u16string key;
+    uint32_t value = 0;
+    int sets = 0;
+};
+StoredColour g_Stored;
+
+} // namespace
+
+TEST_F(Menus, AColourItemsPickerSetsItsOptionOnOkOnlyWhenChangedAndNeverWhenCancelled) {
+    g_Stored = {};
+    SetOptionColourServices({.get = [](const char16_t*) { return g_Stored.value; },
+                             .set =
+                                 [](const char16_t* key, uint32_t value) {
+                                     g_Stored = {key, value, g_Stored.sets + 1};
+                                 }});
+    // The swatch of column 2, row 1 at shade 1 is hue 113 (as the server's picker shows).
+    const auto pickAndOk = [](CHueGump* picker) {
+        picker->HandleLButtonDown(CHueGump::kLeft + 2 * 8 + 4, CHueGump::kTop + 8 + 4);
+        picker->HandleLButtonUp(0, 0);
+        CloseGumpCallback(picker);
+    };
+
+    CHueGump* picker = OpenOptionColourPicker(u"%PartyMessageColor", true);
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(OpenOptionColourPicker(u"%SpeechHue", true), picker) << "one picker for the options window";
+    pickAndOk(picker);
+    EXPECT_EQ(g_Stored.key, u"%PartyMessageColor") << "the first item keeps the picker";
+    EXPECT_EQ(g_Stored.value, 113u);
+    EXPECT_EQ(g_Stored.sets, 1);
+
+    pickAndOk(OpenOptionColourPicker(u"%PartyMessageColor", true));
+    EXPECT_EQ(g_Stored.sets, 1) << "the same hue again stores nothing";
+
+    pickAndOk(OpenOptionColourPicker(u"PopupHelpTextColor", false));
+    EXPECT_EQ(g_Stored.key, u"PopupHelpTextColor");
+    EXPECT_EQ(g_Stored.value, HueManager::HueRow(112)[0]) << "a colour item takes the hue's first colour";
+
+    picker = OpenOptionColourPicker(u"%SpeechHue", true);
+    picker->HandleLButtonDown(CHueGump::kLeft + 4, CHueGump::kTop + 4);
+    picker->HandleLButtonUp(0, 0);
+    picker->HandleRButtonUp(0, 0);
+    EXPECT_EQ(top<CHueGump>(), nullptr);
+    EXPECT_EQ(g_Stored.sets, 2) << "a cancelled picker stores nothing";
+    EXPECT_NE(OpenOptionColourPicker(u"%SpeechHue", true), nullptr)
+        << "a new picker after the last one closed";
+    SetOptionColourServices({});
+}

@@ -1,6 +1,7 @@
 // The data-file updates: an edit server's tile data reaches the tables in use and "tiledata.upd"; a
 // message that cannot hold what it claims is refused with a report; an ordinary server changes
 // nothing.
+#include "core/data_cache_sandbox.h"
 #include "fixtures/tiledata_writer.h"
 #include "net/client_sock.h"
 #include "net/net_test_hooks.h"
@@ -10,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 namespace {
@@ -100,6 +103,90 @@ TEST_F(HandlersUpdates, ShortGroupsAndCountsPastTheMessageAreRefusedAndAnOrdinar
     PacketManager::HandleUpdateTileData(wireGroup(512, items, true));
     EXPECT_EQ(GetItemTileData(0).flags, 0u);
     EXPECT_EQ(updates(), "");
+}
+
+// The messages that change nothing are read whole: each is taken at its full length without a word,
+// refused with a report one byte short, and neither leaves a file behind.
+TEST_F(HandlersUpdates, TheMessagesThatChangeNothingAreReadWholeAndRefusedShort) {
+    using Handler = void (*)(std::span<const uint8_t>);
+    const struct {
+        uint8_t id;
+        size_t length;
+        Handler handle;
+        const char* name;
+    } rows[] = {
+        {0x3E, 37, PacketManager::HandleVersionInfo, "HandleVersionInfo"},
+        {0x40, 201, PacketManager::HandleUpdateMap, "HandleUpdateMap"},
+        // Of its 553 bytes only the first two numbers are read.
+        {0x43, 9, PacketManager::HandleUpdateAnimData, "HandleUpdateAnimData"},
+        {0x44, 713, PacketManager::HandleUpdateHues, "HandleUpdateHues"},
+        {0x45, 5, PacketManager::HandleVersionOk, "HandleVersionOk"},
+        {0x57, 110, PacketManager::HandleUpdateRegions, "HandleUpdateRegions"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<uint8_t> whole(row.length, 0x7F);
+        whole[0] = row.id;
+        VHReport::message("a whole message comes\n");
+        row.handle(whole);
+        EXPECT_EQ(lastReport().find(row.name), std::string::npos) << lastReport();
+        const std::vector<uint8_t> cut(whole.begin(), whole.end() - 1);
+        row.handle(cut);
+        EXPECT_NE(lastReport().find(row.name), std::string::npos) << lastReport();
+    }
+    EXPECT_EQ(updates(), "");
+    EXPECT_TRUE(std::filesystem::is_empty(user())) << "a data file was written";
+}
+
+// Multis and the other versioned records of an edit server land in the user's copies of their
+// files, multis turned into the file's byte order; an ordinary server's change nothing.
+class HandlersVersionedUpdates : public vhtest::DataCacheSandbox {
+protected:
+    void SetUp() override {
+        DataCacheSandbox::SetUp();
+        installRequired(Where::HD);
+        start();
+    }
+    void TearDown() override {
+        SetEditServerForTest(false);
+        DataCacheSandbox::TearDown();
+    }
+    static std::vector<uint8_t> message(uint8_t id, std::vector<uint8_t> fields) {
+        std::vector<uint8_t> m = {id, 0, 0};
+        m.insert(m.end(), fields.begin(), fields.end());
+        m[1] = uint8_t(m.size() >> 8), m[2] = uint8_t(m.size());
+        return m;
+    }
+};
+
+TEST_F(HandlersVersionedUpdates, MultisAndVersionedItemsReachTheirFilesOnlyFromAnEditServer) {
+    // Multi 5, extra 77: one record {0x1234, -2, 3, 5, 0x01020304}.
+    const std::vector<uint8_t> multi =
+        message(0x92, {0, 0, 0, 5, 0, 0, 0, 77, 0x12, 0x34, 0xFF, 0xFE, 0, 3, 0, 5, 1, 2, 3, 4});
+    // Skills record 7, extra 9.
+    const std::vector<uint8_t> skill = message(0x94, {7, 0, 0, 0, 9, 's', 'w', 'o', 'r', 'd'});
+
+    PacketManager::HandleUpdateMulti(multi);
+    PacketManager::HandleUpdateVersionedItem(skill);
+    EXPECT_EQ(item(13, 14, 5), "(none)");
+    EXPECT_EQ(item(15, 16, 7), "(none)");
+
+    SetEditServerForTest(true);
+    PacketManager::HandleUpdateMulti(multi);
+    PacketManager::HandleUpdateVersionedItem(skill);
+    uint32_t extra = 0;
+    EXPECT_EQ(item(13, 14, 5, &extra), text({0x34, 0x12, 0xFE, 0xFF, 3, 0, 5, 0, 4, 3, 2, 1}));
+    EXPECT_EQ(extra, 77u);
+    EXPECT_EQ(item(15, 16, 7, &extra), "sword");
+    EXPECT_EQ(extra, 9u);
+
+    // Too short for their numbers: refused, and the stored records stay.
+    PacketManager::HandleUpdateMulti(message(0x92, {0, 0, 0, 5, 0, 0}));
+    EXPECT_NE(std::string(VHReport::lastText()).find("HandleUpdateMulti"), std::string::npos);
+    PacketManager::HandleUpdateVersionedItem(message(0x94, {7, 0, 0}));
+    EXPECT_NE(std::string(VHReport::lastText()).find("HandleUpdateVersionedItem"), std::string::npos);
+    EXPECT_EQ(item(15, 16, 7), "sword");
+    EXPECT_EQ(item(13, 14, 5).size(), 12u);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "platform/net.h"
 #include "session/login_flow.h"
 #include "session/session_test_hooks.h"
+#include "shard/demo_heath.h"
+#include "shard/ping.h"
 
 #include <gtest/gtest.h>
 
@@ -201,6 +203,19 @@ TEST_F(LoginPing, NoAnswerAtAllGives4000AfterTheBoundedWait) {
     EXPECT_EQ(outcome.bogusAnswers, 0);
     EXPECT_EQ(list[0].pingTotal, kNoAnswers);
     EXPECT_EQ(list[1].pingTotal, kNoAnswers);
+}
+
+// The demo shard's answerer times both shards it lists, which share its address and ping port.
+TEST_F(LoginPing, TheDemoShardAnswersForBothItsShards) {
+    shard::PingAnswerer answerer;
+    ASSERT_TRUE(answerer.Open(0));
+    answerer.Start();
+    std::vector<ShardListEntry> list(2);
+    for (size_t i = 0; i < list.size(); ++i) list[i].address = shard::DemoShardList()[i].address;
+    const Login::PingOutcome outcome = Login::PingShardList(list, answerer.Port(), kShortWaitMs);
+    EXPECT_EQ(outcome.bogusAnswers, 0);
+    expectAnswered(list[0].pingTotal);
+    expectAnswered(list[1].pingTotal);
 }
 
 } // namespace

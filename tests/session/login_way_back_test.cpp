@@ -3,6 +3,7 @@
 // any use of a freed connection).
 #include "app/app_state.h"
 #include "chat/chat_messenger.h"
+#include "net/gms_sock.h"
 #include "support/login_sandbox.h"
 #include "support/socket_test_peer.h"
 
@@ -66,6 +67,21 @@ TEST_F(LoginWayBack, AGoodbyeThatDoesNotFitLosesTheConnectionAndTheWayBackGoesOn
         ASSERT_NE(g_pClientSock, nullptr);
         EXPECT_FALSE(g_pClientSock->IsOpen());
     }
+}
+
+// Leaving a game puts a fresh second-service connection in place: a line queued for the old game's
+// service never reaches the next game's, and the messenger id is forgotten.
+TEST_F(LoginWayBack, LogOutReplacesTheSecondServiceConnection) {
+    CGMSSock::Renew();
+    ASSERT_TRUE(g_pGMSSock->QueueString(u"/m for the old game"));
+    Messenger::g_MessengerId = 12;
+    g_Login.active = true;
+
+    Login::LogOut();
+    ASSERT_NE(g_pGMSSock, nullptr);
+    EXPECT_EQ(g_pGMSSock->SendCount(), 0u);
+    EXPECT_FALSE(g_pGMSSock->connected());
+    EXPECT_EQ(Messenger::g_MessengerId, -1);
 }
 
 // The lists the log-in filled are freed at shut-down, with the messenger's pages.

@@ -1,5 +1,9 @@
 #include "shard/demo.h"
+#include "shard/demo_chat.h"
 
+#include "shard/demo_heath.h"
+#include "shard/demo_party.h"
+#include "shard/demo_questions.h"
 #include "shard/demo_sounds.h"
 #include "shard/demo_speech.h"
 
@@ -104,6 +108,7 @@ std::vector<Message> DemoSkyPulse(DemoSky& sky) {
 }
 
 std::vector<Message> DemoUse(uint32_t serial) {
+    if (serial == kDemoNoticeScroll) return {DemoNotice()};
     if (serial == kDemoBackpack)
         return {OpenContainer(kDemoBackpack, kDemoBackpackGump), ContainerContents(kDemoBackpackItems)};
     if (serial != kDemoDeed) return {};
@@ -178,13 +183,14 @@ std::vector<Message> DemoNameOf(uint32_t serial) {
 }
 
 Script DemoScenario() {
-    const ShardEntry demo{kDemoShardIndex, kDemoShardName, 0, 0, kLoopback};
+    const std::array<ShardEntry, 2> shards = DemoShardList();
     const std::string character = kDemoCharacter;
 
     Script script;
     // What the client tells a server that this one has no use for. The update range is not
     // answered: the demo sends its whole world at once and keeps to it.
-    for (const uint8_t id : {0x01, 0x34, 0xA4, 0xA7, 0xB6, 0xBB, 0xBD, 0xBF, 0xC8}) script.Ignore(id);
+    // The plain speech is the "=tp" of a shard switch, which the demo does not follow.
+    for (const uint8_t id : {0x01, 0x03, 0x34, 0xA4, 0xA7, 0xBB, 0xBD, 0xC8}) script.Ignore(id);
     script.On(0x73, [](ClientMessage& m) { return std::vector<Message>{KeepAliveAnswer(m.U8(1))}; });
     auto walker = std::make_shared<DemoWalker>();
     auto greeter = std::make_shared<DemoGreeter>();
@@ -194,9 +200,20 @@ Script DemoScenario() {
         return out;
     });
     auto slime = std::make_shared<DemoWanderer>();
-    script.On(0x09, [](ClientMessage& m) { return DemoNameOf(m.U32(1)); });
-    script.On(0x06, [](ClientMessage& m) { return DemoUse(m.U32(1)); });
-    script.On(0x6C, [](ClientMessage& m) { return DemoTargetAnswer(m); });
+    script.On(0x09, [](ClientMessage& m) { return DemoNameOrProperties(m.U32(1)); });
+    script.On(0x06, [](ClientMessage& m) { return DemoUseOrAsk(m.U32(1)); });
+    auto party = std::make_shared<DemoParty>();
+    script.On(0xBF, [party](ClientMessage& m) { return DemoPartyRequest(*party, m); });
+    script.On(0x6C, [party](ClientMessage& m) {
+        std::vector<Message> out = DemoTargetAnswerAndAsk(m);
+        for (Message& joined : DemoPartyPick(*party, m)) out.push_back(std::move(joined));
+        return out;
+    });
+    script.On(0xB1, [](ClientMessage& m) { return DemoNoticeReply(m); });
+    script.On(0xB6, [](ClientMessage& m) { return DemoHelpAnswer(m); });
+    script.On(0x7D, [](ClientMessage& m) { return DemoMenuAnswer(m); });
+    script.On(0x95, [](ClientMessage& m) { return DemoHueAnswer(m); });
+    script.On(0xAC, [](ClientMessage& m) { return DemoQueryAnswer(m); });
     auto moves = std::make_shared<DemoItemMoves>();
     script.On(0x07, [moves](ClientMessage& m) { return DemoLift(*moves, m.U32(1), m.U16(5)); });
     script.On(0x08, [moves, walker](ClientMessage& m) { return DemoDrop(*moves, *walker, m); });
@@ -205,8 +222,9 @@ Script DemoScenario() {
     auto sky = std::make_shared<DemoSky>();
     auto beat = std::make_shared<uint32_t>(0);
     auto sounds = std::make_shared<DemoSoundscape>();
-    script.Every(kSlimePace, [slime, sky, beat, sounds] {
+    script.Every(kSlimePace, [slime, sky, beat, sounds, party] {
         std::vector<Message> out = DemoWanderAndSing(*slime, *sounds, DemoSoundscape::Clock::now());
+        for (Message& said : DemoPartyPulse(*party)) out.push_back(std::move(said));
         if ((*beat)++ % 2 == 1) {
             std::vector<Message> weather = DemoSkyPulse(*sky);
             out.insert(out.end(), weather.begin(), weather.end());
@@ -214,11 +232,14 @@ Script DemoScenario() {
         return out;
     });
     script.On(0xAD, [](ClientMessage& m) { return DemoSpeechEcho(m.Bytes()); });
+    auto chat = std::make_shared<DemoChat>();
+    script.On(0xB5, [chat](ClientMessage& m) { return DemoOpenChat(*chat, m.Bytes()); });
+    script.On(0xB3, [chat](ClientMessage& m) { return DemoChatCommand(*chat, m.Bytes()); });
 
     script.AcceptLogin()
         .Expect(0x80)
-        .Send(ServerList(kDemoLoginKey, std::span(&demo, 1)))
-        .Expect(0xA0, [](ClientMessage& m) { m.ExpectU16(1, kDemoShardIndex); })
+        .Send(ServerList(kDemoLoginKey, shards))
+        .Branch(0xA0, DemoShardChoice())
         .Relay(kDemoRelayKey)
         .RelayedGame()
         .Expect(0x91, [](ClientMessage& m) { m.ExpectU32(1, kDemoRelayKey); })
@@ -229,12 +250,14 @@ Script DemoScenario() {
                     m.ExpectU32(65, 0);
                 })
         .Send(LoginConfirm(kDemoPlayer))
+        .Send(DemoFacet(0))
         .Send(LoginComplete())
         .Send(GlobalLight(kDemoEveningLight))
         .Send(MobileIncoming({kDemoPlayer.serial, kDemoPlayer.body, kDemoPlayer.x, kDemoPlayer.y,
                               kDemoPlayer.z, kDemoPlayer.direction, 0, 0, kDemoNotoriety},
                              kDemoPlayerWorn));
     for (const WorldItemData& item : kDemoItems) script.Send(WorldItem(item));
+    for (Message& item : DemoQuestionItems()) script.Send(std::move(item));
     for (const DemoMobile& mobile : kDemoMobiles) script.Send(MobileIncoming(mobile.mobile, mobile.worn));
     for (Message& text : DemoLoginTexts()) script.Send(std::move(text));
     for (Message& sound : DemoLoginSounds()) script.Send(std::move(sound));

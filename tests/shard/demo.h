@@ -1,11 +1,13 @@
-// The demo shard's scenario: any account is let in, one shard "Demo" is offered, the client is
+// The demo shard's scenario: any account is let in, the shards "Demo" and "Heath" are offered (Heath
+// in demo_heath.h); on Demo the client is
 // relayed to this same shard, one character plays and enters the world at evening light, where the
 // shard dresses it and places the demo's items, the garden shed and three creatures; then, until the
 // client goes, its walk requests are acknowledged inside the demo area and refused into the forest
 // rim, every keep-alive is answered, the player's speech is said back and the slime wanders by the
 // pond. Now and then a fireball flies, sparks rise from the campfire, lightning strikes the skeleton
 // and a rain shower passes; a double click on the deed offers the shed's placement, and the
-// second shed goes where the player clicks.
+// second shed goes where the player clicks. "/add" and a click on the villager make her a party
+// member, who speaks in party chat now and then until "/quit".
 #pragma once
 
 #include "shard/server_messages.h"
@@ -50,13 +52,20 @@ constexpr uint32_t kDemoDeed = 0x40000205;
 constexpr uint16_t kDemoDeedGraphic = 1105;
 constexpr uint32_t kDemoPlacementCursor = 0x00D3ED01;
 
-// On the meadow: apples, a potion, a pile of gold, the shed, and the deed.
-inline const std::array<WorldItemData, 5> kDemoItems = {{
+// The notice at the foot of the signpost: a double click opens a server gump of two pages.
+constexpr uint32_t kDemoNoticeScroll = 0x40000207;
+constexpr uint16_t kDemoNoticeX = 100, kDemoNoticeY = 80;
+constexpr uint32_t kDemoNoticeSerial = 0x00D3E0B0;
+constexpr uint32_t kDemoNoticeType = 0x0000B0B1;
+
+// On the meadow: apples, a potion, a pile of gold, the shed, the deed, and the notice's scroll.
+inline const std::array<WorldItemData, 6> kDemoItems = {{
     {0x40000201, 1100, 0, 3, 63, 62, 0, 0, 0, 0},
     {0x40000202, 1101, 0, 1, 66, 64, 0, 0, 90, 0},
     {0x40000203, 3821, 0, 12, 65, 66, 0, 0, 0, 0},
     {0x40000204, 0x4000 + kDemoShedMulti, 0, 1, 70, 72, 0, 0, 0, 0},
     {kDemoDeed, kDemoDeedGraphic, 0, 1, 62, 63, 0, 0, 0, 0},
+    {kDemoNoticeScroll, kDemoDeedGraphic, 0, 1, 59, 70, 0, 0, 0, 0},
 }};
 
 struct DemoMobile {
@@ -83,7 +92,12 @@ struct DemoSky {
     uint32_t pulse = 0;
 };
 std::vector<Message> DemoSkyPulse(DemoSky& sky);
-// A double click: the deed's offers the shed's placement; any other is the client's own business.
+// The notice (0xB0), and the system line that answers its reply (0xB1): what was chosen and typed,
+// or that it was put away.
+Message DemoNotice();
+std::vector<Message> DemoNoticeReply(ClientMessage& reply);
+// A double click: the deed's offers the shed's placement, the scroll's opens the notice; any other
+// is the client's own business.
 std::vector<Message> DemoUse(uint32_t serial);
 // The second shed, once the deed's placement is answered.
 constexpr uint32_t kDemoSecondShed = 0x40000206;
@@ -105,9 +119,6 @@ struct DemoWalker {
 // The answer to a walk request (direction with the running bit, sequence): a turn or a step inside
 // the area is acknowledged and followed, a step into the rim refused where the player stands.
 std::vector<Message> DemoWalk(DemoWalker& walker, uint8_t direction, uint8_t sequence);
-
-// The quest arrow points at the signpost (where tools/mkworld puts it) from the log-in on.
-constexpr uint16_t kDemoSignpostX = 60, kDemoSignpostY = 70;
 
 // The backpack's inside: a pile of 100 gold, two apples and a potion.
 constexpr uint32_t kDemoBackpack = 0x40000101;

@@ -1,6 +1,7 @@
 #include "shard/session.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace shard {
 namespace {
@@ -19,11 +20,23 @@ std::string Line(const char* direction, std::span<const uint8_t> message) {
 } // namespace
 
 std::vector<std::string> Session::Run() {
-    for (const Script::Step& step : script_.steps_) {
-        if (!step(*this)) break;
+    for (size_t i = 0; i < script_->steps_.size();) {
+        if (!script_->steps_[i](*this)) break;
+        if (next_ == nullptr) {
+            ++i;
+            continue;
+        }
+        script_ = std::exchange(next_, nullptr);
+        i = 0;
     }
+    Unpromise();
     connections_.clear();
     return std::move(failures_);
+}
+
+void Session::Unpromise() {
+    if (lobby_ && promised_) lobby_->Forget(*promised_);
+    promised_.reset();
 }
 
 Deadline Session::StepDeadline() const {
@@ -41,24 +54,54 @@ bool Session::Have(const char* step) {
     return false;
 }
 
-bool Session::Accept(const char* kind) {
+Status Session::Take(std::unique_ptr<Connection>& connection, std::string& problem) {
+    if (first_) {
+        connection = std::move(first_);
+        return Status::Ok;
+    }
+    if (lobby_) {
+        if (!promised_) {
+            problem = "script error: a later connection of a served session needs a relay first";
+            return Status::Failed;
+        }
+        const Status taken = lobby_->Await(*promised_, StepDeadline(), wakeFd_, connection);
+        if (taken == Status::Ok) promised_.reset();
+        if (taken == Status::TimedOut) problem = " within the time-out";
+        return taken;
+    }
     Fd fd;
     const Status accepted = listener_.Accept(StepDeadline(), wakeFd_, fd);
-    if (accepted == Status::Stopped) return false;
     if (accepted != Status::Ok) {
-        Fail(std::string("no ") + kind + " connection" +
-             (accepted == Status::TimedOut ? " within the time-out" : ": accept failed"));
-        return false;
+        problem = accepted == Status::TimedOut ? " within the time-out" : ": accept failed";
+        return accepted;
     }
-    auto connection = std::make_unique<Connection>(std::move(fd), wakeFd_);
+    connection = std::make_unique<Connection>(std::move(fd), wakeFd_);
     uint32_t seed = 0;
     const Status read = connection->ReadSeed(StepDeadline(), seed);
-    if (read == Status::Stopped) return false;
     if (read != Status::Ok) {
-        Fail(std::string("the ") + kind + " connection sent no seed" +
-             (read == Status::TimedOut ? " within the time-out" : " before it closed"));
+        problem = std::string(" sent no seed") +
+                  (read == Status::TimedOut ? " within the time-out" : " before it closed");
+        return read == Status::Stopped ? read : Status::Malformed;
+    }
+    return Status::Ok;
+}
+
+bool Session::Accept(const char* kind) {
+    std::unique_ptr<Connection> connection;
+    std::string problem;
+    const Status taken = Take(connection, problem);
+    if (taken == Status::Stopped) return false;
+    if (taken != Status::Ok) {
+        if (problem.rfind("script error", 0) == 0) {
+            Fail(problem);
+        } else if (taken == Status::Malformed) {
+            Fail(std::string("the ") + kind + " connection" + problem);
+        } else {
+            Fail(std::string("no ") + kind + " connection" + problem);
+        }
         return false;
     }
+    const uint32_t seed = connection->Seed();
     Log(std::string(kind) + " connection, seed " + HexWord(seed));
     current_ = connection.get();
     connections_.push_back(std::move(connection));
@@ -92,6 +135,7 @@ bool Session::RelayedGame() {
     switch (current_->AwaitBytes(StepDeadline())) {
     case Status::Ok:
         Log("the client carries on in game mode");
+        Unpromise();
         return GameMode();
     case Status::Closed:
         Log("the client closed the connection");
@@ -143,13 +187,13 @@ bool Session::Next(const Deadline& deadline, const std::string& waiting, std::ve
 }
 
 bool Session::Answer(ClientMessage& message) {
-    if (const Reply& reply = script_.replies_[message.Id()]) {
+    if (const Reply& reply = script_->replies_[message.Id()]) {
         for (const Message& answer : reply(message)) {
             if (!Send(answer)) return true;
         }
         return true;
     }
-    if (script_.ignored_[message.Id()]) {
+    if (script_->ignored_[message.Id()]) {
         Log("ignored " + Describe(message.Id()));
         return true;
     }
@@ -180,23 +224,30 @@ bool Session::Expect(uint8_t id, const Check& check) {
 
 bool Session::ServeUntilClosed() {
     if (!Have("ServeUntilClosed")) return false;
-    const bool pulsing = script_.pulse_ && script_.pulseInterval_.count() > 0;
-    Clock::time_point nextPulse = Clock::now() + script_.pulseInterval_;
+    const bool pulsing = script_->pulse_ && script_->pulseInterval_.count() > 0;
+    Clock::time_point nextPulse = Clock::now() + script_->pulseInterval_;
     for (;;) {
         std::vector<uint8_t> bytes;
         bool closed = false;
         bool pulse = false;
         if (!Next(pulsing ? Deadline(nextPulse) : std::nullopt, "while serving", bytes, closed, &pulse)) {
             if (!pulse) return closed;
-            for (const Message& message : script_.pulse_()) {
+            for (const Message& message : script_->pulse_()) {
                 if (!Send(message)) return false;
             }
-            nextPulse += script_.pulseInterval_;
+            nextPulse += script_->pulseInterval_;
             continue;
         }
         ClientMessage message(bytes, failures_);
         if (!Answer(message)) Fail("unexpected " + Describe(message.Id()) + ": " + Hex(bytes));
     }
+}
+
+bool Session::Branch(uint8_t id, const Chooser& choose) {
+    const Script* chosen = nullptr;
+    if (!Expect(id, [&](ClientMessage& m) { chosen = choose(m); })) return false;
+    next_ = chosen;
+    return true;
 }
 
 bool Session::Send(const Message& message) {
@@ -219,6 +270,12 @@ bool Session::Send(const Message& message) {
 
 bool Session::Relay(uint32_t key, uint32_t address) {
     relayKey_ = key;
+    if (lobby_) {
+        // Promised before the relay leaves: the client may connect before the next step runs.
+        Unpromise();
+        lobby_->Expect(key);
+        promised_ = key;
+    }
     return Send(shard::Relay(address, listener_.Port(), key));
 }
 

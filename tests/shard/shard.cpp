@@ -2,6 +2,9 @@
 
 #include "shard/session.h"
 
+#include <atomic>
+#include <list>
+
 namespace shard {
 
 Script& Script::AcceptLogin() {
@@ -54,6 +57,11 @@ Script& Script::ServeUntilClosed() {
     return *this;
 }
 
+Script& Script::Branch(uint8_t id, Chooser choose) {
+    steps_.push_back([id, choose = std::move(choose)](Session& s) { return s.Branch(id, choose); });
+    return *this;
+}
+
 Script& Script::On(uint8_t id, Reply reply) {
     replies_[id] = std::move(reply);
     return *this;
@@ -88,6 +96,44 @@ bool TestShard::Listen(uint16_t port, uint32_t address) {
 std::vector<std::string> TestShard::Run(const Script& script) {
     if (!wakeOpen_ || Port() == 0) return {"the shard is not listening"};
     return Session(script, options_, listener_, wake_.ReadFd()).Run();
+}
+
+void TestShard::Serve(const std::function<Script()>& make,
+                      const std::function<void(std::vector<std::string>)>& ended) {
+    if (!wakeOpen_ || Port() == 0) return ended({"the shard is not listening"});
+    // A client sends its seed at once; one that does not must not hold up the others for long.
+    constexpr std::chrono::milliseconds kSeedWait{2000};
+    struct Running {
+        std::thread thread;
+        std::atomic<bool> done = false;
+    };
+    Lobby lobby;
+    std::list<Running> running;
+    for (;;) {
+        Fd fd;
+        const Status accepted = listener_.Accept(std::nullopt, wake_.ReadFd(), fd);
+        if (accepted == Status::Stopped) break;
+        if (accepted != Status::Ok) {
+            ended({"the shard's accept failed"});
+            break;
+        }
+        running.remove_if([](Running& r) {
+            if (!r.done) return false;
+            r.thread.join();
+            return true;
+        });
+        auto connection = std::make_unique<Connection>(std::move(fd), wake_.ReadFd());
+        uint32_t seed = 0;
+        if (connection->ReadSeed(Clock::now() + kSeedWait, seed) != Status::Ok) continue;
+        if (lobby.Park(connection)) continue;
+        Running& r = running.emplace_back();
+        r.thread = std::thread([this, &make, &ended, &lobby, &r, first = std::move(connection)]() mutable {
+            const Script script = make();
+            ended(Session(script, options_, listener_, wake_.ReadFd(), lobby, std::move(first)).Run());
+            r.done = true;
+        });
+    }
+    for (Running& r : running) r.thread.join();
 }
 
 void TestShard::Start(Script script) {

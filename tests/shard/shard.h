@@ -37,6 +37,9 @@ using Check = std::function<void(ClientMessage&)>;
 using Reply = std::function<std::vector<Message>(ClientMessage&)>;
 // What the shard sends by itself at a steady pace while it serves.
 using Pulse = std::function<std::vector<Message>()>;
+class Script;
+// A branch: the script that carries on after this message, or null to carry on with the current.
+using Chooser = std::function<const Script*(ClientMessage&)>;
 
 class Script {
 public:
@@ -63,6 +66,10 @@ public:
     // Answers messages with their standing answers until the client closes the connection; any
     // other message is a failure, and serving goes on.
     Script& ServeUntilClosed();
+
+    // The next message must have this id (as Expect); the chooser's script then carries on in
+    // place of this one, its steps from the first and its standing answers, pulse and ignores.
+    Script& Branch(uint8_t id, Chooser choose);
 
     // For the whole script: messages of this id are answered so wherever they come.
     Script& On(uint8_t id, Reply reply);
@@ -109,6 +116,12 @@ public:
     void Start(Script script);
     // ...and waits for it to end, giving its failures.
     std::vector<std::string> Finish();
+    // Serves every client at once, until stopped: each new connection starts a session of its own,
+    // with a script of its own (`make`, so no two sessions share a script's state), on a thread of
+    // its own; a connection whose seed is the key a session relayed its client with goes to that
+    // session. Each session's failures go to `ended` as it ends, on its thread.
+    void Serve(const std::function<Script()>& make,
+               const std::function<void(std::vector<std::string>)>& ended);
     // Ends the running script at its next wait, and every later one at once; safe from a signal
     // handler. A stopped script counts no failure for being stopped.
     void Stop() const { wake_.Signal(); }

@@ -98,6 +98,7 @@ size_t ServerLength(uint8_t id) {
     case 0xA8:
     case 0xA9:
     case 0xAE:
+    case 0xBF:
     case 0xC1:
     case 0xCC:
         return 0;

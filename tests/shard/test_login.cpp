@@ -1,6 +1,8 @@
 // Whole log-ins against the hand-written client: the script API, the relay in both of its forms,
 // the ciphers in both directions, the demo scenario, and what malformed client input gives.
 #include "shard/demo.h"
+#include "shard/demo_heath.h"
+#include "shard/demo_questions.h"
 #include "shard/demo_sounds.h"
 #include "shard/demo_speech.h"
 #include "shard/lengths.h"
@@ -10,8 +12,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -231,8 +235,10 @@ TEST_P(DemoScenario, LogsInAndThenAnswersWalksAndKeepAlives) {
     ASSERT_TRUE(login.Send(AccountLogin("anyone", "anything")));
     const Bytes list = login.Receive();
     ASSERT_GE(list.size(), 46u);
-    EXPECT_EQ(U16At(list, 4), 1);
+    EXPECT_EQ(U16At(list, 4), 2);
     EXPECT_EQ(TextAt(list, 8, 32), shard::kDemoShardName);
+    EXPECT_EQ(U16At(list, 46), shard::kDemoHeathIndex);
+    EXPECT_EQ(TextAt(list, 48, 32), shard::kDemoHeathName);
     ASSERT_TRUE(login.Send(SystemInfo()));
     ASSERT_TRUE(login.Send(SelectServer(shard::kDemoShardIndex)));
     const Bytes relay = login.Receive();
@@ -258,6 +264,8 @@ TEST_P(DemoScenario, LogsInAndThenAnswersWalksAndKeepAlives) {
     ASSERT_EQ(confirm.size(), 37u);
     EXPECT_EQ(U16At(confirm, 11), shard::kDemoPlayer.x);
     EXPECT_EQ(U16At(confirm, 13), shard::kDemoPlayer.y);
+    // The facet (extended message, sub-command 8).
+    EXPECT_THAT(game.Receive(), ElementsAre(0xBF, 0x00, 0x06, 0x00, 0x08, 0x00));
     EXPECT_THAT(game.Receive(), ElementsAre(0x55));
     EXPECT_THAT(game.Receive(), ElementsAre(0x4F, shard::kDemoEveningLight));
 
@@ -272,6 +280,13 @@ TEST_P(DemoScenario, LogsInAndThenAnswersWalksAndKeepAlives) {
         ASSERT_GE(placed.size(), 14u);
         EXPECT_EQ(placed[0], 0x1A);
         EXPECT_EQ(U32At(placed, 3) & 0x7FFFFFFF, item.serial);
+    }
+    // The signpost and the dye tub, which the demo's questions start from.
+    for (const uint32_t serial : {shard::kDemoSignpost, shard::kDemoDyeTub}) {
+        const Bytes placed = ReceiveBesidesTheSlime(game);
+        ASSERT_GE(placed.size(), 14u);
+        EXPECT_EQ(placed[0], 0x1A);
+        EXPECT_EQ(U32At(placed, 3) & 0x7FFFFFFF, serial);
     }
     for (const shard::DemoMobile& mobile : shard::kDemoMobiles) {
         const Bytes incoming = ReceiveBesidesTheSlime(game);
@@ -356,6 +371,67 @@ TEST_P(DemoScenario, LogsInAndThenAnswersWalksAndKeepAlives) {
 INSTANTIATE_TEST_SUITE_P(Relay, DemoScenario, ::testing::Values(true, false), [](const auto& info) {
     return info.param ? "ToANewConnection" : "OnTheSameConnection";
 });
+
+// Served, the demo takes its clients at once: one on Heath, relayed to a new connection, while
+// another logs in to the first shard; each gets its own shard's character and start, and a login
+// connection whose seed no session was promised starts a session of its own.
+TEST(ServedDemo, SessionsRunAtOnceAndTheRelayedConnectionFindsItsSession) {
+    shard::TestShard server;
+    ASSERT_TRUE(server.Listen(0));
+    std::mutex mutex;
+    std::vector<std::string> failures;
+    std::thread serving([&] {
+        server.Serve(shard::DemoScenario, [&](const std::vector<std::string>& ended) {
+            const std::lock_guard lock(mutex);
+            failures.insert(failures.end(), ended.begin(), ended.end());
+        });
+    });
+
+    HandClient heathLogin, demo;
+    ASSERT_TRUE(heathLogin.Connect(server.Port(), kClientAddress));
+    ASSERT_TRUE(heathLogin.Send(AccountLogin("anyone", "anything")));
+    ASSERT_GE(heathLogin.Receive().size(), 84u);
+    ASSERT_TRUE(heathLogin.Send(SelectServer(shard::kDemoHeathIndex)));
+    const Bytes relay = heathLogin.Receive();
+    ASSERT_EQ(relay.size(), 11u);
+    EXPECT_EQ(U32At(relay, 7), shard::kDemoHeathRelayKey);
+
+    // The first shard's client comes while Heath's is between its connections.
+    ASSERT_TRUE(demo.Connect(server.Port(), kClientAddress));
+    ASSERT_TRUE(demo.Send(AccountLogin("other", "anything")));
+    ASSERT_GE(demo.Receive().size(), 84u);
+    ASSERT_TRUE(demo.Send(SelectServer(shard::kDemoShardIndex)));
+    EXPECT_EQ(U32At(demo.Receive(), 7), shard::kDemoRelayKey);
+    demo.StartGame();
+    ASSERT_TRUE(demo.Send(GameLogin(shard::kDemoRelayKey, "other", "anything")));
+
+    HandClient heath;
+    heathLogin.Close();
+    ASSERT_TRUE(heath.Connect(server.Port(), shard::kDemoHeathRelayKey));
+    heath.StartGame();
+    ASSERT_TRUE(heath.Send(GameLogin(shard::kDemoHeathRelayKey, "anyone", "anything")));
+    EXPECT_EQ(TextAt(heath.Receive(), 4, 30), shard::kDemoHeathCharacter);
+    EXPECT_EQ(TextAt(demo.Receive(), 4, 30), shard::kDemoCharacter);
+    ASSERT_TRUE(heath.Send(PlayCharacter(shard::kDemoHeathCharacter, 0)));
+    ASSERT_TRUE(demo.Send(PlayCharacter(shard::kDemoCharacter, 0)));
+    const Bytes heathConfirm = heath.Receive(), demoConfirm = demo.Receive();
+    ASSERT_EQ(heathConfirm.size(), 37u);
+    ASSERT_EQ(demoConfirm.size(), 37u);
+    EXPECT_EQ(U16At(heathConfirm, 11), shard::kDemoHeathPlayer.x);
+    EXPECT_EQ(U16At(demoConfirm, 11), shard::kDemoPlayer.x);
+    EXPECT_THAT(heath.Receive(), ElementsAre(0x55));
+    EXPECT_THAT(heath.Receive(), ElementsAre(0x4F, shard::kDemoHeathLight));
+    heath.Close();
+    demo.Close();
+
+    server.Stop();
+    serving.join();
+    // The test hangs up while the sessions still send the rest of their worlds.
+    std::erase_if(failures, [](const std::string& failure) {
+        return failure.find("the client closed the connection") != std::string::npos;
+    });
+    EXPECT_THAT(failures, IsEmpty());
+}
 
 struct BadInput {
     const char* name;

@@ -1,11 +1,17 @@
 #include "windows/windows_bark_gump.h"
 
 #include "core/config_file.h"
+#include "gump/gump_game_view_state.h"
 #include "gump/gump_manager.h"
+#include "gump/gump_targeting.h"
 #include "gump/gump_test_hooks.h"
+#include "platform/input.h"
+#include "render/render_display.h"
 #include "render/render_graphic_manager.h"
+#include "render/render_spans.h"
 #include "support/app_sandbox.h"
 #include "windows/windows_journal.h"
+#include "world/world_mobile.h"
 #include "world/world_object.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +29,14 @@ protected:
         ResetGump();
         g_ConfigOptions = {};
         AppSandbox::TearDown();
+    }
+
+    // A click that stays single: the double-click time passes before the next tick.
+    void singleClick(CBarkGump* bark) {
+        bark->HandleLButtonDown(1, 1);
+        bark->HandleLButtonUp(1, 1);
+        clock().now += plat::doubleClickTime() + 1;
+        bark->Tick();
     }
 
     // The barks of the gump list, topmost first.
@@ -129,6 +143,173 @@ TEST_F(Barks, JournalLinesCarryTheSpeaker) {
     TextManager::SetSpeaker(kSpeechKindLabel, "Edda");
     obj.AddBark("Edda", 0, 3, nullptr, 0);
     EXPECT_EQ(journal(), (std::vector<std::string>{"Edda: hello", "You see: Edda"}));
+}
+
+namespace {
+
+struct Translation {
+    std::string language;
+    std::u16string text;
+    uint32_t serial = 1;
+    int calls = 0;
+};
+Translation g_Translation;
+
+} // namespace
+
+TEST_F(Barks, AnOverlappedTextDrawsAtHalfStrengthAndTheNewerOneAsItIs) {
+    if (BackBufferPixels() == nullptr) CreateBackBuffer();
+    ASSERT_NE(BackBufferPixels(), nullptr);
+    CObj first(100), second(101);
+    first.AddBark("older", 0, 3, nullptr, 0);
+    second.AddBark("newer", 0, 3, nullptr, 0);
+    CBarkGump* older = first.GetTextChain();
+    CBarkGump* newer = second.GetTextChain();
+    ASSERT_TRUE(older != nullptr && newer != nullptr);
+    newer->SetPosition(300, 200);
+    older->SetPosition(300 + older->GetWidth() / 2, 200);
+    EXPECT_TRUE(IsCovered(older));
+    EXPECT_FALSE(IsCovered(newer)) << "only a text above it covers it";
+    newer->SetPosition(0, 0);
+    EXPECT_FALSE(IsCovered(older)) << "a text apart covers nothing";
+    newer->SetPosition(300 + older->GetWidth() / 2, 200);
+
+    constexpr uint16_t kWorld = 0x0842;
+    const auto drawnOver = [&](CBarkGump* bark) {
+        std::fill_n(BackBufferPixels(), BackBufferWidth() * BackBufferHeight(), kWorld);
+        bark->Draw({0, 0, BackBufferWidth(), BackBufferHeight()});
+    };
+    const auto shown = [](int32_t x, int32_t y) {
+        return BackBufferPixels()[static_cast<size_t>(y) * static_cast<size_t>(BackBufferWidth()) +
+                                  static_cast<size_t>(x)];
+    };
+    const uint16_t* frame = FramePixels(older->CurrentFrame());
+    ASSERT_NE(frame, nullptr);
+    // Each channel halved, its top bit kept clear, in the back buffer's layout.
+    const uint16_t mask = BackBufferFormat() == plat::PixelFormat::Rgb565 ? 0x7BEF : 0x3DEF;
+    int textPixels = 0;
+    drawnOver(older);
+    for (int32_t y = 0; y < older->GetHeight(); ++y)
+        for (int32_t x = 0; x < older->GetWidth(); ++x) {
+            const uint16_t p = frame[static_cast<size_t>(y) * static_cast<size_t>(older->pitch) + x];
+            const uint16_t half = static_cast<uint16_t>((((kWorld >> 1) & mask) + ((p >> 1) & mask)) | 1);
+            EXPECT_EQ(shown(older->GetX() + x, older->GetY() + y), p == 0 ? kWorld : half) << x << "," << y;
+            textPixels += p != 0;
+        }
+    EXPECT_GT(textPixels, 0);
+
+    const uint16_t* newerFrame = FramePixels(newer->CurrentFrame());
+    drawnOver(newer);
+    for (int32_t y = 0; y < newer->GetHeight(); ++y)
+        for (int32_t x = 0; x < newer->GetWidth(); ++x) {
+            const uint16_t p = newerFrame[static_cast<size_t>(y) * static_cast<size_t>(newer->pitch) + x];
+            EXPECT_EQ(shown(newer->GetX() + x, newer->GetY() + y), p == 0 ? kWorld : p) << x << "," << y;
+        }
+}
+
+TEST_F(Barks, ASingleClickAsksForTheTranslationOnlyWhenThePlayerTranslatesByHand) {
+    g_Translation = {};
+    SetBarkServices({.translate = [](const char* language, const char16_t* text, uint32_t serial) {
+        g_Translation = {language, text, serial, g_Translation.calls + 1};
+        return true;
+    }});
+    CObj sign(100);
+    sign.AddBark("Hej", 0, 3, nullptr, 0);
+    CBarkGump* bark = sign.GetTextChain();
+    ASSERT_NE(bark, nullptr);
+    g_ConfigOptions.translationServerAutomatic = true;
+    singleClick(bark);
+    EXPECT_EQ(g_Translation.calls, 0) << "automatic translation asks no more on a click";
+    g_ConfigOptions.translationServerAutomatic = false;
+    singleClick(bark);
+    EXPECT_EQ(g_Translation.calls, 1);
+    EXPECT_EQ(g_Translation.language, "enu");
+    EXPECT_EQ(g_Translation.text, u"Hej");
+    EXPECT_EQ(g_Translation.serial, 0u) << "a static object has no serial";
+
+    bark->HandleLButtonDown(1, 1);
+    bark->HandleLButtonUp(1, 1);
+    bark->HandleLButtonDown(1, 1);
+    bark->HandleLButtonUp(1, 1);
+    clock().now += plat::doubleClickTime() + 1;
+    bark->Tick();
+    EXPECT_EQ(g_Translation.calls, 1) << "a double click is no single click";
+    SetBarkServices({});
+}
+
+namespace {
+
+struct Picks {
+    std::vector<uint32_t> serials;
+    bool shown = true;
+    TargetIntent intent = TargetIntent::Neutral;
+};
+Picks g_Picks;
+
+} // namespace
+
+TEST_F(Barks, ASingleClickOnAMobilesTextTargetsItUnlessTheNotorietyQuestionStopsIt) {
+    g_Picks = {};
+    TargetCursor cursor;
+    cursor.active = [] { return g_Picks.shown; };
+    cursor.end = [] { g_Picks.shown = false; };
+    cursor.intent = [] { return g_Picks.intent; };
+    cursor.pickInWorld = [](const WorldTarget* picked) {
+        g_Picks.serials.push_back(picked != nullptr ? picked->serial : 0);
+    };
+    SetTargetCursor(cursor);
+    auto* view = new CMapGump();
+    CGumpManager::AddGump(view, nullptr, 0);
+    CMobile villager(0x200, 400);
+    villager.SetNotoriety(1);
+    villager.AddBark("Well met", 0, 3, nullptr, 0);
+    CBarkGump* bark = villager.GetTextChain();
+    ASSERT_NE(bark, nullptr);
+    g_ConfigOptions.notorietyQuery = true;
+    singleClick(bark);
+    EXPECT_EQ(g_Picks.serials, (std::vector<uint32_t>{0x200})) << "a neutral request takes the speaker";
+
+    g_Picks.intent = TargetIntent::Harmful;
+    singleClick(bark);
+    EXPECT_EQ(g_Picks.serials.size(), 1u) << "harm to an innocent asks first";
+    EXPECT_FALSE(g_Picks.shown) << "the cursor went down for the question";
+
+    g_Picks.shown = true;
+    g_ConfigOptions.notorietyQuery = false;
+    singleClick(bark);
+    EXPECT_EQ(g_Picks.serials, (std::vector<uint32_t>{0x200, 0x200})) << "without the question it is taken";
+
+    g_Picks.shown = false;
+    singleClick(bark);
+    EXPECT_EQ(g_Picks.serials.size(), 2u) << "no request open, nothing targeted";
+    villager.DeleteAllBarks();
+    SetTargetCursor({});
+}
+
+TEST_F(Barks, AClickedItemsNameHangsFromThePressPointAndASpeechFromTheItem) {
+    auto* view = new CMapGump();
+    CGumpManager::AddGump(view, nullptr, 0);
+    view->pressX = 200;
+    view->pressY = 150;
+    CObj item(100);
+    TextManager::SetSpeaker(kSpeechKindLabel, "apples");
+    item.AddBark("apples", 0, 3, nullptr, 0);
+    const CBarkGump* name = item.GetTextChain();
+    ASSERT_NE(name, nullptr);
+    EXPECT_TRUE(name->atPressPoint);
+    EXPECT_EQ(name->GetX(), 200 - name->GetWidth() / 2);
+    EXPECT_EQ(name->GetY(), 150 - name->GetHeight());
+
+    CObj other(101);
+    TextManager::SetSpeaker(kSpeechKindSpoken, "apples");
+    other.AddBark("crunch", 0, 3, nullptr, 0);
+    EXPECT_FALSE(other.GetTextChain()->atPressPoint) << "speech hangs over its object";
+
+    CMobile villager(0x200, 400);
+    TextManager::SetSpeaker(kSpeechKindLabel, "Edda");
+    villager.AddBark("Edda", 0, 3, nullptr, 0);
+    EXPECT_FALSE(villager.GetTextChain()->atPressPoint) << "a mobile's name hangs over its head";
+    villager.DeleteAllBarks();
 }
 
 } // namespace

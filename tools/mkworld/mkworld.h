@@ -57,6 +57,8 @@ private:
 // The parts of the world, each writing its own files.
 void writeConfiguration(WorldWriter& out, const WorldOptions& options);
 void writeLoginServers(WorldWriter& out, const WorldOptions& options);
+// "keynames.txt" and "macros.txt": the demo character's macro keys.
+void writeMacros(WorldWriter& out, const WorldOptions& options);
 void writeDataCacheFiles(WorldWriter& out, const WorldOptions& options);
 void writeTables(WorldWriter& out, const WorldOptions& options);
 void writeTileData(WorldWriter& out);
@@ -74,9 +76,12 @@ void writeMultis(WorldWriter& out);
 void writeToolTips(WorldWriter& out);
 // The localised messages the demo shard sends.
 void writeLocalizedTexts(WorldWriter& out);
+void writeChatTexts(WorldWriter& out);
 // The light masks.
 void writeLights(WorldWriter& out);
 // The sounds and the two songs.
 void writeSounds(WorldWriter& out);
+// The intro's test movie and its subtitle.
+void writeIntroMovie(WorldWriter& out);
 
 } // namespace mkworld

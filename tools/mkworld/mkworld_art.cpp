@@ -48,7 +48,9 @@ void writeArt(WorldWriter& out, const WorldOptions& options) {
     addLoginGumps(gumps, options.seed);
     addGameGumps(gumps, options.seed);
     addItemGumps(gumps, options.seed);
+    addPickerGumps(gumps, options.seed);
     addPaperdollGumps(gumps);
+    addPartyGumps(gumps);
     addEffectGumps(gumps, options.seed);
     fixtures::IndexDataDescription gumpArt;
     gumpArt.entryCount = kGumpEntries;

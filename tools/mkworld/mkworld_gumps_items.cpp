@@ -1,5 +1,5 @@
 // The gump art of moving items and of what hangs in the game view: the stack amount box with its
-// slider and OK button, the target bar's frame and fill, and the quest arrow in eight directions.
+// slider groove and OK button, the target bar's frame and fill, and the quest arrow in eight directions.
 #include "mkworld_gumps.h"
 
 #include <cmath>
@@ -20,18 +20,6 @@ Image16 stackBox(uint32_t seed) {
         for (int x = 26; x < 96; ++x) image.set(x, y, rgb5(1, 1, 2));
     }
     bevel(image, 26, 38, 96, 56, -2);
-    return image;
-}
-
-// The slider's knob: a small bronze lozenge, brighter under the pointer.
-Image16 knob(int brighter) {
-    Image16 image(10, 12);
-    Mask body(10, 12);
-    fillRoundedRect(body, 0, 0, 10, 12, 2);
-    paint(image, body, [brighter](int, int y) {
-        return flat(plus(mix(kBronzeLight, kBronzeDark, y / 11.0f), static_cast<float>(brighter)));
-    });
-    outline(image);
     return image;
 }
 
@@ -80,8 +68,7 @@ Image16 arrow(int k) {
 
 void addItemGumps(GumpPictures& out, uint32_t seed) {
     out.push_back({2140, stackBox(seed ^ 2140u)});
-    out.push_back({2117, knob(0)});
-    out.push_back({2118, knob(3)});
+    // The slider's knob (2117, 2118) is the hue window's.
     // The OK button: up, over (the shared small plaque's), down.
     out.push_back({2141, plaque(44, 20, "OK", 0)});
     out.push_back({2142, brightened(plaque(44, 20, "OK", 1), -3)});

@@ -239,6 +239,8 @@ void addLoginGumps(GumpPictures& out, uint32_t seed) {
         out.push_back({static_cast<uint32_t>(1141 + state), stoneField(state, seed ^ 1141u)});
     addPlaque(out, 1144, 1146, 1145, 70, 24, "CANCEL");
     addPlaque(out, 1147, 1149, 1148, 70, 24, "PLAY");
+    // The demo notice's answer button.
+    addPlaque(out, 2372, 2373, 2374, 70, 24, "OK");
 }
 
 } // namespace mkworld

@@ -63,6 +63,7 @@ bool writeWorld(const WorldOptions& options, std::string* error) {
     WorldWriter out(world);
     writeConfiguration(out, options);
     writeLoginServers(out, options);
+    writeMacros(out, options);
     writeDataCacheFiles(out, options);
     writeTables(out, options);
     writeHues(out);
@@ -70,7 +71,9 @@ bool writeWorld(const WorldOptions& options, std::string* error) {
     writeMultis(out);
     writeToolTips(out);
     writeLocalizedTexts(out);
+    writeChatTexts(out);
     writeLights(out);
+    writeIntroMovie(out);
     // Last, so that a world cut short is never named as an install.
     if (out.ok()) out.check(fixtures::registerInstallFolder(settings, world), settings.string());
     *error = out.error();

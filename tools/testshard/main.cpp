@@ -1,11 +1,12 @@
-// The demo shard: runs the demo scenario for one client after another until it is interrupted.
+// The demo shard: runs the demo scenario for every client that comes, at once, and answers the
+// shards' pings, until it is interrupted.
 //   testshard [--port N] [--verbose]
 // The first line on standard output names the address it listens on; --verbose adds one line per
 // connection and per message received and sent. Failures of a run go to standard error.
 #include "shard/demo.h"
+#include "shard/ping.h"
 #include "shard/shard.h"
 
-#include <atomic>
 #include <charconv>
 #include <csignal>
 #include <cstdio>
@@ -65,19 +66,26 @@ int main(int argc, char** argv) {
     std::printf("testshard: listening on 127.0.0.1:%u\n", server.Port());
     std::fflush(stdout);
 
-    std::atomic<bool> stopping = false;
-    std::thread runs([&] {
-        const shard::Script demo = shard::DemoScenario();
-        while (!stopping) {
-            for (const std::string& failure : server.Run(demo)) {
+    // The shards' ping port is one for every shard on this machine: a second demo shard goes without,
+    // which is no failure of its runs (standard error is for those).
+    shard::PingAnswerer ping;
+    if (ping.Open(shard::kPingPort)) {
+        ping.Start();
+    } else {
+        std::printf("testshard: no ping answers, 127.0.0.1:%u (udp): %s\n", shard::kPingPort,
+                    std::strerror(errno));
+        std::fflush(stdout);
+    }
+
+    std::thread serving([&] {
+        server.Serve(shard::DemoScenario, [](const std::vector<std::string>& failures) {
+            for (const std::string& failure : failures)
                 std::fprintf(stderr, "testshard: %s\n", failure.c_str());
-            }
-        }
+        });
     });
     int signal = 0;
     sigwait(&signals, &signal);
-    stopping = true;
     server.Stop();
-    runs.join();
+    serving.join();
     return 0;
 }

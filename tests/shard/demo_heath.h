@@ -1,0 +1,29 @@
+// The demo's second shard, "Heath": the same world by day, with a character of its own, a game
+// master standing on the heath in the north-east of the meadow, whose speech line's shard commands
+// reach the first shard and back. The login server lists both shards; choosing Heath relays the
+// client under a key of its own.
+#pragma once
+
+#include "shard/server_messages.h"
+#include "shard/shard.h"
+
+#include <array>
+
+namespace shard {
+
+constexpr uint16_t kDemoHeathIndex = 1;
+constexpr const char* kDemoHeathName = "Heath";
+constexpr uint32_t kDemoHeathRelayKey = 0x0D3E0E47;
+constexpr const char* kDemoHeathCharacter = "Warden";
+// Full daylight.
+constexpr uint8_t kDemoHeathLight = 0;
+// A game master (body 987), facing south, on the heath.
+constexpr PlayerStart kDemoHeathPlayer = {0x00000110, 987, 88, 40, 0, 4, 0};
+
+// The login server's list: the first shard, then Heath.
+std::array<ShardEntry, 2> DemoShardList();
+// The choice of shard (0xA0): the first carries on with the scenario, Heath with its own; any
+// other index is a failure.
+Chooser DemoShardChoice();
+
+} // namespace shard
