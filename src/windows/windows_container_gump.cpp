@@ -5,6 +5,7 @@
 #include "core/config_file.h"
 #include "core/random.h"
 #include "core/time_source.h"
+#include "gump/gump_button.h"
 #include "gump/gump_manager.h"
 #include "gump/gump_mouse_manager.h"
 #include "gump/gump_targeting.h"
@@ -14,6 +15,7 @@
 #include "net/packet_send.h"
 #include "platform/input.h"
 #include "render/render_gump_art.h"
+#include "render/render_pixels.h"
 #include "render/render_spans.h"
 #include "render/render_sprites.h"
 #include "windows/windows_bark_gump.h"
@@ -25,6 +27,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <vector>
 
 uint32_t g_ContainerRedrawSuspended = 0;
 uint32_t g_ContainerContentsInProgress = 0;
@@ -90,6 +93,9 @@ constexpr std::array<Sounds, 19> kSounds = {{
 }};
 // clang-format on
 
+constexpr int32_t kBackpackArt = 60;
+constexpr uint32_t kMinimisedBackpackArt = 80;
+constexpr plat::Rect kBuckle{103, 161, 123, 180};
 constexpr int32_t kBoardTopMarginArt = 2330;
 constexpr int32_t kBoardTopMargin = 20;
 constexpr uint8_t kBankLayer = 29;
@@ -121,6 +127,11 @@ bool playerIsGhost() {
 plat::Rect intersect(const plat::Rect& a, const plat::Rect& b) {
     return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
             std::min(a.bottom, b.bottom)};
+}
+
+void minimiseContainer(CGump* window) {
+    window->Minimize();
+    window->currentFrame = 1;
 }
 
 void sendMain(void (*build)(MessageBuffer&, uint32_t), uint32_t serial) {
@@ -183,19 +194,36 @@ ContainerItemPicture GetContainerItemPicture(const CObj& item, bool board) {
 
 CContainerGump::CContainerGump(int32_t x_, int32_t y_, CGump*, CObj* owner_, int32_t frameCount_,
                                int32_t width_, int32_t height_, int32_t art)
-    : CGump(x_, y_, 0, owner_, frameCount_, width_,
+    : CGump(x_, y_, 0, owner_, art == kBackpackArt ? 2 : frameCount_, width_,
             height_ + (art == kBoardTopMarginArt ? kBoardTopMargin : 0)) {
     debugName = "container gump";
     artId = art;
     topMargin = art == kBoardTopMarginArt ? kBoardTopMargin : 0;
     if (owner != nullptr && owner->IsContainer()) static_cast<CContainerObj*>(owner)->SetOpenGump(this);
     AllocateFrame(0, "framedata for CContainerGump");
+    if (art == kBackpackArt) addMinimisedFrame();
     AddItem({0, 0, width - 1, height - 1});
     auto* container = Container();
     if (container != nullptr && container->GetLayer() == kBankLayer && container->GetOwner() != nullptr &&
         static_cast<CObj*>(container->GetOwner()) == static_cast<CObj*>(g_pPlayerObject.get()))
         g_pBankBoxGump = this;
     playContainerSound(artId, true);
+}
+
+void CContainerGump::addMinimisedFrame() {
+    // The backpack alone shrinks to a small bag: its picture is the second frame, the buckle the
+    // button that shrinks it, a double click on the bag the way back.
+    GumpArt::GetSize(kMinimisedBackpackArt, &minimizedWidth, &minimizedHeight);
+    if (uint16_t* frame = AllocateFrame(1, "framedata for CContainerGump"))
+        GumpArt::Draw(SpanCopyTrans, kMinimisedBackpackArt, 0, 0, FramePixels(frame), pitch, height);
+    CGumpManager::AddGump(new CButtonGump(kBuckle.left, kBuckle.top, kBuckle.right, kBuckle.bottom, this,
+                                          CButtonGump::kPush, 0, minimiseContainer, 0),
+                          this, 0);
+}
+
+void CContainerGump::restore() {
+    Restore();
+    currentFrame = 0;
 }
 
 CContainerGump::~CContainerGump() {
@@ -278,8 +306,26 @@ void CContainerGump::AddItem(const plat::Rect& rect) {
     // The first child is drawn last, on top.
     const CDynamicItem* last = container->GetFirstChild();
     while (last != nullptr && last->sibling.next != nullptr) last = last->sibling.next;
+    if (!g_ConfigOptions.use565) {
+        for (const CDynamicItem* item = last; item != nullptr; item = item->sibling.prev)
+            renderItem(*item, clip, pixels);
+        return;
+    }
+    // The items' sprites come out 5-5-5 while the art is already 5-6-5: they are drawn apart,
+    // converted, then laid over the art.
+    std::vector<uint16_t> layer(static_cast<size_t>(pitch) * static_cast<size_t>(height), 0);
     for (const CDynamicItem* item = last; item != nullptr; item = item->sibling.prev)
-        renderItem(*item, clip, pixels);
+        renderItem(*item, clip, layer.data());
+    ConvertTo565(layer);
+    const size_t at =
+        static_cast<size_t>(clip.top) * static_cast<size_t>(pitch) + static_cast<size_t>(clip.left);
+    CopyKeyedRows(clip.bottom - clip.top, clip.right - clip.left, pixels + at, layer.data() + at, pitch,
+                  pitch);
+}
+
+void ConvertTo565(std::span<uint16_t> pixels) {
+    for (uint16_t& p : pixels)
+        if (p != 0) p = pixel::to565(p);
 }
 
 void CContainerGump::redrawItem(const CDynamicItem* item) {
@@ -406,7 +452,7 @@ void CContainerGump::HandleLButtonUp(int32_t, int32_t) {
         const TargetCursor& cursor = GetTargetCursor();
         if (!(cursor.active != nullptr && cursor.active())) {
             if (minimized != 0)
-                Restore();
+                restore();
             else if (hotItem != nullptr && CObjectManager::IsLiveObject(hotItem) && !playerIsGhost())
                 UseObject(hotItem);
         }

@@ -7,6 +7,7 @@
 #include "render/render_art.h"
 
 #include <cstdint>
+#include <span>
 
 class CContainerObj;
 class CDynamicItem;
@@ -27,6 +28,9 @@ void GetContainerItemArea(int32_t art, int32_t* left, int32_t* top, int32_t* rig
 bool IsBoardArt(int32_t art);
 // The pieces' gump art: graphic - 11369.
 constexpr int32_t kBoardPieceArtBase = 11369;
+
+// Sprites are drawn 5-5-5: with the 5-6-5 back buffer their pixels are converted (0 stays 0).
+void ConvertTo565(std::span<uint16_t> pixels);
 
 // The dragged item would join the target's stack: both stackable, same graphic and hue, neither
 // of amount 0.
@@ -96,6 +100,8 @@ private:
     void redrawItem(const CDynamicItem* item);
     void lift();
     void singleClick();
+    void addMinimisedFrame();
+    void restore();
     bool board() const { return IsBoardArt(artId); }
 };
 

@@ -116,6 +116,9 @@ CDragGump::CDragGump() : CGump(0, 0, 0, nullptr, 1, 0, 0) {
             DrawRleSprite(span, record, all, 0, 0);
             if (pile) DrawRleSprite(span, record, all, kPileOffset, kPileOffset);
             ResetSpanState();
+            // A game piece's gump art is converted as it is drawn; the sprite is not.
+            if (g_ConfigOptions.use565)
+                ConvertTo565({pixels, static_cast<size_t>(pitch) * static_cast<size_t>(height)});
         }
     }
     int32_t px = 0, py = 0;

@@ -3,7 +3,6 @@
 
 #include "core/game_flags.h"
 #include "gump/gump_frame_art.h"
-#include "gump/gump_game_view_state.h"
 #include "gump/gump_manager.h"
 #include "gump/gump_mouse_manager.h"
 #include "net/outgoing.h"
@@ -13,6 +12,7 @@
 #include "render/render_spans.h"
 #include "render/render_sprites.h"
 #include "scene/scene_draw_manager.h"
+#include "windows/windows_target_gump.h"
 #include "world/world_object_manager.h"
 
 #include <algorithm>
@@ -82,9 +82,10 @@ void CPointerGump::Update() {
     const bool flash = flashCounter == 0;
     int32_t sx = 0, sy = 0;
     TileToScreen(static_cast<int32_t>(targetX), static_cast<int32_t>(targetY), &sx, &sy);
-    if (const CMapGump* view = CMapGump::Instance()) {
-        sx = std::clamp(sx + view->GetX(), view->GetX(), view->GetX() + view->GetWidth() - width);
-        sy = std::clamp(sy + view->GetY(), view->GetY(), view->GetY() + view->GetHeight() - height);
+    const plat::Rect view = GameViewRect();
+    if (view.right - view.left >= width && view.bottom - view.top >= height) {
+        sx = std::clamp(sx + view.left, view.left, view.right - width);
+        sy = std::clamp(sy + view.top, view.top, view.bottom - height);
     }
     Move(sx - x, sy - y, 1, nullptr, 1);
     const CPlayerMobile* const player = g_pPlayerObject.get();

@@ -8,6 +8,7 @@
 #include "net/outgoing.h"
 #include "net/packet_send.h"
 #include "render/render_display.h"
+#include "render/render_graphic_manager.h"
 #include "render/render_gump_art.h"
 #include "render/render_spans.h"
 #include "render/render_sprites.h"
@@ -94,10 +95,19 @@ void CTargetGump::Render() {
     ResetSpanState();
 }
 
+plat::Rect GameViewRect() {
+    const CMapGump* const view = CMapGump::Instance();
+    if (view == nullptr) return {};
+    // The view is an invisible gump of no size of its own: it covers the screen from its place.
+    return {view->GetX(), view->GetY(), view->GetX() + GraphicManager::GetScreenWidth(),
+            view->GetY() + GraphicManager::GetScreenHeight()};
+}
+
 void CTargetGump::MoveTo(int32_t tx, int32_t ty) {
-    if (const CMapGump* view = CMapGump::Instance()) {
-        tx = std::clamp(tx, view->GetX(), view->GetX() + view->GetWidth());
-        ty = std::clamp(ty, view->GetY(), view->GetY() + view->GetHeight());
+    const plat::Rect view = GameViewRect();
+    if (view.right > view.left) {
+        tx = std::clamp(tx, view.left, view.right);
+        ty = std::clamp(ty, view.top, view.bottom);
     }
     Move(tx - x, ty - y, 1, nullptr, 1);
 }
@@ -139,10 +149,9 @@ void CTargetGump::Update() {
     }
     Render();
     const plat::Rect& r = object->GetRect();
-    const CMapGump* const view = CMapGump::Instance();
-    const int32_t vx = view != nullptr ? view->GetX() : 0, vy = view != nullptr ? view->GetY() : 0;
-    MoveTo(vx - width / 2 - RenderView::GetScrollX() + (r.left + r.right) / 2,
-           vy - RenderView::GetScrollY() + (r.top + r.bottom) / 2 + kDrop);
+    const plat::Rect view = GameViewRect();
+    MoveTo(view.left - width / 2 - RenderView::GetScrollX() + (r.left + r.right) / 2,
+           view.top - RenderView::GetScrollY() + (r.top + r.bottom) / 2 + kDrop);
 }
 
 CTargetGump* TargetGumps::OpenLastTarget(CMobile* mobile) {

@@ -44,6 +44,10 @@ public:
     CTargetGump* older = nullptr;
 };
 
+// The game view's rectangle on the screen (right and bottom exclusive): the screen's size at the
+// view's place; empty before the view exists. The bars and the quest arrow stay inside it.
+plat::Rect GameViewRect();
+
 namespace TargetGumps {
 
 // The last target's bar replaces the one before it; the caller records the last target.

@@ -6,6 +6,7 @@
 #include "client_process_sandbox.h"
 #include "screen_golden.h"
 #include "shard/demo.h"
+#include "shard/demo_questions.h"
 #include "shard/shard.h"
 
 #include <gtest/gtest.h>
@@ -29,14 +30,20 @@ protected:
     void SetUp() override { openShard(); }
 
     // The player and the backpack only, the backpack opened by the shard once the player is in.
-    shard::Script script() {
+    // With a creature, the slime stands still and the shard asks for a target once it is in.
+    shard::Script script(bool creature = false) {
         const shard::ShardEntry demo{0, "Demo", 0, 0, shard::kLoopback};
         const std::string characters[] = {shard::kDemoCharacter};
         shard::Script s;
-        for (const uint8_t id : {0x01, 0x02, 0x06, 0x09, 0x34, 0xA4, 0xA7, 0xB6, 0xBB, 0xBD, 0xBF, 0xC8})
+        for (const uint8_t id :
+             {0x01, 0x02, 0x06, 0x09, 0x34, 0x6C, 0xA4, 0xA7, 0xB6, 0xBB, 0xBD, 0xBF, 0xC8})
             s.Ignore(id);
         s.On(0x73, [](shard::ClientMessage& m) {
             return std::vector<shard::Message>{shard::KeepAliveAnswer(m.U8(1))};
+        });
+        s.On(0x6C, [this](shard::ClientMessage& m) {
+            note(m);
+            return std::vector<shard::Message>{};
         });
         auto moves = std::make_shared<shard::DemoItemMoves>();
         auto walker = std::make_shared<shard::DemoWalker>();
@@ -63,7 +70,12 @@ protected:
             .Send(shard::MobileIncoming({p.serial, p.body, p.x, p.y, p.z, p.direction, 0, 0, 1},
                                         shard::kDemoPlayerWorn))
             .Send(shard::OpenContainer(shard::kDemoBackpack, shard::kDemoBackpackGump))
-            .Send(shard::ContainerContents(shard::kDemoBackpackItems));
+            .Send(shard::ContainerContents(shard::kDemoBackpackItems))
+            .Send(shard::QuestArrow(true, shard::kDemoSignpostX, shard::kDemoSignpostY));
+        if (creature) {
+            const shard::DemoMobile& slime = shard::kDemoMobiles[1];
+            s.Send(shard::MobileIncoming(slime.mobile, slime.worn)).Send(shard::TargetRequest(0, 7, 0));
+        }
         s.ServeUntilClosed();
         return s;
     }
@@ -101,20 +113,30 @@ protected:
         return out;
     }
 
+    void logIn(const char* name) {
+        startClient(std::string("e2e.") + name + "." + std::to_string(getpid()));
+        ASSERT_GT(client_, 0);
+        input("frames 10\ntext demo\nkey return\n");
+        ASSERT_TRUE(shardSaid("send 0xA8")) << clientSaid();
+        input("frames 10\nkey return\n");
+        ASSERT_TRUE(shardSaid("send 0xA9")) << clientSaid();
+        input("frames 10\nkey return\n");
+        ASSERT_TRUE(shardSaid("send 0x3C")) << clientSaid();
+    }
+    void closeClient() {
+        input("close\n");
+        EXPECT_EQ(vhtest::waitExit(client_), 0) << clientSaid();
+        client_ = -1;
+        for (const std::string& failure : shard_->Finish()) ADD_FAILURE() << failure;
+    }
+
     std::mutex movesMutex_;
     std::vector<Bytes> moves_;
 };
 
 TEST_F(DemoBackpackE2E, TheOpenedBackpackShowsItsItemsAndAnAppleDragsOutOntoTheGrass) {
     shard_->Start(script());
-    startClient("e2e.backpack." + std::to_string(getpid()));
-    ASSERT_GT(client_, 0);
-    input("frames 10\ntext demo\nkey return\n");
-    ASSERT_TRUE(shardSaid("send 0xA8")) << clientSaid();
-    input("frames 10\nkey return\n");
-    ASSERT_TRUE(shardSaid("send 0xA9")) << clientSaid();
-    input("frames 10\nkey return\n");
-    ASSERT_TRUE(shardSaid("send 0x3C")) << clientSaid();
+    logIn("backpack");
     input("move 20 460\nframes 10\n");
     const vhtest::ScreenFrame open = frame("open");
     ASSERT_EQ(open.width, 640) << clientSaid();
@@ -142,10 +164,44 @@ TEST_F(DemoBackpackE2E, TheOpenedBackpackShowsItsItemsAndAnAppleDragsOutOntoTheG
     EXPECT_FALSE(same(335, 267));
     EXPECT_FALSE(same(131, 122));
     EXPECT_TRUE(same(157, 132));
-    input("close\n");
-    EXPECT_EQ(vhtest::waitExit(client_), 0) << clientSaid();
-    client_ = -1;
-    for (const std::string& failure : shard_->Finish()) ADD_FAILURE() << failure;
+
+    // The gold asks how many; 30 typed and Enter lift 30 of the 100, dropped back into the pack.
+    input("down 104 121\nframes 2\nmove 110 121\nframes 4\nup 110 121\nframes 4\n");
+    const vhtest::ScreenFrame asking = frame("stack");
+    input("text 30\nkey return\nframes 4\nmove 200 150\nframes 4\nup 200 150\n");
+    ASSERT_TRUE(shardSaid("send 0x29", 2)) << clientSaid();
+    input("move 20 460\nframes 10\n");
+    const vhtest::ScreenFrame split = frame("split");
+    ASSERT_EQ(split.width, 640) << clientSaid();
+    const std::vector<Bytes> all = moves();
+    ASSERT_EQ(all.size(), 4u);
+    EXPECT_EQ(all[2], (Bytes{0x07, 0x40, 0x00, 0x01, 0x11, 0x00, 30}));
+    EXPECT_EQ(Bytes(all[3].end() - 4, all[3].end()), (Bytes{0x40, 0x00, 0x01, 0x01}));
+    closeClient();
+}
+
+TEST_F(DemoBackpackE2E, ATargetedCreatureGetsItsBarAndTheBuckleShrinksTheBackpack) {
+    shard_->Start(script(true));
+    logIn("bar");
+    ASSERT_TRUE(shardSaid("send 0x6C")) << clientSaid();
+    input("move 20 460\nframes 10\n");
+    const vhtest::ScreenFrame before = frame("targeting");
+    // The slime picked: the answer names it, and its bar hangs just below its middle.
+    input("frames 4\nclick 452 314\nframes 10\nmove 20 460\nframes 10\n");
+    const vhtest::ScreenFrame barred = frame("bar");
+    ASSERT_EQ(barred.width, 640) << clientSaid();
+    const std::vector<Bytes> answers = moves();
+    ASSERT_EQ(answers.size(), 1u);
+    ASSERT_GE(answers[0].size(), 11u);
+    EXPECT_EQ(Bytes(answers[0].begin() + 7, answers[0].begin() + 11), (Bytes{0x00, 0x00, 0x02, 0x01}));
+    EXPECT_NE(crop(before, 436, 322, 40, 8).rgb, crop(barred, 436, 322, 40, 8).rgb);
+    EXPECT_EQ(crop(before, 300, 400, 40, 40).rgb, crop(barred, 300, 400, 40, 40).rgb);
+    // The buckle: the window gives way to the world and a small bag stands in its place.
+    input("click 145 202\nframes 4\nmove 20 460\nframes 10\n");
+    const vhtest::ScreenFrame shrunk = frame("shrunk");
+    ASSERT_EQ(shrunk.width, 640) << clientSaid();
+    EXPECT_NE(crop(barred, 100, 100, 60, 60).rgb, crop(shrunk, 100, 100, 60, 60).rgb);
+    closeClient();
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 // The container window as the player meets it: items kept inside the art's item area, the hit test
 // that agrees with what is drawn, the press that becomes a lift only past 4 pixels or a long hold,
 // and the drop that tells the server where the carried item goes (or keeps it on the pointer).
+#include "core/config_file.h"
 #include "handlers_items_sandbox.h"
 #include "platform/input.h"
+#include "render/render_pixels.h"
 #include "windows/windows_drag_gump.h"
 #include "world/world_object_manager.h"
 
@@ -239,6 +241,57 @@ TEST_F(ContainerWindow, ADropOnAWindowWhoseContainerWentOutOfReachOrAwayKeepsThe
         }
         refuse();
     }
+}
+
+TEST_F(ContainerWindow, TheBackpacksBuckleShrinksItToABagAndADoubleClickBringsItBack) {
+    put({item(5), kApple, 100, 100});
+    CGump* buckle = pack_->firstChild;
+    ASSERT_NE(buckle, nullptr);
+    ASSERT_TRUE(buckle->IsButtonGump());
+    EXPECT_EQ(buckle->GetX(), 103);
+    EXPECT_EQ(buckle->GetY(), 161);
+    buckle->HandleLButtonDown(2, 2);
+    buckle->HandleLButtonUp(2, 2);
+    ASSERT_NE(pack_->minimized, 0);
+    EXPECT_EQ(pack_->ShownWidth(), 44);
+    EXPECT_EQ(pack_->ShownHeight(), 30);
+    EXPECT_EQ(FramePixels(pack_->CurrentFrame())[0], vhtest::kGoldColour);
+    // Shrunk, the apple's place is no item and the bag's edge is its edge.
+    EXPECT_TRUE(pack_->IsPointInGump(43, 29));
+    EXPECT_FALSE(pack_->IsPointInGump(44, 10));
+    sent();
+    pack_->HandleLButtonDown(5, 5);
+    EXPECT_EQ(pack_->hotItem, nullptr);
+    pack_->HandleLButtonUp(5, 5);
+    pack_->HandleLButtonDown(5, 5);
+    pack_->HandleLButtonUp(5, 5);
+    EXPECT_EQ(pack_->minimized, 0);
+    EXPECT_EQ(pack_->ShownWidth(), vhtest::kPackWidth);
+    EXPECT_EQ(pixel(*pack_, 101, 100), vhtest::kAppleColour);
+    EXPECT_EQ(FramePixels(pack_->CurrentFrame())[101 + 100 * pack_->pitch], vhtest::kAppleColour);
+    EXPECT_EQ(sent(), Bytes{});
+    // Another container has no buckle.
+    dispatch(vhtest::worldItem(item(3), vhtest::kCrate, vhtest::kX, vhtest::kY + 1));
+    dispatch(vhtest::openContainer(item(3), 61));
+    ASSERT_NE(window(item(3)), nullptr);
+    EXPECT_EQ(window(item(3))->firstChild, nullptr);
+}
+
+TEST_F(ContainerWindow, WithTheFiveSixFiveBufferItemsAreConvertedOnceAndTheArtIsNotConvertedTwice) {
+    g_ConfigOptions.use565 = true;
+    closeWindows();
+    pack_ = openPack();
+    ASSERT_NE(pack_, nullptr);
+    put({item(5), kApple, 100, 100});
+    EXPECT_EQ(pixel(*pack_, 101, 100), pixel::to565(vhtest::kAppleColour));
+    EXPECT_EQ(pixel(*pack_, 100, 100), pixel::to565(vhtest::kPackColour));
+    EXPECT_EQ(pixel(*pack_, 150, 150), pixel::to565(vhtest::kPackColour));
+    CObjectManager::GetObject(find(item(5)), 0);
+    CGump* const picture = CObjectManager::Drag().dragGump;
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(FramePixels(picture->frames[0])[1], pixel::to565(vhtest::kAppleColour));
+    EXPECT_EQ(FramePixels(picture->frames[0])[0], 0);
+    refuse();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // written here byte by byte, independently of the handlers' reading.
 #pragma once
 
+#include "core/config_file.h"
 #include "core/data_cache.h"
 #include "core/file_manager.h"
 #include "core/report_log.h"
@@ -115,6 +116,7 @@ protected:
         std::vector<uint16_t> crate(150 * 140, kPackColour);
         gumps.items = {fixtures::gumpArtItem(kPackArt, kPackWidth, kPackHeight, pack),
                        fixtures::gumpArtItem(61, 150, 140, crate),
+                       fixtures::gumpArtItem(80, 44, 30, std::vector<uint16_t>(44 * 30, kGoldColour)),
                        fixtures::gumpArtItem(2140, 150, 60, std::vector<uint16_t>(150 * 60, kPackColour)),
                        fixtures::gumpArtItem(4201, 34, 4, std::vector<uint16_t>(34 * 4, kFillColour))};
         // The target bar's frame: its top and bottom rows, clear between them where the fill goes.
@@ -149,6 +151,7 @@ protected:
     void TearDown() override {
         ResetGump();
         UninstallWorldServices();
+        g_ConfigOptions = {};
         plat::setClock(nullptr);
         WorldHandlerSandbox::TearDown();
         CDHDCache::shutdown();

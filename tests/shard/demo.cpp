@@ -261,6 +261,7 @@ Script DemoScenario() {
     for (const DemoMobile& mobile : kDemoMobiles) script.Send(MobileIncoming(mobile.mobile, mobile.worn));
     for (Message& text : DemoLoginTexts()) script.Send(std::move(text));
     for (Message& sound : DemoLoginSounds()) script.Send(std::move(sound));
+    script.Send(QuestArrow(true, kDemoSignpostX, kDemoSignpostY));
     script.ServeUntilClosed();
     return script;
 }

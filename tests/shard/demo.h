@@ -135,8 +135,11 @@ struct DemoItemMoves {
     std::vector<WorldItemData> ground;
     ContainedItemData lifted;
     bool holding = false;
+    // The serial of the next pile split off by a partial lift.
+    uint32_t nextSerial = 0x40000180;
 };
-// The lift (0x07): the item leaves the backpack or the ground; nothing is said back.
+// The lift (0x07): the item leaves the backpack or the ground; nothing is said back, except the
+// rest of a pile lifted in part, which stays in the backpack under a new serial (0x25).
 std::vector<Message> DemoLift(DemoItemMoves& moves, uint32_t serial, uint16_t amount);
 // The drop (0x08): into the backpack or onto the ground within two tiles of the player it is done
 // (0x25 or 0x1A, then 0x29); farther away it is refused (0x27, "That is too far away.").

@@ -15,14 +15,21 @@ constexpr uint8_t kTooFarAway = 1;
 
 } // namespace
 
-std::vector<Message> DemoLift(DemoItemMoves& moves, uint32_t serial, uint16_t) {
+std::vector<Message> DemoLift(DemoItemMoves& moves, uint32_t serial, uint16_t amount) {
     auto inPack = std::find_if(moves.backpack.begin(), moves.backpack.end(),
                                [serial](const ContainedItemData& i) { return i.serial == serial; });
     if (inPack != moves.backpack.end()) {
         moves.lifted = *inPack;
         moves.backpack.erase(inPack);
         moves.holding = true;
-        return {};
+        if (amount == 0 || amount >= moves.lifted.amount) return {};
+        // Part of a pile: the lifted part keeps the serial, the rest stays as a pile of its own.
+        ContainedItemData rest = moves.lifted;
+        rest.serial = moves.nextSerial++;
+        rest.amount = static_cast<uint16_t>(moves.lifted.amount - amount);
+        moves.lifted.amount = amount;
+        moves.backpack.push_back(rest);
+        return {AddToContainer(rest)};
     }
     auto onGround = std::find_if(moves.ground.begin(), moves.ground.end(),
                                  [serial](const WorldItemData& i) { return i.serial == serial; });

@@ -221,4 +221,21 @@ Message PickUpDone() {
     return Message(0x29);
 }
 
+Message TargetRequest(uint8_t type, uint32_t cursor, uint8_t flags) {
+    Message m(0x6C);
+    m.U8(type);
+    m.U32(cursor);
+    m.U8(flags);
+    for (int i = 0; i < 12; ++i) m.U8(0);
+    return m;
+}
+
+Message QuestArrow(bool active, uint16_t x, uint16_t y) {
+    Message m(0xBA);
+    m.U8(active ? 1 : 0);
+    m.U16(x);
+    m.U16(y);
+    return m;
+}
+
 } // namespace shard

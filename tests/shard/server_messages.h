@@ -156,5 +156,9 @@ Message AddToContainer(const ContainedItemData& item);
 Message RejectMoveItem(uint8_t reason);
 // 0x29: the drop is done.
 Message PickUpDone();
+// 0x6C from the shard: a target cursor, type 0 for an object, 1 for a place.
+Message TargetRequest(uint8_t type, uint32_t cursor, uint8_t flags);
+// 0xBA: the quest arrow pointed at the tile, or hidden.
+Message QuestArrow(bool active, uint16_t x, uint16_t y);
 
 } // namespace shard

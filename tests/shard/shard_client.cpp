@@ -90,6 +90,8 @@ size_t ServerLength(uint8_t id) {
         return 2;
     case 0x8C:
         return 11;
+    case 0xBA:
+        return 6;
     case 0x1A:
     case 0x1C:
     case 0x78:

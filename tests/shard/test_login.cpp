@@ -309,6 +309,9 @@ TEST_P(DemoScenario, LogsInAndThenAnswersWalksAndKeepAlives) {
     EXPECT_EQ(ambient[1], 0) << "the background mode";
     EXPECT_EQ(U16At(ambient, 2), shard::kDemoMeadowSound);
     EXPECT_THAT(ReceiveBesidesTheSlime(game), ElementsAre(0x6D, 0, shard::kDemoMeadowSong));
+    // The quest arrow at the signpost.
+    EXPECT_THAT(ReceiveBesidesTheSlime(game),
+                ElementsAre(0xBA, 1, 0, shard::kDemoSignpostX, 0, shard::kDemoSignpostY));
 
     // What a client says after the confirmation is passed over; walks and keep-alives are answered.
     // The villager nearby greets the player after the first walk, once.

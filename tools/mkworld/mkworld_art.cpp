@@ -47,6 +47,7 @@ void writeArt(WorldWriter& out, const WorldOptions& options) {
     GumpPictures gumps;
     addLoginGumps(gumps, options.seed);
     addGameGumps(gumps, options.seed);
+    addItemGumps(gumps, options.seed);
     addPickerGumps(gumps, options.seed);
     addPaperdollGumps(gumps);
     addPartyGumps(gumps);

@@ -7,6 +7,8 @@ namespace mkworld {
 
 void addLoginGumps(GumpPictures& out, uint32_t seed);
 void addGameGumps(GumpPictures& out, uint32_t seed);
+// The stack amount box, the target bars and the quest arrow.
+void addItemGumps(GumpPictures& out, uint32_t seed);
 // The hue window, the menus of pictures and of texts.
 void addPickerGumps(GumpPictures& out, uint32_t seed);
 // The paperdoll's body and the equipment over it.
