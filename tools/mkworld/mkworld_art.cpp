@@ -48,6 +48,7 @@ void writeArt(WorldWriter& out, const WorldOptions& options) {
     addLoginGumps(gumps, options.seed);
     addGameGumps(gumps, options.seed);
     addPickerGumps(gumps, options.seed);
+    addFightingGumps(gumps, options.seed);
     addPaperdollGumps(gumps);
     addPartyGumps(gumps);
     addEffectGumps(gumps, options.seed);
