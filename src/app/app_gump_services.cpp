@@ -14,6 +14,7 @@
 #include "net/client_sock.h"
 #include "net/shard_record.h"
 #include "session/translation_client.h"
+#include "windows/windows_fighting_gump.h"
 #include "windows/windows_journal.h"
 #include "windows/windows_options_gump.h"
 #include "world/world_object_manager.h"
@@ -35,6 +36,8 @@ void InstallGumpAppServices() {
     html.askMessengerPage = [](const std::u16string& href) { GMS::SendLine(GMS::kGetPage, href); };
     SetHtmlBoxServices(html);
     SetOptionColourServices({.get = GetSavedColorConfigOption, .set = SetSavedColorConfigOption});
+    SetFightingValueServices({.get = [] { return g_WarModeStyle; },
+                              .set = [](FightingValues values) { g_WarModeStyle = values; }});
 
     HelpQueueServices queue;
     queue.systemText = [](const char* text) { ShowSystemText(33, 3, text); };

@@ -25,12 +25,6 @@ constexpr int32_t kEscalateCode = 14;
 constexpr uint8_t kVisList = 0x6B;
 constexpr uint8_t kDone = 0xDB;
 
-// Where the next queue box opens: where the last was left.
-struct BoxPlace {
-    int32_t x, y, w, h;
-};
-BoxPlace g_lastBox{10, 10, 300, 170};
-
 // The box's markup has no entities: a backslash makes the next character plain text (and stays
 // shown). Outside a tag only "<" starts markup; a quote would protect what follows it from parsing
 // and a backslash would escape the tag behind it, so those are made plain as well.
@@ -90,7 +84,9 @@ uint32_t playerSerial() {
 
 void deleteQueueBox() {
     if (g_pQueueBox == nullptr) return;
-    g_lastBox = {g_pQueueBox->GetX(), g_pQueueBox->GetY(), g_pQueueBox->GetWidth(), g_pQueueBox->GetHeight()};
+    // The next queue box opens where this one was left.
+    CHTMLBox::LastPlace() = {g_pQueueBox->GetX(), g_pQueueBox->GetY(), g_pQueueBox->GetWidth(),
+                             g_pQueueBox->GetHeight()};
     CHTMLBox* box = g_pQueueBox;
     g_pQueueBox = nullptr;
     CloseGumpCallback(box);
@@ -205,8 +201,11 @@ void ShowHelpCall(const HelpCall& call) {
     const std::u16string html = HelpCallHtml(call);
     if (g_pQueueBox == nullptr) {
         g_pQueueBox = new CHTMLBox(nullptr, 0, kQueueBoxStyle, 0, false);
-        g_pQueueBox->SetRect(g_lastBox.x, g_lastBox.y, g_lastBox.w, g_lastBox.h);
+        const CHTMLBox::Place& place = CHTMLBox::LastPlace();
+        g_pQueueBox->SetRect(place.x, place.y, place.width, place.height);
         g_pQueueBox->queueBox = true;
+        g_pQueueBox->movable = true;
+        g_pQueueBox->resizable = true;
         CGumpManager::AddGump(g_pQueueBox, nullptr, 0);
     }
     g_pQueueBox->SetText(html.c_str(), 0);

@@ -4,6 +4,7 @@
 #include "core/report_log.h"
 #include "gump/gump.h"
 #include "gump/gump_button.h"
+#include "gump/gump_frame_art.h"
 #include "gump/gump_mouse_manager.h"
 #include "gump/gump_state.h"
 #include "gump/gump_window_services.h"
@@ -263,18 +264,22 @@ void CGump::Draw(const plat::Rect& clip) {
 }
 
 void CGump::DrawFrame(const uint16_t* frame, const plat::Rect& clip) const {
-    const plat::Rect rect = screenRect(*this);
+    if (frame == nullptr) return;
+    DrawPixelsOnScreen(HasTransparentKey() ? SpanCopyTrans : SpanCopy, FramePixels(frame), pitch, height,
+                       screenRect(*this), clip);
+}
+
+void DrawPixelsOnScreen(SpanFunction span, const uint16_t* pixels, int32_t pitch, int32_t height,
+                        const plat::Rect& rect, const plat::Rect& clip) {
     uint16_t* target = BackBufferPixels();
-    if (frame != nullptr && target != nullptr && overlaps(clip, rect)) {
-        const CGumpManager::DrawShift shift = CGumpManager::GetDrawShift();
-        const plat::Rect part = intersect(clip, rect);
-        const plat::Rect inBuffer{part.left + shift.dx, part.top + shift.dy, part.right + shift.dx,
-                                  part.bottom + shift.dy};
-        // The frame's rows are pitch pixels long; the clip keeps its padding off the screen.
-        BlitBuffer16Clipped(HasTransparentKey() ? SpanCopyTrans : SpanCopy, FramePixels(frame), inBuffer,
-                            pitch, height, rect.left + shift.dx, rect.top + shift.dy, target,
-                            BackBufferWidth(), BackBufferHeight());
-    }
+    if (pixels == nullptr || target == nullptr || !overlaps(clip, rect)) return;
+    const CGumpManager::DrawShift shift = CGumpManager::GetDrawShift();
+    const plat::Rect part = intersect(clip, rect);
+    const plat::Rect inBuffer{part.left + shift.dx, part.top + shift.dy, part.right + shift.dx,
+                              part.bottom + shift.dy};
+    // The rows are pitch pixels long; the clip keeps any padding off the screen.
+    BlitBuffer16Clipped(span, pixels, inBuffer, pitch, height, rect.left + shift.dx, rect.top + shift.dy,
+                        target, BackBufferWidth(), BackBufferHeight());
 }
 
 void CGump::SaveBackground(const plat::Rect& clip) {

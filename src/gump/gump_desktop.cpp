@@ -234,6 +234,7 @@ void applyRecord(const DesktopRecord& rec) {
     case DSK_FIGHTING:
         if (g_makers.fighting != nullptr) {
             CGump* gump = g_makers.fighting(rec.x, rec.y);
+            if (gump == nullptr) break;
             CGumpManager::AddGump(gump, nullptr, 0);
             if (rec.minimised == 1) placeGump(gump, rec);
         }
@@ -355,6 +356,10 @@ std::string WriteDesktop(const DesktopFile& file) {
 
 void SetDesktopWindowMakers(const DesktopWindowMakers& makers) {
     g_makers = makers;
+}
+
+const DesktopWindowMakers& GetDesktopWindowMakers() {
+    return g_makers;
 }
 
 bool TakeDesktopPendingRow(uint8_t tag, DesktopPendingRow* row) {

@@ -81,6 +81,8 @@ struct DesktopWindowMakers {
     CGump* (*status)(int32_t x, int32_t y, bool minimised) = nullptr;
 };
 void SetDesktopWindowMakers(const DesktopWindowMakers& makers);
+// A window's installer changes its own maker and keeps the others.
+const DesktopWindowMakers& GetDesktopWindowMakers();
 // The fighting-style window while it is open.
 extern CGump* FightingGumpPtr;
 

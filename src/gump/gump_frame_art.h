@@ -5,7 +5,9 @@
 // 0) draws nothing, and nothing is drawn outside the bitmap.
 #pragma once
 
+#include "platform/window.h"
 #include "render/render_font_manager.h"
+#include "render/render_spans.h"
 
 #include <cstdint>
 
@@ -18,6 +20,11 @@ BitmapBuf FrameBitmap(uint16_t* frame);
 BitmapBuf GumpFrameBitmap(const CGump* gump);
 // The frame the gump shows now, as wide as its pitch; empty when it has none.
 BitmapBuf GumpCurrentFrameBitmap(CGump* gump);
+
+// Rows of pitch pixels, height of them, onto the back buffer at the client rectangle onScreen, cut
+// to it and to the clip, through the span; nothing for null pixels or no back buffer.
+void DrawPixelsOnScreen(SpanFunction span, const uint16_t* pixels, int32_t pitch, int32_t height,
+                        const plat::Rect& onScreen, const plat::Rect& clip);
 
 // Inside the first frame's width and height; visibility and transparency are not looked at.
 bool IsPointInOwnFrame(const CGump* gump, int32_t x, int32_t y);

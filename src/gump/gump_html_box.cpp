@@ -2,8 +2,10 @@
 #include "gump/gump_html_box.h"
 
 #include "core/report_log.h"
+#include "gump/gump_button.h"
 #include "gump/gump_frame_art.h"
 #include "gump/gump_manager.h"
+#include "gump/gump_mouse_manager.h"
 #include "platform/input.h"
 #include "render/render_gump_art.h"
 #include "render/render_unicode_font.h"
@@ -15,6 +17,7 @@ namespace {
 
 HtmlBoxServices g_services;
 std::u16string g_clipboard;
+CHTMLBox::Place g_lastPlace;
 
 constexpr int32_t kKeyEnd = 0xE023;
 constexpr int32_t kKeyHome = 0xE024;
@@ -112,6 +115,10 @@ void CHTMLBox::ResetClipboard() {
     g_clipboard.clear();
 }
 
+CHTMLBox::Place& CHTMLBox::LastPlace() {
+    return g_lastPlace;
+}
+
 int32_t CHTMLBox::textLength() const {
     const std::u16string* text = Text();
     return text != nullptr ? static_cast<int32_t>(text->size()) : 0;
@@ -168,6 +175,22 @@ void CHTMLBox::Render() {
     scrollRange = std::max(content - textRect.height(), 1);
     setBar();
     if (highlighted) InvertBitmapRect(bitmap, textRect);
+}
+
+void CHTMLBox::Draw(const plat::Rect& clip) {
+    if (!visible) return;
+    int32_t sx = 0, sy = 0;
+    GumpToScreenCoords(&sx, &sy);
+    if (const uint16_t* frame = CurrentFrame())
+        DrawPixelsOnScreen(SpanCopyTrans, FramePixels(frame), pitch, height,
+                           {sx, sy, sx + width, sy + height}, clip);
+    for (CGump* child = firstChild; child != nullptr; child = child->next) {
+        if (!VH_GUMP_VALID(child)) return;
+        const bool shown = child->IsButtonGump()
+                               ? static_cast<CButtonGump*>(child)->shownWhileMinimized == minimized
+                               : minimized == 0;
+        if (shown) child->Draw(clip);
+    }
 }
 
 void CHTMLBox::emptyPlaceholder() {
@@ -395,8 +418,16 @@ void CHTMLBox::OnChar(int32_t key) {
 void CHTMLBox::HandleLButtonDown(int32_t px, int32_t py) {
     pressX = px;
     pressY = py;
+    if (resizable && held(plat::VK_SHIFT)) {
+        resizing = true;
+        return;
+    }
     // Only the help-queue box answers a target with its customer; other boxes leave the cursor be.
     if (queueBox && g_services.answerTargetWithCustomer != nullptr) g_services.answerTargetWithCustomer();
+    if (movable) {
+        moving = true;
+        return;
+    }
     if ((style & kHtmlNoCharHits) == 0 && inText(px, py) && document != nullptr) {
         emptyPlaceholder();
         const int32_t index = document->CharIndexAtPoint(px, py, textRect, scrollPos);
@@ -420,6 +451,29 @@ void CHTMLBox::HandleRButtonDown(int32_t px, int32_t py) {
 }
 
 void CHTMLBox::HandleMouseDrag(int32_t px, int32_t py) {
+    // Shift held or let go in the middle of a drag turns a move into a resize and back.
+    const bool shift = held(plat::VK_SHIFT);
+    if (resizing && !shift) {
+        resizing = false;
+        moving = true;
+    } else if (moving && shift && resizable) {
+        moving = false;
+        resizing = true;
+    }
+    if (moving) {
+        Move(px - pressX, py - pressY, 1, nullptr, 1);
+        return;
+    }
+    if (resizing) {
+        const int32_t newWidth = width + px - pressX, newHeight = height + py - pressY;
+        if (newWidth < kMinDragSize || newHeight < kMinDragSize) return;
+        SetRect(x, y, newWidth, newHeight);
+        pressX = px;
+        pressY = py;
+        g_lastPlace.width = newWidth;
+        g_lastPlace.height = newHeight;
+        return;
+    }
     if ((style & kHtmlNoCharHits) != 0 || !inText(px, py) || document == nullptr) return;
     emptyPlaceholder();
     const int32_t index = document->CharIndexAtPoint(px, py, textRect, scrollPos);
@@ -428,6 +482,12 @@ void CHTMLBox::HandleMouseDrag(int32_t px, int32_t py) {
 }
 
 void CHTMLBox::HandleLButtonUp(int32_t px, int32_t py) {
+    MouseManager::SetCapture(nullptr);
+    if (moving) {
+        g_lastPlace.x = x;
+        g_lastPlace.y = y;
+    }
+    moving = resizing = false;
     if (document == nullptr || (style & (kHtmlNoMarkup | kHtmlNoLinks)) != 0) return;
     std::u16string href;
     const int32_t r = document->LinkAtPoint(px, py, &href);

@@ -37,7 +37,17 @@ std::string SafeBrowserAddress(const std::u16string& href);
 
 class CHTMLBox : public CGump, public ChatFamilyOps {
 public:
+    // Where a box was last moved to and the size it was last given by the user; the help queue
+    // opens its box there.
+    struct Place {
+        int32_t x = 10;
+        int32_t y = 10;
+        int32_t width = 300;
+        int32_t height = 170;
+    };
     static constexpr int32_t kMaxSingleLine = 100;
+    // The user never makes a box smaller than this on either side.
+    static constexpr int32_t kMinDragSize = 30;
     static constexpr int32_t kMaxText = 30000;
     static constexpr int32_t kLineStep = 18;
 
@@ -58,6 +68,9 @@ public:
     void OnThumbMoved(int32_t pos, int32_t max, CGump* scrollBar) override;
     void OnScrollStep(bool down, CGump* scrollBar) override;
 
+    // Colour 0 of the frame is transparent; buttons show in the minimised state they belong to,
+    // other children only while the box is not minimised.
+    void Draw(const plat::Rect& clip) override;
     void HandleLButtonDown(int32_t x, int32_t y) override;
     void HandleLButtonUp(int32_t x, int32_t y) override;
     void HandleMouseDrag(int32_t x, int32_t y) override;
@@ -70,12 +83,18 @@ public:
     const std::u16string* Text() const;
     static const std::u16string& Clipboard();
     static void ResetClipboard();
+    static Place& LastPlace();
 
     int32_t id = 0;
     int32_t tabToParent = 0;
     bool highlighted = false;
     bool placeholder = true;
     bool queueBox = false;
+    // Set by the window: a press moves the box, a Shift-press resizes it.
+    bool movable = false;
+    bool resizable = false;
+    bool moving = false;
+    bool resizing = false;
     int32_t scrollRange = 0;
     int32_t scrollPos = 0;
     int32_t selStart = -1;

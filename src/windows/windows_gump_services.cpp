@@ -5,6 +5,7 @@
 #include "render/render_font_manager.h"
 #include "render/render_text.h"
 #include "windows/windows_bark_gump.h"
+#include "windows/windows_fighting_gump.h"
 #include "windows/windows_generic_gump.h"
 #include "windows/windows_journal.h"
 #include "windows/windows_main_menu.h"
@@ -124,4 +125,5 @@ void InstallGumpWindowServices() {
     journal.showSystemText = ShowSystemText;
     journal.measureLines = measureLines;
     SetGumpJournalServices(journal);
+    InstallFightingWindow();
 }

@@ -4,6 +4,7 @@
 
 #include "mkworld.h"
 #include "program_runner.h"
+#include "screen_golden.h"
 #include "shard/demo.h"
 #include "shard/shard.h"
 #include "support/test_support.h"
@@ -13,10 +14,12 @@
 #include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -39,6 +42,35 @@ inline int DemoScreenX(int x, int y) {
 }
 inline int DemoScreenY(int x, int y) {
     return DemoScreenY(x, y, shard::kDemoPlayer.x, shard::kDemoPlayer.y);
+}
+
+// What every demo script lets pass, and the keep-alive answered.
+inline void DemoQuietAnswers(shard::Script& s) {
+    for (const uint8_t id : {0x01, 0x02, 0x06, 0x09, 0x34, 0xA4, 0xA7, 0xB6, 0xBB, 0xBD, 0xBF, 0xC8})
+        s.Ignore(id);
+    s.On(0x73, [](shard::ClientMessage& m) {
+        return std::vector<shard::Message>{shard::KeepAliveAnswer(m.U8(1))};
+    });
+}
+
+// The demo's log-in through the relay, up to the player (wearing worn) in the world; what the test
+// sends next follows.
+inline shard::Script& DemoLogIn(shard::Script& s, std::span<const shard::WornItemData> worn = {}) {
+    static const shard::ShardEntry demo{0, "Demo", 0, 0, shard::kLoopback};
+    static const std::string characters[] = {shard::kDemoCharacter};
+    const shard::PlayerStart& p = shard::kDemoPlayer;
+    return s.AcceptLogin()
+        .Expect(0x80)
+        .Send(shard::ServerList(1, std::span(&demo, 1)))
+        .Expect(0xA0)
+        .Relay(shard::kDemoRelayKey)
+        .RelayedGame()
+        .Expect(0x91)
+        .Send(shard::CharacterList(characters, shard::kDemoStarts))
+        .Expect(0x5D)
+        .Send(shard::LoginConfirm(p))
+        .Send(shard::LoginComplete())
+        .Send(shard::MobileIncoming({p.serial, p.body, p.x, p.y, p.z, p.direction, 0, 0, 1}, worn));
 }
 
 // Base is the gtest fixture to derive from (a parameterised one where the test needs it).
@@ -120,6 +152,21 @@ protected:
         return false;
     }
     std::string clientSaid() const { return readFile(dir_ / "client.err"); }
+
+    // The next presented frame, as the client dumps it (kept in VH_E2E_KEEP_FRAMES when set).
+    ScreenFrame frame(const std::string& name) {
+        const std::filesystem::path path = dir_ / (name + ".ppm");
+        input("frames 2\ndump " + path.string() + "\n");
+        ScreenFrame shot;
+        for (int i = 0; i < 1000 && shot.width == 0; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            shot = readScreenPpm(path);
+        }
+        if (const char* keep = std::getenv("VH_E2E_KEEP_FRAMES"))
+            std::filesystem::copy_file(path, std::filesystem::path(keep) / (name + ".ppm"),
+                                       std::filesystem::copy_options::overwrite_existing);
+        return shot;
+    }
     // Starts the client and logs the demo character in by keys, until the shard has sent the
     // given number of mobiles.
     void logInByKeys(const std::string& ns, size_t mobiles) {

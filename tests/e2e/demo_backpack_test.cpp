@@ -32,8 +32,6 @@ protected:
     // The player and the backpack only, the backpack opened by the shard once the player is in.
     // With a creature, the slime stands still and the shard asks for a target once it is in.
     shard::Script script(bool creature = false) {
-        const shard::ShardEntry demo{0, "Demo", 0, 0, shard::kLoopback};
-        const std::string characters[] = {shard::kDemoCharacter};
         shard::Script s;
         for (const uint8_t id :
              {0x01, 0x02, 0x06, 0x09, 0x34, 0x6C, 0xA4, 0xA7, 0xB6, 0xBB, 0xBD, 0xBF, 0xC8})
@@ -55,20 +53,7 @@ protected:
             note(m);
             return shard::DemoDrop(*moves, *walker, m);
         });
-        const shard::PlayerStart& p = shard::kDemoPlayer;
-        s.AcceptLogin()
-            .Expect(0x80)
-            .Send(shard::ServerList(1, std::span(&demo, 1)))
-            .Expect(0xA0)
-            .Relay(shard::kDemoRelayKey)
-            .RelayedGame()
-            .Expect(0x91)
-            .Send(shard::CharacterList(characters, shard::kDemoStarts))
-            .Expect(0x5D)
-            .Send(shard::LoginConfirm(p))
-            .Send(shard::LoginComplete())
-            .Send(shard::MobileIncoming({p.serial, p.body, p.x, p.y, p.z, p.direction, 0, 0, 1},
-                                        shard::kDemoPlayerWorn))
+        vhtest::DemoLogIn(s, shard::kDemoPlayerWorn)
             .Send(shard::OpenContainer(shard::kDemoBackpack, shard::kDemoBackpackGump))
             .Send(shard::ContainerContents(shard::kDemoBackpackItems))
             .Send(shard::QuestArrow(true, shard::kDemoSignpostX, shard::kDemoSignpostY));
@@ -87,20 +72,6 @@ protected:
     std::vector<Bytes> moves() {
         std::lock_guard<std::mutex> lock(movesMutex_);
         return moves_;
-    }
-
-    vhtest::ScreenFrame frame(const std::string& name) {
-        const std::filesystem::path path = dir_ / (name + ".ppm");
-        input("frames 2\ndump " + path.string() + "\n");
-        vhtest::ScreenFrame shot;
-        for (int i = 0; i < 1000 && shot.width == 0; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            shot = vhtest::readScreenPpm(path);
-        }
-        if (const char* keep = std::getenv("VH_E2E_KEEP_FRAMES"))
-            std::filesystem::copy_file(path, std::filesystem::path(keep) / (name + ".ppm"),
-                                       std::filesystem::copy_options::overwrite_existing);
-        return shot;
     }
 
     static vhtest::ScreenFrame crop(const vhtest::ScreenFrame& shot, int left, int top, int width,

@@ -20,8 +20,6 @@ namespace {
 // Only the player and the villager, without the sky's pulse, so that the frame is the same each run.
 // With walking the shard walks the player and the villager greets it as the demo does.
 shard::Script nameScript(bool walking = false) {
-    const shard::ShardEntry demo{0, "Demo", 0, 0, shard::kLoopback};
-    const std::string characters[] = {shard::kDemoCharacter};
     shard::Script script;
     for (const uint8_t id : {0x01, 0x34, 0xA4, 0xA7, 0xB6, 0xBB, 0xBD, 0xBF, 0xC8}) script.Ignore(id);
     if (walking) {
@@ -44,21 +42,8 @@ shard::Script nameScript(bool walking = false) {
         script.Ignore(0x09);
     else
         script.On(0x09, [](shard::ClientMessage& m) { return shard::DemoNameOf(m.U32(1)); });
-    const shard::PlayerStart& p = shard::kDemoPlayer;
     const shard::DemoMobile& villager = shard::kDemoMobiles[0];
-    script.AcceptLogin()
-        .Expect(0x80)
-        .Send(shard::ServerList(1, std::span(&demo, 1)))
-        .Expect(0xA0)
-        .Relay(shard::kDemoRelayKey)
-        .RelayedGame()
-        .Expect(0x91)
-        .Send(shard::CharacterList(characters, shard::kDemoStarts))
-        .Expect(0x5D)
-        .Send(shard::LoginConfirm(p))
-        .Send(shard::LoginComplete())
-        .Send(shard::MobileIncoming({p.serial, p.body, p.x, p.y, p.z, p.direction, 0, 0, 1}, {}))
-        .Send(shard::MobileIncoming(villager.mobile, villager.worn));
+    vhtest::DemoLogIn(script).Send(shard::MobileIncoming(villager.mobile, villager.worn));
     script.ServeUntilClosed();
     return script;
 }

@@ -17,8 +17,6 @@
 namespace {
 
 shard::Script chatScript() {
-    const shard::ShardEntry demo{0, "Demo", 0, 0, shard::kLoopback};
-    const std::string characters[] = {shard::kDemoCharacter};
     shard::Script script;
     for (const uint8_t id : {0x01, 0x02, 0x09, 0x34, 0xA4, 0xA7, 0xB6, 0xBB, 0xBD, 0xBF, 0xC8})
         script.Ignore(id);
@@ -27,19 +25,7 @@ shard::Script chatScript() {
     });
     auto chat = std::make_shared<shard::DemoChat>();
     script.On(0xB3, [chat](shard::ClientMessage& m) { return shard::DemoChatCommand(*chat, m.Bytes()); });
-    const shard::PlayerStart& p = shard::kDemoPlayer;
-    script.AcceptLogin()
-        .Expect(0x80)
-        .Send(shard::ServerList(1, std::span(&demo, 1)))
-        .Expect(0xA0)
-        .Relay(shard::kDemoRelayKey)
-        .RelayedGame()
-        .Expect(0x91)
-        .Send(shard::CharacterList(characters, shard::kDemoStarts))
-        .Expect(0x5D)
-        .Send(shard::LoginConfirm(p))
-        .Send(shard::LoginComplete())
-        .Send(shard::MobileIncoming({p.serial, p.body, p.x, p.y, p.z, p.direction, 0, 0, 1}, {}));
+    vhtest::DemoLogIn(script);
     uint8_t open[64] = {0xB5};
     for (shard::Message& m : shard::DemoOpenChat(*chat, open)) script.Send(std::move(m));
     script.ServeUntilClosed();

@@ -32,27 +32,14 @@ std::string speechText(shard::ClientMessage& m) {
 }
 
 shard::Script macroScript(std::shared_ptr<Heard> heard) {
-    const shard::ShardEntry demo{0, "Demo", 0, 0, shard::kLoopback};
-    const std::string characters[] = {shard::kDemoCharacter};
     shard::Script script;
-    for (const uint8_t id : {0x01, 0x02, 0x06, 0x09, 0x34, 0xA4, 0xA7, 0xB6, 0xBB, 0xBD, 0xBF, 0xC8})
-        script.Ignore(id);
-    script.On(0x73, [](shard::ClientMessage& m) {
-        return std::vector<shard::Message>{shard::KeepAliveAnswer(m.U8(1))};
-    });
+    vhtest::DemoQuietAnswers(script);
     script.On(0xAD, [heard](shard::ClientMessage& m) {
         std::lock_guard<std::mutex> lock(heard->mutex);
         heard->texts.push_back(speechText(m));
         return std::vector<shard::Message>{};
     });
-    // The demo's log-in, the player alone in the world.
-    const shard::PlayerStart& p = shard::kDemoPlayer;
-    const shard::Message steps[] = {
-        shard::ServerList(1, std::span(&demo, 1)), shard::CharacterList(characters, shard::kDemoStarts),
-        shard::LoginConfirm(p), shard::LoginComplete(),
-        shard::MobileIncoming({p.serial, p.body, p.x, p.y, p.z, p.direction, 0, 0, 1}, {})};
-    script.AcceptLogin().Expect(0x80).Send(steps[0]).Expect(0xA0).Relay(shard::kDemoRelayKey).RelayedGame();
-    script.Expect(0x91).Send(steps[1]).Expect(0x5D).Send(steps[2]).Send(steps[3]).Send(steps[4]);
+    vhtest::DemoLogIn(script);
     script.ServeUntilClosed();
     return script;
 }

@@ -1,20 +1,40 @@
 #include "gump/gump_html_box.h"
 #include "gump/gump_manager.h"
 #include "gump_controls_sandbox.h"
+#include "platform/video.h"
+#include "render/render_display.h"
+#include "support/golden_picture.h"
 
 #include <gtest/gtest.h>
 #include <string>
 
 namespace {
 
+// The small border set, nine 4 x 4 pieces: the corners round (a hole at the outer corner), the
+// edges with a hole in the middle of their outer side, the centre solid.
+std::map<uint32_t, vhtest::Art> borderArts() {
+    const vhtest::Art corner = vhtest::artFromRows({".BBB", "BBBB", "BBBB", "BBBB"}, {{'B', 0x0421}});
+    const vhtest::Art edge = vhtest::artFromRows({"B..B", "BBBB", "BBBB", "BBBB"}, {{'B', 0x0842}});
+    const vhtest::Art side = vhtest::artFromRows({"BBBB", ".BBB", ".BBB", "BBBB"}, {{'B', 0x0842}});
+    std::map<uint32_t, vhtest::Art> arts;
+    for (uint32_t piece : {0u, 2u, 6u, 8u}) arts[3000 + piece] = corner;
+    arts[3001] = arts[3007] = edge;
+    arts[3003] = arts[3005] = side;
+    arts[3004] = vhtest::solidArt(4, 4, 0x0C63);
+    return arts;
+}
+
 class HtmlBox : public vhtest::ControlsSandbox {
 protected:
     void SetUp() override {
         ControlsSandbox::SetUp();
-        startWith(std::map<uint32_t, vhtest::Art>{});
+        startWith(borderArts());
         CHTMLBox::ResetClipboard();
+        CHTMLBox::LastPlace() = {};
     }
     void TearDown() override {
+        shift(false);
+        CHTMLBox::LastPlace() = {};
         SetHtmlBoxServices({});
         ControlsSandbox::TearDown();
     }
@@ -25,6 +45,13 @@ protected:
         box->SetRect(0, 0, 40, 36);
         box->placeholder = false;
         return box;
+    }
+    // Shift as the keys' state reads it once the queue has handed its message out.
+    static void shift(bool down) {
+        plat::Msg m;
+        m.message = down ? plat::WM_KEYDOWN : plat::WM_KEYUP;
+        m.wParam = plat::VK_SHIFT;
+        plat::detail::noteRetrievedInput(m, 0, false);
     }
 };
 
@@ -143,6 +170,90 @@ TEST_F(HtmlBox, OnlyTheQueueBoxAnswersATarget) {
     box->queueBox = true;
     box->HandleLButtonDown(2, 2);
     EXPECT_EQ(answered, 1);
+}
+
+TEST_F(HtmlBox, DragMovesOrResizesOnlyWhereTheBoxAllows) {
+    const struct {
+        const char* name;
+        bool movable, resizable, shiftPress, shiftRelease;
+        int32_t dragX, dragY;
+        int32_t wantX, wantY, wantW, wantH;
+    } cases[] = {
+        {"a movable box follows the pointer", true, false, false, false, 25, 35, 110, 120, 40, 36},
+        {"a plain box stays and selects", false, false, false, false, 25, 35, 100, 100, 40, 36},
+        {"a movable box does not resize with Shift", true, false, true, false, 25, 35, 110, 120, 40, 36},
+        {"Shift resizes a resizable box", false, true, true, false, 25, 35, 100, 100, 50, 56},
+        {"a resize below 30 is ignored", false, true, true, false, 0, 35, 100, 100, 40, 36},
+        {"letting Shift go turns a resize into a move", true, true, true, true, 25, 35, 110, 120, 40, 36},
+    };
+    for (const auto& c : cases) {
+        CHTMLBox::LastPlace() = {};
+        CHTMLBox* box = makeBox(u"abc def ghi");
+        box->SetRect(100, 100, 40, 36);
+        box->movable = c.movable;
+        box->resizable = c.resizable;
+        shift(c.shiftPress);
+        box->HandleLButtonDown(15, 15);
+        if (c.shiftRelease) shift(false);
+        box->HandleMouseDrag(c.dragX, c.dragY);
+        EXPECT_EQ(box->GetX(), c.wantX) << c.name;
+        EXPECT_EQ(box->GetY(), c.wantY) << c.name;
+        EXPECT_EQ(box->GetWidth(), c.wantW) << c.name;
+        EXPECT_EQ(box->GetHeight(), c.wantH) << c.name;
+        box->HandleLButtonUp(c.dragX, c.dragY);
+        shift(false);
+        EXPECT_FALSE(box->moving || box->resizing) << c.name << ": the release ends the drag";
+        const CHTMLBox::Place place = CHTMLBox::LastPlace();
+        const bool moved = c.wantX != 100, resized = c.wantW != 40;
+        EXPECT_EQ(place.x, moved ? c.wantX : 10) << c.name << ": a move is remembered";
+        EXPECT_EQ(place.y, moved ? c.wantY : 10) << c.name;
+        EXPECT_EQ(place.width, resized ? c.wantW : 300) << c.name << ": a resize is remembered";
+        EXPECT_EQ(place.height, resized ? c.wantH : 170) << c.name;
+        if (!c.movable && !c.resizable) {
+            EXPECT_GE(box->selEnd, 0) << c.name << ": the drag selected";
+        }
+        delete box;
+    }
+}
+
+TEST_F(HtmlBox, ResizeKeepsGoingAfterATooSmallStep) {
+    CHTMLBox* box = makeBox(u"abc");
+    box->SetRect(0, 0, 40, 36);
+    box->resizable = true;
+    shift(true);
+    box->HandleLButtonDown(30, 30);
+    box->HandleMouseDrag(15, 30);
+    EXPECT_EQ(box->GetWidth(), 40) << "25 wide is too small";
+    box->HandleMouseDrag(20, 30);
+    EXPECT_EQ(box->GetWidth(), 30) << "30 is the least";
+    box->HandleMouseDrag(30, 40);
+    EXPECT_EQ(box->GetWidth(), 40) << "the press point moved with the last size";
+    EXPECT_EQ(box->GetHeight(), 46);
+    EXPECT_EQ(box->textRect.right, 40);
+    EXPECT_EQ(box->textRect.bottom, 46) << "the text is laid out in the new size";
+    box->HandleLButtonUp(30, 40);
+}
+
+// A bordered box over a patterned screen: the border's holes (colour 0) show the screen, the
+// rest of the frame covers it.
+TEST_F(HtmlBox, FrameColourZeroIsTransparent) {
+    if (BackBufferPixels() == nullptr) CreateBackBuffer();
+    ASSERT_NE(BackBufferPixels(), nullptr);
+    auto* box =
+        new CHTMLBox(nullptr, 1, kHtmlBoxSmallBorder | kHtmlBoxNoScrollBar | kHtmlNoCharHits, 0, true);
+    box->SetText(u"ab", 0x7FFF);
+    box->SetRect(2, 1, 20, 20);
+    const int32_t w = BackBufferWidth();
+    for (int32_t y = 0; y < 24; ++y)
+        for (int32_t x = 0; x < 24; ++x) BackBufferPixels()[y * w + x] = (x + y) % 2 != 0 ? 0x1111 : 0x2222;
+    box->Draw({0, 0, w, BackBufferHeight()});
+    vhtest::Canvas shown(24, 24);
+    for (int32_t y = 0; y < 24; ++y)
+        for (int32_t x = 0; x < 24; ++x) shown.data()[y * 24 + x] = BackBufferPixels()[y * w + x];
+    vhtest::expectGolden(
+        "html_box_frame",
+        shown.picture(
+            {{0x1111, '-'}, {0x2222, '='}, {0x0421, 'c'}, {0x0842, 'e'}, {0x0C63, 'o'}, {0x7FFF, '#'}}));
 }
 
 } // namespace

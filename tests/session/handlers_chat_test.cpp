@@ -377,6 +377,29 @@ TEST_F(HelpQueue, MalformedCallsAreDroppedAndLongNamesCut) {
     EXPECT_EQ(g_systemTexts.back(), "There is nothing in the queue available to you at this time.");
 }
 
+TEST_F(HelpQueue, TheBoxMovesAndTheNextOneOpensWhereItWasLeft) {
+    CHTMLBox::LastPlace() = {};
+    CallBytes call;
+    PacketManager::HandleGlobalQueueList(queueList(call));
+    ASSERT_NE(g_pQueueBox, nullptr);
+    EXPECT_TRUE(g_pQueueBox->movable && g_pQueueBox->resizable);
+    EXPECT_EQ(g_pQueueBox->GetX(), 10);
+    EXPECT_EQ(g_pQueueBox->GetWidth(), 300);
+    g_pQueueBox->HandleLButtonDown(50, 50);
+    g_pQueueBox->HandleMouseDrag(80, 70);
+    g_pQueueBox->HandleLButtonUp(80, 70);
+    EXPECT_EQ(g_pQueueBox->GetX(), 40);
+    EXPECT_EQ(g_pQueueBox->GetY(), 30);
+    RunGMMenuCommand(1);
+    ASSERT_EQ(g_pQueueBox, nullptr);
+    PacketManager::HandleGlobalQueueList(queueList(call));
+    ASSERT_NE(g_pQueueBox, nullptr);
+    EXPECT_EQ(g_pQueueBox->GetX(), 40);
+    EXPECT_EQ(g_pQueueBox->GetY(), 30);
+    EXPECT_EQ(g_pQueueBox->GetHeight(), 170);
+    CHTMLBox::LastPlace() = {};
+}
+
 TEST_F(HelpQueue, ThePlayersMarkupIsShownAsTextAndTheCallReadsAsSent) {
     CallBytes call;
     call.name = "<A HREF=\"http://x\">Pip</A>";

@@ -49,6 +49,7 @@ void writeArt(WorldWriter& out, const WorldOptions& options) {
     addGameGumps(gumps, options.seed);
     addItemGumps(gumps, options.seed);
     addPickerGumps(gumps, options.seed);
+    addFightingGumps(gumps, options.seed);
     addPaperdollGumps(gumps);
     addPartyGumps(gumps);
     addEffectGumps(gumps, options.seed);

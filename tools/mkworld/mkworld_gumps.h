@@ -11,6 +11,8 @@ void addGameGumps(GumpPictures& out, uint32_t seed);
 void addItemGumps(GumpPictures& out, uint32_t seed);
 // The hue window, the menus of pictures and of texts.
 void addPickerGumps(GumpPictures& out, uint32_t seed);
+// The fighting style window, its switches and plaques, and its minimised picture.
+void addFightingGumps(GumpPictures& out, uint32_t seed);
 // The paperdoll's body and the equipment over it.
 void addPaperdollGumps(GumpPictures& out);
 // The party window's buttons.
