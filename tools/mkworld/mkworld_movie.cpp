@@ -68,7 +68,7 @@ fixtures::MovieDescription part(int32_t first, fixtures::MovieAudio audio, int32
 void writeIntroMovie(WorldWriter& out) {
     // Two parts, each with its own audio header: the second's is read mid-stream.
     std::vector<uint8_t> bytes = fixtures::buildMovie(part(0, fixtures::MovieAudio::Pcm, 1));
-    bytes.resize(bytes.size() - 8); // without the first part's end chunk
+    bytes.erase(bytes.end() - 8, bytes.end()); // without the first part's end chunk
     const std::vector<uint8_t> second =
         fixtures::buildMovie(part(kFramesPerPart, fixtures::MovieAudio::Ima, 2));
     bytes.insert(bytes.end(), second.begin(), second.end());
