@@ -1,6 +1,7 @@
 // The demo's questions, end to end: the real client, headless, on the demo world against the demo
 // shard. Resting the pointer on the signpost asks for its help text and shows it; a double click on
-// it opens the menu "Where to?", whose choice the shard answers; a double click on the dye tub opens
+// it opens the menu "Where to?", whose choice the shard answers; a double click on the apples opens
+// the picture menu "What will you have?"; a double click on the dye tub opens
 // the hue window, whose hue dyes the tunic; a placed shed asks for its name, and the shard says it
 // back; a single click on the tub shows its property list over it. Each window is dumped as
 // presented.
@@ -109,6 +110,22 @@ TEST_F(DemoQuestionsE2E, TheDyeTubsHueWindowDyesTheTunic) {
     dump("dyed");
     finish();
     EXPECT_EQ(answers(), (std::vector<std::string>{"hue 113"}));
+}
+
+TEST_F(DemoQuestionsE2E, TheApplesPictureMenuOffersWhatTheShardSent) {
+    enter("snack");
+    const std::string apples = on(63, 62, 4);
+    input("click " + apples + "\nclick " + apples + "\nmove 100 420\n");
+    ASSERT_TRUE(shardSaid("send 0x7C")) << clientSaid();
+    dump("snacks");
+    // A double click on the middle picture, the potion.
+    input("click 59 70\nclick 59 70\n");
+    ASSERT_TRUE(shardSaid("recv 0x7D")) << clientSaid();
+    ASSERT_TRUE(shardSaid("send 0x1C")) << clientSaid();
+    input("move 100 420\n");
+    dump("snack");
+    finish();
+    EXPECT_EQ(answers(), (std::vector<std::string>{"menu 2"}));
 }
 
 TEST_F(DemoQuestionsE2E, APlacedShedAsksForItsName) {

@@ -36,6 +36,19 @@ Message roadMenu() {
     return m;
 }
 
+Message snackMenu() {
+    Message m(0x7C);
+    m.U32(kDemoApples).U16(kDemoSnackMenu);
+    const std::string_view title = kDemoSnackTitle;
+    m.U8(static_cast<uint8_t>(title.size())).Text(title, title.size());
+    m.U8(static_cast<uint8_t>(std::size(kDemoSnacks)));
+    for (const DemoSnack& snack : kDemoSnacks) {
+        const std::string_view name = snack.name;
+        m.U16(snack.graphic).U16(0).U8(static_cast<uint8_t>(name.size())).Text(name, name.size());
+    }
+    return m;
+}
+
 Message shedQuery() {
     Message m(0xAB);
     const std::string_view title = kDemoShedTitle;
@@ -73,6 +86,7 @@ std::vector<Message> DemoHelpAnswer(ClientMessage& request) {
 
 std::vector<Message> DemoUseOrAsk(uint32_t serial) {
     if (serial == kDemoSignpost) return {roadMenu()};
+    if (serial == kDemoApples) return {snackMenu()};
     if (serial == kDemoDyeTub) {
         Message m(0x95);
         m.U32(kDemoDyeTub).U16(kDemoDyeRequest).U16(kDemoDyeTubGraphic);
@@ -110,6 +124,8 @@ std::vector<Message> DemoMenuAnswer(ClientMessage& answer) {
     const uint32_t serial = answer.U32(1);
     const uint16_t menu = answer.U16(5);
     const uint16_t index = answer.U16(7);
+    if (serial == kDemoApples && menu == kDemoSnackMenu && index > 0 && index <= std::size(kDemoSnacks))
+        return {systemLine(std::string("You take ") + kDemoSnacks[index - 1].name + ".")};
     if (serial != kDemoSignpost || menu != kDemoRoadMenu || index == 0 || index > std::size(kDemoRoads))
         return {};
     return {systemLine(std::string("The road to ") + kDemoRoads[index - 1] + " lies before you.")};

@@ -22,15 +22,24 @@ constexpr uint16_t kDemoDyeTubX = 66, kDemoDyeTubY = 68;
 constexpr uint16_t kDemoRoadMenu = 0x0301;
 constexpr uint16_t kDemoDyeRequest = 0x0302;
 constexpr uint16_t kDemoShedQuery = 0x0303;
+constexpr uint16_t kDemoSnackMenu = 0x0304;
 constexpr const char* kDemoRoadTitle = "Where to?";
 constexpr const char* kDemoShedTitle = "Name your shed";
 inline const char* const kDemoRoads[] = {"The Harbour Inn", "The North Gate", "The Pond"};
+constexpr const char* kDemoSnackTitle = "What will you have?";
+// The picture menu the apples open: each entry an item's art with its name.
+struct DemoSnack {
+    uint16_t graphic;
+    const char* name;
+};
+inline constexpr DemoSnack kDemoSnacks[] = {{1100, "an apple"}, {1101, "a potion"}, {3821, "a coin"}};
 
 // The signpost and the dye tub, as items with serials.
 std::vector<Message> DemoQuestionItems();
 // 0xB6: the signpost's help text (0xB7); nothing for any other serial.
 std::vector<Message> DemoHelpAnswer(ClientMessage& request);
-// 0x06: the signpost's menu, the tub's hue window, else the demo's other uses (DemoUse).
+// 0x06: the signpost's menu, the apples' picture menu, the tub's hue window, else the demo's other uses
+// (DemoUse).
 std::vector<Message> DemoUseOrAsk(uint32_t serial);
 // 0x6C: the target answer (DemoTargetAnswer), and once a shed stands, the question of its name.
 std::vector<Message> DemoTargetAnswerAndAsk(ClientMessage& answer);
@@ -43,7 +52,8 @@ constexpr uint32_t kDemoApples = 0x40000201;
 // 0x09: the property list (0xBF sub-command 16) of the tub or the apples, else the name label a
 // single click shows (DemoNameOf).
 std::vector<Message> DemoNameOrProperties(uint32_t serial);
-// 0x7D: the road chosen, said as a system line; nothing for none chosen or another menu.
+// 0x7D: the road or the snack chosen, said as a system line; nothing for none chosen or another
+// menu.
 std::vector<Message> DemoMenuAnswer(ClientMessage& answer);
 // 0x95: the player's tunic in the chosen hue.
 std::vector<Message> DemoHueAnswer(ClientMessage& answer);
