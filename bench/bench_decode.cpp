@@ -9,9 +9,9 @@
 
 namespace {
 
-// Compresses as a server does: each message a unit closed by the end symbol.
-std::vector<uint8_t> Compress(const std::vector<std::vector<uint8_t>>& messages) {
-    std::vector<uint8_t> out;
+// Compresses as a server does: each message a unit closed by the end symbol, appended to `out`.
+// Units end on a byte boundary, so appending one at a time gives the same stream as all at once.
+void CompressInto(const std::vector<uint8_t>& message, std::vector<uint8_t>& out) {
     uint32_t nbits = 0;
     auto put = [&](int symbol) {
         const HuffmanCode code = g_huffmanCodes[symbol];
@@ -21,21 +21,16 @@ std::vector<uint8_t> Compress(const std::vector<std::vector<uint8_t>>& messages)
             ++nbits;
         }
     };
-    for (const auto& m : messages) {
-        for (uint8_t b : m) put(b);
-        put(kHuffmanEnd);
-        nbits = (nbits + 7) & ~7u;
-    }
-    return out;
+    for (uint8_t b : message) put(b);
+    put(kHuffmanEnd);
 }
 
 // About 64 KB of compressed input. Kind 0: messages like a game server's (serials, coordinates,
 // small counts, some text); kind 1: uniformly random bytes, the code's worst case.
 std::vector<uint8_t> MakeInput(int kind) {
     std::mt19937 rng(7);
-    std::vector<std::vector<uint8_t>> messages;
-    size_t size = 0;
-    while (size < 64 * 1024) {
+    std::vector<uint8_t> out;
+    while (out.size() < 64 * 1024) {
         std::vector<uint8_t> m;
         if (kind == 0) {
             const uint8_t ids[] = {0x1A, 0x20, 0x77, 0x78, 0x11, 0xAE, 0x1C, 0x2E};
@@ -46,10 +41,9 @@ std::vector<uint8_t> MakeInput(int kind) {
             m.resize(32);
             for (uint8_t& b : m) b = static_cast<uint8_t>(rng());
         }
-        messages.push_back(m);
-        size = Compress(messages).size();
+        CompressInto(m, out);
     }
-    return Compress(messages);
+    return out;
 }
 
 // Receives of `chunk` bytes, each decoded into a 64 KB buffer as a connection does; a chunk as big

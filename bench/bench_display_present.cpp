@@ -3,6 +3,7 @@
 // against a plain copy of the frame's 960,000 bytes.
 #include "app/app_main_loop.h"
 #include "app/app_main_window.h"
+#include "app/app_state.h"
 #include "core/config_file.h"
 #include "gump/gump_manager.h"
 #include "platform/app.h"
@@ -60,6 +61,8 @@ public:
         ok_ = plat::init(s.backend);
         if (!ok_) return;
         plat::setPresentFormat(s.surface);
+        // The presentation finds the window and the cursor through the services the client installs.
+        CApp::InstallDisplayServices();
         CreateMainWindow(nullptr, nullptr, "", plat::SW_SHOW);
         g_bInWorld = true;
         g_ConfigOptions.fullScreenRes = "800x600";

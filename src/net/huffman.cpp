@@ -184,17 +184,24 @@ struct BitChain {
     }
 };
 
-// Decodes with one chain from `a`'s position while whole refills fit in the input and the output.
-// With a boundary given, stops when an end symbol leaves the chain exactly there.
-bool runChain(BitChain& a, const FastEntry* table, size_t room, uint64_t boundary) {
+// Decodes with one chain from `from`'s position while whole refills fit in the input and the
+// output. With a boundary given, stops when an end symbol leaves the chain exactly there (`joined`).
+// The chain goes in and out by value: a chain that only lives in locals stays in registers, where
+// one behind a pointer is reloaded after every store to the output, which may alias it.
+BitChain runChain(BitChain from, const FastEntry* table, size_t room, uint64_t boundary, bool* joined) {
+    BitChain a = from;
+    *joined = false;
     while (room - a.produced >= kMaxOutPerRefill) {
         for (int i = 0; i < kLookupsPerRefill; ++i) {
-            if (a.Step(table) && a.Position() == boundary) return true;
+            if (a.Step(table) && a.Position() == boundary) {
+                *joined = true;
+                return a;
+            }
         }
         if (!a.CanRefill()) break;
         a.Refill();
     }
-    return false;
+    return a;
 }
 
 } // namespace
@@ -271,7 +278,7 @@ HuffmanStep HuffmanDecoder::Decode(std::span<const uint8_t> raw, std::span<uint8
             b.Refill();
         }
         if (!joined && boundary != kNoBoundary && a.Position() < boundary)
-            joined = runChain(a, table, kMaxOutPerByte * raw.size() + 2 * kMaxOutPerRefill, boundary);
+            a = runChain(a, table, kMaxOutPerByte * raw.size() + 2 * kMaxOutPerRefill, boundary, &joined);
         if (joined) {
             std::memmove(dst + a.produced, dstB, b.produced);
             produced = a.produced + b.produced;
@@ -283,8 +290,9 @@ HuffmanStep HuffmanDecoder::Decode(std::span<const uint8_t> raw, std::span<uint8
     }
 
     if ((pos >> 3) + 8 <= raw.size() && out.size() - produced >= kMaxOutPerRefill) {
-        BitChain a(raw, pos, dst + produced);
-        runChain(a, table, out.size() - produced, kNoBoundary);
+        bool unused = false;
+        const BitChain a =
+            runChain(BitChain(raw, pos, dst + produced), table, out.size() - produced, kNoBoundary, &unused);
         produced += a.produced;
         pos = a.Position();
     }

@@ -26,6 +26,7 @@ bool init(Backend which) {
     g_started = true;
     detail::installSignalHandlers();
     static bool dumpAtExit = false;
+    if (std::getenv("VH_FRAME_DUMP") != nullptr) test::keepPresentedFrames(true);
     if (!dumpAtExit && std::getenv("VH_FRAME_DUMP") != nullptr) {
         dumpAtExit = true;
         std::atexit([] { detail::dumpLastFrame(); });

@@ -17,6 +17,7 @@ constexpr int32_t kMaxSide = 16384;
 
 std::atomic<PixelFormat> g_presentFormat{PixelFormat::Rgb565};
 test::Presented g_last;
+bool g_keepFrames = false;
 
 // Clips a copy of size w x h from (sx, sy) in src to (dx, dy) in dst; false when nothing is left.
 bool clipCopy(const Surface16& dst, int32_t& dx, int32_t& dy, const Surface16& src, int32_t& sx, int32_t& sy,
@@ -171,7 +172,7 @@ void recordPresented(const Surface16& frame) {
     g_last.w = frame.w;
     g_last.h = frame.h;
     g_last.format = frame.format;
-    copyRows(frame, g_last.pixels);
+    if (g_keepFrames) copyRows(frame, g_last.pixels);
     ++g_last.count;
 }
 
@@ -200,6 +201,7 @@ void resetDisplay() {
     std::lock_guard<std::recursive_mutex> lock(displayLock());
     dumpLastFrame();
     g_last = test::Presented{};
+    g_keepFrames = false;
     g_presentFormat.store(PixelFormat::Rgb565);
 }
 
@@ -210,6 +212,12 @@ namespace test {
 Presented lastPresented() {
     std::lock_guard<std::recursive_mutex> lock(displayLock());
     return g_last;
+}
+
+void keepPresentedFrames(bool keep) {
+    std::lock_guard<std::recursive_mutex> lock(displayLock());
+    g_keepFrames = keep;
+    if (!keep) g_last.pixels = {};
 }
 
 bool writePpm(const Presented& frame, const std::string& path) {

@@ -3,11 +3,11 @@
 #include "platform/ascii.h"
 #include "platform/fs.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <unordered_map>
 
 namespace plat::reg {
 namespace {
@@ -111,47 +111,123 @@ bool parseValue(std::string_view text, Value* value) {
     return false;
 }
 
-// Keys and names match ignoring ASCII case; the index holds them lower-cased.
-std::string foldedCase(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = lowerAscii(c);
-    return out;
+// Keys and names match ignoring ASCII case, so the index hashes them folded to lower case.
+uint64_t foldedHash(std::string_view text, uint64_t seed) {
+    uint64_t h = 14695981039346656037ull ^ seed;
+    for (char c : text) h = (h ^ static_cast<uint8_t>(lowerAscii(c))) * 1099511628211ull;
+    return h ^ (h >> 29);
 }
 
 // Where each key and each of its values stands, so that a large file is read in one pass instead of
-// searching every section read so far for each line.
+// searching every section read so far for each line. One open-addressed table of indexes into the
+// sections themselves: no key is copied and nothing is allocated per line, so the time per byte
+// stays the same however large the file grows.
 class SectionIndex {
 public:
     explicit SectionIndex(std::vector<Section>& sections) : sections_(sections) {}
 
     size_t section(std::string_view key) {
-        std::string folded = foldedCase(key);
-        const auto [it, added] = sectionsAt_.try_emplace(folded, sections_.size());
-        if (added) {
-            sections_.push_back({std::string(key), {}});
-            foldedKeys_.push_back(std::move(folded));
+        const uint64_t hash = foldedHash(key, kNoSection);
+        for (size_t at = slotOf(hash);; at = (at + 1) & mask_) {
+            const Slot& slot = slots_[at];
+            if (slot.section == kEmpty) break;
+            if (slot.hash == hash && slot.value == kNoValue &&
+                equalsIgnoringCase(sections_[slot.section].key, key))
+                return slot.section;
         }
-        return it->second;
+        sections_.push_back({std::string(key), {}});
+        insert({hash, static_cast<uint32_t>(sections_.size() - 1), kNoValue});
+        return sections_.size() - 1;
+    }
+
+    // Room for this many keys, so that neither the sections nor the slots grow while the file is read.
+    void reserve(size_t keys) {
+        sections_.reserve(keys);
+        while (slots_.size() < 2 * keys) grow();
     }
 
     void set(size_t section, std::string name, Value value) {
         std::vector<NamedValue>& values = sections_[section].values;
-        // A line end cannot stand in a key, so it separates the key from the name.
-        const auto [it, added] =
-            valuesAt_.try_emplace(foldedKeys_[section] + '\n' + foldedCase(name), values.size());
-        if (added) {
+        // A key of a few values is searched in place; only a long one is worth its slots.
+        if (values.size() < kFewValues) {
+            for (NamedValue& v : values) {
+                if (equalsIgnoringCase(v.name, name)) {
+                    v.value = std::move(value);
+                    return;
+                }
+            }
             values.push_back({std::move(name), std::move(value)});
-        } else {
-            values[it->second].value = std::move(value);
+            if (values.size() == kFewValues) {
+                for (size_t i = 0; i < values.size(); ++i)
+                    insert({foldedHash(values[i].name, section), static_cast<uint32_t>(section),
+                            static_cast<uint32_t>(i)});
+            }
+            return;
         }
+        const uint64_t hash = foldedHash(name, section);
+        for (size_t at = slotOf(hash);; at = (at + 1) & mask_) {
+            const Slot& slot = slots_[at];
+            if (slot.section == kEmpty) break;
+            if (slot.hash == hash && slot.section == section && slot.value != kNoValue &&
+                equalsIgnoringCase(values[slot.value].name, name)) {
+                values[slot.value].value = std::move(value);
+                return;
+            }
+        }
+        values.push_back({std::move(name), std::move(value)});
+        insert({hash, static_cast<uint32_t>(section), static_cast<uint32_t>(values.size() - 1)});
     }
 
 private:
+    static constexpr uint32_t kEmpty = UINT32_MAX;
+    static constexpr uint32_t kNoValue = UINT32_MAX; // the slot of a section itself
+    static constexpr uint64_t kNoSection = UINT64_MAX;
+    static constexpr size_t kFewValues = 8;
+
+    struct Slot {
+        uint64_t hash = 0;
+        uint32_t section = kEmpty;
+        uint32_t value = kNoValue;
+    };
+
+    size_t slotOf(uint64_t hash) {
+        if (slots_.empty()) grow();
+        return static_cast<size_t>(hash) & mask_;
+    }
+
+    void insert(const Slot& slot) {
+        if (++used_ * 2 > slots_.size()) grow();
+        place(slot);
+    }
+
+    void place(const Slot& slot) {
+        size_t at = static_cast<size_t>(slot.hash) & mask_;
+        while (slots_[at].section != kEmpty) at = (at + 1) & mask_;
+        slots_[at] = slot;
+    }
+
+    void grow() {
+        std::vector<Slot> old = std::move(slots_);
+        slots_.assign(std::max<size_t>(64, old.size() * 2), Slot{});
+        mask_ = slots_.size() - 1;
+        for (const Slot& slot : old) {
+            if (slot.section != kEmpty) place(slot);
+        }
+    }
+
     std::vector<Section>& sections_;
-    std::vector<std::string> foldedKeys_;
-    std::unordered_map<std::string, size_t> sectionsAt_;
-    std::unordered_map<std::string, size_t> valuesAt_;
+    std::vector<Slot> slots_;
+    size_t mask_ = 0;
+    size_t used_ = 0;
 };
+
+// The lines that open a key: at most one per four bytes, so the room made for them stays in
+// proportion to the file.
+size_t keyLines(std::string_view text) {
+    size_t n = !text.empty() && text.front() == '[';
+    for (size_t at = text.find("\n["); at != std::string_view::npos; at = text.find("\n[", at + 2)) ++n;
+    return n;
+}
 
 void warnLine(std::string_view fileName, int lineNumber, std::string_view why, std::string* problem) {
     const std::string where = "line " + std::to_string(lineNumber) + ": " + std::string(why);
@@ -226,6 +302,7 @@ std::string format(const std::vector<Section>& sections) {
 std::vector<Section> parse(std::string_view text, std::string_view fileName, std::string* problem) {
     std::vector<Section> sections;
     SectionIndex index(sections);
+    index.reserve(keyLines(text));
     constexpr size_t kNoSection = SIZE_MAX;
     size_t current = kNoSection;
     int lineNumber = 0;

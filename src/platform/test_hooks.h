@@ -50,7 +50,11 @@ struct Presented {
     std::vector<uint16_t> pixels;
     uint64_t count = 0; // frames presented since start-up
 };
+// The pixels of the last presented frame, kept only once keepPresentedFrames, an input script or
+// VH_FRAME_DUMP asked for them (the count is kept always): a client that nobody watches makes no
+// second copy of every frame.
 Presented lastPresented();
+void keepPresentedFrames(bool keep);
 // A copy of the main window's framebuffer as drawn so far.
 Presented windowFramebuffer();
 // The frame as a binary PPM of 8-bit channels, which image tools read as it is; false when it cannot

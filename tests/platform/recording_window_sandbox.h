@@ -55,6 +55,7 @@ public:
         seen().clear();
         posHook() = nullptr;
         ASSERT_TRUE(plat::init(plat::Backend::Headless));
+        plat::test::keepPresentedFrames(true);
         hwnd = plat::createWindow("VhTestClass", "Test", {100, 50, 100 + 648, 50 + 507}, recordingProc,
                                   unicode());
         ASSERT_NE(hwnd, nullptr);

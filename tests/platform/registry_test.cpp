@@ -202,6 +202,29 @@ TEST(RegistryFile, RepeatedKeysAndValuesMergeIntoTheFirst) {
     EXPECT_EQ(sections[1000].values.at(0).value.number, 0x999u);
 }
 
+// A key of many values is indexed apart from a key of few; both merge a repeated name in any case,
+// and the same name under another key stays that key's own.
+TEST(RegistryFile, ManyValuesInOneKeyMergeLikeFew) {
+    for (const int count : {3, 8, 9, 40}) {
+        std::string text = "[HKEY_A]\n";
+        for (int i = 0; i < count; ++i)
+            text += "n" + std::to_string(i) + "=dword:" + std::to_string(i) + "\n";
+        text += "[HKEY_B]\nn0=dword:77\n[hkey_a]\n";
+        for (int i = 0; i < count; ++i)
+            text += "N" + std::to_string(i) + "=dword:a" + std::to_string(i) + "\n";
+        const std::vector<plat::reg::Section> sections = plat::reg::parse(text, "registry.cfg");
+        ASSERT_EQ(sections.size(), 2u) << count;
+        ASSERT_EQ(sections[0].values.size(), static_cast<size_t>(count)) << count;
+        for (int i = 0; i < count; ++i) {
+            EXPECT_EQ(sections[0].values[i].name, "n" + std::to_string(i)) << count;
+            EXPECT_EQ(sections[0].values[i].value.number, std::stoul("a" + std::to_string(i), nullptr, 16))
+                << count;
+        }
+        ASSERT_EQ(sections[1].values.size(), 1u);
+        EXPECT_EQ(sections[1].values[0].value.number, 0x77u) << count;
+    }
+}
+
 TEST_F(Registry, SystemKeysForProfileAndBrowser) {
     RegKey key;
     std::string text = "unchanged";

@@ -45,6 +45,7 @@ TEST(SdlSmoke, WindowPresentsAndReadsRealEvents) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("VH_NS", ("sdlsmoke" + std::to_string(getpid())).c_str(), 1);
     ASSERT_TRUE(init(Backend::Sdl));
+    test::keepPresentedFrames(true);
     EXPECT_FALSE(isHeadless());
     EXPECT_GT(metric(SM_CXSCREEN), 0);
     EXPECT_GE(desktopBpp(), 16);

@@ -11,6 +11,7 @@
 #include "core/file_manager.h"
 #include "gump/gump_manager.h"
 #include "platform/app.h"
+#include "platform/test_hooks.h"
 #include "render/render_test_hooks.h"
 #include "support/report_sandbox.h"
 #include "support/test_support.h"
@@ -32,6 +33,7 @@ protected:
         g_ConfigOptions = ConfigOptions{};
         g_ConfigOptions.mouseThread = false;
         ASSERT_TRUE(plat::init(backend()));
+        plat::test::keepPresentedFrames(true);
         CApp::InstallDisplayServices();
         ASSERT_NE(CreateMainWindow(nullptr, nullptr, "", plat::SW_SHOW), nullptr);
         pump();

@@ -65,6 +65,8 @@ InputScript::InputScript(const char* path) {
     if (path != nullptr && *path != 0) file_ = std::fopen(path, "rb");
     if (path != nullptr && *path != 0 && file_ == nullptr)
         std::fprintf(stderr, "input script: cannot open %s\n", path);
+    // A script may ask for the frame at any point ("dump"), so every presented frame is kept.
+    if (file_ != nullptr) test::keepPresentedFrames(true);
 }
 
 InputScript::~InputScript() {

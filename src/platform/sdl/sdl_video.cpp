@@ -112,9 +112,20 @@ bool uploadChangedRows(Native& n, const Surface16& frame) {
     return true;
 }
 
+// Whether the frame, drawn over the logical size, covers every output pixel: then no letterbox is
+// left to clear, and the clear would cost a pass over the whole window for nothing.
+bool textureCoversOutput(SDL_Renderer* renderer) {
+    int outW = 0, outH = 0, logicalW = 0, logicalH = 0;
+    if (SDL_GetRendererOutputSize(renderer, &outW, &outH) != 0) return false;
+    SDL_RenderGetLogicalSize(renderer, &logicalW, &logicalH);
+    return logicalW == 0 || (logicalW == outW && logicalH == outH);
+}
+
 bool presentTexture(Native& n, SDL_Texture* texture) {
-    SDL_SetRenderDrawColor(n.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(n.renderer);
+    if (!textureCoversOutput(n.renderer)) {
+        SDL_SetRenderDrawColor(n.renderer, 0, 0, 0, 255);
+        SDL_RenderClear(n.renderer);
+    }
     if (SDL_RenderCopy(n.renderer, texture, nullptr, nullptr) != 0) return false;
     SDL_RenderPresent(n.renderer);
     return true;
