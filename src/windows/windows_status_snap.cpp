@@ -242,6 +242,8 @@ void CStatusGump::HandleMouseDrag(int32_t px, int32_t py) {
         dragStarted = true;
         clickState = 0;
     }
+    // A bar that the game view made mid-drag holds the capture without having seen the press.
+    if (!buttonDown && MouseManager::GetCapture() == this) buttonDown = dragStarted = true;
     if (!buttonDown) return;
     if (groupHead != nullptr) {
         moveWithGroup(px - pressX, py - pressY);

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -20,7 +21,7 @@
 namespace {
 
 // Where the skeleton stands on the screen, and where its bar is dropped (its centre).
-constexpr int kSkeletonX = 100, kSkeletonY = 158;
+constexpr int kSkeletonX = 100, kSkeletonY = 140;
 constexpr int kBarX = 320, kBarY = 400;
 constexpr int kBarWidth = 152, kBarHeight = 52;
 
@@ -74,21 +75,20 @@ protected:
         }
         return shot;
     }
-    // Columns of the bar's health row that differ from the empty groove's leftmost pixel.
+    // Columns of the bar's health row lit in the fill's blue; the empty groove is dark.
     static int filledColumns(const vhtest::ScreenFrame& bar) {
         const int row = 38 + 5;
-        const auto at = [&](int x) {
-            const size_t i = (static_cast<size_t>(row) * bar.width + x) * 3;
-            return std::array<uint8_t, 3>{bar.rgb[i], bar.rgb[i + 1], bar.rgb[i + 2]};
-        };
-        const auto fill = at(34);
         int n = 0;
-        while (n < 109 && at(34 + n) == fill) ++n;
+        for (int x = 34; x < 34 + 109; ++x) {
+            const size_t i = (static_cast<size_t>(row) * bar.width + x) * 3;
+            n += bar.rgb[i + 2] >= 128 && bar.rgb[i + 2] > bar.rgb[i] + 40 ? 1 : 0;
+        }
         return n;
     }
     void attack() {
         const size_t before = linesSaid("recv 0x05");
-        const std::string at = std::to_string(kSkeletonX) + " " + std::to_string(kSkeletonY);
+        // A double click on the skeleton's bar is one on the skeleton: in war mode, an attack.
+        const std::string at = std::to_string(kBarX) + " " + std::to_string(kBarY);
         input("click " + at + "\nclick " + at + "\nframes 5\n");
         ASSERT_TRUE(shardSaid("recv 0x05", before + 1)) << clientSaid();
         input("frames 10\n");
@@ -97,6 +97,8 @@ protected:
 
 TEST_F(DemoFightE2E, TheSkeletonsBarFallsUntilItDiesAndItsCorpseLiesThere) {
     shard_->Start(fightScript());
+    // Tab toggles war mode instead of holding it only while pressed.
+    std::ofstream(dir_ / "world" / "vh.cfg", std::ios::app | std::ios::binary) << "HoldTabForCombat=off\r\n";
     startClient("e2e.fight." + std::to_string(getpid()));
     ASSERT_GT(client_, 0);
     input("frames 10\ntext demo\nkey return\n");
@@ -139,7 +141,7 @@ TEST_F(DemoFightE2E, TheSkeletonsBarFallsUntilItDiesAndItsCorpseLiesThere) {
     const vhtest::ScreenFrame end = dump("fallen");
     ASSERT_EQ(end.width, 640) << clientSaid();
     vhtest::expectScreenGolden("skeleton_corpse",
-                               vhtest::cropScreen(end, kSkeletonX - 40, kSkeletonY - 60, 80, 80), {});
+                               vhtest::cropScreen(end, kSkeletonX - 40, kSkeletonY, 80, 80), {});
 
     input("close\n");
     EXPECT_EQ(vhtest::waitExit(client_), 0) << clientSaid();
