@@ -1,9 +1,11 @@
-// What the session gets from the application: the main window and the world reset.
+// What the session gets from the application: the main window, the world reset and war mode; and
+// the status window's name check.
 #include "app/app_main_window.h"
 #include "app/app_speech_filter.h"
 #include "app/app_state.h"
 #include "render/render_display.h"
 #include "session/session_services.h"
+#include "windows/windows_status_gump.h"
 
 void CApp::InstallSessionServices() {
     SetSessionAppServices({.setWindowTitle = SetWindowTitle,
@@ -19,7 +21,14 @@ void CApp::InstallSessionServices() {
                            .openWebPage = OpenWebPage,
                            .speechHidden = [] { return DeathFadeCounter() != 0; },
                            .filterObscenity = FilterObscenityAscii,
-                           .isSerialIgnored = IsSerialIgnored});
+                           .isSerialIgnored = IsSerialIgnored,
+                           .warModeChanged =
+                               [](uint8_t mode, std::array<uint8_t, 3> style) {
+                                   g_WarModeStyle = style;
+                                   OnWarModeChanged(mode);
+                               },
+                           .setWarMode = SetWarMode});
+    SetStatusWindowServices({.nameRejected = IsCharacterNameRejected});
     InstallShardServices();
     InstallMessengerServices();
 }

@@ -110,6 +110,8 @@ void SendResyncRequest(MessageBuffer& buffer);
 void SendDeathAction(MessageBuffer& buffer, uint8_t action);
 // 0x34
 void SendMobileQuery(MessageBuffer& buffer, uint8_t queryType, uint32_t serial);
+// 0x3A: the skill's lock state (0 up, 1 down, 2 locked), as the skills window changes it.
+void SendSkillLock(MessageBuffer& buffer, uint16_t skill, uint8_t lock);
 // 0x98: the mobile whose name the server is asked for.
 void SendMobileNameRequest(MessageBuffer& buffer, uint32_t serial);
 // 0x72

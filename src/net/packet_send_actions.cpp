@@ -72,6 +72,12 @@ void SendMobileQuery(MessageBuffer& buffer, uint8_t queryType, uint32_t serial) 
     Packet::WriteLong(buffer, serial);
 }
 
+void SendSkillLock(MessageBuffer& buffer, uint16_t skill, uint8_t lock) {
+    Packet::Begin(buffer, 0x3A);
+    Packet::WriteShort(buffer, skill);
+    Packet::WriteByte(buffer, lock);
+}
+
 void SendMobileNameRequest(MessageBuffer& buffer, uint32_t serial) {
     Packet::Begin(buffer, 0x98);
     Packet::WriteLong(buffer, serial);

@@ -9,6 +9,7 @@
 #include "windows/windows_bark_gump.h"
 #include "windows/windows_party_gump.h"
 #include "windows/windows_party_list.h"
+#include "windows/windows_status_gump.h"
 #include "world/world_object_manager.h"
 #include "world/world_player_mobile.h"
 
@@ -86,6 +87,7 @@ void memberList(ByteReader& r, std::span<const uint8_t> message) {
     if (!r.Ok()) return Packet::ReportShort(message, "PacketManager::HandleParty (member list)");
     storeMembers(members);
     setLeader(playerLeads());
+    AddPartyButtonsToStatusBars();
 }
 
 void memberRemoved(ByteReader& r, std::span<const uint8_t> message) {

@@ -3,6 +3,7 @@
 // until then nothing is done, speech goes out in the default hue and font and comes in unfiltered.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -25,6 +26,11 @@ struct SessionAppServices {
     // The obscenity filters on an 8-bit text, in place.
     void (*filterObscenity)(std::span<char> text) = [](std::span<char>) {};
     bool (*isSerialIgnored)(uint32_t serial) = [](uint32_t) { return false; };
+    // The server's war mode, with the three bytes to send back with the next request.
+    void (*warModeChanged)(uint8_t mode, std::array<uint8_t, 3> style) = [](uint8_t, std::array<uint8_t, 3>) {
+    };
+    // Asks the server for war (1) or peace (0).
+    void (*setWarMode)(int mode) = [](int) {};
 };
 void SetSessionAppServices(const SessionAppServices& services);
 const SessionAppServices& SessionApp();

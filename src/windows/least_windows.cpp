@@ -13,7 +13,6 @@
 #include "windows/windows_player_windows.h"
 #include "windows/windows_radar_gump.h"
 #include "windows/windows_skill_gump.h"
-#include "windows/windows_status_gump.h"
 #include "world/world_object.h"
 
 #include <algorithm>
@@ -33,11 +32,8 @@ void CreditsScreen::Run() {
     LoginScreens::ShowBox("The credits screen is not part of this client yet.", LoginScreen::None, true,
                           false);
 }
-void CStatusGump::Redraw() {}
 void CRadarGump::Update() {}
 void CRadarGump::BlinkCenter() {}
-
-void RedrawPlayerStatusGumps(const CPlayerMobile*) {}
 
 void ObjectWindows::WornItemsChanged(CMobile&) {}
 void ObjectWindows::DeleteMapWindow(CMapItem&) {}

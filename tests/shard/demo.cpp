@@ -190,7 +190,7 @@ Script DemoScenario() {
     // What the client tells a server that this one has no use for. The update range is not
     // answered: the demo sends its whole world at once and keeps to it.
     // The plain speech is the "=tp" of a shard switch, which the demo does not follow.
-    for (const uint8_t id : {0x01, 0x03, 0x34, 0xA4, 0xA7, 0xBB, 0xBD, 0xC8}) script.Ignore(id);
+    for (const uint8_t id : {0x01, 0x03, 0xA4, 0xA7, 0xBB, 0xBD, 0xC8}) script.Ignore(id);
     script.On(0x73, [](ClientMessage& m) { return std::vector<Message>{KeepAliveAnswer(m.U8(1))}; });
     auto walker = std::make_shared<DemoWalker>();
     auto greeter = std::make_shared<DemoGreeter>();
@@ -232,6 +232,10 @@ Script DemoScenario() {
         return out;
     });
     script.On(0xAD, [](ClientMessage& m) { return DemoSpeechEcho(m.Bytes()); });
+    auto fight = std::make_shared<DemoFight>();
+    script.On(0x34, [fight](ClientMessage& m) { return DemoMobileQuery(*fight, m.U8(5), m.U32(6)); });
+    script.On(0x72, [](ClientMessage& m) { return DemoWarMode(m); });
+    script.On(0x05, [fight](ClientMessage& m) { return DemoAttack(*fight, m.U32(1)); });
     auto chat = std::make_shared<DemoChat>();
     script.On(0xB5, [chat](ClientMessage& m) { return DemoOpenChat(*chat, m.Bytes()); });
     script.On(0xB3, [chat](ClientMessage& m) { return DemoChatCommand(*chat, m.Bytes()); });

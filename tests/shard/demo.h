@@ -163,6 +163,21 @@ std::vector<Message> DemoSpeechEcho(std::span<const uint8_t> request);
 // The name label a single click on the serial shows; none for a serial the demo does not know.
 std::vector<Message> DemoNameOf(uint32_t serial);
 
+// The fight with the skeleton: its health, whether it fights back, and whether it has fallen.
+struct DemoFight {
+    uint16_t skeletonHits = 100;
+    bool fighting = false;
+    bool dead = false;
+};
+// A mobile query (0x34): the status (type 4) of the player or a creature, the player's skills
+// (type 5); nothing for the others.
+std::vector<Message> DemoMobileQuery(const DemoFight& fight, uint8_t type, uint32_t serial);
+// The war-mode request (0x72) said back.
+std::vector<Message> DemoWarMode(ClientMessage& request);
+// An attack request (0x05): the skeleton swings back and loses a quarter of its health a blow, and
+// at none falls, leaving its corpse; any other mobile is not fought.
+std::vector<Message> DemoAttack(DemoFight& fight, uint32_t serial);
+
 Script DemoScenario();
 
 } // namespace shard
