@@ -33,6 +33,7 @@ void InstallGumpAppServices() {
     html.openQueueMenu = OpenGMMenu;
     SetHtmlBoxServices(html);
     SetOptionColourServices({.get = GetSavedColorConfigOption, .set = SetSavedColorConfigOption});
+    InstallOptionsWindowServices();
 
     HelpQueueServices queue;
     queue.systemText = [](const char* text) { ShowSystemText(33, 3, text); };

@@ -21,7 +21,6 @@
 #include <utility>
 #include <vector>
 
-void OptionsGump::OnChildKey(CGump*) {}
 void LoadSkillGroups() {}
 
 void CreationScreens::OpenProfession() {
