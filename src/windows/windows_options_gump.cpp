@@ -397,6 +397,8 @@ void AddOptionsLabels(OptionsGump* window, int32_t tab,
 
 void SetOptionsPage(OptionsGump* window, uint8_t page) {
     window->windowPage = page;
+    // The base hit test passes over children of other pages than the window's own.
+    window->page = page;
     for (CGump* child = window->firstChild; child != nullptr; child = child->next)
         if (child->page != 0) child->SetVisible(child->page == page ? 1 : 0);
 }

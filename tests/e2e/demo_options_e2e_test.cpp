@@ -40,10 +40,10 @@ protected:
     }
 
     // The check box's 16 x 16 pixels.
-    static std::vector<uint8_t> box(const vhtest::ScreenFrame& shot) {
+    static std::vector<uint8_t> box(const vhtest::ScreenFrame& shot, int left = kBoxX, int top = kBoxY) {
         std::vector<uint8_t> out;
-        for (int y = kBoxY; y < kBoxY + 16 && y < shot.height; ++y)
-            for (int x = kBoxX; x < kBoxX + 16 && x < shot.width; ++x)
+        for (int y = top; y < top + 16 && y < shot.height; ++y)
+            for (int x = left; x < left + 16 && x < shot.width; ++x)
                 for (int c = 0; c < 3; ++c)
                     out.push_back(shot.rgb[(static_cast<size_t>(y) * shot.width + x) * 3 + c]);
         return out;
@@ -60,6 +60,10 @@ protected:
         logInByKeys();
         // F4 plays "Open Configuration".
         input("frames 20\nkey 61\nframes 20\nmove 630 470\n");
+    }
+    void click(int x, int y) {
+        input("click " + std::to_string(x) + " " + std::to_string(y) +
+              "\nframes 6\nmove 630 470\nframes 2\n");
     }
     void finish() {
         input("close\n");
@@ -79,8 +83,18 @@ TEST_F(DemoOptionsE2E, AnAppliedOptionHoldsOverARestart) {
     const vhtest::ScreenFrame ticked = frame("ticked");
     EXPECT_NE(box(before), box(ticked)) << "the press ticks the box";
     input("click " + std::to_string(kApplyX) + " " + std::to_string(kApplyY) + "\nframes 10\n");
-    finish();
 
+    // The macro page shows F1's macro first; its Shift switch goes on.
+    click(kWindowX + 30, kWindowY + 45 + 66 * 4 + 30);
+    const vhtest::ScreenFrame macros = frame("macros");
+    click(kWindowX + 258 + 8, kWindowY + 130 + 8);
+    EXPECT_NE(box(frame("shift"), kWindowX + 258, kWindowY + 130),
+              box(macros, kWindowX + 258, kWindowY + 130))
+        << "the page's switch takes the press";
+    click(kApplyX, kApplyY);
+    click(kWindowX + 555, kWindowY + 45 + 66 * 4 + 30);
+    static_cast<void>(frame("filters"));
+    finish();
     openShard();
     run("second");
     const vhtest::ScreenFrame again = frame("again");
