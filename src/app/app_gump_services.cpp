@@ -38,6 +38,7 @@ void InstallGumpAppServices() {
     SetOptionColourServices({.get = GetSavedColorConfigOption, .set = SetSavedColorConfigOption});
     SetFightingValueServices({.get = [] { return g_WarModeStyle; },
                               .set = [](FightingValues values) { g_WarModeStyle = values; }});
+    InstallOptionsWindowServices();
 
     HelpQueueServices queue;
     queue.systemText = [](const char* text) { ShowSystemText(33, 3, text); };

@@ -257,6 +257,10 @@ void SetMacroSpellNames(std::vector<std::string> names) {
     g_spellNames = std::move(names);
 }
 
+const std::vector<std::string>& MacroSpellNames() {
+    return g_spellNames;
+}
+
 MacroKeyNames ParseKeyNames(std::string_view fileBytes) {
     MacroKeyNames keys;
     const std::string bytes = fromTextMode(fileBytes);
@@ -427,6 +431,25 @@ bool SaveMacros() {
 }
 
 } // namespace CApp
+
+void SetMacros(std::vector<MacroRecord> macros) {
+    freeList();
+    MacroRecord* previous = nullptr;
+    for (MacroRecord& copy : macros) {
+        g_macros.push_back(std::make_unique<MacroRecord>(std::move(copy)));
+        MacroRecord* macro = g_macros.back().get();
+        macro->next = nullptr;
+        (previous == nullptr ? MacroList : previous->next) = macro;
+        previous = macro;
+        ++MacroCount;
+    }
+}
+
+std::string MacroKeyName(uint32_t keyData) {
+    MacroRecord probe;
+    probe.keyData = keyData;
+    return headerName(probe, g_keyNames);
+}
 
 void FreeMacros() {
     freeList();

@@ -148,7 +148,11 @@ void runOpener(int32_t window, void (*opener)()) {
 void openWindow(int32_t window) {
     switch (window) {
     case MW_Configuration:
-        openByType(window, kOptionsGumpType, nullptr);
+        // The open window is only put back on the screen; that is no missing window.
+        if (CGump* open = findWindow(window))
+            open->ClampToScreen();
+        else
+            openByType(window, kOptionsGumpType, nullptr);
         break;
     case MW_Paperdoll:
         sendSerial(PacketManager::SendDoubleClick, playerSerial() | kPaperdollBit);

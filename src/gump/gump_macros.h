@@ -126,6 +126,11 @@ void LoadMacros();
 bool SaveMacros();
 } // namespace CApp
 void FreeMacros();
+// Replaces the macro list by copies of these, in order (the options window's Apply).
+void SetMacros(std::vector<MacroRecord> macros);
+// The name a macro's key is saved under: the name "keynames.txt" gives its scan code, else the
+// system's.
+std::string MacroKeyName(uint32_t keyData);
 
 // --- the file forms, apart from where the files lie --------------------------------------------
 
@@ -148,6 +153,7 @@ std::u16string MacroActionText(const MacroAction& action);
 
 // The spell names a CastSpell line holds, without their power words; set by the spellbook.
 void SetMacroSpellNames(std::vector<std::string> names);
+const std::vector<std::string>& MacroSpellNames();
 
 // --- what the actions need of the rooms above ---------------------------------------------------
 

@@ -20,7 +20,6 @@
 #include <utility>
 #include <vector>
 
-void OptionsGump::OnChildKey(CGump*) {}
 void LoadSkillGroups() {}
 
 void CreationScreens::OpenProfession() {

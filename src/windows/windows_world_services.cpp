@@ -3,6 +3,7 @@
 #include "windows/windows_bark_gump.h"
 #include "windows/windows_journal.h"
 #include "windows/windows_object_windows.h"
+#include "windows/windows_options_gump.h"
 #include "windows/windows_party_list.h"
 #include "windows/windows_stack_gump.h"
 #include "windows/windows_status_gump.h"
@@ -77,5 +78,6 @@ void InstallWorldWindowServices() {
     InstallContainerWindows();
     InstallStackWindows();
     InstallStatusWindows();
+    InstallOptionsWindow();
     SetWorldTextServices(&g_WindowsForTexts);
 }

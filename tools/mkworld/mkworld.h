@@ -77,6 +77,8 @@ void writeToolTips(WorldWriter& out);
 // The localised messages the demo shard sends.
 void writeLocalizedTexts(WorldWriter& out);
 void writeChatTexts(WorldWriter& out);
+// The options window's description.
+void writeOptionsTexts(WorldWriter& out);
 // The light masks.
 void writeLights(WorldWriter& out);
 // The sounds and the two songs.

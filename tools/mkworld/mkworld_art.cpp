@@ -52,6 +52,7 @@ void writeArt(WorldWriter& out, const WorldOptions& options) {
     addFightingGumps(gumps, options.seed);
     addPaperdollGumps(gumps);
     addPartyGumps(gumps);
+    addOptionsGumps(gumps, options.seed);
     addEffectGumps(gumps, options.seed);
     fixtures::IndexDataDescription gumpArt;
     gumpArt.entryCount = kGumpEntries;

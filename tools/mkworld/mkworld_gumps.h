@@ -15,6 +15,8 @@ void addPickerGumps(GumpPictures& out, uint32_t seed);
 void addFightingGumps(GumpPictures& out, uint32_t seed);
 // The paperdoll's body and the equipment over it.
 void addPaperdollGumps(GumpPictures& out);
+// The options window.
+void addOptionsGumps(GumpPictures& out, uint32_t seed);
 // The party window's buttons.
 void addPartyGumps(GumpPictures& out);
 // The lightning bolts and the snow flakes' art.

@@ -72,6 +72,7 @@ bool writeWorld(const WorldOptions& options, std::string* error) {
     writeToolTips(out);
     writeLocalizedTexts(out);
     writeChatTexts(out);
+    writeOptionsTexts(out);
     writeLights(out);
     writeIntroMovie(out);
     // Last, so that a world cut short is never named as an install.
