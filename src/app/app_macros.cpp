@@ -10,6 +10,7 @@
 #include "platform/window.h"
 #include "session/handlers_catalogue.h"
 #include "windows/windows_main_menu.h"
+#include "windows/windows_paperdoll_links.h"
 
 namespace {
 
@@ -56,6 +57,7 @@ void InstallMacros() {
 void UninstallMacros() {
     SetMacroServices({});
     SetMacroWindowOpeners({});
+    SetPaperdollServices({});
 }
 
 } // namespace CApp

@@ -3,6 +3,7 @@
 #include "windows/windows_bark_gump.h"
 #include "windows/windows_journal.h"
 #include "windows/windows_object_windows.h"
+#include "windows/windows_paperdoll_gump.h"
 #include "windows/windows_party_list.h"
 #include "windows/windows_stack_gump.h"
 #include "world/world_object_windows.h"
@@ -74,6 +75,7 @@ WindowsForTexts g_WindowsForTexts;
 void InstallWorldWindowServices() {
     SetObjectWindowServices(&g_WindowsForObjects);
     InstallContainerWindows();
+    InstallPaperdollWindows();
     InstallStackWindows();
     SetWorldTextServices(&g_WindowsForTexts);
 }
