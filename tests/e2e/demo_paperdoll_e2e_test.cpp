@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -37,7 +38,17 @@ protected:
 };
 
 TEST_F(DemoPaperdollE2E, ADoubleClickOnThePlayerShowsItsPaperdollAndItsLogOutGoesBackToTheMainMenu) {
-    shard_->Serve([] { return shard::DemoScenario(); }, [](std::vector<std::string>) {});
+    // Every connection gets a session of its own, so the second log-in is served too.
+    std::thread serving(
+        [this] { shard_->Serve([] { return shard::DemoScenario(); }, [](std::vector<std::string>) {}); });
+    struct Joiner {
+        shard::TestShard& shard;
+        std::thread& thread;
+        ~Joiner() {
+            shard.Stop();
+            thread.join();
+        }
+    } joiner{*shard_, serving};
     logInByKeys("e2e.paperdoll." + std::to_string(getpid()), shard::kDemoMobiles.size() + 1);
     const int px = vhtest::DemoScreenX(shard::kDemoPlayer.x, shard::kDemoPlayer.y);
     const int py = vhtest::DemoScreenY(shard::kDemoPlayer.x, shard::kDemoPlayer.y) - 30;
@@ -57,7 +68,8 @@ TEST_F(DemoPaperdollE2E, ADoubleClickOnThePlayerShowsItsPaperdollAndItsLogOutGoe
     input("click 352 271\nframes 30\n");
     const vhtest::ScreenFrame menu = frame("menu");
     ASSERT_EQ(menu.width, 640) << clientSaid();
-    vhtest::expectScreenGolden("paperdoll_logged_out", menu, {});
+    // The main menu's top, above the pointer and the blinking caret.
+    vhtest::expectScreenGolden("paperdoll_logged_out", vhtest::cropScreen(menu, 0, 0, 640, 240), {});
     // Any account is let in: the same keys log the character in again.
     input("frames 10\ntext demo\nkey return\n");
     ASSERT_TRUE(shardSaid("send 0xA8", 2)) << clientSaid();
