@@ -13,6 +13,7 @@
 #include "platform/window.h"
 #include "session/handlers_catalogue.h"
 #include "windows/windows_main_menu.h"
+#include "windows/windows_paperdoll_links.h"
 #include "windows/windows_party_gump.h"
 
 namespace {
@@ -69,6 +70,7 @@ void InstallMacros() {
 void UninstallMacros() {
     SetMacroServices({});
     SetMacroWindowOpeners({});
+    SetPaperdollServices({});
 }
 
 } // namespace CApp

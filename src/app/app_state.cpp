@@ -146,6 +146,7 @@ void startup() {
     InstallTargetCursor();
     InstallSpeech();
     InstallMacros();
+    InstallPaperdoll();
     Login::InstallLoginScreenServices();
     InstallSessionServices();
     InstallWorldWindowServices();

@@ -114,6 +114,8 @@ void InstallSpeech();
 // The macro actions' services, installed by start-up.
 void InstallMacros();
 void UninstallMacros();
+// The paperdoll's services; taken back with the macros'.
+void InstallPaperdoll();
 // The session's window, world-reset and speech-style services.
 void InstallSessionServices();
 void InstallMessengerServices();

@@ -31,7 +31,6 @@ namespace {
 
 constexpr const char* kDesktopFile = "desktop.vhs";
 constexpr const char* kNewbieDesktop = "desktop.nwb";
-constexpr uint32_t kPaperdollBit = 0x80000000u;
 constexpr int64_t kReopenInterval = 3;
 // A container the server does not open after this many requests is given up.
 constexpr int kReopenTries = 3;
@@ -199,7 +198,7 @@ void applyRecord(const DesktopRecord& rec) {
     switch (rec.tag) {
     case DSK_PAPERDOLL:
         addPending(rec);
-        sendSerial(PacketManager::SendDoubleClick, playerSerial() | kPaperdollBit);
+        RequestOwnPaperdoll();
         break;
     case DSK_STATUS:
         if (g_makers.status != nullptr)

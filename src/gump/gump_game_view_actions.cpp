@@ -145,6 +145,11 @@ void CMapGump::HandleSingleClick(int32_t x, int32_t y) {
     sendSerial(PacketManager::SendSingleClick, serialOf(*object));
 }
 
+void RequestOwnPaperdoll() {
+    if (g_pPlayerObject != nullptr)
+        sendSerial(PacketManager::SendDoubleClick, g_pPlayerObject->GetSerial() | kPaperdollBit);
+}
+
 void CMapGump::HandleDoubleClick(CObj* object) {
     if (object == nullptr || !object->IsDynamic()) return;
     const TargetCursor& cursor = GetTargetCursor();
@@ -152,8 +157,10 @@ void CMapGump::HandleDoubleClick(CObj* object) {
     const uint32_t serial = serialOf(*object);
     CPlayerMobile* player = g_pPlayerObject.get();
     if (object->IsPlayer()) {
-        const bool mounted = player->GetLayer(CMobile::kMountLayer) != nullptr;
-        sendSerial(PacketManager::SendDoubleClick, mounted ? serial : serial | kPaperdollBit);
+        if (player->GetLayer(CMobile::kMountLayer) != nullptr)
+            sendSerial(PacketManager::SendDoubleClick, serial);
+        else
+            RequestOwnPaperdoll();
         return;
     }
     const bool war = player != nullptr && player->IsWarMode();

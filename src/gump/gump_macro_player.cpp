@@ -29,7 +29,6 @@ namespace {
 constexpr int kMaxFailures = 10;
 constexpr int kMaxTargetWait = 100;
 constexpr int kArmCoolDown = 22;
-constexpr uint32_t kPaperdollBit = 0x80000000u;
 constexpr int32_t kBackpackLayer = 21;
 constexpr uint8_t kHiddenFlag = 0x80;
 constexpr uint8_t kCommandOpenDoor = 0x58, kCommandUseSkill = 0x24, kCommandCastSpell = 0x56,
@@ -155,7 +154,7 @@ void openWindow(int32_t window) {
             openByType(window, kOptionsGumpType, nullptr);
         break;
     case MW_Paperdoll:
-        sendSerial(PacketManager::SendDoubleClick, playerSerial() | kPaperdollBit);
+        RequestOwnPaperdoll();
         break;
     case MW_Status:
         openByType(window, kStatusType, g_pPlayerObject.get());

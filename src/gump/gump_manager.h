@@ -205,6 +205,9 @@ void FocusMainWindow();
 void RecreateGameAreaEdgeGumps();
 // The help request (window command 40140).
 void RequestHelp();
+// Asks the server for the player's own paperdoll: the use request on the player's serial with bit
+// 31 set.
+void RequestOwnPaperdoll();
 
 // Set while a loaded desktop still has containers to reopen, one per 76 ms tick.
 extern bool g_bContainerReopenPending;

@@ -82,6 +82,8 @@ extern LoginState g_Login;
 void SetServerFeatureFlag(uint32_t on);
 uint32_t GetServerFeatureFlag();
 
+class CGump;
+
 namespace Login {
 
 // --- callbacks of the screens -------------------------------------------------------------------
@@ -107,6 +109,8 @@ void ProfessionBack();
 void PlayIntro();
 // Closes every connection and returns to the main menu.
 void LogOut();
+// The yes of the paperdoll's quit question: the question goes, then LogOut.
+void ConfirmQuit(CGump* question);
 // The waiting box's button.
 void CancelWaiting();
 

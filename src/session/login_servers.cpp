@@ -6,6 +6,7 @@
 #include "core/config_file.h"
 #include "core/random.h"
 #include "core/report_log.h"
+#include "gump/gump.h"
 #include "media/media_intro_movie.h"
 #include "net/client_sock.h"
 #include "net/packet_send.h"
@@ -408,6 +409,11 @@ void Login::LogOut() {
     LoginScreens::CloseMainMenu();
     LoginScreens::Show(LoginScreen::MainMenu);
     PartyList::Clear();
+}
+
+void Login::ConfirmQuit(CGump* question) {
+    delete question;
+    LogOut();
 }
 
 void Login::CancelWaiting() {

@@ -10,10 +10,12 @@
 #include "windows/windows_login_screens.h"
 #include "windows/windows_object_windows.h"
 #include "windows/windows_options_gump.h"
+#include "windows/windows_paperdoll_links.h"
 #include "windows/windows_player_windows.h"
 #include "windows/windows_radar_gump.h"
 #include "windows/windows_skill_gump.h"
 #include "world/world_object.h"
+#include "world/world_text_services.h"
 
 #include <algorithm>
 #include <string>
@@ -34,11 +36,32 @@ void CreditsScreen::Run() {
 void CRadarGump::Update() {}
 void CRadarGump::BlinkCenter() {}
 
-void ObjectWindows::WornItemsChanged(CMobile&) {}
 void ObjectWindows::DeleteMapWindow(CMapItem&) {}
 void ObjectWindows::MobileDestroyed(CMobile&) {}
 void ObjectWindows::RebuildRadar() {}
 bool ObjectWindows::BringMapWindowToFront(CMapItem&) {
     return false;
 }
-void SetPlayerPaperdollWarButtons(const CPlayerMobile*, std::array<uint16_t, 3>) {}
+
+namespace {
+void notYet(const char* window) {
+    WorldTexts().ShowSystemText(
+        0, 3, (std::string("The ") + window + " window is not part of this client yet.").c_str());
+}
+} // namespace
+
+void PaperdollLinks::OpenOptions() {
+    notYet("Options");
+}
+void PaperdollLinks::OpenJournal() {
+    notYet("Journal");
+}
+void PaperdollLinks::OpenSkills() {
+    notYet("Skills");
+}
+void PaperdollLinks::OpenStatus(CMobile&) {
+    notYet("Status");
+}
+void PaperdollLinks::RequestProfile(CMobile&) {
+    notYet("Profile");
+}

@@ -16,8 +16,10 @@
 #include "render/render_sprites.h"
 #include "scene/scene_draw_manager.h"
 #include "windows/windows_container_gump.h"
+#include "windows/windows_paperdoll_gump.h"
 #include "world/world_items.h"
 #include "world/world_map_manager.h"
+#include "world/world_mobile.h"
 #include "world/world_object.h"
 #include "world/world_object_manager.h"
 #include "world/world_tile_data.h"
@@ -139,6 +141,7 @@ CDragGump::CDragGump(int32_t art) : CGump(0, 0, 0, nullptr, 1, 0, 0) {
 }
 
 CDragGump::~CDragGump() {
+    clearHighlight();
     DragState& drag = CObjectManager::Drag();
     if (drag.dragGump == this) drag.dragGump = nullptr;
     MouseManager::ReleaseCaptureOf(this);
@@ -183,11 +186,39 @@ void CDragGump::HandleMouseMove(int32_t x_, int32_t y_) {
     HandleMouseDrag(x_, y_);
 }
 
+void CDragGump::clearHighlight() {
+    CPaperdollGump* const doll = highlightedPaperdoll;
+    highlightedPaperdoll = nullptr;
+    if (doll == nullptr || !VH_GUMP_VALID(doll)) return;
+    doll->highlightedLayer = -1;
+    doll->showsDraggedItem = false;
+    doll->SetNeedsRedraw();
+}
+
+void CDragGump::highlightPaperdoll(CGump* under) {
+    if (greetingCard != 0) return;
+    if (under == nullptr || !under->IsPaperdollGump()) return clearHighlight();
+    auto* const doll = static_cast<CPaperdollGump*>(under);
+    if (doll == highlightedPaperdoll) return;
+    const DragState& drag = CObjectManager::Drag();
+    const ItemTileData& data = GetItemTileData(drag.displayGraphic);
+    const CMobile* const mobile = doll->Mobile();
+    if ((data.flags & kTileWearable) == 0 || mobile == nullptr || data.quality >= CMobile::kLayerSlots ||
+        mobile->GetLayer(data.quality) != nullptr)
+        return;
+    clearHighlight();
+    highlightedPaperdoll = doll;
+    doll->highlightedLayer = data.quality;
+    doll->showsDraggedItem = true;
+    doll->SetNeedsRedraw();
+}
+
 void CDragGump::HandleMouseDrag(int32_t x_, int32_t y_) {
     Move(x_ - width / 2, y_ - height / 2, 1, nullptr, 0);
-    if (rightButtonHeld == 0) return;
     int32_t sx = 0, sy = 0;
     CGump* const under = gumpUnderPointer(width / 2, height / 2, &sx, &sy);
+    highlightPaperdoll(under);
+    if (rightButtonHeld == 0) return;
     if (under == nullptr || !under->IsMapGump()) return;
     under->ScreenToGumpCoords(&sx, &sy);
     under->HandleMouseDrag(sx, sy);
@@ -236,12 +267,34 @@ void CDragGump::dropOnGameView(CGump* view, int32_t sx, int32_t sy) {
     fail();
 }
 
+void CDragGump::dropOnPaperdoll(CPaperdollGump& doll, int32_t sx, int32_t sy) {
+    const DragState& drag = CObjectManager::Drag();
+    int32_t wx = sx, wy = sy;
+    doll.ScreenToGumpCoords(&wx, &wy);
+    CMobile* const mobile = doll.Mobile();
+    const int32_t layer = doll.GetLayerAt(wx, wy, true);
+    CDynamicItem* const onLayer = mobile != nullptr && layer >= 0 ? mobile->GetLayer(layer) : nullptr;
+    if (onLayer != nullptr && onLayer->IsContainer()) {
+        clearHighlight();
+        sendDrop(drag.serial, 0xFFFF, 0xFFFF, 0, onLayer->GetSerial());
+        return end();
+    }
+    if (&doll != highlightedPaperdoll || mobile == nullptr) return fail();
+    clearHighlight();
+    MessageBuffer message;
+    PacketManager::SendEquipItem(message, drag.serial, GetItemTileData(drag.graphic).quality,
+                                 mobile->GetSerial());
+    SendOnMainConnection(message);
+    end();
+}
+
 void CDragGump::HandleLButtonUp(int32_t x_, int32_t y_) {
     int32_t sx = 0, sy = 0;
     CGump* const target = gumpUnderPointer(x_, y_, &sx, &sy);
     if (target == nullptr || !target->AcceptsDrop()) return;
     const DragState& drag = CObjectManager::Drag();
     if (target->IsMapGump()) return dropOnGameView(target, sx, sy);
+    if (target->IsPaperdollGump()) return dropOnPaperdoll(*static_cast<CPaperdollGump*>(target), sx, sy);
     if (target->IsContainerGump()) {
         auto* const window = static_cast<CContainerGump*>(target);
         CContainerObj* const container = window->Container();

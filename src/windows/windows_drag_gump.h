@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+class CPaperdollGump;
+
 class CDragGump : public CGump {
 public:
     // The picture of the current drag state.
@@ -28,6 +30,8 @@ public:
     bool piece = false;
     int32_t rightButtonHeld = 0;
     int32_t greetingCard = 0;
+    // The paperdoll whose empty layer shows where the item would be worn; null when none.
+    CPaperdollGump* highlightedPaperdoll = nullptr;
 
 private:
     // The sound of a refused drop; the item stays on the pointer.
@@ -38,6 +42,10 @@ private:
     void dropOnGround(CGump* view, int32_t vx, int32_t vy);
     CGump* gumpUnderPointer(int32_t x, int32_t y, int32_t* sx, int32_t* sy) const;
     void passToGameView(int32_t x, int32_t y, void (CGump::*handler)(int32_t, int32_t));
+    // The highlight follows the paperdoll under the pointer.
+    void highlightPaperdoll(CGump* under);
+    void clearHighlight();
+    void dropOnPaperdoll(CPaperdollGump& doll, int32_t sx, int32_t sy);
 };
 
 // The drop target cell's height for a ground drop through the picked draw item: false when an

@@ -6,6 +6,7 @@
 #include "render/render_gump_art.h"
 #include "windows/windows_container_gump.h"
 #include "windows/windows_drag_gump.h"
+#include "windows/windows_paperdoll_gump.h"
 #include "world/world_items.h"
 #include "world/world_object_manager.h"
 
@@ -43,6 +44,7 @@ void ObjectWindows::ObjectLeftWorld(CDynamicItem& item) {
 
 void ObjectWindows::ObjectDestroyed(CDynamicItem& item) {
     ObjectLeftWorld(item);
+    ClosePaperdollsOf(&item);
     if (item.IsContainer()) DeleteContainerWindow(static_cast<CContainerObj&>(item));
     for (CGump* g = CGumpManager::GetTopGump(); g != nullptr; g = g->next) {
         if (g->IsContainerGump() && static_cast<CContainerGump*>(g)->hotItem == &item)

@@ -4,6 +4,7 @@
 #include "windows/windows_journal.h"
 #include "windows/windows_object_windows.h"
 #include "windows/windows_options_gump.h"
+#include "windows/windows_paperdoll_gump.h"
 #include "windows/windows_party_list.h"
 #include "windows/windows_stack_gump.h"
 #include "windows/windows_status_gump.h"
@@ -76,6 +77,7 @@ WindowsForTexts g_WindowsForTexts;
 void InstallWorldWindowServices() {
     SetObjectWindowServices(&g_WindowsForObjects);
     InstallContainerWindows();
+    InstallPaperdollWindows();
     InstallStackWindows();
     InstallStatusWindows();
     InstallOptionsWindow();

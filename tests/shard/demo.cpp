@@ -201,7 +201,10 @@ Script DemoScenario() {
     });
     auto slime = std::make_shared<DemoWanderer>();
     script.On(0x09, [](ClientMessage& m) { return DemoNameOrProperties(m.U32(1)); });
-    script.On(0x06, [](ClientMessage& m) { return DemoUseOrAsk(m.U32(1)); });
+    script.On(0x06, [](ClientMessage& m) {
+        std::vector<Message> out = DemoPaperdoll(m.U32(1));
+        return out.empty() ? DemoUseOrAsk(m.U32(1)) : out;
+    });
     auto party = std::make_shared<DemoParty>();
     script.On(0xBF, [party](ClientMessage& m) { return DemoPartyRequest(*party, m); });
     script.On(0x6C, [party](ClientMessage& m) {
@@ -217,6 +220,7 @@ Script DemoScenario() {
     auto moves = std::make_shared<DemoItemMoves>();
     script.On(0x07, [moves](ClientMessage& m) { return DemoLift(*moves, m.U32(1), m.U16(5)); });
     script.On(0x08, [moves, walker](ClientMessage& m) { return DemoDrop(*moves, *walker, m); });
+    script.On(0x13, [moves](ClientMessage& m) { return DemoEquip(*moves, m); });
     // A script has one pulse: the slime steps on each, the sky on every second.
     static_assert(kDemoSkyPace == 2 * kSlimePace);
     auto sky = std::make_shared<DemoSky>();

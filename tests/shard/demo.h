@@ -133,11 +133,22 @@ inline const std::array<ContainedItemData, 4> kDemoBackpackItems = {{
 struct DemoItemMoves {
     std::vector<ContainedItemData> backpack{kDemoBackpackItems.begin(), kDemoBackpackItems.end()};
     std::vector<WorldItemData> ground;
+    std::vector<WornItemData> worn{kDemoPlayerWorn.begin(), kDemoPlayerWorn.end()};
     ContainedItemData lifted;
     bool holding = false;
     // The serial of the next pile split off by a partial lift.
     uint32_t nextSerial = 0x40000180;
 };
+constexpr uint8_t kDemoHairLayer = 11, kDemoBackpackLayer = 21;
+// The title under the player's paperdoll.
+constexpr const char* kDemoPaperdollTitle = "Wanderer the Wayfarer";
+// 0x06 on the player with bit 31, or on the villager: the paperdoll (0x88); nothing for the rest.
+std::vector<Message> DemoPaperdoll(uint32_t serial);
+// A lift of what the player wears (neither hair nor backpack): it leaves the player.
+std::vector<Message> DemoLiftWorn(DemoItemMoves& moves, uint32_t serial);
+// The equip request (0x13) of the lifted item on a free layer of the player: worn (0x2E, then
+// 0x29); anything else is refused (0x27).
+std::vector<Message> DemoEquip(DemoItemMoves& moves, ClientMessage& equip);
 // The lift (0x07): the item leaves the backpack or the ground; nothing is said back, except the
 // rest of a pile lifted in part, which stays in the backpack under a new serial (0x25).
 std::vector<Message> DemoLift(DemoItemMoves& moves, uint32_t serial, uint16_t amount);

@@ -37,8 +37,9 @@ std::vector<Message> DemoLift(DemoItemMoves& moves, uint32_t serial, uint16_t am
         moves.lifted = {onGround->serial, onGround->graphic, 0, onGround->amount, 0, 0, 0, onGround->hue};
         moves.ground.erase(onGround);
         moves.holding = true;
+        return {};
     }
-    return {};
+    return DemoLiftWorn(moves, serial);
 }
 
 std::vector<Message> DemoDrop(DemoItemMoves& moves, const DemoWalker& walker, ClientMessage& drop) {
