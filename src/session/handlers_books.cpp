@@ -4,6 +4,7 @@
 #include "gump/gump_manager.h"
 #include "net/message_fields.h"
 #include "session/handlers_catalogue.h"
+#include "session/handlers_text.h"
 #include "windows/windows_book_gump.h"
 #include "world/world_object_manager.h"
 
@@ -12,12 +13,6 @@
 #include <vector>
 
 namespace {
-
-// Up to the first zero of the n bytes: the server need not terminate a text.
-std::string readText(ByteReader& fields, size_t n) {
-    const std::span<const uint8_t> bytes = fields.ReadBytes(n);
-    return std::string(bytes.begin(), std::find(bytes.begin(), bytes.end(), uint8_t{0}));
-}
 
 // A zero-terminated text; one running to the message's end fails the reader.
 std::string readTerminated(ByteReader& fields) {
@@ -50,8 +45,8 @@ void PacketManager::HandleBookHeader(std::span<const uint8_t> message) {
     const uint8_t allPages = fields.ReadU8();
     const uint8_t editable = fields.ReadU8();
     const uint16_t pageCount = fields.ReadU16BE();
-    const std::string title = readText(fields, 60);
-    const std::string author = readText(fields, 30);
+    const std::string title = ReadTextField(fields, 60);
+    const std::string author = ReadTextField(fields, 30);
     if (!fields.Ok()) return Packet::ReportShort(message, "PacketManager::HandleBookHeader");
 
     openOrRename(serial, allPages, editable, pageCount, title, author, 1);
@@ -63,8 +58,8 @@ void PacketManager::HandleBookHeaderNew(std::span<const uint8_t> message) {
     const uint8_t allPages = fields.ReadU8();
     const uint8_t editable = fields.ReadU8();
     const uint16_t pageCount = fields.ReadU16BE();
-    const std::string title = readText(fields, fields.ReadU16BE());
-    const std::string author = readText(fields, fields.ReadU16BE());
+    const std::string title = ReadTextField(fields, fields.ReadU16BE());
+    const std::string author = ReadTextField(fields, fields.ReadU16BE());
     if (!fields.Ok()) return Packet::ReportShort(message, "PacketManager::HandleBookHeaderNew");
 
     openOrRename(serial, allPages, editable, pageCount, title, author, 2);

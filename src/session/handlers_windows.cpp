@@ -8,6 +8,5 @@ void PacketManager::HandleSecureTrade(std::span<const uint8_t>) {}
 void PacketManager::HandleBulletinBoard(std::span<const uint8_t>) {}
 void PacketManager::HandleBuyList(std::span<const uint8_t>) {}
 void PacketManager::HandlePaperdoll(std::span<const uint8_t>) {}
-void PacketManager::HandleSign(std::span<const uint8_t>) {}
 void PacketManager::HandleCourseMap(std::span<const uint8_t>) {}
 void PacketManager::HandleSellList(std::span<const uint8_t>) {}
