@@ -8,6 +8,7 @@
 #include "render/render_gump_art.h"
 #include "render/render_spans.h"
 #include "render/render_sprites.h"
+#include "windows/windows_container_gump.h"
 #include "windows/windows_dumb_gump.h"
 #include "windows/windows_sign_gump.h"
 
@@ -71,8 +72,20 @@ void CDumbGump::Draw(const plat::Rect& clip) {
     g_DrawTarget = saved;
 }
 
-plat::Rect SignTextArea(uint16_t) {
-    return {0, 0, 200, 200};
+plat::Rect SignTextArea(uint16_t art) {
+    plat::Rect area{};
+    GetContainerItemArea(art, &area.left, &area.top, &area.right, &area.bottom);
+    return area;
+}
+
+CSignGump* CSignGump::FindForObject(const CObj* object) {
+    if (object == nullptr) return nullptr;
+    for (CGump* g = CGumpManager::GetTopGump(); g != nullptr; g = g->next) {
+        if (!g->IsSignGump()) continue;
+        auto* sign = dynamic_cast<CSignGump*>(g);
+        if (sign != nullptr && sign->object == object) return sign;
+    }
+    return nullptr;
 }
 
 CSignGump::CSignGump(int32_t x_, int32_t y_, uint16_t art, const char*, const char* text, CObj* object_)

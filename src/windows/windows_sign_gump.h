@@ -17,6 +17,8 @@ public:
     void HandleRButtonUp(int32_t x, int32_t y) override;
     void HandleMouseDrag(int32_t x, int32_t y) override;
     bool IsSignGump() const override { return true; }
+    // The open sign of the object; null for none or no object.
+    static CSignGump* FindForObject(const CObj* object);
 
     // Null when the sign names no known object.
     CObj* object = nullptr;
