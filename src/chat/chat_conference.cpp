@@ -377,6 +377,16 @@ void CChatGump::OnChar(int32_t key) {
     editLine->OnChar(key);
 }
 
+int32_t CChatGump::HeaderToggleAt(int32_t px, int32_t py) const {
+    // The channel header toggles only on its left part, over the arrow's height; the user header
+    // on the whole box.
+    const int32_t cx = px - channelHeader->GetX(), cy = py - channelHeader->GetY();
+    if (cx >= 0 && cx < GumpArt::Width(kArtMenu) - 10 && cy >= 0 && cy < GumpArt::Height(kArtMenu)) return 0;
+    const int32_t ux = px - userHeader->GetX(), uy = py - userHeader->GetY();
+    if (ux >= 0 && uy >= 0 && ux < userHeader->GetWidth() && uy < userHeader->GetHeight()) return 1;
+    return -1;
+}
+
 void CChatGump::Draw(const plat::Rect& clip) {
     if (visible && minimized) look_.Shrink(*this, kArtMinimised, 1, newMessage ? kArtNewMessage : 0);
     CChatWindowGump::Draw(clip);
@@ -410,16 +420,9 @@ void CChatGump::HandleLButtonUp(int32_t px, int32_t py) {
         return;
     }
     if (minimized) return;
-    const auto inside = [px, py](const CGump* box) {
-        return px >= box->GetX() && py >= box->GetY() && px < box->GetX() + box->GetWidth() &&
-               py < box->GetY() + box->GetHeight();
-    };
-    if (inside(channelHeader)) {
-        TogglePanel(0);
-        return;
-    }
-    if (inside(userHeader)) {
-        TogglePanel(1);
+    const int32_t toggled = HeaderToggleAt(px, py);
+    if (toggled >= 0) {
+        TogglePanel(toggled);
         return;
     }
     focusEdit();

@@ -118,6 +118,9 @@ public:
     // Back from the minimised look: the window's size, children and layout, the mark cleared.
     void RestoreWindow();
 
+    // The panel a release at (x, y) toggles: 0 on the channel header's left part (the menu arrow's
+    // width less 10, over its height), 1 on the user header, else -1.
+    int32_t HeaderToggleAt(int32_t x, int32_t y) const;
     // The drop-down lists: the channel panel (id 0) or the user panel (id 1) opens or closes.
     void TogglePanel(int32_t id);
     // The panel's destruction forgets it.

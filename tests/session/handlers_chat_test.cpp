@@ -210,7 +210,8 @@ protected:
         return {{CChatGump::kArtMinimised, vhtest::solidArt(12, 10, 0x001F)},
                 {CChatGump::kArtNewMessage, vhtest::solidArt(4, 4, 0xF800)},
                 {2708, vhtest::solidArt(14, 14, 0x07E0)},
-                {2710, vhtest::solidArt(14, 14, 0x07E0)}};
+                {2710, vhtest::solidArt(14, 14, 0x07E0)},
+                {252, vhtest::solidArt(16, 18, 0x07E0)}};
     }
     static uint16_t pixel(CChatGump* window, int32_t x, int32_t y) {
         const BitmapBuf bitmap = GumpCurrentFrameBitmap(window);
@@ -270,6 +271,34 @@ TEST_F(ConferenceChatLook, MinimisedTheWindowShowsItsArtAMarkForNewLinesAndADoub
     EXPECT_TRUE(g_pChatGump->minimized) << "saved minimised, it opens minimised";
     doubleClick(g_pChatGump);
     EXPECT_FALSE(g_pChatGump->minimized);
+}
+
+TEST_F(ConferenceChatLook, OnlyTheChannelHeadersLeftPartAndTheUserHeaderToggleTheirLists) {
+    PacketManager::HandleChatMessage(chatControl(1005, u"Me", u""));
+    CChatGump* window = g_pChatGump;
+    ASSERT_NE(window, nullptr);
+    const int32_t cx = window->channelHeader->GetX(), cy = window->channelHeader->GetY();
+    const int32_t ux = window->userHeader->GetX(), uy = window->userHeader->GetY();
+    const int32_t uw = window->userHeader->GetWidth(), uh = window->userHeader->GetHeight();
+    // The arrow is 16 wide and 18 high: the channel header's part is 6 wide and 18 high.
+    struct Row {
+        int32_t x, y, panel;
+    } rows[] = {
+        {cx, cy, 0},       {cx + 5, cy + 17, 0},  {cx + 6, cy, -1}, {cx, cy + 18, -1},
+        {cx - 1, cy, -1},  {cx + 40, cy + 2, -1}, {ux, uy, 1},      {ux + uw - 1, uy + uh - 1, 1},
+        {ux + uw, uy, -1}, {ux, uy + uh, -1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.x - cx << "," << row.y - cy);
+        EXPECT_EQ(window->HeaderToggleAt(row.x, row.y), row.panel);
+    }
+    // A release on the rest of the channel header opens nothing; on its left part the list opens.
+    window->HandleLButtonDown(cx + 40, cy + 2);
+    window->HandleLButtonUp(cx + 40, cy + 2);
+    EXPECT_EQ(window->channelPanel, nullptr);
+    window->HandleLButtonDown(cx + 1, cy + 1);
+    window->HandleLButtonUp(cx + 1, cy + 1);
+    EXPECT_NE(window->channelPanel, nullptr);
 }
 
 TEST_F(ConferenceChat, TypedTextIsMatchedToItsActionCode) {
