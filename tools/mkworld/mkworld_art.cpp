@@ -53,6 +53,7 @@ void writeArt(WorldWriter& out, const WorldOptions& options) {
     addPaperdollGumps(gumps);
     addPartyGumps(gumps);
     addEffectGumps(gumps, options.seed);
+    addChatGumps(gumps, options.seed);
     fixtures::IndexDataDescription gumpArt;
     gumpArt.entryCount = kGumpEntries;
     gumpArt.leadingBytes = kLeadingBytes;
