@@ -21,6 +21,8 @@ constexpr uint32_t kArtSide = 2701;
 constexpr uint32_t kArtResize = 2703;
 constexpr uint32_t kArtClose = 2708;
 constexpr uint32_t kArtClosePressed = 2709;
+constexpr uint32_t kArtMinimise = 2710;
+constexpr uint32_t kArtMinimisePressed = 2711;
 constexpr uint32_t kArtMenu = 252;
 constexpr uint32_t kArtMenuPressed = 253;
 constexpr uint32_t kArtShortPiece = 256;
@@ -53,6 +55,10 @@ CButtonGump* makeButton(CGump* window, ButtonCallback callback, uint32_t up, uin
 
 void closeChatCallback(CGump* window) {
     CloseGumpCallback(window);
+}
+
+void minimiseChatCallback(CGump* window) {
+    if (window != nullptr) window->Minimize();
 }
 
 struct StatusColours {
@@ -91,9 +97,10 @@ bool sameLanguage(const char* language) {
 } // namespace
 
 CChatGump::CChatGump(int32_t atX, int32_t atY, int32_t w, int32_t h, const char16_t* title)
-    : CChatWindowGump(atX, atY, w, h), chatName(title != nullptr ? title : u"") {
+    : CChatWindowGump(atX, atY, w, h, 2), chatName(title != nullptr ? title : u"") {
     debugName = "chat gump";
     const ConfigOptions& o = g_ConfigOptions;
+    minimiseButton = makeButton(this, minimiseChatCallback, kArtMinimise, kArtMinimisePressed);
     resizeButton = makeButton(this, StartResizeChatCallback, kArtResize, kArtResize);
     splitButton = makeButton(this, StartResizeChatTextCallback, kArtResize, kArtResize);
     closeButton = makeButton(this, closeChatCallback, kArtClose, kArtClosePressed);
@@ -137,8 +144,15 @@ CChatGump::~CChatGump() {
 }
 
 void CChatGump::savePlace() const {
-    g_ChatWindowPlace = {minimized ? normalX : x, minimized ? normalY : y, width,         height,
-                         minimized != 0,          bottomPanelHeight,       sidePanelWidth};
+    // Shrunk, the window's own size is the look's.
+    const bool shrunk = look_.Shrunk();
+    g_ChatWindowPlace = {minimized ? normalX : x,
+                         minimized ? normalY : y,
+                         shrunk ? look_.NormalWidth() : width,
+                         shrunk ? look_.NormalHeight() : height,
+                         minimized != 0,
+                         bottomPanelHeight,
+                         sidePanelWidth};
 }
 
 int32_t CChatGump::splitX() const {
@@ -168,12 +182,13 @@ void CChatGump::layout() {
     borders[7]->SetGeometry(true, kArtShortPiece, v, e, hh);
     borders[8]->SetGeometry(true, kArtShortPiece, sx + v, e, hh);
     closeButton->SetPosition(width - v - closeButton->GetWidth(), e);
+    minimiseButton->SetPosition(closeButton->GetX() - minimiseButton->GetWidth(), e);
     resizeButton->SetPosition(width - v - resizeButton->GetWidth(), height - e - resizeButton->GetHeight());
     splitButton->SetPosition(sx - splitButton->GetWidth(), sy - splitButton->GetHeight());
     channelMenuButton->SetPosition(v, e);
     userMenuButton->SetPosition(sx + v, e);
     channelHeader->SetGeometry(a + v, e, sx - a - v, hh);
-    userHeader->SetGeometry(sx + a + v, e, std::max(closeButton->GetX() - (sx + a + v), 1), hh);
+    userHeader->SetGeometry(sx + a + v, e, std::max(minimiseButton->GetX() - (sx + a + v), 1), hh);
     const int32_t top = 2 * e + hh;
     messageBox->SetGeometry(a + v, top, sx - a - v, sy - top);
     messageBar->MoveAndResize(v, top, sy - top);
@@ -362,34 +377,52 @@ void CChatGump::OnChar(int32_t key) {
     editLine->OnChar(key);
 }
 
+int32_t CChatGump::HeaderToggleAt(int32_t px, int32_t py) const {
+    // The channel header toggles only on its left part, over the arrow's height; the user header
+    // on the whole box.
+    const int32_t cx = px - channelHeader->GetX(), cy = py - channelHeader->GetY();
+    if (cx >= 0 && cx < GumpArt::Width(kArtMenu) - 10 && cy >= 0 && cy < GumpArt::Height(kArtMenu)) return 0;
+    const int32_t ux = px - userHeader->GetX(), uy = py - userHeader->GetY();
+    if (ux >= 0 && uy >= 0 && ux < userHeader->GetWidth() && uy < userHeader->GetHeight()) return 1;
+    return -1;
+}
+
+void CChatGump::Draw(const plat::Rect& clip) {
+    if (visible && minimized) look_.Shrink(*this, kArtMinimised, 1, newMessage ? kArtNewMessage : 0);
+    CChatWindowGump::Draw(clip);
+}
+
+void CChatGump::RestoreWindow() {
+    if (minimized) Restore();
+    look_.Unshrink(*this);
+    newMessage = false;
+    layout();
+}
+
 void CChatGump::HandleLButtonDown(int32_t px, int32_t py) {
     BringToFront(1);
     beginDrag(px, py);
     MouseManager::SetCapture(this);
+    look_.Press(minimized != 0);
 }
 
 void CChatGump::HandleMouseDrag(int32_t px, int32_t py) {
+    if (dragging && (px != pressX || py != pressY)) look_.Drag();
     dragTo(px, py);
 }
 
 void CChatGump::HandleLButtonUp(int32_t px, int32_t py) {
     dragging = false;
     MouseManager::SetCapture(nullptr);
-    if (minimized) {
-        Restore();
-        newMessage = false;
+    // Minimised, only a double click does anything: it brings the window back.
+    if (look_.Release(minimized != 0)) {
+        RestoreWindow();
         return;
     }
-    const auto inside = [px, py](const CGump* box) {
-        return px >= box->GetX() && py >= box->GetY() && px < box->GetX() + box->GetWidth() &&
-               py < box->GetY() + box->GetHeight();
-    };
-    if (inside(channelHeader)) {
-        TogglePanel(0);
-        return;
-    }
-    if (inside(userHeader)) {
-        TogglePanel(1);
+    if (minimized) return;
+    const int32_t toggled = HeaderToggleAt(px, py);
+    if (toggled >= 0) {
+        TogglePanel(toggled);
         return;
     }
     focusEdit();
@@ -403,7 +436,7 @@ void CChatGump::HandleLButtonUp(int32_t px, int32_t py) {
 
 CChatGump* OpenChatWindow(const char16_t* title) {
     if (g_pChatGump != nullptr) {
-        if (g_pChatGump->minimized) g_pChatGump->Restore();
+        if (g_pChatGump->minimized) g_pChatGump->RestoreWindow();
         g_pChatGump->BringToFront(0);
         return g_pChatGump;
     }
@@ -414,6 +447,7 @@ CChatGump* OpenChatWindow(const char16_t* title) {
         window->bottomPanelHeight = place.bottomPanelHeight;
         window->sidePanelWidth = place.sidePanelWidth;
         window->Resize(place.width, place.height, 0);
+        if (place.minimized) window->Minimize();
     } else {
         window = new CChatGump(0, 0, 640, 480, title);
     }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "chat/chat_list_panel.h"
+#include "chat/chat_minimised_look.h"
 #include "chat/chat_text_box.h"
 #include "chat/chat_window.h"
 #include "gump/gump_helpers.h"
@@ -72,6 +73,8 @@ public:
     static constexpr int32_t kEditLines = 12;
     static constexpr int32_t kUserLines = 3000;
     static constexpr int32_t kMessageLines = 256;
+    static constexpr uint32_t kArtMinimised = 2642;
+    static constexpr uint32_t kArtNewMessage = 2643;
 
     struct Channel {
         std::u16string name;
@@ -109,13 +112,21 @@ public:
     void HandleLButtonUp(int32_t x, int32_t y) override;
     void HandleMouseDrag(int32_t x, int32_t y) override;
     void Resize(int32_t width, int32_t height, int32_t split) override;
+    void Draw(const plat::Rect& clip) override;
     bool IsChatGump() const override { return true; }
 
+    // Back from the minimised look: the window's size, children and layout, the mark cleared.
+    void RestoreWindow();
+
+    // The panel a release at (x, y) toggles: 0 on the channel header's left part (the menu arrow's
+    // width less 10, over its height), 1 on the user header, else -1.
+    int32_t HeaderToggleAt(int32_t x, int32_t y) const;
     // The drop-down lists: the channel panel (id 0) or the user panel (id 1) opens or closes.
     void TogglePanel(int32_t id);
     // The panel's destruction forgets it.
     void PanelGone(CChatListPanel* panel);
 
+    CButtonGump* minimiseButton = nullptr;
     CButtonGump* resizeButton = nullptr;
     CButtonGump* splitButton = nullptr;
     CButtonGump* closeButton = nullptr;
@@ -139,6 +150,8 @@ public:
     bool newMessage = false;
 
 private:
+    MinimisedLook look_;
+
     void layout();
     int32_t splitX() const;
     int32_t splitY() const;

@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-void MinimisedLook::Shrink(CGump& window, uint32_t art, int32_t frame) {
+void MinimisedLook::Shrink(CGump& window, uint32_t art, int32_t frame, uint32_t mark) {
     if (!shrunk_) {
         shrunk_ = true;
         normalWidth_ = window.width;
@@ -17,24 +17,31 @@ void MinimisedLook::Shrink(CGump& window, uint32_t art, int32_t frame) {
         hidden_.clear();
         for (CGump* child = window.firstChild; child != nullptr; child = child->next)
             if (child->IsVisible()) hidden_.push_back(child), child->SetVisible(0);
-    } else if (art == shownArt_) {
+    } else if (art == shownArt_ && mark == shownMark_) {
         return;
     }
     shownArt_ = art;
+    shownMark_ = mark;
     int32_t w = 0, h = 0;
     GumpArt::GetSize(art, &w, &h);
     window.width = window.minimizedWidth = std::max(w, 1);
     window.height = window.minimizedHeight = std::max(h, 1);
     window.pitch = (window.width + 7) / 8 * 8;
-    if (uint16_t* pixels = window.AllocateFrame(frame, "minimised frame of a chat window"); pixels != nullptr)
-        TileGumpArt(art, FrameBitmap(pixels));
     window.currentFrame = frame;
+    // Rows are pitch pixels apart, wider than the art when its width is no multiple of eight.
+    if (window.AllocateFrame(frame, "minimised frame of a chat window") != nullptr) {
+        const BitmapBuf bitmap = GumpCurrentFrameBitmap(&window);
+        TileGumpArt(art, bitmap);
+        if (mark != 0)
+            GumpArt::Draw(SpanCopyTrans, mark, 0, 0, bitmap.pixels.data(), bitmap.width, bitmap.height);
+    }
 }
 
 bool MinimisedLook::Unshrink(CGump& window) {
     if (!shrunk_) return false;
     shrunk_ = false;
     shownArt_ = 0;
+    shownMark_ = 0;
     window.width = normalWidth_;
     window.height = normalHeight_;
     window.pitch = (window.width + 7) / 8 * 8;

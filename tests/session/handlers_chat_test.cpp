@@ -5,7 +5,9 @@
 #include "core/language_manager.h"
 #include "fixtures/iff_writer.h"
 #include "fixtures/langcode_writer.h"
+#include "gump/gump_button.h"
 #include "gump/gump_controls_sandbox.h"
+#include "gump/gump_frame_art.h"
 #include "gump/gump_html_box.h"
 #include "net/packet_send.h"
 #include "session/handlers_catalogue.h"
@@ -70,7 +72,7 @@ class ConferenceChat : public vhtest::ControlsSandbox {
 protected:
     void SetUp() override {
         ControlsSandbox::SetUp();
-        startWith(std::map<uint32_t, vhtest::Art>{});
+        startWith(arts());
         saved_ = g_ConfigOptions;
         g_ConfigOptions.translationServerAutomatic = false;
         const std::filesystem::path folder = hd() / "language";
@@ -101,6 +103,7 @@ protected:
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
     static const CChatTextBox::Line& lastMessage() { return g_pChatGump->messageBox->Lines().back(); }
+    virtual std::map<uint32_t, vhtest::Art> arts() const { return {}; }
 
 private:
     ConfigOptions saved_;
@@ -198,6 +201,104 @@ TEST_F(ConferenceChat, ASecondOpenRaisesTheWindowAndClosingTheOldOneKeepsItRegis
     EXPECT_EQ(g_pChatGump, nullptr);
     ASSERT_EQ(g_sent.size(), 1u);
     EXPECT_EQ(g_sent[0], (Bytes{0xB3, 0, 11, 'e', 'n', 'u', 0, 0, 'X', 0, 0})) << "closing says X";
+}
+
+// The window's buttons and its minimised look, with the new-message mark in another colour.
+class ConferenceChatLook : public ConferenceChat {
+protected:
+    std::map<uint32_t, vhtest::Art> arts() const override {
+        return {{CChatGump::kArtMinimised, vhtest::solidArt(12, 10, 0x001F)},
+                {CChatGump::kArtNewMessage, vhtest::solidArt(4, 4, 0xF800)},
+                {2708, vhtest::solidArt(14, 14, 0x07E0)},
+                {2710, vhtest::solidArt(14, 14, 0x07E0)},
+                {252, vhtest::solidArt(16, 18, 0x07E0)}};
+    }
+    static uint16_t pixel(CChatGump* window, int32_t x, int32_t y) {
+        const BitmapBuf bitmap = GumpCurrentFrameBitmap(window);
+        return bitmap.pixels[static_cast<size_t>(y) * bitmap.width + static_cast<size_t>(x)];
+    }
+    static void doubleClick(CChatGump* window) {
+        for (int i = 0; i < 2; ++i) {
+            window->HandleLButtonDown(2, 2);
+            window->HandleLButtonUp(2, 2);
+        }
+    }
+};
+
+TEST_F(ConferenceChatLook, MinimisedTheWindowShowsItsArtAMarkForNewLinesAndADoubleClickRestoresIt) {
+    PacketManager::HandleChatMessage(chatControl(1005, u"Me", u""));
+    CChatGump* window = g_pChatGump;
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->minimiseButton->GetX() + window->minimiseButton->GetWidth(),
+              window->closeButton->GetX());
+    EXPECT_EQ(window->userHeader->GetX() + window->userHeader->GetWidth(), window->minimiseButton->GetX())
+        << "the user header runs up to the minimise button";
+
+    window->minimiseButton->callback(window);
+    ASSERT_TRUE(window->minimized);
+    window->Draw({0, 0, 640, 480});
+    EXPECT_EQ(window->GetWidth(), 12);
+    EXPECT_FALSE(window->messageBox->IsVisible());
+    EXPECT_EQ(pixel(window, 0, 0), 0x001F);
+
+    PacketManager::HandleChatMessage(chatControl(39, u"0Bob", u"psst"));
+    EXPECT_TRUE(window->newMessage);
+    window->Draw({0, 0, 640, 480});
+    EXPECT_EQ(pixel(window, 0, 0), 0xF800) << "the mark at 0,0";
+    EXPECT_EQ(pixel(window, 8, 8), 0x001F);
+
+    // A single click does nothing to a minimised window; a double click brings it back unmarked.
+    window->HandleLButtonDown(2, 2);
+    window->HandleLButtonUp(2, 2);
+    EXPECT_TRUE(window->minimized);
+    window->HandleLButtonDown(2, 2);
+    window->HandleLButtonUp(2, 2);
+    ASSERT_FALSE(window->minimized);
+    EXPECT_FALSE(window->newMessage);
+    EXPECT_EQ(window->GetWidth(), 640);
+    EXPECT_TRUE(window->messageBox->IsVisible());
+
+    window->Minimize();
+    window->Draw({0, 0, 640, 480});
+    EXPECT_EQ(pixel(window, 0, 0), 0x001F) << "the mark is gone";
+    // Closed while minimised, the saved place keeps the window's own size.
+    delete window;
+    EXPECT_TRUE(g_ChatWindowPlace.minimized);
+    EXPECT_EQ(g_ChatWindowPlace.width, 640);
+    EXPECT_EQ(g_ChatWindowPlace.height, 480);
+    PacketManager::HandleChatMessage(chatControl(1005, u"Me", u""));
+    ASSERT_NE(g_pChatGump, nullptr);
+    EXPECT_TRUE(g_pChatGump->minimized) << "saved minimised, it opens minimised";
+    doubleClick(g_pChatGump);
+    EXPECT_FALSE(g_pChatGump->minimized);
+}
+
+TEST_F(ConferenceChatLook, OnlyTheChannelHeadersLeftPartAndTheUserHeaderToggleTheirLists) {
+    PacketManager::HandleChatMessage(chatControl(1005, u"Me", u""));
+    CChatGump* window = g_pChatGump;
+    ASSERT_NE(window, nullptr);
+    const int32_t cx = window->channelHeader->GetX(), cy = window->channelHeader->GetY();
+    const int32_t ux = window->userHeader->GetX(), uy = window->userHeader->GetY();
+    const int32_t uw = window->userHeader->GetWidth(), uh = window->userHeader->GetHeight();
+    // The arrow is 16 wide and 18 high: the channel header's part is 6 wide and 18 high.
+    struct Row {
+        int32_t x, y, panel;
+    } rows[] = {
+        {cx, cy, 0},       {cx + 5, cy + 17, 0},  {cx + 6, cy, -1}, {cx, cy + 18, -1},
+        {cx - 1, cy, -1},  {cx + 40, cy + 2, -1}, {ux, uy, 1},      {ux + uw - 1, uy + uh - 1, 1},
+        {ux + uw, uy, -1}, {ux, uy + uh, -1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.x - cx << "," << row.y - cy);
+        EXPECT_EQ(window->HeaderToggleAt(row.x, row.y), row.panel);
+    }
+    // A release on the rest of the channel header opens nothing; on its left part the list opens.
+    window->HandleLButtonDown(cx + 40, cy + 2);
+    window->HandleLButtonUp(cx + 40, cy + 2);
+    EXPECT_EQ(window->channelPanel, nullptr);
+    window->HandleLButtonDown(cx + 1, cy + 1);
+    window->HandleLButtonUp(cx + 1, cy + 1);
+    EXPECT_NE(window->channelPanel, nullptr);
 }
 
 TEST_F(ConferenceChat, TypedTextIsMatchedToItsActionCode) {

@@ -54,6 +54,7 @@ void writeArt(WorldWriter& out, const WorldOptions& options) {
     addPartyGumps(gumps);
     addOptionsGumps(gumps, options.seed);
     addEffectGumps(gumps, options.seed);
+    addChatGumps(gumps, options.seed);
     fixtures::IndexDataDescription gumpArt;
     gumpArt.entryCount = kGumpEntries;
     gumpArt.leadingBytes = kLeadingBytes;

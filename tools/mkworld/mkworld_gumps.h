@@ -21,5 +21,7 @@ void addOptionsGumps(GumpPictures& out, uint32_t seed);
 void addPartyGumps(GumpPictures& out);
 // The lightning bolts and the snow flakes' art.
 void addEffectGumps(GumpPictures& out, uint32_t seed);
+// The chat family's buttons and minimised look, and the escalation window.
+void addChatGumps(GumpPictures& out, uint32_t seed);
 
 } // namespace mkworld
