@@ -2,15 +2,12 @@
 // code comes, consumes its message without effect.
 #include "session/handlers_catalogue.h"
 
-void PacketManager::HandleEndBuy(std::span<const uint8_t>) {}
 void PacketManager::HandleMapPin(std::span<const uint8_t>) {}
 void PacketManager::HandleBookPages(std::span<const uint8_t>) {}
 void PacketManager::HandleSecureTrade(std::span<const uint8_t>) {}
 void PacketManager::HandleBulletinBoard(std::span<const uint8_t>) {}
-void PacketManager::HandleBuyList(std::span<const uint8_t>) {}
 void PacketManager::HandlePaperdoll(std::span<const uint8_t>) {}
 void PacketManager::HandleSign(std::span<const uint8_t>) {}
 void PacketManager::HandleCourseMap(std::span<const uint8_t>) {}
 void PacketManager::HandleBookHeader(std::span<const uint8_t>) {}
-void PacketManager::HandleSellList(std::span<const uint8_t>) {}
 void PacketManager::HandleBookHeaderNew(std::span<const uint8_t>) {}

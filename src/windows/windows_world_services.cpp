@@ -4,6 +4,7 @@
 #include "windows/windows_journal.h"
 #include "windows/windows_object_windows.h"
 #include "windows/windows_party_list.h"
+#include "windows/windows_shop_gump.h"
 #include "windows/windows_stack_gump.h"
 #include "world/world_object_windows.h"
 #include "world/world_text_services.h"
@@ -75,5 +76,6 @@ void InstallWorldWindowServices() {
     SetObjectWindowServices(&g_WindowsForObjects);
     InstallContainerWindows();
     InstallStackWindows();
+    InstallShopWindows();
     SetWorldTextServices(&g_WindowsForTexts);
 }

@@ -4,6 +4,7 @@
 #include "shard/demo_heath.h"
 #include "shard/demo_party.h"
 #include "shard/demo_questions.h"
+#include "shard/demo_shop.h"
 #include "shard/demo_sounds.h"
 #include "shard/demo_speech.h"
 
@@ -231,7 +232,10 @@ Script DemoScenario() {
         }
         return out;
     });
-    script.On(0xAD, [](ClientMessage& m) { return DemoSpeechEcho(m.Bytes()); });
+    script.On(0xAD, [moves](ClientMessage& m) { return DemoSpeechAndShop(*moves, m.Bytes()); });
+    auto shop = std::make_shared<DemoShop>();
+    script.On(0x3B, [shop, moves](ClientMessage& m) { return DemoBuy(*shop, *moves, m); });
+    script.On(0x9F, [moves](ClientMessage& m) { return DemoSell(*moves, m); });
     auto chat = std::make_shared<DemoChat>();
     script.On(0xB5, [chat](ClientMessage& m) { return DemoOpenChat(*chat, m.Bytes()); });
     script.On(0xB3, [chat](ClientMessage& m) { return DemoChatCommand(*chat, m.Bytes()); });

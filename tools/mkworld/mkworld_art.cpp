@@ -50,6 +50,7 @@ void writeArt(WorldWriter& out, const WorldOptions& options) {
     addPickerGumps(gumps, options.seed);
     addPaperdollGumps(gumps);
     addPartyGumps(gumps);
+    addShopGumps(gumps, options.seed);
     addEffectGumps(gumps, options.seed);
     fixtures::IndexDataDescription gumpArt;
     gumpArt.entryCount = kGumpEntries;

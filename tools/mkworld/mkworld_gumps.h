@@ -13,6 +13,8 @@ void addPickerGumps(GumpPictures& out, uint32_t seed);
 void addPaperdollGumps(GumpPictures& out);
 // The party window's buttons.
 void addPartyGumps(GumpPictures& out);
+// The shop and bill windows.
+void addShopGumps(GumpPictures& out, uint32_t seed);
 // The lightning bolts and the snow flakes' art.
 void addEffectGumps(GumpPictures& out, uint32_t seed);
 
