@@ -1,5 +1,6 @@
-// Handlers of the vendor's lists and the end of a deal: 0x74 prices the stock container's items,
-// 0x9E opens the sell form, 0x3B goes on with or ends a deal. Counts and lengths from the server
+// Handlers of the vendor's lists, the end of a deal and secure trade: 0x74 prices the stock
+// container's items, 0x9E opens the sell form, 0x3B goes on with or ends a deal, 0x6F opens,
+// confirms and closes a trade. Counts and lengths from the server
 // are bounded by the message and by the lists they index.
 #include "core/report_log.h"
 #include "gump/gump_manager.h"
@@ -7,8 +8,10 @@
 #include "platform/app.h"
 #include "session/handlers_catalogue.h"
 #include "windows/windows_shop_gump.h"
+#include "windows/windows_trade_gump.h"
 #include "world/world_defs.h"
 #include "world/world_items.h"
+#include "world/world_mobile.h"
 #include "world/world_object_manager.h"
 
 #include <string>
@@ -135,5 +138,38 @@ void PacketManager::HandleEndBuy(std::span<const uint8_t> message) {
             delete shop;
             g_Quitting = was;
         }
+    }
+}
+
+void PacketManager::HandleSecureTrade(std::span<const uint8_t> message) {
+    ByteReader fields = Packet::Fields(message);
+    const uint8_t action = fields.ReadU8();
+    const uint32_t serial = fields.ReadU32BE();
+    const uint32_t first = fields.ReadU32BE();
+    const uint32_t second = fields.ReadU32BE();
+    if (!fields.Ok()) return Packet::ReportShort(message, "PacketManager::HandleSecureTrade");
+    // The name is optional and may lack its terminator: it ends with the message.
+    const uint8_t hasName = fields.Remaining() > 0 ? fields.ReadU8() : 0;
+    const std::string name = hasName != 0 ? nameFrom(fields.ReadBytes(fields.Remaining())) : std::string();
+    switch (action) {
+    case 0: {
+        CObj* const partner = CObjectManager::FindObject(serial);
+        if (partner == nullptr || !partner->IsMobile()) return;
+        // One trade per partner: a second opening replaces the first.
+        if (CGump* open = static_cast<CMobile*>(partner)->GetTradeWindow();
+            open != nullptr && VH_GUMP_VALID(open))
+            delete open;
+        CGumpManager::AddGump(new CTradeGump(partner, first, second, hasName != 0 ? name.c_str() : nullptr),
+                              nullptr, 0);
+        return;
+    }
+    case 1:
+        if (CTradeGump* trade = FindTradeWindowOf(serial)) delete trade;
+        return;
+    case 2:
+        if (CTradeGump* trade = FindTradeWindowOf(serial)) trade->SetAcceptState(first != 0, second != 0);
+        return;
+    default:
+        return;
     }
 }

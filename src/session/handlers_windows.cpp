@@ -4,7 +4,6 @@
 
 void PacketManager::HandleMapPin(std::span<const uint8_t>) {}
 void PacketManager::HandleBookPages(std::span<const uint8_t>) {}
-void PacketManager::HandleSecureTrade(std::span<const uint8_t>) {}
 void PacketManager::HandleBulletinBoard(std::span<const uint8_t>) {}
 void PacketManager::HandlePaperdoll(std::span<const uint8_t>) {}
 void PacketManager::HandleSign(std::span<const uint8_t>) {}

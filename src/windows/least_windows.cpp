@@ -41,7 +41,6 @@ void RedrawPlayerStatusGumps(const CPlayerMobile*) {}
 
 void ObjectWindows::WornItemsChanged(CMobile&) {}
 void ObjectWindows::DeleteMapWindow(CMapItem&) {}
-void ObjectWindows::MobileDestroyed(CMobile&) {}
 void ObjectWindows::RebuildRadar() {}
 bool ObjectWindows::BringMapWindowToFront(CMapItem&) {
     return false;

@@ -2,6 +2,7 @@
 // quantity arithmetic of the shopping list, and the deal it sends.
 #include "windows/windows_shop_gump.h"
 
+#include "core/pointer_registry.h"
 #include "core/time_source.h"
 #include "gump/gump_button.h"
 #include "gump/gump_frame_art.h"
@@ -153,7 +154,8 @@ CShopGump::~CShopGump() {
             resale->ReleaseContents();
         }
     }
-    if (bill != nullptr) {
+    // A bill that someone else already deleted is no longer registered.
+    if (bill != nullptr && PointerRegistry::IsLivePtr(bill)) {
         CGump* const partner = bill;
         bill = nullptr;
         if (partner->IsBillGump()) static_cast<CBillGump*>(partner)->shop = nullptr;

@@ -1,6 +1,6 @@
 // The shop's windows: the buy and sell lists on parchment in a bronze frame, their bills with the
 // total and the signature line, the scroll thumb, the plus and minus buttons and the divider
-// between list lines.
+// between list lines; and the secure trade window with its two offer panes and accept boxes.
 #include "mkworld_gumps.h"
 
 #include <string_view>
@@ -57,6 +57,19 @@ Image16 sign(bool plus) {
     return image;
 }
 
+Image16 acceptBox(bool ticked, int brighter) {
+    Image16 image(16, 16);
+    fillRect(image, 0, 0, 16, 16, flat(plus(kBronzeDark, static_cast<float>(brighter))));
+    fillRect(image, 2, 2, 14, 14, flat(plus(kParchment, static_cast<float>(brighter))));
+    if (ticked) {
+        Mask tick(16, 16);
+        fillCapsule(tick, {4, 8}, {7, 11}, 1.2f);
+        fillCapsule(tick, {7, 11}, {12, 4}, 1.2f);
+        paintFlat(image, tick, flat({4, 14, 4}));
+    }
+    return image;
+}
+
 } // namespace
 
 void addShopGumps(GumpPictures& out, uint32_t seed) {
@@ -81,6 +94,17 @@ void addShopGumps(GumpPictures& out, uint32_t seed) {
     out.push_back({57, left});
     out.push_back({58, middle});
     out.push_back({59, right});
+
+    // The trade window: the own offer's pane at (46, 88), the partner's at (192, 71).
+    Image16 trade = panel(320, 240, seed + 2150, 60, 232, "SECURE TRADE");
+    out.push_back({2150, trade});
+    Image16 pane = noiseFill(110, 66, kSlate, 1.5f, 8.0f, seed + 82, true);
+    bevel(pane, 0, 0, 109, 65, 2);
+    out.push_back({82, pane});
+    out.push_back({2151, acceptBox(false, 0)});
+    out.push_back({2152, acceptBox(false, 3)});
+    out.push_back({2153, acceptBox(true, 0)});
+    out.push_back({2154, acceptBox(true, 3)});
 }
 
 } // namespace mkworld
