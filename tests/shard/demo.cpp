@@ -7,6 +7,7 @@
 #include "shard/demo_shop.h"
 #include "shard/demo_sounds.h"
 #include "shard/demo_speech.h"
+#include "shard/demo_trade.h"
 
 namespace shard {
 
@@ -217,7 +218,11 @@ Script DemoScenario() {
     script.On(0xAC, [](ClientMessage& m) { return DemoQueryAnswer(m); });
     auto moves = std::make_shared<DemoItemMoves>();
     script.On(0x07, [moves](ClientMessage& m) { return DemoLift(*moves, m.U32(1), m.U16(5)); });
-    script.On(0x08, [moves, walker](ClientMessage& m) { return DemoDrop(*moves, *walker, m); });
+    auto trade = std::make_shared<DemoTrade>();
+    script.On(0x08, [trade, moves, walker](ClientMessage& m) {
+        return DemoDropOrTrade(*trade, *moves, *walker, m);
+    });
+    script.On(0x6F, [trade, moves](ClientMessage& m) { return DemoTradeAnswer(*trade, *moves, m); });
     // A script has one pulse: the slime steps on each, the sky on every second.
     static_assert(kDemoSkyPace == 2 * kSlimePace);
     auto sky = std::make_shared<DemoSky>();
