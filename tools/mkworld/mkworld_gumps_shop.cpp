@@ -22,8 +22,11 @@ Image16 panel(int width, int height, uint32_t seed, int wellTop, int wellBottom,
     bevel(image, 0, 0, width - 1, height - 1, 3);
     const Image16 paper = noiseFill(width - 16, height - 16, kParchment, 1.5f, 14.0f, seed + 1, true);
     image.blend(paper, 8, 8);
-    fillRect(image, 28, wellTop, 230, wellBottom, flat(mix(kParchment, kIvory, 0.5f)));
-    fillRect(image, 236, wellTop, 250, wellBottom, flat(kBronzeLight));
+    // A window without a list (wellBottom at wellTop) is plain parchment.
+    if (wellBottom > wellTop) {
+        fillRect(image, 28, wellTop, 230, wellBottom, flat(mix(kParchment, kIvory, 0.5f)));
+        fillRect(image, 236, wellTop, 250, wellBottom, flat(kBronzeLight));
+    }
     const TextStyle heading{GlyphScale::Small, {10, 6, 2}, {6, 3, 1}, false, 0};
     drawTextCentred(image, 0, 14, width, 14 + textHeight(GlyphScale::Small), title, heading);
     return image;
@@ -96,7 +99,7 @@ void addShopGumps(GumpPictures& out, uint32_t seed) {
     out.push_back({59, right});
 
     // The trade window: the own offer's pane at (46, 88), the partner's at (192, 71).
-    Image16 trade = panel(320, 240, seed + 2150, 60, 232, "SECURE TRADE");
+    Image16 trade = panel(320, 240, seed + 2150, 0, 0, "SECURE TRADE");
     out.push_back({2150, trade});
     Image16 pane = noiseFill(110, 66, kSlate, 1.5f, 8.0f, seed + 82, true);
     bevel(pane, 0, 0, 109, 65, 2);
