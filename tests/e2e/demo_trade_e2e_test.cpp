@@ -5,6 +5,7 @@
 // proposes (0x6F action 2 with the expected bytes) and the shard completes the trade, which
 // closes the window.
 #include "client_process_sandbox.h"
+#include "demo_villager_script.h"
 #include "screen_golden.h"
 #include "shard/demo.h"
 #include "shard/demo_shop.h"
@@ -31,15 +32,7 @@ protected:
     void SetUp() override { openShard(); }
 
     shard::Script script() {
-        const shard::ShardEntry demo{0, "Demo", 0, 0, shard::kLoopback};
-        const std::string characters[] = {shard::kDemoCharacter};
         shard::Script s;
-        for (const uint8_t id :
-             {0x01, 0x02, 0x03, 0x06, 0x09, 0x34, 0xA4, 0xA7, 0xAD, 0xB6, 0xBB, 0xBD, 0xBF, 0xC8})
-            s.Ignore(id);
-        s.On(0x73, [](shard::ClientMessage& m) {
-            return std::vector<shard::Message>{shard::KeepAliveAnswer(m.U8(1))};
-        });
         auto moves = std::make_shared<shard::DemoItemMoves>();
         auto trade = std::make_shared<shard::DemoTrade>();
         trade->open = true;
@@ -56,22 +49,9 @@ protected:
         offered.x = 20;
         offered.y = 20;
         offered.container = shard::kDemoOwnTradeBox;
-        const shard::PlayerStart& p = shard::kDemoPlayer;
-        s.AcceptLogin()
-            .Expect(0x80)
-            .Send(shard::ServerList(1, std::span(&demo, 1)))
-            .Expect(0xA0)
-            .Relay(shard::kDemoRelayKey)
-            .RelayedGame()
-            .Expect(0x91)
-            .Send(shard::CharacterList(characters, shard::kDemoStarts))
-            .Expect(0x5D)
-            .Send(shard::LoginConfirm(p))
-            .Send(shard::LoginComplete())
-            .Send(shard::MobileIncoming({p.serial, p.body, p.x, p.y, p.z, p.direction, 0, 0, 1},
-                                        shard::kDemoPlayerWorn))
-            .Send(shard::MobileIncoming(shard::kDemoMobiles[0].mobile, shard::kDemoMobiles[0].worn))
-            .Send(shard::AddToContainer({shard::kDemoOwnTradeBox, 3701, 0, 1, 0, 0, p.serial, 0}))
+        vhtest::VillagerScriptStart(s)
+            .Send(shard::AddToContainer(
+                {shard::kDemoOwnTradeBox, 3701, 0, 1, 0, 0, shard::kDemoPlayer.serial, 0}))
             .Send(shard::AddToContainer(
                 {shard::kDemoVillagerTradeBox, 3701, 0, 1, 0, 0, shard::kDemoVendor, 0}))
             .Send(shard::AddToContainer(offered))
@@ -96,30 +76,6 @@ protected:
         return said_;
     }
 
-    vhtest::ScreenFrame frame(const std::string& name) {
-        const std::filesystem::path path = dir_ / (name + ".ppm");
-        input("frames 2\ndump " + path.string() + "\n");
-        vhtest::ScreenFrame shot;
-        for (int i = 0; i < 1000 && shot.width == 0; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            shot = vhtest::readScreenPpm(path);
-        }
-        if (const char* keep = std::getenv("VH_E2E_KEEP_FRAMES"))
-            std::filesystem::copy_file(path, std::filesystem::path(keep) / (name + ".ppm"),
-                                       std::filesystem::copy_options::overwrite_existing);
-        return shot;
-    }
-
-    static vhtest::ScreenFrame crop(const vhtest::ScreenFrame& shot, int left, int top, int width,
-                                    int height) {
-        vhtest::ScreenFrame out{width, height, {}};
-        for (int y = top; y < top + height; ++y) {
-            const auto row = shot.rgb.begin() + (static_cast<ptrdiff_t>(y) * shot.width + left) * 3;
-            out.rgb.insert(out.rgb.end(), row, row + width * 3);
-        }
-        return out;
-    }
-
     std::mutex mutex_;
     std::vector<Bytes> said_;
 };
@@ -128,16 +84,12 @@ TEST_F(DemoTradeE2E, TheVillagersTradeShowsBothOffersAndThePlayersAcceptComplete
     shard_->Start(script());
     startClient("e2e.trade." + std::to_string(getpid()));
     ASSERT_GT(client_, 0);
-    input("frames 10\ntext demo\nkey return\n");
-    ASSERT_TRUE(shardSaid("send 0xA8")) << clientSaid();
-    input("frames 10\nkey return\n");
-    ASSERT_TRUE(shardSaid("send 0xA9")) << clientSaid();
-    input("frames 10\nkey return\n");
+    logInByKeys(2);
     ASSERT_TRUE(shardSaid("send 0x6F", 2)) << clientSaid();
     input("move 20 460\nframes 10\n");
-    const vhtest::ScreenFrame open = frame("trade_open");
+    const vhtest::ScreenFrame open = dumpFrame("trade_open");
     ASSERT_EQ(open.width, 640) << clientSaid();
-    vhtest::expectScreenGolden("trade_open", crop(open, 0, 0, kTradeWidth, kTradeHeight), {});
+    vhtest::expectScreenGolden("trade_open", vhtest::cropScreen(open, 0, 0, kTradeWidth, kTradeHeight), {});
 
     // The player's box: the click proposes, the shard completes the trade and closes the window.
     input("move 60 37\nframes 1\ndown 60 37\nup 60 37\nframes 4\n");
@@ -148,10 +100,10 @@ TEST_F(DemoTradeE2E, TheVillagersTradeShowsBothOffersAndThePlayersAcceptComplete
     };
     EXPECT_EQ(said(), expected);
     input("move 20 460\nframes 10\n");
-    const vhtest::ScreenFrame closed = frame("trade_closed");
+    const vhtest::ScreenFrame closed = dumpFrame("trade_closed");
     ASSERT_EQ(closed.width, 640) << clientSaid();
-    EXPECT_NE(crop(closed, 0, 0, kTradeWidth, kTradeHeight).rgb,
-              crop(open, 0, 0, kTradeWidth, kTradeHeight).rgb);
+    EXPECT_NE(vhtest::cropScreen(closed, 0, 0, kTradeWidth, kTradeHeight).rgb,
+              vhtest::cropScreen(open, 0, 0, kTradeWidth, kTradeHeight).rgb);
     input("close\n");
     EXPECT_EQ(vhtest::waitExit(client_), 0) << clientSaid();
     client_ = -1;
