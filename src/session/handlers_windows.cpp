@@ -38,13 +38,9 @@ void openPaperdoll(CMobile& mobile, const std::string& title, uint8_t flags) {
 
 } // namespace
 
-void PacketManager::HandleEndBuy(std::span<const uint8_t>) {}
 void PacketManager::HandleMapPin(std::span<const uint8_t>) {}
-void PacketManager::HandleSecureTrade(std::span<const uint8_t>) {}
 void PacketManager::HandleBulletinBoard(std::span<const uint8_t>) {}
-void PacketManager::HandleBuyList(std::span<const uint8_t>) {}
 void PacketManager::HandleCourseMap(std::span<const uint8_t>) {}
-void PacketManager::HandleSellList(std::span<const uint8_t>) {}
 void PacketManager::HandlePaperdoll(std::span<const uint8_t> message) {
     ByteReader fields = Packet::Fields(message);
     const uint32_t serial = fields.ReadU32BE();

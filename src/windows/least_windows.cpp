@@ -37,7 +37,6 @@ void CRadarGump::Update() {}
 void CRadarGump::BlinkCenter() {}
 
 void ObjectWindows::DeleteMapWindow(CMapItem&) {}
-void ObjectWindows::MobileDestroyed(CMobile&) {}
 void ObjectWindows::RebuildRadar() {}
 bool ObjectWindows::BringMapWindowToFront(CMapItem&) {
     return false;

@@ -108,7 +108,7 @@ void InstallGumpWindowServices() {
         return now - asBark(bark).creationTime > asBark(bark).lifetime;
     };
     windows.restackBarkChain = restackBarkChain;
-    windows.shopBill = [](const CGump* shop) { return static_cast<const CShopGump*>(shop)->bill; };
+    windows.shopBill = [](const CGump* shop) -> CGump* { return static_cast<const CShopGump*>(shop)->bill; };
     windows.closeGenericByServer = [](CGump* gump, uint32_t type, uint32_t button) {
         static_cast<GenericGump*>(gump)->CloseByServer(type, button);
     };

@@ -7,6 +7,7 @@
 #include "windows/windows_container_gump.h"
 #include "windows/windows_drag_gump.h"
 #include "windows/windows_paperdoll_gump.h"
+#include "windows/windows_shop_gump.h"
 #include "world/world_items.h"
 #include "world/world_object_manager.h"
 
@@ -16,6 +17,17 @@ CContainerGump* windowOf(const CContainerObj& container) {
     CGump* const gump = container.GetOpenGump();
     if (gump == nullptr || !VH_GUMP_VALID(gump) || !gump->IsContainerGump()) return nullptr;
     return static_cast<CContainerGump*>(gump);
+}
+
+// A stock container's item changed: the vendor's buy windows whose deal is not pending follow.
+void stockChanged(const CContainerObj& container, const CDynamicItem& item) {
+    const CContainerObj* const vendor = container.GetOwner();
+    if (vendor == nullptr || !vendor->IsMobile()) return;
+    for (CShopGump* shop : ShopWindowsOf(vendor)) {
+        if (shop->dealPending) continue;
+        shop->UpdateShoppingListItem(item.GetSerial());
+        shop->RebuildList();
+    }
 }
 
 void deleteWindow(CGump* gump) {
@@ -28,9 +40,11 @@ void deleteWindow(CGump* gump) {
 
 void ObjectWindows::ItemAddedToContainer(CContainerObj& container, CDynamicItem& item) {
     if (CContainerGump* window = windowOf(container)) window->PlaceItem(item);
+    stockChanged(container, item);
 }
 
 void ObjectWindows::ItemLeftContainer(CContainerObj& container, CDynamicItem& item) {
+    stockChanged(container, item);
     CContainerGump* const window = windowOf(container);
     if (window == nullptr) return;
     if (window->hotItem == &item) window->hotItem = nullptr;
@@ -40,6 +54,7 @@ void ObjectWindows::ItemLeftContainer(CContainerObj& container, CDynamicItem& it
 
 void ObjectWindows::ObjectLeftWorld(CDynamicItem& item) {
     if (item.stackGump != nullptr && VH_GUMP_VALID(item.stackGump)) delete item.stackGump;
+    for (CShopGump* shop : ShopWindowsOf(&item)) delete shop;
 }
 
 void ObjectWindows::ObjectDestroyed(CDynamicItem& item) {

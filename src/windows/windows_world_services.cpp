@@ -6,6 +6,7 @@
 #include "windows/windows_options_gump.h"
 #include "windows/windows_paperdoll_gump.h"
 #include "windows/windows_party_list.h"
+#include "windows/windows_shop_gump.h"
 #include "windows/windows_stack_gump.h"
 #include "windows/windows_status_gump.h"
 #include "world/world_object_windows.h"
@@ -81,5 +82,6 @@ void InstallWorldWindowServices() {
     InstallStackWindows();
     InstallStatusWindows();
     InstallOptionsWindow();
+    InstallShopWindows();
     SetWorldTextServices(&g_WindowsForTexts);
 }

@@ -127,6 +127,22 @@ protected:
     // Appends lines to the client's input script.
     void input(const std::string& lines) { std::ofstream(script(), std::ios::app) << lines; }
 
+    // The frame presented after two more, read back (empty when none came in time); a copy goes to
+    // the folder VH_E2E_KEEP_FRAMES names.
+    ScreenFrame dumpFrame(const std::string& name) {
+        const std::filesystem::path path = dir_ / (name + ".ppm");
+        input("frames 2\ndump " + path.string() + "\n");
+        ScreenFrame shot;
+        for (int i = 0; i < 1000 && shot.width == 0; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            shot = readScreenPpm(path);
+        }
+        if (const char* keep = std::getenv("VH_E2E_KEEP_FRAMES"); keep != nullptr && shot.width != 0)
+            std::filesystem::copy_file(path, std::filesystem::path(keep) / (name + ".ppm"),
+                                       std::filesystem::copy_options::overwrite_existing);
+        return shot;
+    }
+
     // Account, shard and character chosen by keys, up to the client's entry into the world.
     void logInByKeys(size_t mobiles = 1) {
         input("frames 10\ntext demo\nkey return\n");

@@ -4,8 +4,10 @@
 #include "shard/demo_heath.h"
 #include "shard/demo_party.h"
 #include "shard/demo_questions.h"
+#include "shard/demo_shop.h"
 #include "shard/demo_sounds.h"
 #include "shard/demo_speech.h"
+#include "shard/demo_trade.h"
 
 namespace shard {
 
@@ -219,7 +221,11 @@ Script DemoScenario() {
     script.On(0xAC, [](ClientMessage& m) { return DemoQueryAnswer(m); });
     auto moves = std::make_shared<DemoItemMoves>();
     script.On(0x07, [moves](ClientMessage& m) { return DemoLift(*moves, m.U32(1), m.U16(5)); });
-    script.On(0x08, [moves, walker](ClientMessage& m) { return DemoDrop(*moves, *walker, m); });
+    auto trade = std::make_shared<DemoTrade>();
+    script.On(0x08, [trade, moves, walker](ClientMessage& m) {
+        return DemoDropOrTrade(*trade, *moves, *walker, m);
+    });
+    script.On(0x6F, [trade, moves](ClientMessage& m) { return DemoTradeAnswer(*trade, *moves, m); });
     script.On(0x13, [moves](ClientMessage& m) { return DemoEquip(*moves, m); });
     // A script has one pulse: the slime steps on each, the sky on every second.
     static_assert(kDemoSkyPace == 2 * kSlimePace);
@@ -235,7 +241,10 @@ Script DemoScenario() {
         }
         return out;
     });
-    script.On(0xAD, [](ClientMessage& m) { return DemoSpeechEcho(m.Bytes()); });
+    script.On(0xAD, [moves](ClientMessage& m) { return DemoSpeechAndShop(*moves, m.Bytes()); });
+    auto shop = std::make_shared<DemoShop>();
+    script.On(0x3B, [shop, moves](ClientMessage& m) { return DemoBuy(*shop, *moves, m); });
+    script.On(0x9F, [moves](ClientMessage& m) { return DemoSell(*moves, m); });
     auto fight = std::make_shared<DemoFight>();
     script.On(0x34, [fight](ClientMessage& m) { return DemoMobileQuery(*fight, m.U8(5), m.U32(6)); });
     script.On(0x72, [](ClientMessage& m) { return DemoWarMode(m); });

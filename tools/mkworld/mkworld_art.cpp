@@ -53,6 +53,7 @@ void writeArt(WorldWriter& out, const WorldOptions& options) {
     addPaperdollGumps(gumps);
     addPartyGumps(gumps);
     addOptionsGumps(gumps, options.seed);
+    addShopGumps(gumps, options.seed);
     addEffectGumps(gumps, options.seed);
     addChatGumps(gumps, options.seed);
     fixtures::IndexDataDescription gumpArt;

@@ -48,6 +48,14 @@ Image16 apple() {
     return image;
 }
 
+Image16 bread() {
+    Image16 image(16, 10);
+    shadedEllipse(image, {8, 5.5f}, 7.5f, 4.2f, {16, 9, 3}, {29, 20, 9});
+    for (int x : {4, 8, 12}) image.set(x, 3, flat({12, 7, 2}));
+    outline(image);
+    return image;
+}
+
 Image16 potion() {
     Image16 image(10, 18);
     Mask glass(image.width, image.height);
@@ -131,6 +139,7 @@ std::vector<StaticPicture> itemArt(uint32_t) {
          coins(26, 18, {{6, 13}, {13, 14}, {20, 13}, {9, 10}, {16, 10}, {12, 6}, {19, 7}, {7, 6}})});
     art.push_back({ids::kApple, apple()});
     art.push_back({ids::kPotion, potion()});
+    art.push_back({ids::kBread, bread()});
     art.push_back({ids::kSword, sword()});
     art.push_back({ids::kTunic, tunic()});
     art.push_back({ids::kHair, hair()});

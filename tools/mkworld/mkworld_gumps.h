@@ -19,6 +19,8 @@ void addPaperdollGumps(GumpPictures& out);
 void addOptionsGumps(GumpPictures& out, uint32_t seed);
 // The party window's buttons.
 void addPartyGumps(GumpPictures& out);
+// The shop and bill windows.
+void addShopGumps(GumpPictures& out, uint32_t seed);
 // The lightning bolts and the snow flakes' art.
 void addEffectGumps(GumpPictures& out, uint32_t seed);
 // The chat family's buttons and minimised look, and the escalation window.

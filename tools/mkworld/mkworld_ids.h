@@ -59,6 +59,8 @@ constexpr uint16_t kPotion = 1101;
 constexpr uint16_t kSword = 1102;
 constexpr uint16_t kTunic = 1103;
 constexpr uint16_t kHair = 1104;
+// The villager's bread.
+constexpr uint16_t kBread = 1106;
 constexpr uint16_t kBackpack = 3701;
 // One coin, a few, a heap: drawn by amount.
 constexpr uint16_t kGoldFirst = 3821; // 3821-3823

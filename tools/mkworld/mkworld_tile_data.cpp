@@ -86,6 +86,7 @@ std::vector<ItemRows> itemRows() {
         {ids::kGoldFirst, ids::kGoldFirst + 2, item(kTileStackable | kTileArticleA, 0, "gold coin%s%")},
         {ids::kApple, ids::kApple, item(kTileStackable | kTileArticleAn, 0, "apple%s%")},
         {ids::kPotion, ids::kPotion, item(kTilePartialHue | kTileArticleA, 0, "potion")},
+        {ids::kBread, ids::kBread, item(kTileStackable | kTileArticleA, 0, "loa%ves/f% of bread")},
         {ids::kSword, ids::kSword, worn(0, ids::kLayerOneHanded, ids::kAnimSword, "sword")},
         {ids::kTunic, ids::kTunic, worn(kTilePartialHue, ids::kLayerShirt, ids::kAnimTunic, "tunic")},
         {ids::kHair, ids::kHair, worn(0, ids::kLayerHair, ids::kAnimHair, "hair")},
