@@ -83,5 +83,7 @@ void writeLights(WorldWriter& out);
 void writeSounds(WorldWriter& out);
 // The intro's test movie and its subtitle.
 void writeIntroMovie(WorldWriter& out);
+// "credits.dat" and its songs.
+void writeCredits(WorldWriter& out);
 
 } // namespace mkworld
