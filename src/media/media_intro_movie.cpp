@@ -30,6 +30,7 @@ constexpr uint16_t kStartUpSong = 8;
 
 int32_t g_pumpCount = 0;
 bool g_quitAsked = false;
+bool g_closeAsked = false;
 int g_quitCode = 0;
 plat::Surface16 g_target;
 
@@ -71,7 +72,11 @@ int IntroPumpMessages() {
     case plat::WM_RBUTTONDOWN:
         return 1;
     case plat::WM_SYSCOMMAND:
-        if ((msg.wParam & 0xFFF0) == plat::SC_CLOSE) return 1;
+        // Closing the window ends the intro, and then the window closes as it was asked to.
+        if ((msg.wParam & 0xFFF0) == plat::SC_CLOSE) {
+            g_closeAsked = true;
+            return 1;
+        }
         break;
     case plat::WM_PAINT:
         clearTarget();
@@ -89,6 +94,16 @@ void PlayIntroMovie() {
     if (window == nullptr || plat::isHidden(window) || plat::isMinimized(window)) return;
     const std::string path = findMovie(kIntroFile);
     if (path.empty()) return;
+    // At start-up the window's first size, which makes the back buffer, may still be queued.
+    plat::Msg msg;
+    while (!BackBufferSurface().valid() && plat::peek(msg, true)) {
+        if (msg.message == plat::WM_QUIT) {
+            plat::postQuit(static_cast<int>(msg.wParam));
+            return;
+        }
+        plat::translate(msg);
+        plat::dispatch(msg);
+    }
     g_target = BackBufferSurface();
     if (!g_target.valid()) return;
 
@@ -105,6 +120,7 @@ void PlayIntroMovie() {
     const bool musicWasOn = g_ConfigOptions.music;
     g_pumpCount = 0;
     g_quitAsked = false;
+    g_closeAsked = false;
     MusicManager::Enable(0);
 
     const std::string language = LanguageManager::getUserLanguageCodeString();
@@ -125,4 +141,5 @@ void PlayIntroMovie() {
         MusicManager::PlaySong(song != 0 ? song : kStartUpSong, true, true);
     }
     if (g_quitAsked) plat::postQuit(g_quitCode);
+    if (g_closeAsked) plat::post(window, plat::WM_SYSCOMMAND, plat::SC_CLOSE, 0);
 }

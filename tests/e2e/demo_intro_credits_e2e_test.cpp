@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -25,7 +26,7 @@ protected:
 
     vhtest::ScreenFrame shot() {
         const std::filesystem::path path = dir_ / ("frame" + std::to_string(frames_++) + ".ppm");
-        input("dump " + path.string() + "\n");
+        input("frames 1\ndump " + path.string() + "\n");
         vhtest::ScreenFrame frame;
         for (int i = 0; i < 1000 && frame.width == 0; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -75,6 +76,24 @@ TEST_F(DemoIntroCreditsE2E, TheIntroPlaysFromTheMenuAndAKeyEndsIt) {
     input("key escape\n");
     // Back at the main menu (its log-in panel; the pointer rests on the INTRO button).
     EXPECT_TRUE(findCrop("intro_back_to_menu", 130, 290, 450, 150, 400, 1500)) << clientSaid();
+    input("close\n");
+    EXPECT_EQ(vhtest::waitExit(client_), 0) << clientSaid();
+    client_ = -1;
+}
+
+// The install's first launch plays the intro at start-up; closing the window meanwhile ends the
+// intro and then the client, with exit code 0.
+TEST_F(DemoIntroCreditsE2E, TheFirstLaunchPlaysTheIntroAndAClosedWindowEndsTheClient) {
+    const std::filesystem::path settings = dir_ / "world" / "vh.cfg";
+    std::string text = vhtest::readFile(settings);
+    const std::string no = "ClientFirstLaunch=no";
+    ASSERT_NE(text.find(no), std::string::npos);
+    text.replace(text.find(no), no.size(), "ClientFirstLaunch=yes");
+    std::ofstream(settings, std::ios::binary) << text;
+    shard_->Start(shard::DemoScenario());
+    startClient("e2e.first." + std::to_string(getpid()));
+    ASSERT_GT(client_, 0);
+    EXPECT_TRUE(findCrop("intro_palette_ground", 0, 390, 160, 80, 400)) << clientSaid();
     input("close\n");
     EXPECT_EQ(vhtest::waitExit(client_), 0) << clientSaid();
     client_ = -1;
