@@ -315,8 +315,9 @@ int32_t solidIndex(const QmDctState& s, int8_t value) {
     return static_cast<int32_t>((product >> 16) >> 1) & 127;
 }
 
-void fillBlock(const QmDctState& s, const Target& t, int32_t mx, int32_t my, const int8_t y[4], int8_t cb,
-               int8_t cr) {
+// A solid macroblock (type 3), at either width: the writer of Target doubles it.
+void QmFillBlock(const QmDctState& s, const Target& t, int32_t mx, int32_t my, const int8_t y[4], int8_t cb,
+                 int8_t cr) {
     const uint32_t quarter[4] = {pixelOf(s, true, solidIndex(s, y[0]), solidIndex(s, cb), solidIndex(s, cr)),
                                  pixelOf(s, true, solidIndex(s, y[1]), solidIndex(s, cb), solidIndex(s, cr)),
                                  pixelOf(s, true, solidIndex(s, y[2]), solidIndex(s, cb), solidIndex(s, cr)),
@@ -413,8 +414,9 @@ void transformBlock(QmDctState& s, int block) {
     QmInverseTransform(s, out, pitch);
 }
 
-void copyBlock(const Target& t, const plat::Surface16& previous, int32_t mx, int32_t my, int32_t dx,
-               int32_t dy) {
+// A copy macroblock (type 4), at either width.
+void QmCopyBlock(const Target& t, const plat::Surface16& previous, int32_t mx, int32_t my, int32_t dx,
+                 int32_t dy) {
     // The source is kept inside the frame before, whatever the vector says.
     const int32_t sx = std::clamp(mx + dx, 0, std::max(0, t.width - 16));
     const int32_t sy = std::clamp(my + dy, 0, std::max(0, t.height - 16));
@@ -570,7 +572,7 @@ bool QmDecodeDctFrame(QmDctState& s, int32_t type, std::span<const uint8_t> payl
                     const size_t src = length == 3 ? (k < 4 ? 0 : k - 3) : k;
                     v[k] = static_cast<int8_t>(body[length == 12 ? 2 * src : src]);
                 }
-                fillBlock(s, t, mx, my, v, v[4], v[5]);
+                QmFillBlock(s, t, mx, my, v, v[4], v[5]);
             }
         }
         return true;
@@ -583,7 +585,7 @@ bool QmDecodeDctFrame(QmDctState& s, int32_t type, std::span<const uint8_t> payl
         if ((s.frameFlags & 1) == 0 && bits.read(1) != 0) {
             bits.skip(1);
             const int32_t dx = displacement(bits.read(4)), dy = displacement(bits.read(4));
-            if (previous.valid()) copyBlock(t, previous, mx, my, dx, dy);
+            if (previous.valid()) QmCopyBlock(t, previous, mx, my, dx, dy);
             continue;
         }
         for (int block = 0; block < 6; ++block) {
