@@ -78,6 +78,7 @@ void CreditsScreen::HandleLine(const char* text, uint32_t* colour, int32_t* font
             *font = g_defaultFont = std::atoi(value.c_str());
         } else if (key == "song") {
             songs.Add(static_cast<uint32_t>(std::atoi(value.c_str())));
+            haveSongs = true;
         } else {
             // Not a keyword: what follows it is read as the next keyword.
             at -= value.size();
@@ -124,7 +125,7 @@ void CreditsScreen::HandleMessage(const plat::Msg& msg) {
         done = true;
         return;
     case plat::MM_MCINOTIFY:
-        MusicManager::PlaySong(static_cast<uint16_t>(songs.Next()), true, false);
+        if (haveSongs) MusicManager::PlaySong(static_cast<uint16_t>(songs.Next()), true, false);
         return;
     default:
         plat::defWindowProc(msg.hwnd, msg.message, msg.wParam, msg.lParam);
@@ -192,7 +193,8 @@ void CreditsScreen::Draw() const {
 bool CreditsScreen::Run() {
     if (!Load()) return false;
     MusicManager::Stop();
-    MusicManager::PlaySong(static_cast<uint16_t>(songs.Current()), true, false);
+    // A file that names no song scrolls in silence.
+    if (haveSongs) MusicManager::PlaySong(static_cast<uint16_t>(songs.Current()), true, false);
     while (!done) Step();
     MusicManager::Stop();
     CApp::ClearScreen();

@@ -33,6 +33,7 @@ public:
     bool quit = false; // the window was closed or a quit came: it is asked again at the end
     std::vector<CreditsLine> lines;
     CycleList songs;
+    bool haveSongs = false;
     FrameTimer timer;
 
 private:
