@@ -65,5 +65,35 @@ int main(int argc, char** argv) {
     wide.width = 20;
     fixtures::putChunk(hostile, "KWZk", fixtures::buildKeyFrame(wide, std::vector<uint8_t>(20 * 8, 3)));
     ok = fixtures::writeBytes(out / "hostile", hostile) && ok;
+
+    // DCT frames: type 3, then type 4 with copies, then the accurate colour path, at 32 by 16.
+    fixtures::MovieDescription d;
+    d.width = 32;
+    d.height = 16;
+    for (int f = 0; f < 4; ++f) {
+        fixtures::DctPicture pic;
+        pic.type = f == 0 ? 3 : 4;
+        pic.accurate = f == 3;
+        pic.quality = 60 + f * 10;
+        for (int k = 0; k < 32 * 16; ++k)
+            pic.rgb.push_back(
+                {uint8_t(k % 32 * 8), uint8_t(k / 32 * 16), uint8_t(f < 2 ? 40 : (k * 7) % 256)});
+        d.dctFrames.push_back(pic);
+    }
+    ok = fixtures::writeMovie(out / "dct", d) && ok;
+    // DCT frames of an odd size with a negative one and a truncated one among them.
+    std::vector<uint8_t> odd;
+    fixtures::MovieDescription o = d;
+    o.width = 20;
+    o.height = 12;
+    for (auto& pic : o.dctFrames) pic.rgb.resize(20 * 12);
+    const std::vector<uint8_t> frame = fixtures::buildDctFrame(o, o.dctFrames[1], nullptr);
+    fixtures::putChunk(odd, "QM2f", frame);
+    fixtures::putChunk(odd, "MQMf", fixtures::buildDctFrame(o, o.dctFrames[0], nullptr));
+    std::vector<uint8_t> negative = frame;
+    negative[1] = 0xFF;
+    fixtures::putChunk(odd, "QM2f", negative);
+    fixtures::putChunk(odd, "QM2f", std::span<const uint8_t>(frame.data(), frame.size() / 2));
+    ok = fixtures::writeBytes(out / "dct_hostile", odd) && ok;
     return ok ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 
 #include "app/app_entry.h"
 #include "app/app_main_window.h"
+#include "gump/gump_mouse_manager.h"
 #include "media/media_services.h"
 #include "world/world_defs.h"
 #include "world/world_map_manager.h"
@@ -42,6 +43,7 @@ void InstallMediaServices() {
     };
     services.shutdownStarted = [] { return g_ShutdownStarted != 0; };
     services.notifyWindow = [] { return g_hMainWnd; };
+    services.enableSoftwareCursor = [](bool on) { MouseManager::EnableSoftwareCursor(on); };
     SetMediaServices(services);
 }
 

@@ -37,6 +37,9 @@ void QmVideoOpen(QmPlayerContext& ctx) {
     if (p.audioOnly) return;
     if ((p.flags & kQmKeepColourAdjust) == 0) p.colourAdjust = 100;
     ctx.palette.colourAdjust = p.colourAdjust;
+    const plat::PixelFormat format =
+        (p.flags & kQmCallerBuffers) != 0 ? p.callerBuffers[0].format : p.target.format;
+    movie::QmBuildColourTables(ctx.dct, format, (p.flags & kQmDoubleWidth) != 0, p.colourAdjust);
     ctx.videoOpen = true;
 }
 
@@ -218,6 +221,26 @@ void QmDecodeVideoFrame(QmPlayerContext& ctx, const QmEntry& entry) {
         QmBuildPaletteTable(ctx.palette, ctx.frame[0].format, doubled);
     } else if (entry.kind == 2) {
         if (!QmDecodePalettedDelta(ctx.palette, payload) || !frameSurfaces(ctx)) return;
+    } else if (entry.kind == 3 || entry.kind == 4) {
+        int32_t w = 0, h = 0;
+        if (!QmDctFrameSize(payload, &w, &h)) {
+            VHReport::warning("QmDecodeVideoFrame: frame %d has a bad size.\n", entry.frame);
+            return;
+        }
+        // The frame surfaces keep the first picture's size.
+        if (ctx.palette.width == 0) {
+            ctx.palette.width = w;
+            ctx.palette.height = h;
+        } else if (w != ctx.palette.width || h != ctx.palette.height) {
+            VHReport::warning("QmDecodeVideoFrame: frame %d changes the size; it is not decoded.\n",
+                              entry.frame);
+            return;
+        }
+        if (!frameSurfaces(ctx)) return;
+        p.frameWidth = w;
+        p.frameHeight = h;
+        QmDecodeDctFrame(ctx.dct, entry.kind, payload, ctx.frame[0], ctx.frame[1]);
+        return;
     } else {
         VHReport::warning("QmDecodeVideoFrame: frame %d of type %d is not decoded.\n", entry.frame,
                           entry.kind);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "media/media_movie_audio.h"
+#include "media/media_movie_dct.h"
 #include "media/media_movie_palette.h"
 #include "media/media_movie_player.h"
 #include "platform/audio.h"
@@ -112,6 +113,7 @@ struct QmPlayerContext {
     QmAudioDecoder decoder;
     QmAudioOut out;
     QmPaletteState palette;
+    QmDctState dct;
     plat::Dib frames[2];
     plat::Surface16 frame[2]; // current, previous
     bool videoOpen = false;

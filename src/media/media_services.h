@@ -20,6 +20,8 @@ struct MediaServices {
     bool (*shutdownStarted)() = [] { return false; };
     // The window that the end of a song is reported to (MM_MCINOTIFY).
     plat::HWND (*notifyWindow)() = []() -> plat::HWND { return nullptr; };
+    // The software pointer on or off, for the intro.
+    void (*enableSoftwareCursor)(bool on) = [](bool) {};
 };
 
 void SetMediaServices(const MediaServices& services);

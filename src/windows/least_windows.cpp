@@ -29,10 +29,6 @@ void CreationScreens::OpenProfession() {
                           LoginScreen::CharacterSelection, true, false);
 }
 void CreationScreens::CloseAll() {}
-void CreditsScreen::Run() {
-    LoginScreens::ShowBox("The credits screen is not part of this client yet.", LoginScreen::None, true,
-                          false);
-}
 void CRadarGump::Update() {}
 void CRadarGump::BlinkCenter() {}
 

@@ -1,6 +1,6 @@
 // The windows the log-in screens open that come later: the profession choice with the character
-// creation and the start-city map behind it, and the credits. Their least forms say in a waiting box
-// that they are missing.
+// creation and the start-city map behind it. Their least forms say in a waiting box that they are
+// missing.
 #pragma once
 
 namespace CreationScreens {
@@ -12,10 +12,3 @@ void OpenProfession();
 void CloseAll();
 
 } // namespace CreationScreens
-
-namespace CreditsScreen {
-
-// Runs the credits until they end.
-void Run();
-
-} // namespace CreditsScreen

@@ -18,6 +18,7 @@
 #include "render/render_gump_art.h"
 #include "render/render_spans.h"
 #include "windows/windows_creation_screens.h"
+#include "windows/windows_credits_screen.h"
 #include "windows/windows_login_screens.h"
 
 #include <string>
@@ -99,7 +100,9 @@ void QuitCallback(CGump*) {
     plat::postQuit(0);
 }
 void ShowCreditsCallback(CGump*) {
-    CreditsScreen::Run();
+    ShowCreditsScreen();
+    // The credits drew over everything: the menu is drawn whole again.
+    DrawManager::InvalidateAll();
 }
 void SetWebPageOpener(WebPageOpener opener) {
     g_webPageOpener = opener;

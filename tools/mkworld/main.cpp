@@ -1,8 +1,9 @@
 // Writes the demo world.
-//   mkworld --out DIR --login HOST,PORT [--seed N] [--login-only]
+//   mkworld --out DIR --login HOST,PORT [--seed N] [--login-only] [--first-launch]
 // DIR receives the install; the settings file that names it, "registry.cfg", goes beside DIR, so
 // VH_REGISTRY=<parent of DIR>/registry.cfg starts the client on it. --login-only rewrites just the
-// shard's address in a world written before.
+// shard's address in a world written before; --first-launch marks the install's first launch, which
+// plays the intro once.
 #include "mkworld.h"
 
 #include <charconv>
@@ -26,8 +27,9 @@ bool parseLogin(std::string_view text, mkworld::WorldOptions& options) {
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: mkworld --out DIR --login HOST,PORT [--seed N] [--login-only]\n"
-                         "  PORT is 1000 to 65535; the settings file registry.cfg is written beside DIR\n");
+    std::fprintf(stderr,
+                 "usage: mkworld --out DIR --login HOST,PORT [--seed N] [--login-only] [--first-launch]\n"
+                 "  PORT is 1000 to 65535; the settings file registry.cfg is written beside DIR\n");
     return 2;
 }
 
@@ -49,6 +51,8 @@ int main(int argc, char** argv) {
             if (!parseNumber(std::string_view(argv[++i]), options.seed)) return usage();
         } else if (arg == "--login-only") {
             loginOnly = true;
+        } else if (arg == "--first-launch") {
+            options.firstLaunch = true;
         } else {
             return usage();
         }

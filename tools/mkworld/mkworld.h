@@ -17,6 +17,8 @@ struct WorldOptions {
     uint16_t loginPort = 0;
     // Everything generated follows from it: one seed, one world, byte for byte.
     uint32_t seed = 1;
+    // The install's settings mark the client's first launch, which plays the intro once.
+    bool firstLaunch = false;
 };
 
 // The settings file that names the world: "registry.cfg" in the folder that holds it.
@@ -85,5 +87,7 @@ void writeLights(WorldWriter& out);
 void writeSounds(WorldWriter& out);
 // The intro's test movie and its subtitle.
 void writeIntroMovie(WorldWriter& out);
+// "credits.dat" and its songs.
+void writeCredits(WorldWriter& out);
 
 } // namespace mkworld

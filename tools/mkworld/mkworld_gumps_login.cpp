@@ -190,8 +190,25 @@ Image16 stoneField(int state, uint32_t seed) {
 
 } // namespace
 
+// The credits' background: dusk over the sea, dark enough for light text on it.
+Image16 creditsScene(uint32_t seed) {
+    constexpr int w = 640, h = 480;
+    Image16 image(w, h);
+    for (int y = 0; y < h; ++y) {
+        const float t = static_cast<float>(y) / (h - 1);
+        const uint16_t row =
+            flat(y < 330 ? mix({3, 2, 9}, {14, 6, 8}, t * h / 330) : mix({2, 4, 9}, {1, 2, 5}, t));
+        for (int x = 0; x < w; ++x) image.set(x, y, row);
+    }
+    for (int y = 0; y < 250; ++y)
+        for (int x = 0; x < w; ++x)
+            if (hashUnit(x, y, seed ^ 0xC4ED1u) < 0.001f) image.set(x, y, rgb5(26, 26, 28));
+    return image;
+}
+
 void addLoginGumps(GumpPictures& out, uint32_t seed) {
     out.push_back({5500, titleScene(seed)});
+    out.push_back({1280, creditsScene(seed)});
     out.push_back({5536, title()});
     out.push_back({3604, panel(32, 32, {6, 6, 7}, 2, seed ^ 3604u, false)});
     out.push_back({1418, crest(seed)});

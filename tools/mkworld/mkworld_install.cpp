@@ -6,12 +6,12 @@
 
 namespace mkworld {
 
-void writeConfiguration(WorldWriter& out, const WorldOptions&) {
-    // No intro on the first run, all data from the install folder, no version patches; the account
-    // and the character are the demo shard's; popup help stays on in English, as the shard answers
+void writeConfiguration(WorldWriter& out, const WorldOptions& options) {
+    // The intro only on a first launch asked for, all data from the install folder, no version patches; the
+    // account and the character are the demo shard's; popup help stays on in English, as the shard answers
     // help requests.
     out.write("vh.cfg", vhtest::configText({
-                            "ClientFirstLaunch=no",
+                            options.firstLaunch ? "ClientFirstLaunch=yes" : "ClientFirstLaunch=no",
                             "ShowIntroAnim=off",
                             "HdUsage=max",
                             "UseVerData=off",

@@ -1,6 +1,6 @@
 // The intro's test movie, "music/intro.wve": a small sun crossing a sky for four seconds, 320 by
-// 240 at fifteen frames a second, two seconds with PCM sound and two with IMA ADPCM, and its
-// subtitle in "intro.enu".
+// 240 at fifteen frames a second, two seconds of palette frames with PCM sound and two of DCT
+// frames (both types, both colour paths) with IMA ADPCM, and its subtitle in "intro.enu".
 #include "mkworld.h"
 
 #include "fixtures/iff_writer.h"
@@ -45,7 +45,21 @@ fixtures::MovieDescription part(int32_t first, fixtures::MovieAudio audio, int32
         else
             m.palette.push_back({255, 220, 60});
     }
-    for (int32_t f = first; f < first + kFramesPerPart; ++f) m.frames.push_back(skyFrame(f));
+    if (audio == fixtures::MovieAudio::Pcm) {
+        for (int32_t f = first; f < first + kFramesPerPart; ++f) m.frames.push_back(skyFrame(f));
+    } else {
+        // The second part in DCT frames: ten of type 3, then type 4, whose unchanged sky and
+        // ground are copied from the frame before.
+        for (int32_t f = first; f < first + kFramesPerPart; ++f) {
+            fixtures::DctPicture pic;
+            pic.type = f - first < 10 ? 3 : 4;
+            pic.quality = 85;
+            pic.accurate = f - first >= 20;
+            for (uint8_t index : skyFrame(f)) pic.rgb.push_back(m.palette[index]);
+            m.dctFrames.push_back(std::move(pic));
+        }
+        m.dctVectors = {{-4, 2}};
+    }
     m.vectors = {{-4, 2}};
     m.audio = audio;
     m.channels = channels;
