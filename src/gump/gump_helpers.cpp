@@ -8,18 +8,6 @@
 
 namespace {
 
-int32_t artWidth(uint32_t art) {
-    int32_t w = 0, h = 0;
-    GumpArt::GetSize(art, &w, &h);
-    return w;
-}
-
-int32_t artHeight(uint32_t art) {
-    int32_t w = 0, h = 0;
-    GumpArt::GetSize(art, &w, &h);
-    return h;
-}
-
 // A press or release on the bar, in the arrow's own coordinates.
 void pointIn(const CGump& from, const CGump& to, int32_t* x, int32_t* y) {
     from.GumpToScreenCoords(x, y);
@@ -48,7 +36,7 @@ void DrawGumpArtBox(uint32_t topArt, int32_t middleCount, const BitmapBuf& frame
     int32_t piece = 0;
     for (int32_t cur = y + hTop - 1; cur < bottomY;) {
         const uint32_t art = topArt + 1 + static_cast<uint32_t>(piece);
-        const int32_t h = artHeight(art);
+        const int32_t h = GumpArt::Height(art);
         if (cur + h <= bottomY) {
             GumpArt::Draw(SpanCopyTrans, art, middleX, cur, pixels, frame.width, frame.height);
         } else {
@@ -87,19 +75,19 @@ OptScrollBar::OptScrollBar(CGump* parent) : CGump(0, 0, 0, nullptr, 1, 1, 1) {
 void OptScrollBar::Layout(int32_t newX, int32_t newY, int32_t newHeight) {
     x = newX;
     y = newY;
-    width = artWidth(kArtTrackTop);
+    width = GumpArt::Width(kArtTrackTop);
     pitch = width;
     height = newHeight;
     const BitmapBuf bitmap = FrameBitmap(AllocateFrame(0, "OptScrollBar frame0"));
     if (!bitmap.pixels.empty()) {
         uint16_t* pixels = bitmap.pixels.data();
-        const int32_t hBottom = artHeight(kArtTrackBottom);
-        const int32_t hTrack = artHeight(kArtTrack);
+        const int32_t hBottom = GumpArt::Height(kArtTrackBottom);
+        const int32_t hTrack = GumpArt::Height(kArtTrack);
         const int32_t trackEnd = height - hBottom;
         GumpArt::Draw(SpanCopy, kArtTrackTop, 0, 0, pixels, bitmap.width, bitmap.height);
         if (hTrack > 0) {
             const plat::Rect cut{0, 0, width, trackEnd};
-            for (int32_t c = artHeight(kArtTrackTop); c < trackEnd; c += hTrack) {
+            for (int32_t c = GumpArt::Height(kArtTrackTop); c < trackEnd; c += hTrack) {
                 if (c + hTrack > trackEnd) {
                     GumpArt::DrawClipped(SpanCopy, kArtTrack, cut, 0, c, pixels, bitmap.width, bitmap.height);
                 } else {

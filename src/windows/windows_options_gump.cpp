@@ -54,10 +54,6 @@ const std::u16string* sectionString(int32_t n) {
     return section != nullptr ? section->getStr(n, true) : nullptr;
 }
 
-int32_t artWidth(uint32_t art) {
-    return GumpArt::Width(art);
-}
-
 CGump* makeOptionsWindow(const CGumpManager::GumpOpenRequest&) {
     return OptionsGump::Open();
 }
@@ -139,7 +135,7 @@ OptionsGump* OptionsGump::Open() {
 }
 
 OptionsGump::OptionsGump(const DescriptionString& description)
-    : CGump(0, 0, 0, nullptr, 1, artWidth(202) + artWidth(203) + 555, kHeight) {
+    : CGump(0, 0, 0, nullptr, 1, GumpArt::Width(202) + GumpArt::Width(203) + 555, kHeight) {
     debugName = "OptionsGump";
     CGumpManager::Singletons().options = this;
     OptionsDescription read =
@@ -156,8 +152,8 @@ OptionsGump::OptionsGump(const DescriptionString& description)
     buildButtons();
     buildFilterPage();
     buildMacroPage();
-    if (artWidth(OptScrollBar::kArtTrackBottom) > 0 || artWidth(OptScrollBar::kArtTrack) > 0 ||
-        artWidth(OptScrollBar::kArtTrackTop) > 0) {
+    if (GumpArt::Width(OptScrollBar::kArtTrackBottom) > 0 || GumpArt::Width(OptScrollBar::kArtTrack) > 0 ||
+        GumpArt::Width(OptScrollBar::kArtTrackTop) > 0) {
         scrollBar = new OptScrollBar(this);
         scrollBar->Layout(565, 45, 360);
     }

@@ -53,17 +53,6 @@ constexpr uint16_t kTextHue = 902, kSelfHue = 1153;
 constexpr uint8_t kCastCommand = 86;
 constexpr const char* kCastTexts[2] = {"29", "11"};
 
-int32_t artWidth(uint32_t art) {
-    int32_t w = 0, h = 0;
-    GumpArt::GetSize(art, &w, &h);
-    return w;
-}
-int32_t artHeight(uint32_t art) {
-    int32_t w = 0, h = 0;
-    GumpArt::GetSize(art, &w, &h);
-    return h;
-}
-
 uint32_t serialOf(const CMobile* mobile) {
     return mobile != nullptr ? mobile->GetSerial() : 0;
 }
@@ -164,11 +153,11 @@ CStatusGump::CStatusGump(CMobile* mobile, bool barForm) : CGump(0, 0, 0, mobile,
     }
     artId = -1;
     const uint32_t barArt = isPlayer(mobile) ? kPlayerBarArt : kOtherBarArt;
-    minimizedWidth = artWidth(barArt);
-    minimizedHeight = artHeight(barArt);
+    minimizedWidth = GumpArt::Width(barArt);
+    minimizedHeight = GumpArt::Height(barArt);
     // The frames hold either form: a bar art larger than the sheet must not be cut.
-    width = std::max(artWidth(kSheetArt), minimizedWidth);
-    height = std::max(artHeight(kSheetArt), minimizedHeight);
+    width = std::max(GumpArt::Width(kSheetArt), minimizedWidth);
+    height = std::max(GumpArt::Height(kSheetArt), minimizedHeight);
     pitch = (width + 7) / 8 * 8;
 
     int32_t px = 0, py = 0;
