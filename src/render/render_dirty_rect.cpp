@@ -7,6 +7,7 @@
 #include "render/render_dirty_rect.h"
 #include "render/render_display.h"
 #include "render/render_draw_item.h"
+#include "render/render_draw_map_change.h"
 #include "render/render_graphic_manager.h"
 #include "render/render_test_hooks.h"
 
@@ -91,6 +92,7 @@ void DirtyRect(const plat::Rect* r) {
         VHReport::error("DirtyRect: r == 0\n");
         return;
     }
+    DrawMapThingie::NoteChange();
     if (g_Dirty.fullRedrawPending != 0 || deathFadeRuns()) return;
     const RingView view = CurrentRingView();
     if (r->left >= view.width || r->right <= 0 || r->top >= view.viewHeight || r->bottom <= 0) return;
@@ -103,6 +105,7 @@ void DirtyRect_Internal(const plat::Rect* r) {
         VHReport::error("DirtyRect_Internal: r == 0\n");
         return;
     }
+    DrawMapThingie::NoteChange();
     if (g_Dirty.fullRedrawPending != 0) return;
     // A copy: the recursion below changes the list, which r might point into.
     const plat::Rect nr = *r;
@@ -198,6 +201,7 @@ void ScrollView(int32_t dx, int32_t dy) {
 }
 
 void InvalidateAll() {
+    DrawMapThingie::NoteChange();
     if (g_Dirty.fullRedrawPending != 0 || deathFadeRuns()) return;
     const RingView view = CurrentRingView();
     setRingOffset(0, view.pitch);

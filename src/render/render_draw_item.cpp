@@ -6,15 +6,40 @@
 #include "core/memory_manager.h"
 #include "core/report_log.h"
 #include "render/render_dirty_rect.h"
+#include "render/render_draw_map_change.h"
 #include "render/render_view.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 CDrawItem* DrawMapThingie::table[DrawMapThingie::kCells][DrawMapThingie::kCells] = {};
 
 namespace {
 
 constexpr uintptr_t kFreedHeapFill = 0xFEEEFEEE;
+
+// Beside each cell list, the last item of every key in it, by key: the insertion point of a crowded
+// cell is a binary search instead of a walk of the whole list.
+struct KeyGroup {
+    int32_t key;
+    CDrawItem* last;
+};
+// Never freed: an item still filed at exit may leave its cell after this file's statics are gone.
+std::vector<KeyGroup>* const g_keyGroups =
+    new std::vector<KeyGroup>[DrawMapThingie::kCells * DrawMapThingie::kCells];
+
+int16_t cellIndex(int32_t cellX, int32_t cellY) {
+    return static_cast<int16_t>((cellY & DrawMapThingie::kCellMask) * DrawMapThingie::kCells +
+                                (cellX & DrawMapThingie::kCellMask));
+}
+
+uint64_t g_changeCount = 0;
+
+std::vector<KeyGroup>::iterator firstGroupFrom(std::vector<KeyGroup>& groups, int32_t key) {
+    return std::lower_bound(groups.begin(), groups.end(), key,
+                            [](const KeyGroup& g, int32_t k) { return g.key < k; });
+}
 
 constexpr const char* kBaseRemoveWarning =
     "CDrawItem::RemoveFromDrawList(): code would have asserted because "
@@ -42,6 +67,7 @@ int RectsIntersect(const plat::Rect& a, const plat::Rect& b) {
 
 CDrawItem::~CDrawItem() {
     if (linked != 0) CDrawItem::RemoveFromDrawList();
+    LeaveKeyGroup();
     rect = {};
     next = nullptr;
     prev = nullptr;
@@ -67,18 +93,63 @@ bool CDrawItem::InRange(int32_t range, int32_t atX, int32_t atY) const {
     return std::abs(x - atX) <= range && std::abs(y - atY) <= range;
 }
 
+uint64_t DrawMapThingie::ChangeCount() {
+    return g_changeCount;
+}
+
+void DrawMapThingie::NoteChange() {
+    ++g_changeCount;
+}
+
+void DrawMapThingie::ClearKeyGroups() {
+    ++g_changeCount;
+    for (int32_t i = 0; i < DrawMapThingie::kCells * DrawMapThingie::kCells; ++i) g_keyGroups[i].clear();
+}
+
 void CDrawItem::InsertIntoCell(int32_t cellX, int32_t cellY, bool landTieBreak) {
     CDrawItem*& head = DrawMapThingie::Head(cellX, cellY);
+    filedCell = cellIndex(cellX, cellY);
+    ++g_changeCount;
+    std::vector<KeyGroup>& groups = g_keyGroups[filedCell];
+    // A head cleared behind the index's back leaves nothing the index may point to.
+    if (head == nullptr) groups.clear();
+    // The list is in key order: an item goes after every item of a lower key and, unless it is a
+    // land tile breaking the tie, after every item of its own key; a land tile goes before the first
+    // item of its key that is not land.
+    const auto group = firstGroupFrom(groups, sortKey);
+    const bool keyPresent = group != groups.end() && group->key == sortKey;
     CDrawItem* passed = nullptr;
-    for (CDrawItem* p = head; p != nullptr; p = p->next) {
-        if (p->sortKey > sortKey) break;
-        if (landTieBreak && p->sortKey == sortKey && !p->IsLandTile()) break;
-        passed = p;
+    if (keyPresent && !landTieBreak) {
+        passed = group->last;
+    } else {
+        passed = group == groups.begin() ? nullptr : std::prev(group)->last;
+        if (landTieBreak) {
+            for (CDrawItem* p = passed != nullptr ? passed->next : head;
+                 p != nullptr && p->sortKey == sortKey && p->IsLandTile(); p = p->next)
+                passed = p;
+        }
     }
     prev = passed;
     next = passed != nullptr ? passed->next : head;
     if (next != nullptr) next->prev = this;
     (passed != nullptr ? passed->next : head) = this;
+    if (!keyPresent)
+        groups.insert(group, KeyGroup{sortKey, this});
+    else if (group->last == passed)
+        group->last = this;
+}
+
+void CDrawItem::LeaveKeyGroup() {
+    ++g_changeCount;
+    if (filedCell < 0) return;
+    std::vector<KeyGroup>& groups = g_keyGroups[filedCell];
+    filedCell = -1;
+    const auto group = firstGroupFrom(groups, sortKey);
+    if (group == groups.end() || group->key != sortKey || group->last != this) return;
+    if (prev != nullptr && prev->sortKey == sortKey)
+        group->last = prev;
+    else
+        groups.erase(group);
 }
 
 void CDrawItem::FileByKey(int32_t key) {
@@ -104,6 +175,7 @@ void CDrawItem::UnlinkFromCell(int32_t cellX, int32_t cellY, const char* warning
     // An item in no list has nothing to leave; walking on would only report a false repair.
     if (linked == 0) return;
     if (!IsHidden()) Invalidate();
+    LeaveKeyGroup();
     CDrawItem* const after = next;
     CDrawItem* const before = prev;
     next = nullptr;
@@ -128,6 +200,7 @@ void CDrawItem::UnlinkFromCell(int32_t cellX, int32_t cellY, const char* warning
 }
 
 void CDrawItem::DetachSilently(CDrawItem*& head) {
+    LeaveKeyGroup();
     if (next != nullptr) next->prev = prev;
     (prev != nullptr ? prev->next : head) = next;
     next = nullptr;

@@ -97,6 +97,8 @@ protected:
     // Unlinks from the cell list; when the item has no previous item it should be the head of
     // (cellX, cellY), else warning is logged and every head equal to it is repaired.
     void UnlinkFromCell(int32_t cellX, int32_t cellY, const char* warning);
+    // Takes the item out of its cell's key index, before its links change.
+    void LeaveKeyGroup();
 
     plat::Rect rect;
     CDrawItem* next = nullptr;
@@ -109,6 +111,8 @@ protected:
     int32_t row = 0;
     int32_t sortKey = 0;
     uint16_t graphic = 0;
+    // The cell (y * 64 + x) whose key index knows the item; -1 while it is in none.
+    int16_t filedCell = -1;
 };
 
 // One band of a creature or corpse sprite taller than its tile: it stands one or more cells in
@@ -158,6 +162,9 @@ extern CDrawItem* table[kCells][kCells];
 inline CDrawItem*& Head(int32_t cellX, int32_t cellY) {
     return table[cellY & kCellMask][cellX & kCellMask];
 }
+
+// Forgets the per-cell key index; called with the heads zeroed.
+void ClearKeyGroups();
 
 } // namespace DrawMapThingie
 

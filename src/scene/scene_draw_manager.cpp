@@ -143,6 +143,7 @@ std::span<const int32_t, kVisibleCells> GetVisibleOrder() {
 
 void ClearMap() {
     forEachCell([](CDrawItem*& head) { head = nullptr; });
+    DrawMapThingie::ClearKeyGroups();
     g_DrawState.ringBaseX = 0;
     g_DrawState.ringBaseY = 0;
     g_DrawState.lastCornerX = kNoCorner;

@@ -5,12 +5,14 @@
 #include "render/render_anim.h"
 #include "render/render_art.h"
 #include "render/render_draw_item.h"
+#include "render/render_draw_map_change.h"
 #include "render/render_sprites.h"
 #include "scene/scene_circle_trans.h"
 #include "scene/scene_draw_manager.h"
 #include "scene/scene_mobile_frames.h"
 #include "world/world_body_types.h"
 #include "world/world_mobile.h"
+#include "world/world_object_manager.h"
 #include "world/world_tile_data.h"
 
 #include <array>
@@ -25,6 +27,18 @@ constexpr uint16_t kFirstNonAnimatedBody = 1000;
 constexpr uint16_t kFirstPeopleBody = 400;
 constexpr int32_t kUnpickedLayer = 21;
 constexpr int32_t kNoDistance = 9999;
+
+// The last pick and everything its answer depends on: asked again for the same world pixel with
+// nothing changed on the map or the screen (the pointer resting, the view still), it is the answer.
+struct PickMemo {
+    // Pointer x and y, scroll x and y, skipLand, ring base x and y, z-clip on and level, roof cut,
+    // see-through, whether there is a player.
+    std::array<int32_t, 12> key{};
+    uint64_t changeCount = 0;
+    bool valid = false;
+    CDrawItem* answer = nullptr;
+};
+PickMemo g_lastPick;
 
 bool holds(const plat::Rect& r, int32_t wx, int32_t wy) {
     return r.left <= wx && wx < r.right && r.top <= wy && wy < r.bottom;
@@ -142,8 +156,9 @@ bool HitTestRuns(std::span<const uint8_t> runs, int32_t anchorX, int32_t anchorY
 
 namespace DrawManager {
 
-CDrawItem* PickObject(int32_t screenX, int32_t screenY, int skipLand) {
-    const int32_t wx = screenX + GetScrollX(), wy = screenY + GetScrollY();
+namespace {
+
+CDrawItem* pickAt(int32_t wx, int32_t wy, int skipLand) {
     const std::span<const int32_t, kVisibleCells> order = GetVisibleOrder();
     for (auto e = order.rbegin(); e != order.rend(); ++e) {
         CDrawItem* item = cellOf(*e);
@@ -160,6 +175,29 @@ CDrawItem* PickObject(int32_t screenX, int32_t screenY, int skipLand) {
         }
     }
     return nullptr;
+}
+
+} // namespace
+
+CDrawItem* PickObject(int32_t screenX, int32_t screenY, int skipLand) {
+    const int32_t scrollX = GetScrollX(), scrollY = GetScrollY();
+    const std::array<int32_t, 12> key{screenX,
+                                      screenY,
+                                      scrollX,
+                                      scrollY,
+                                      skipLand,
+                                      GetRingBaseX(),
+                                      GetRingBaseY(),
+                                      IsZClipOn() ? 1 : 0,
+                                      GetZClipLevel(),
+                                      GetRoofCut(),
+                                      g_ConfigOptions.useCircleTrans ? 1 : 0,
+                                      g_pPlayerObject != nullptr ? 1 : 0};
+    const uint64_t changeCount = DrawMapThingie::ChangeCount();
+    if (g_lastPick.valid && g_lastPick.key == key && g_lastPick.changeCount == changeCount)
+        return g_lastPick.answer;
+    g_lastPick = {key, changeCount, true, pickAt(screenX + scrollX, screenY + scrollY, skipLand)};
+    return g_lastPick.answer;
 }
 
 CDrawItem* PickLandTile(int32_t screenX, int32_t screenY) {

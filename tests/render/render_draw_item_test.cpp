@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -132,6 +133,67 @@ TEST_F(DrawItemTest, EqualKeysPutArrivingLandFirstAndEverythingElseLast) {
         }
         EXPECT_EQ(order, c.order) << c.what;
     }
+}
+
+TEST_F(DrawItemTest, ACrowdedCellKeepsTheOrderOfTheSortedWalk) {
+    // Arrivals, moves to another height, removals and silent purges in one cell, against the order a
+    // walk of the whole list from the head gives.
+    std::vector<std::unique_ptr<CDrawItem>> items;
+    std::vector<const CDrawItem*> expected;
+    const auto fileInModel = [&expected](const CDrawItem* item) {
+        const bool land = item->IsLandTile();
+        auto at = expected.begin();
+        while (at != expected.end() &&
+               ((*at)->GetSortKey() < item->GetSortKey() ||
+                ((*at)->GetSortKey() == item->GetSortKey() && (!land || (*at)->IsLandTile()))))
+            ++at;
+        expected.insert(at, item);
+    };
+    const auto leaveModel = [&expected](const CDrawItem* item) {
+        expected.erase(std::find(expected.begin(), expected.end(), item));
+    };
+    uint32_t seed = 12345;
+    const auto next = [&seed](uint32_t range) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % range;
+    };
+    for (int32_t step = 0; step < 3000; ++step) {
+        const uint32_t what = next(10);
+        const auto itemZ = static_cast<int16_t>(next(5));
+        if (what < 5 || expected.empty()) {
+            std::unique_ptr<CDrawItem> item;
+            if (next(4) == 0)
+                item = std::make_unique<PictureLand>();
+            else
+                item = std::make_unique<PictureItem>();
+            item->SetPosition(10, 10, itemZ);
+            item->AddToDrawList();
+            fileInModel(item.get());
+            items.push_back(std::move(item));
+            continue;
+        }
+        auto* item = const_cast<CDrawItem*>(expected[next(static_cast<uint32_t>(expected.size()))]);
+        leaveModel(item);
+        if (what < 7) {
+            item->SetPosition(10, 10, itemZ);
+            item->AddToDrawList();
+            fileInModel(item);
+        } else if (what < 9) {
+            item->RemoveFromDrawList();
+        } else {
+            item->DetachSilently(DrawMapThingie::Head(10, 10));
+        }
+    }
+    std::vector<const CDrawItem*> listed;
+    const CDrawItem* previous = nullptr;
+    for (const CDrawItem* p = DrawMapThingie::Head(10, 10); p != nullptr && listed.size() <= items.size();
+         p = p->GetNext()) {
+        EXPECT_EQ(p->GetPrev(), previous);
+        listed.push_back(p);
+        previous = p;
+    }
+    EXPECT_GT(expected.size(), 500u);
+    EXPECT_EQ(listed, expected);
 }
 
 TEST(WalkingCells, TheFrontMostTileOfTheStep) {

@@ -190,6 +190,8 @@ TEST_F(DrawManagerTest, PickingGoesFrontToBackWithLandByItsDiamond) {
     TestObj& picked = add<TestObj>(34, 34, 25, 8611);
     EXPECT_EQ(DrawManager::PickObject(sx, sy, 0), &picked);
     picked.hidden = true;
+    // Hiding by the view redraws what it hides, as this does.
+    picked.Invalidate();
     EXPECT_EQ(DrawManager::PickObject(sx, sy, 0), &front) << "hidden items are passed over";
 
     // Right and bottom edges are outside.
