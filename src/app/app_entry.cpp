@@ -26,6 +26,7 @@
 #include "media/media_sound_manager.h"
 #include "net/client_sock.h"
 #include "net/gms_sock.h"
+#include "net/shard_record.h"
 #include "net/socket_lib.h"
 #include "platform/app.h"
 #include "platform/display.h"
@@ -389,6 +390,9 @@ void runExitPath() {
     trace(EntryTraceEntry::Kind::ExitPath, "delete CClientSock");
     // Outside the connection list the main connection owns itself; a record that holds it lets go.
     delete std::exchange(g_pClientSock, nullptr);
+    // The other shards' records and their connections, and any connection retired on the way.
+    FreeConnectionList();
+    DeleteRetiredConnections();
     trace(EntryTraceEntry::Kind::ExitPath, "delete CNetInfo");
     g_pNetInfo.reset();
     trace(EntryTraceEntry::Kind::ExitPath, "close journal file");

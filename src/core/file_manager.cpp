@@ -524,7 +524,8 @@ size_t read(void* buffer, size_t size, size_t count, std::FILE* stream) {
 
 size_t write(const void* buffer, size_t size, size_t count, std::FILE* stream) {
     ensureStarted("write");
-    if (stream == nullptr) return 0;
+    // An empty write may come with no buffer at all (an empty string's data), which fwrite may not get.
+    if (stream == nullptr || size == 0 || count == 0) return 0;
     return std::fwrite(buffer, size, count, stream);
 }
 

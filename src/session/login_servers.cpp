@@ -17,6 +17,7 @@
 #include "session/login_confirm.h"
 #include "session/login_flow.h"
 #include "windows/windows_party_list.h"
+#include "windows/windows_pointer_gump.h"
 #include "world/world_object_manager.h"
 
 #include <algorithm>
@@ -409,6 +410,8 @@ void Login::LogOut() {
     LoginScreens::CloseMainMenu();
     LoginScreens::Show(LoginScreen::MainMenu);
     PartyList::Clear();
+    // The quest arrow outlives closing every window; it points at nothing on the next shard.
+    if (CPointerGump* arrow = QuestArrow()) arrow->SetVisible(0);
 }
 
 void Login::ConfirmQuit(CGump* question) {

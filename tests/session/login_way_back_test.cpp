@@ -7,6 +7,7 @@
 #include "net/gms_sock.h"
 #include "support/login_sandbox.h"
 #include "support/socket_test_peer.h"
+#include "windows/windows_pointer_gump.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +84,18 @@ TEST_F(LoginWayBack, LogOutReplacesTheSecondServiceConnection) {
     EXPECT_EQ(g_pGMSSock->SendCount(), 0u);
     EXPECT_FALSE(g_pGMSSock->connected());
     EXPECT_EQ(Messenger::g_MessengerId, -1);
+}
+
+// The quest arrow is not closed with the other windows: leaving the game hides it.
+TEST_F(LoginWayBack, LogOutHidesTheQuestArrow) {
+    ShowQuestArrow(1010, 990, true);
+    ASSERT_NE(QuestArrow(), nullptr);
+    ASSERT_TRUE(QuestArrow()->IsVisible());
+    g_Login.active = true;
+
+    Login::LogOut();
+    ASSERT_NE(QuestArrow(), nullptr);
+    EXPECT_FALSE(QuestArrow()->IsVisible());
 }
 
 // The lists the log-in filled are freed at shut-down, with the messenger's pages.
