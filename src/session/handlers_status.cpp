@@ -31,7 +31,7 @@ namespace {
 
 constexpr uint16_t kStatHue = 0x170;
 constexpr int32_t kStatFont = 3;
-constexpr uint8_t kSkillNames = 0xFE, kOneSkill = 0xFF, kPlayerList = 0, kOtherList = 1;
+constexpr uint8_t kSkillNames = 0xFE, kOneSkill = 0xFF, kPlayerList = 0;
 constexpr uint16_t kDeathSong = 42;
 constexpr uint8_t kFadeEnded = 1;
 
