@@ -27,7 +27,6 @@ namespace {
 constexpr uint32_t kBackgroundArt = 1280;
 constexpr uint32_t kClosingArt = 5500;
 constexpr int32_t kScreenW = 640, kScreenH = 480;
-constexpr int32_t kStartOffset = -30;
 constexpr uint32_t kSliceMs = 20;
 
 uint32_t g_defaultColour = 0x7777;

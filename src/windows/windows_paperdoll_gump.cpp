@@ -36,7 +36,7 @@ constexpr uint32_t kItemArtBase = 50000, kFemaleArtShift = 10000;
 constexpr int32_t kFigureX = 8, kFigureY = 19;
 constexpr int32_t kTitleFont = 1, kTitleHue = 902, kTitleX = 39, kTitleWidth = 186;
 constexpr int32_t kProfileX = 23, kPartyX = 37, kIconY = 196, kMailbagX = 80, kMailbagY = 4;
-constexpr int32_t kLayerHair = 11, kLayerBeard = 16, kLayerBackpack = 21, kLayerRobe = 22, kLayerCloak = 20;
+constexpr int32_t kLayerHair = 11, kLayerBeard = 16, kLayerBackpack = 21, kLayerRobe = 22;
 constexpr int32_t kLayerShirt = 13, kLayerArms = 19, kLayerSkirt = 24;
 constexpr uint16_t kHoodedRobe = 8270;
 constexpr uint16_t kSleevedShirtArt = 538, kLongArmsArt = 528;
