@@ -248,6 +248,8 @@ Script DemoScenario() {
     auto fight = std::make_shared<DemoFight>();
     script.On(0x34, [fight](ClientMessage& m) { return DemoMobileQuery(*fight, m.U8(5), m.U32(6)); });
     script.On(0x72, [](ClientMessage& m) { return DemoWarMode(m); });
+    script.On(0x12, [](ClientMessage& m) { return DemoTextCommand(m); });
+    script.Ignore(0x3A);
     script.On(0x05, [fight](ClientMessage& m) { return DemoAttack(*fight, m.U32(1)); });
     auto chat = std::make_shared<DemoChat>();
     script.On(0xB5, [chat](ClientMessage& m) { return DemoOpenChat(*chat, m.Bytes()); });

@@ -189,6 +189,9 @@ std::vector<Message> DemoWarMode(ClientMessage& request);
 // at none falls, leaving its corpse; any other mobile is not fought.
 std::vector<Message> DemoAttack(DemoFight& fight, uint32_t serial);
 
+// A text command (0x12): a skill use (type 0x24) is answered with a system line naming the skill.
+std::vector<Message> DemoTextCommand(ClientMessage& command);
+
 Script DemoScenario();
 
 } // namespace shard

@@ -35,7 +35,7 @@ std::vector<Message> DemoMobileQuery(const DemoFight& fight, uint8_t type, uint3
         Message skills(0x3A);
         skills.U8(0);
         // Anatomy, healing, swordsmanship and tactics, then the list's end.
-        for (const auto& [number, value] : {std::pair{2, 452}, {18, 310}, {41, 675}, {42, 588}})
+        for (const auto& [number, value] : {std::pair{2, 452}, {18, 310}, {41, 675}, {28, 588}})
             skills.U16(uint16_t(number)).U16(uint16_t(value)).U16(uint16_t(value)).U8(0);
         skills.U16(0);
         return {std::move(skills)};

@@ -85,6 +85,8 @@ void writeOptionsTexts(WorldWriter& out);
 void writeLights(WorldWriter& out);
 // The sounds and the two songs.
 void writeSounds(WorldWriter& out);
+// The skill names and use flags, and the skill group file.
+void writeSkills(WorldWriter& out);
 // The intro's test movie and its subtitle.
 void writeIntroMovie(WorldWriter& out);
 // "credits.dat" and its songs.
