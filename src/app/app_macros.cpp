@@ -15,6 +15,7 @@
 #include "windows/windows_main_menu.h"
 #include "windows/windows_paperdoll_links.h"
 #include "windows/windows_party_gump.h"
+#include "windows/windows_skill_gump.h"
 
 namespace {
 
@@ -55,6 +56,7 @@ void InstallMacros() {
     services.paste = PasteClipboard;
     services.lastTarget = lastTarget;
     services.askQuit = askQuit;
+    services.lastSkill = LastSkillUsed;
     SetMacroServices(services);
 
     MacroWindowOpeners openers;
@@ -64,6 +66,7 @@ void InstallMacros() {
     openers.chat = [] { RequestConferenceChat(nullptr); };
     openers.partyChatWindow = []() -> CGump* { return g_pPartyChatGump; };
     openers.messageListWindow = []() -> CGump* { return g_pMessageListGump; };
+    openers.skills = RequestSkillGump;
     SetMacroWindowOpeners(openers);
 }
 

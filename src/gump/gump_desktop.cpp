@@ -2,6 +2,7 @@
 // of the file. Reading opens some windows at once, asks the server for the others and gives them
 // their place when they arrive, and reopens the player's containers one every 3 seconds.
 #include "gump/gump_desktop.h"
+#include "gump/gump_window_services.h"
 
 #include "core/byte_reader.h"
 #include "core/config_file.h"
@@ -497,6 +498,8 @@ void CGumpManager::LoadDesktopFiles() {
     g_desk.lastReopen = plat::wallTime();
     g_desk.requests = DesktopRequests();
     CApp::LoadMacros();
+    // The character's groups, before the names they arrange.
+    if (GumpWindows().loadSkillGroups != nullptr) GumpWindows().loadSkillGroups();
     LoadSkillNames();
     LoadCharacterDataFromApp();
     std::string bytes;

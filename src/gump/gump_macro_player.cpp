@@ -164,6 +164,7 @@ void openWindow(int32_t window) {
         openByType(window, kSpellbookType, nullptr);
         break;
     case MW_Skills:
+        if (g_openers.skills != nullptr) g_openers.skills();
         sendQuery(kSkillQuery, playerSerial());
         break;
     case MW_Spellbook:

@@ -191,6 +191,8 @@ struct MacroWindowOpeners {
     // The running party chat and message list, for Minimize and Maximize.
     CGump* (*partyChatWindow)() = nullptr;
     CGump* (*messageListWindow)() = nullptr;
+    // The skills window: asked for, it opens at the skill list the query brings.
+    void (*skills)() = nullptr;
 };
 void SetMacroWindowOpeners(const MacroWindowOpeners& openers);
 

@@ -13,6 +13,7 @@
 #include "windows/windows_bark_gump.h"
 #include "windows/windows_journal.h"
 #include "windows/windows_party_list.h"
+#include "windows/windows_skill_gump.h"
 #include "windows/windows_skill_values.h"
 #include "windows/windows_status_gump.h"
 #include "windows/windows_target_gump.h"
@@ -31,7 +32,7 @@ namespace {
 
 constexpr uint16_t kStatHue = 0x170;
 constexpr int32_t kStatFont = 3;
-constexpr uint8_t kSkillNames = 0xFE, kOneSkill = 0xFF, kPlayerList = 0;
+constexpr uint8_t kSkillNames = 0xFE, kOneSkill = 0xFF, kPlayerList = 0, kSeparateList = 1;
 constexpr uint16_t kDeathSong = 42;
 constexpr uint8_t kFadeEnded = 1;
 
@@ -221,17 +222,24 @@ void PacketManager::HandleSkills(std::span<const uint8_t> message) {
         if (index >= kSkillSlots) return;
         ReportSkillChange(index, value.value);
         g_SkillValues[index] = value;
+        SkillWindows::OnPlayerSkillChanged();
         return;
     }
     std::array<SkillEntry, kSkillSlots> entries{};
     const size_t count = readSkillEntries(fields, entries);
-    SetSkillGumpRequested(false);
+    if (type == kSeparateList) {
+        std::vector<std::pair<uint16_t, SkillValue>> list;
+        for (size_t i = 0; i < count; ++i) list.emplace_back(entries[i].number - 1, entries[i].value);
+        SkillWindows::OnSeparateList(list);
+        return;
+    }
     if (type != kPlayerList) return;
     g_SkillValues = {};
     for (size_t i = 0; i < count; ++i) {
         const uint16_t index = entries[i].number - 1;
         if (index < kSkillSlots) g_SkillValues[index] = entries[i].value;
     }
+    SkillWindows::OnPlayerList();
 }
 
 void ReadSkillNames(ByteReader& fields, std::span<const uint8_t> message) {

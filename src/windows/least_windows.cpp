@@ -13,7 +13,6 @@
 #include "windows/windows_paperdoll_links.h"
 #include "windows/windows_player_windows.h"
 #include "windows/windows_radar_gump.h"
-#include "windows/windows_skill_gump.h"
 #include "world/world_object.h"
 #include "world/world_text_services.h"
 
@@ -21,8 +20,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-void LoadSkillGroups() {}
 
 void CreationScreens::OpenProfession() {
     LoginScreens::ShowBox("Character creation is not part of this client yet.",
@@ -50,9 +47,6 @@ void PaperdollLinks::OpenOptions() {
 }
 void PaperdollLinks::OpenJournal() {
     notYet("Journal");
-}
-void PaperdollLinks::OpenSkills() {
-    notYet("Skills");
 }
 void PaperdollLinks::OpenStatus(CMobile&) {
     notYet("Status");
