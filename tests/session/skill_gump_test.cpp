@@ -1,10 +1,13 @@
 // The skills window fed by the skill lists: it opens when asked for, lists the skills in name order
 // under their groups, and its groups are made, renamed, deleted and filled by dragging; the lock
 // buttons send their states; another mobile's list gets a window of its own whose locks stay.
+#include "core/config_file.h"
+#include "core/file_manager.h"
 #include "core/report_log.h"
 #include "fixtures/fonts_writer.h"
 #include "fixtures/skills_writer.h"
 #include "gump/gump_button.h"
+#include "gump/gump_character_files.h"
 #include "gump/gump_text_input.h"
 #include "handlers_items_sandbox.h"
 #include "render/render_font_manager.h"
@@ -13,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -237,6 +242,33 @@ TEST_F(SkillGump, AMalformedGroupFileResetsTheGroupsWithAReport) {
     EXPECT_EQ(g_SkillGroups.count, 1);
     EXPECT_EQ(g_SkillGroups.names[0], "Miscellaneous");
     EXPECT_NE(std::string(VHReport::lastText()).find("LoadSkillGroups"), std::string::npos);
+}
+
+TEST_F(SkillGump, TheGroupsAreKeptPerCharacterAndAFailedWriteIsReported) {
+    g_ConfigOptions.acctId = "acct";
+    g_ConfigOptions.shardName = "Demo";
+    g_ConfigOptions.playerName = "Wan/derer";
+    const std::optional<std::string> own = CharacterFilePath("skillgrp.mul");
+    ASSERT_TRUE(own.has_value());
+    EXPECT_EQ(own->find('/'), std::string::npos) << "the names are made safe: " << *own;
+    AddSkillGroup(g_SkillGroups);
+    SaveSkillGroups();
+    EXPECT_TRUE(std::filesystem::exists(FileManager::writePath(own->c_str())));
+    EXPECT_FALSE(std::filesystem::exists(FileManager::writePath("skillgrp.mul"))) << "only the character's";
+    g_SkillGroups = SkillGroups();
+    LoadSkillGroups();
+    EXPECT_EQ(g_SkillGroups.count, 2);
+    // Another character starts with the default groups.
+    g_ConfigOptions.playerName = "Other";
+    LoadSkillGroups();
+    EXPECT_EQ(g_SkillGroups.count, 1);
+
+    // A folder where the file should be: the write fails, is reported, and the game goes on.
+    std::filesystem::create_directories(FileManager::writePath(CharacterFilePath("skillgrp.mul")->c_str()));
+    AddSkillGroup(g_SkillGroups);
+    SaveSkillGroups();
+    EXPECT_NE(std::string(VHReport::lastText()).find("SaveSkillGroups"), std::string::npos);
+    EXPECT_EQ(g_SkillGroups.count, 2);
 }
 
 } // namespace
