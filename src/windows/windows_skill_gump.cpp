@@ -1,6 +1,7 @@
 // The skills window and its lock buttons.
 #include "windows/windows_skill_gump.h"
 
+#include "core/time_source.h"
 #include "gump/gump_button.h"
 #include "gump/gump_desktop.h"
 #include "gump/gump_frame_art.h"
@@ -10,6 +11,7 @@
 #include "gump/gump_text_input.h"
 #include "net/outgoing.h"
 #include "net/packet_send.h"
+#include "platform/input.h"
 #include "render/render_font_manager.h"
 #include "render/render_gump_art.h"
 #include "render/render_pixels.h"
@@ -414,8 +416,11 @@ void CSkillGump::HandleLButtonUp(int32_t px, int32_t) {
         }
         return;
     }
+    const uint32_t now = g_TimeSource();
+    const bool second = clickTime != 0 && now - clickTime <= plat::doubleClickTime();
+    clickTime = second ? 0 : now;
     if (minimized) {
-        Restore();
+        if (second) Restore();
         return;
     }
     clickLine(px, pressOnLine);
@@ -532,6 +537,19 @@ void CSkillGump::ScrollBy(int32_t step) {
     firstLine = next;
     RebuildList(-1);
     updateThumb();
+}
+
+void CSkillGump::Tick() {
+    // A skill dragged past the list's top or foot scrolls it a line a tick.
+    if (draggedSkill < 0) return;
+    int32_t px = 0, py = 0;
+    MouseManager::GetMousePos(&px, &py);
+    ScreenToGumpCoords(&px, &py);
+    if (py < kListTop) {
+        ScrollBy(-1);
+    } else if (py > listBottom) {
+        ScrollBy(1);
+    }
 }
 
 void CSkillGump::OnThumbDrag(int32_t position, int32_t range, CGump*) {

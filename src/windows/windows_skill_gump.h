@@ -73,6 +73,7 @@ public:
     void HandleLButtonUp(int32_t x, int32_t y) override;
     void HandleRButtonUp(int32_t x, int32_t y) override;
     void HandleMouseDrag(int32_t x, int32_t y) override;
+    void Tick() override;
     void OnThumbDrag(int32_t position, int32_t range, CGump* thumb) override;
     void Resize(int32_t width, int32_t height, int32_t flag) override;
     void OnChar(int32_t key) override;
@@ -120,6 +121,8 @@ private:
     int32_t listBottom = 0;
     int32_t pressOnLine = -1;
     int32_t pressX0 = 0, pressY0 = 0;
+    // The last release that did not make a double click; 0 for none.
+    uint32_t clickTime = 0;
 };
 
 // The player's window, or null.

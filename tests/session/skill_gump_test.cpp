@@ -8,6 +8,7 @@
 #include "fixtures/skills_writer.h"
 #include "gump/gump_button.h"
 #include "gump/gump_character_files.h"
+#include "gump/gump_desktop.h"
 #include "gump/gump_text_input.h"
 #include "handlers_items_sandbox.h"
 #include "render/render_font_manager.h"
@@ -242,6 +243,39 @@ TEST_F(SkillGump, AMalformedGroupFileResetsTheGroupsWithAReport) {
     EXPECT_EQ(g_SkillGroups.count, 1);
     EXPECT_EQ(g_SkillGroups.names[0], "Miscellaneous");
     EXPECT_NE(std::string(VHReport::lastText()).find("LoadSkillGroups"), std::string::npos);
+}
+
+TEST_F(SkillGump, TheDesktopsRecordPlacesAndSizesTheWindowAndADoubleClickRestoresIt) {
+    DesktopFile desktop;
+    desktop.serial = g_pPlayerObject->GetSerial();
+    DesktopRecord record;
+    record.tag = DSK_SKILLS;
+    record.x = 150;
+    record.y = 60;
+    record.minimised = 1;
+    record.width = 401;
+    record.height = 360;
+    desktop.records.push_back(record);
+    ApplyDesktop(desktop);
+    dispatch(skillList(0, {{1, 1, 1, 0}}));
+    CSkillGump* w = PlayerSkillGump();
+    ASSERT_NE(w, nullptr) << "the desktop asked for it";
+    EXPECT_EQ(w->normalX, 150);
+    EXPECT_EQ(w->normalY, 60);
+    EXPECT_EQ(w->minimized, 1);
+    EXPECT_EQ(w->width, 408) << "rounded up to a multiple of 8";
+    EXPECT_EQ(w->height, 360);
+    EXPECT_EQ(w->ListBottom(), 360 - 10 - 70);
+    DesktopPendingRow row;
+    EXPECT_FALSE(TakeDesktopPendingRow(DSK_SKILLS, &row)) << "the record was taken";
+    // One click leaves it minimised, a second within the double-click time restores it.
+    w->HandleLButtonDown(5, 5);
+    w->HandleLButtonUp(5, 5);
+    EXPECT_EQ(w->minimized, 1);
+    w->HandleLButtonDown(5, 5);
+    w->HandleLButtonUp(5, 5);
+    EXPECT_EQ(w->minimized, 0);
+    EXPECT_EQ(w->x, 150);
 }
 
 TEST_F(SkillGump, TheGroupsAreKeptPerCharacterAndAFailedWriteIsReported) {
