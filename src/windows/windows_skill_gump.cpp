@@ -88,6 +88,11 @@ void useSkillCallback(CGump* window) {
     g_LastSkillUsed = skill;
 }
 
+// The window loses the keyboard focus: its selection goes.
+void commitSkillGump(CGump* window) {
+    static_cast<CSkillGump*>(window)->EndGroupRename();
+}
+
 // The line buttons are made anew on every redraw.
 bool isLineButton(const CGump* child) {
     return child->IsSkillLockButton() ||
@@ -136,6 +141,7 @@ void SkillStateButton::HandleLButtonUp(int32_t, int32_t) {
 CSkillGump::CSkillGump(int32_t x_, int32_t y_, const DesktopPendingRow* restored)
     : CGump(x_, y_, 0, nullptr, 2, 0, 0) {
     debugName = "skill gump";
+    CGumpManager::SetFocusCommitHook(CGumpManager::FocusCommit::Skill, commitSkillGump);
     LoadSkillNames();
     const DesktopPendingRow saved = restored != nullptr ? *restored : DesktopPendingRow();
     if (restored != nullptr) {
@@ -361,7 +367,8 @@ int32_t CSkillGump::HitTestLine(int32_t px, int32_t py) const {
 }
 
 void CSkillGump::HandleLButtonDown(int32_t px, int32_t py) {
-    BringToFront(renaming ? 1 : 0);
+    // The focus stays while it is the window's own: its selection and its rename live by it.
+    BringToFront(renaming || CGumpManager::GetFocusGump() == this ? 1 : 0);
     buttonHeld = 1;
     pressX0 = px;
     pressY0 = py;
@@ -537,6 +544,12 @@ void CSkillGump::ScrollBy(int32_t step) {
     firstLine = next;
     RebuildList(-1);
     updateThumb();
+}
+
+void CSkillGump::Update() {
+    // The rename field lost the keyboard focus to another gump: the rename is done.
+    if (renaming && renameControl != nullptr && CGumpManager::GetFocusGump() != renameControl)
+        EndGroupRename();
 }
 
 void CSkillGump::Tick() {

@@ -74,6 +74,7 @@ public:
     void HandleRButtonUp(int32_t x, int32_t y) override;
     void HandleMouseDrag(int32_t x, int32_t y) override;
     void Tick() override;
+    void Update() override;
     void OnThumbDrag(int32_t position, int32_t range, CGump* thumb) override;
     void Resize(int32_t width, int32_t height, int32_t flag) override;
     void OnChar(int32_t key) override;

@@ -177,6 +177,14 @@ TEST_F(SkillGump, GroupsAreMadeRenamedDeletedAndFilledByDragging) {
     w->OnEnter();
     EXPECT_EQ(g_SkillGroups.names[1], "Fighting");
     EXPECT_EQ(w->renaming, 0);
+    // A rename whose field loses the focus ends too, keeping its text.
+    click(*w, 5, CSkillGump::kListLeft + 30);
+    click(*w, 5, CSkillGump::kListLeft + 30);
+    ASSERT_EQ(w->renaming, 1);
+    CGumpManager::SetFocus(nullptr);
+    w->Update();
+    EXPECT_EQ(w->renaming, 0);
+    EXPECT_EQ(g_SkillGroups.names[1], "Fighting");
 
     // Saved and read back.
     g_SkillGroups = SkillGroups();
