@@ -37,8 +37,10 @@ shard::Script fightScript() {
         return std::vector<shard::Message>{shard::KeepAliveAnswer(m.U8(1))};
     });
     auto fight = std::make_shared<shard::DemoFight>();
-    script.On(0x34,
-              [fight](shard::ClientMessage& m) { return shard::DemoMobileQuery(*fight, m.U8(5), m.U32(6)); });
+    const shard::DemoItemMoves moves;
+    script.On(0x34, [fight, moves](shard::ClientMessage& m) {
+        return shard::DemoMobileQuery(*fight, moves, m.U8(5), m.U32(6));
+    });
     script.On(0x72, [](shard::ClientMessage& m) { return shard::DemoWarMode(m); });
     script.On(0x05, [fight](shard::ClientMessage& m) { return shard::DemoAttack(*fight, m.U32(1)); });
     const shard::PlayerStart& p = shard::kDemoPlayer;
