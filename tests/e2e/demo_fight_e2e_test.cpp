@@ -67,15 +67,10 @@ class DemoFightE2E : public vhtest::ClientProcessSandbox<> {
 protected:
     void SetUp() override { openShard(); }
 
+    // With the pointer out of the way.
     vhtest::ScreenFrame dump(const std::string& name) {
-        const std::filesystem::path frame = dir_ / (name + ".ppm");
-        input("move 620 20\nframes 5\ndump " + frame.string() + "\n");
-        vhtest::ScreenFrame shot;
-        for (int i = 0; i < 1000 && shot.width == 0; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            shot = vhtest::readScreenPpm(frame);
-        }
-        return shot;
+        input("move 620 20\nframes 3\n");
+        return dumpFrame(name);
     }
     // Columns of the bar's health row lit in the fill's blue; the empty groove is dark.
     static int filledColumns(const vhtest::ScreenFrame& bar) {
