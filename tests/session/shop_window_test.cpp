@@ -7,6 +7,7 @@
 #include "gump/gump_targeting.h"
 #include "handlers_items_sandbox.h"
 #include "platform/input.h"
+#include "render/render_display.h"
 #include "render/render_font_manager.h"
 #include "windows/windows_journal.h"
 #include "windows/windows_shop_gump.h"
@@ -330,12 +331,20 @@ class ShopBillDrawn : public ShopWindow {
 protected:
     static constexpr uint16_t kBillColour = 0x1111;
     static constexpr int32_t kBillW = 250, kBillH = 230;
+    static constexpr uint16_t kButtonColour = 0x2222, kThumbColour = 0x3333;
+    static constexpr int32_t kButtonH = 30;
 
     void prepare() override {
         fixtures::IndexDataDescription gumps;
         for (uint32_t id : {2160u, 2161u, 2162u, 2163u})
             gumps.items.push_back(fixtures::gumpArtItem(
                 id, kBillW, kBillH, std::vector<uint16_t>(size_t{kBillW} * kBillH, kBillColour)));
+        // Quantity buttons taller than a line, and the thumb.
+        for (uint32_t id : {55u, 56u})
+            gumps.items.push_back(
+                fixtures::gumpArtItem(id, 16, kButtonH, std::vector<uint16_t>(16 * kButtonH, kButtonColour)));
+        gumps.items.push_back(
+            fixtures::gumpArtItem(2088, 14, 14, std::vector<uint16_t>(14 * 14, kThumbColour)));
         ASSERT_TRUE(fixtures::writeGumpArtFiles(hd(), gumps));
         ASSERT_TRUE(fixtures::writeMinimalFonts(hd()));
         restartDataFiles();
@@ -394,6 +403,28 @@ TEST_F(ShopBillDrawn, TheBillShowsTheWholeOfThePlayersGoldFromItsStatus) {
     dispatch(vhtest::openContainer(kVendor, 48));
     ASSERT_NE(shop(), nullptr);
     EXPECT_EQ(inked(shop()->Bill(), gold), 10 * oneDigit);
+}
+
+TEST_F(ShopBillDrawn, TheBillCutsItsQuantityButtonsAtTheListButNotItsThumb) {
+    if (BackBufferPixels() == nullptr) CreateBackBuffer();
+    ASSERT_NE(BackBufferPixels(), nullptr);
+    for (const CDynamicItem* entry : shop_->BuyEntries())
+        shop_->AddBuyQuantity(entry == shop_->BuyEntries().back() ? 27 : 26, entry->GetSerial(), 1);
+    CBillGump* const bill = shop_->Bill();
+    ASSERT_EQ(shop_->shoppingList.size(), 3u);
+    const int32_t w = BackBufferWidth();
+    std::fill_n(BackBufferPixels(), size_t(w) * size_t(BackBufferHeight()), uint16_t{0});
+    bill->Draw({0, 0, w, BackBufferHeight()});
+    const auto at = [&](int32_t x, int32_t y) {
+        return BackBufferPixels()[size_t(bill->y + y) * size_t(w) + size_t(bill->x + x)];
+    };
+    // The third line's plus button starts at 132 and its art would reach 162; the list ends at 156.
+    const int32_t plusX = 228 - 42 + 4;
+    EXPECT_EQ(at(plusX, 133), kButtonColour);
+    EXPECT_EQ(at(plusX, 155), kButtonColour);
+    EXPECT_EQ(at(plusX, 156), kBillColour) << "cut at the list's foot";
+    EXPECT_EQ(at(plusX, 161), kBillColour);
+    EXPECT_EQ(at(240, 70), kThumbColour) << "the thumb stands right of the list and is drawn whole";
 }
 
 } // namespace
