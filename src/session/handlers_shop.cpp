@@ -7,6 +7,7 @@
 #include "net/message_fields.h"
 #include "platform/app.h"
 #include "session/handlers_catalogue.h"
+#include "session/session_services.h"
 #include "windows/windows_shop_gump.h"
 #include "windows/windows_trade_gump.h"
 #include "world/world_defs.h"
@@ -155,6 +156,8 @@ void PacketManager::HandleSecureTrade(std::span<const uint8_t> message) {
     case 0: {
         CObj* const partner = CObjectManager::FindObject(serial);
         if (partner == nullptr || !partner->IsMobile()) return;
+        // An ignored mobile gets no window: its trade is called off at once.
+        if (SessionApp().isSerialIgnored(serial)) return SendTradeCancel(first);
         // One trade per partner: a second opening replaces the first.
         if (CGump* open = static_cast<CMobile*>(partner)->GetTradeWindow();
             open != nullptr && VH_GUMP_VALID(open))

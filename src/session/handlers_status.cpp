@@ -13,6 +13,7 @@
 #include "windows/windows_bark_gump.h"
 #include "windows/windows_journal.h"
 #include "windows/windows_party_list.h"
+#include "windows/windows_shop_gump.h"
 #include "windows/windows_skill_gump.h"
 #include "windows/windows_skill_values.h"
 #include "windows/windows_status_gump.h"
@@ -177,8 +178,11 @@ void PacketManager::HandleMobileStatus(std::span<const uint8_t> message) {
     // Bars of a mobile the client no longer knows have nothing to hang under.
     if (mobile == nullptr) return closeTargetBars(serial);
     TargetGumps::SetValues(serial, record.hits, record.maxHits);
-    if (mobile->IsPlayer() && extended != 0)
+    if (mobile->IsPlayer() && extended != 0) {
         static_cast<CPlayerMobile*>(mobile)->SetStamina(record.stamina, record.maxStamina);
+        static_cast<CPlayerMobile*>(mobile)->SetGold(record.gold);
+        RebuildBills();
+    }
     SetStatusRecord(mobile, record, renamable != 0);
 }
 

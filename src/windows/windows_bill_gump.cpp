@@ -11,6 +11,7 @@
 #include "world/world_items.h"
 #include "world/world_mobile.h"
 #include "world/world_object_manager.h"
+#include "world/world_player_mobile.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -23,7 +24,7 @@ constexpr uint32_t kPlusArt = 55, kMinusArt = 56;
 constexpr int32_t kLeft = 32, kTop = 66, kRight = 228, kBottom = 156;
 constexpr int32_t kFont = 9, kSignatureFont = 5;
 constexpr int32_t kLineHue = 543, kTotalHue = 902;
-constexpr int32_t kLineStep = 28;
+constexpr int32_t kLineStep = 28, kWideTextWidth = 100;
 constexpr int32_t kSignatureX = 72, kSignatureY = 194, kSignatureMost = 124, kSignatureStep = 6;
 constexpr int32_t kShopOffsetX = 170, kShopOffsetY = 214;
 
@@ -33,20 +34,15 @@ std::string decimal(uint64_t value) {
     return text;
 }
 
-struct LineFacts {
-    std::string name;
-    uint32_t price = 0;
-};
-
-LineFacts factsOf(const CShopGump& shop, const BillLine& line) {
+ShopLineText factsOf(const CShopGump& shop, const BillLine& line) {
     if (shop.mode == CShopGump::kSell) {
         if (line.sellIndex >= shop.sellEntries.size()) return {};
         const ShopSellEntry& e = shop.sellEntries[line.sellIndex];
-        return {e.name, e.price};
+        return ShopLineTextOf(e.name, e.price);
     }
     const CDynamicItem* const item = shop.FindStockItem(line.layer, line.serial);
     if (item == nullptr) return {};
-    return {item->GetShopName().empty() ? item->GetName() : item->GetShopName(), item->GetShopPrice()};
+    return ShopLineTextOf(ShopItemName(*item), item->GetShopPrice());
 }
 
 std::string signatureName() {
@@ -125,10 +121,16 @@ void CBillGump::RebuildList() {
     if (shop != nullptr) {
         for (size_t i = firstVisible; i < shop->shoppingList.size() && y < inner.bottom; ++i) {
             const BillLine& line = shop->shoppingList[i];
-            const LineFacts facts = factsOf(*shop, line);
+            const ShopLineText facts = factsOf(*shop, line);
             FontManager::DrawStringLine(inner.left, y + baseline + 4, kFont, kLineHue,
                                         decimal(line.quantity).c_str(), pixels, bitmap.width, inner);
             const plat::Rect nameClip{inner.left + 20, inner.top, inner.right - 40, inner.bottom};
+            if (facts.IsWide()) {
+                DrawShopWideText(facts.wide, inner.left + 20, y, kWideTextWidth, kLineHue, pixels,
+                                 bitmap.width, nameClip);
+                y += std::max(kLineStep, ShopWideTextHeight(facts.wide, kWideTextWidth));
+                continue;
+            }
             FontManager::DrawStringBufEllips(inner.left + 20, y + baseline, kFont, kLineHue,
                                              facts.name.c_str(), pixels, bitmap.width, nameClip);
             const std::string price = "at " + decimal(facts.price) + " gp";
@@ -139,6 +141,10 @@ void CBillGump::RebuildList() {
     }
     if (mode == CShopGump::kBuy) {
         FontManager::DrawStringLine(70, baseline + 171, kFont, kTotalHue, decimal(total).c_str(), pixels,
+                                    bitmap.width, all);
+        // The whole of the status's gold: its low 16 bits alone would show 65536 as 0.
+        const uint32_t gold = g_pPlayerObject != nullptr ? g_pPlayerObject->GetGold() : 0;
+        FontManager::DrawStringLine(188, baseline + 171, kFont, kTotalHue, decimal(gold).c_str(), pixels,
                                     bitmap.width, all);
     } else {
         FontManager::DrawStringLine(188, baseline + 172, kFont, kTotalHue, decimal(total).c_str(), pixels,
@@ -178,7 +184,18 @@ void CBillGump::PlaceQuantityButtons() {
 }
 
 void CBillGump::Draw(const plat::Rect& clip) {
-    CGump::Draw(clip);
+    if (!visible) return;
+    DrawFrame(CurrentFrame(), clip);
+    // The quantity buttons of lines scrolled half out are cut at the list; the thumb is not.
+    plat::Rect list{kLeft, kTop, kRight, kBottom};
+    GumpToScreenCoords(&list.left, &list.top);
+    GumpToScreenCoords(&list.right, &list.bottom);
+    plat::Rect listClip{};
+    ClampRectToRect(list, clip, &listClip);
+    for (CGump* child = lastChild; child != nullptr; child = child->prev) {
+        if (!VH_GUMP_VALID(child)) return;
+        child->Draw(child == thumb ? clip : listClip);
+    }
 }
 
 bool CBillGump::IsPointInGump(int32_t px, int32_t py) {
@@ -307,4 +324,9 @@ void BillScrollUpCallback(CGump* window) {
 }
 void BillScrollDownCallback(CGump* window) {
     scrollBill(window, 1);
+}
+
+void RebuildBills() {
+    for (CGump* g = CGumpManager::GetTopGump(); g != nullptr; g = g->next)
+        if (g->IsBillGump()) static_cast<CBillGump*>(g)->RebuildList();
 }

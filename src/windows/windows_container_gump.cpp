@@ -405,20 +405,24 @@ void CContainerGump::lift() {
     }
 }
 
+bool PickForTarget(const CDynamicItem* item) {
+    const TargetCursor& cursor = GetTargetCursor();
+    if (item == nullptr || cursor.active == nullptr || !cursor.active() || cursor.pickInWorld == nullptr)
+        return false;
+    WorldTarget picked;
+    picked.kind = WorldTarget::Kind::Object;
+    picked.serial = item->GetSerial();
+    picked.x = item->GetX();
+    picked.y = item->GetY();
+    picked.z = item->GetZ();
+    picked.graphic = item->GetGraphic();
+    cursor.pickInWorld(&picked);
+    return true;
+}
+
 void CContainerGump::singleClick() {
     if (hotItem == nullptr || !CObjectManager::IsLiveObject(hotItem)) return;
-    const TargetCursor& cursor = GetTargetCursor();
-    if (cursor.active != nullptr && cursor.active() && cursor.pickInWorld != nullptr) {
-        WorldTarget picked;
-        picked.kind = WorldTarget::Kind::Object;
-        picked.serial = hotItem->GetSerial();
-        picked.x = hotItem->GetX();
-        picked.y = hotItem->GetY();
-        picked.z = hotItem->GetZ();
-        picked.graphic = hotItem->GetGraphic();
-        cursor.pickInWorld(&picked);
-        return;
-    }
+    if (PickForTarget(hotItem)) return;
     sendMain(PacketManager::SendSingleClick, hotItem->GetSerial());
 }
 

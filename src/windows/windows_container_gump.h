@@ -105,5 +105,9 @@ private:
     bool board() const { return IsBoardArt(artId); }
 };
 
+// The open target request gets the item, as a pick in the world would give it; false when none is
+// open.
+bool PickForTarget(const CDynamicItem* item);
+
 // The bank box's window while one is open.
 extern CContainerGump* g_pBankBoxGump;

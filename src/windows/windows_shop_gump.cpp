@@ -2,8 +2,10 @@
 // quantity arithmetic of the shopping list, and the deal it sends.
 #include "windows/windows_shop_gump.h"
 
+#include "core/language_manager.h"
 #include "core/pointer_registry.h"
 #include "core/time_source.h"
+#include "core/wide_string.h"
 #include "gump/gump_button.h"
 #include "gump/gump_frame_art.h"
 #include "gump/gump_manager.h"
@@ -14,13 +16,17 @@
 #include "render/render_art.h"
 #include "render/render_font_manager.h"
 #include "render/render_gump_art.h"
+#include "render/render_hues.h"
 #include "render/render_sprites.h"
+#include "render/render_text.h"
+#include "windows/windows_container_gump.h"
 #include "windows/windows_journal.h"
 #include "world/world_items.h"
 #include "world/world_mobile.h"
 #include "world/world_object_manager.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <limits>
 
@@ -33,6 +39,7 @@ constexpr int32_t kFont = 9;
 constexpr int32_t kSelectedHue = 33, kLineHue = 543;
 constexpr int32_t kRowGap = 18, kPictureRow = 44;
 constexpr int32_t kDragDistance = 5;
+constexpr int32_t kTextWidth = 100;
 constexpr int32_t kBillOffsetX = 170, kBillOffsetY = 214;
 // The vendor's window slots that shop windows take; slot 0 is the status bar's.
 constexpr int32_t kFirstShopSlot = 1, kShopSlots = 2;
@@ -43,11 +50,50 @@ CContainerObj* stockContainer(const CObj* vendor, uint8_t layer) {
     return worn != nullptr && worn->IsContainer() ? static_cast<CContainerObj*>(worn) : nullptr;
 }
 
-// The shown name of a line: the server's shop name, else the item's own.
+// The shop's 8-bit line: the name and the price.
 std::string lineText(const std::string& name, uint32_t price) {
     char text[64];
     std::snprintf(text, sizeof text, " at %u gp", price);
     return name + text;
+}
+
+std::u16string widened(const std::string& text) {
+    return std::u16string(text.begin(), text.end());
+}
+
+struct ShopRow {
+    ArtRecord art;
+    uint16_t hue = 0;
+    ShopLineText text;
+    int32_t pictureWidth = 0, pictureHeight = 0;
+    // The larger of the picture (44 without one) and the text.
+    int32_t height = 0;
+};
+
+ShopRow rowOf(const CShopGump& shop, size_t index, const std::vector<CDynamicItem*>& entries) {
+    ShopRow row;
+    if (shop.mode == CShopGump::kBuy) {
+        if (index >= entries.size()) return row;
+        const CDynamicItem* const item = entries[index];
+        row.art = item->GetArtImage();
+        row.hue = item->GetDrawHue();
+        row.text = ShopLineTextOf(ShopItemName(*item), item->GetShopPrice());
+    } else {
+        if (index >= shop.sellEntries.size()) return row;
+        const ShopSellEntry& e = shop.sellEntries[index];
+        row.art = GetArtGraphic(uint32_t{e.graphic} + 0x4000u);
+        row.hue = e.hue;
+        row.text = ShopLineTextOf(e.name, e.price);
+    }
+    GetStaticArtSize(row.art, &row.pictureWidth, &row.pictureHeight);
+    int tw = 0, th = 0, tb = 0;
+    if (row.text.IsWide())
+        th = ShopWideTextHeight(row.text.wide, kTextWidth);
+    else
+        FontManager::CalcInfoWrap(kFont, lineText(row.text.name, row.text.price).c_str(), kTextWidth, 0, &tw,
+                                  &th, &tb);
+    row.height = std::max(row.pictureWidth > 0 ? row.pictureHeight : kPictureRow, th);
+    return row;
 }
 
 void drawDivider(uint16_t* pixels, int32_t pitch, int32_t height, int32_t left, int32_t right, int32_t y) {
@@ -75,6 +121,55 @@ void drawPicture(const ArtRecord& record, uint16_t hue, uint16_t* pixels, int32_
 }
 
 } // namespace
+
+std::string ShopItemName(const CDynamicItem& item) {
+    return item.GetShopName().empty() ? item.GetName() : item.GetShopName();
+}
+
+int32_t ShopLocalisedId(const std::string& name) {
+    int64_t id = 0;
+    for (const char c : name) {
+        if (c < '0' || c > '9') break;
+        id = id * 10 + (c - '0');
+        if (id > std::numeric_limits<int32_t>::max()) return 0;
+    }
+    return static_cast<int32_t>(id);
+}
+
+std::u16string ShopLocalisedLine(std::u16string_view text, uint32_t price, const char* languageCode) {
+    const bool english = languageCode != nullptr &&
+                         std::tolower(static_cast<unsigned char>(languageCode[0])) == 'e' &&
+                         std::tolower(static_cast<unsigned char>(languageCode[1])) == 'n';
+    std::u16string line(text);
+    line += english ? u" at " : u" : ";
+    line += widened(std::to_string(price));
+    if (english) line += u" gp";
+    return line;
+}
+
+ShopLineText ShopLineTextOf(const std::string& name, uint32_t price) {
+    ShopLineText line{name, price, {}};
+    const int32_t id = ShopLocalisedId(name);
+    if (id == 0) return line;
+    WideString text;
+    LanguageManager::GetString(text, id);
+    line.wide =
+        ShopLocalisedLine(text.c_str() != nullptr ? std::u16string_view(text.c_str()) : std::u16string_view(),
+                          price, LanguageManager::getUserLanguageCodeString());
+    return line;
+}
+
+int32_t ShopWideTextHeight(const std::u16string& text, int32_t width) {
+    int w = 0, h = 0, b = 0;
+    UnicodeCalcInfoWrap(text.c_str(), width, &w, &h, &b);
+    return h;
+}
+
+void DrawShopWideText(const std::u16string& text, int32_t x, int32_t y, int32_t width, int32_t hue,
+                      uint16_t* pixels, int32_t pitch, const plat::Rect& clip) {
+    const uint16_t colour = HueManager::HueRow(hue - 1)[0];
+    UnicodeDrawStringWrap(pixels, width, pitch, text.c_str(), x, y, colour, clip, 0);
+}
 
 int32_t ShopQuantityStep(int32_t repeatCount) {
     if (repeatCount < 10) return 1;
@@ -344,42 +439,28 @@ void CShopGump::drawRows() {
         int32_t stock = 0;
         uint8_t layer = 0;
         if (!entryFacts(i, &price, &stock, &serial, &layer)) break;
-        ArtRecord record;
-        uint16_t hue = 0;
-        std::string name;
-        if (mode == kBuy) {
-            const CDynamicItem* const item = entries[i];
-            record = item->GetArtImage();
-            hue = item->GetDrawHue();
-            name = item->GetShopName().empty() ? item->GetName() : item->GetShopName();
-        } else {
-            const ShopSellEntry& e = sellEntries[i];
-            record = GetArtGraphic(uint32_t{e.graphic} + 0x4000u);
-            hue = e.hue;
-            name = e.name;
-        }
-        int32_t pw = 0, ph = 0;
-        GetStaticArtSize(record, &pw, &ph);
-        const std::string text = lineText(name, price);
-        int tw = 0, th = 0, tb = 0;
-        FontManager::CalcInfoWrap(kFont, text.c_str(), 100, 0, &tw, &th, &tb);
-        const int32_t h = std::max(pw > 0 ? ph : kPictureRow, th);
+        const ShopRow row = rowOf(*this, i, entries);
         const int32_t hueOfText = i == selected ? kSelectedHue : kLineHue;
         const plat::Rect clip{inner.left, inner.top, inner.right, inner.bottom};
-        FontManager::DrawstringBuf(inner.left + 50, y + 2, kFont, hueOfText, text.c_str(), 100, pixels,
-                                   bitmap.width, clip, 0, 0, false);
+        if (row.text.IsWide())
+            DrawShopWideText(row.text.wide, inner.left + 60, y + 2, kTextWidth, hueOfText, pixels,
+                             bitmap.width, clip);
+        else
+            FontManager::DrawstringBuf(inner.left + 50, y + 2, kFont, hueOfText,
+                                       lineText(row.text.name, row.text.price).c_str(), kTextWidth, pixels,
+                                       bitmap.width, clip, 0, 0, false);
         const BillLine* const line = FindLine(serial);
         const int32_t available = stock - (line != nullptr ? line->quantity : 0);
         char number[16];
         std::snprintf(number, sizeof number, "%d", available);
         int nw = 0, nh = 0, nb = 0;
         FontManager::CalcInfo(kFont, number, &nw, &nh, &nb);
-        FontManager::DrawStringLine(inner.right - nw, y + std::max(kPictureRow, h) - 29 + nb, kFont, kLineHue,
-                                    number, pixels, bitmap.width, clip);
-        if (pw > 0)
-            drawPicture(record, hue, pixels, bitmap.width, clip, inner.left,
-                        h < kPictureRow ? y + (kPictureRow - ph) / 2 : y);
-        y += std::max(kPictureRow, h);
+        FontManager::DrawStringLine(inner.right - nw, y + std::max(kPictureRow, row.height) - 29 + nb, kFont,
+                                    kLineHue, number, pixels, bitmap.width, clip);
+        if (row.pictureWidth > 0)
+            drawPicture(row.art, row.hue, pixels, bitmap.width, clip, inner.left,
+                        row.height < kPictureRow ? y + (kPictureRow - row.pictureHeight) / 2 : y);
+        y += std::max(kPictureRow, row.height);
     }
     if (y < inner.bottom) drawDivider(pixels, bitmap.width, bitmap.height, inner.left, inner.right, y);
 }
@@ -406,11 +487,7 @@ void CShopGump::HandleLButtonDown(int32_t px, int32_t py) {
     const std::vector<CDynamicItem*> entries = BuyEntries();
     const size_t count = EntryCount();
     for (size_t i = firstVisible; i < count; ++i) {
-        ArtRecord record = mode == kBuy ? entries[i]->GetArtImage()
-                                        : GetArtGraphic(uint32_t{sellEntries[i].graphic} + 0x4000u);
-        int32_t pw = 0, ph = 0;
-        GetStaticArtSize(record, &pw, &ph);
-        const int32_t rowHeight = std::max(kPictureRow, pw > 0 ? ph : kPictureRow) + kRowGap;
+        const int32_t rowHeight = std::max(kPictureRow, rowOf(*this, i, entries).height) + kRowGap;
         if (offset > rowHeight) {
             offset -= rowHeight;
             continue;
@@ -455,7 +532,14 @@ void CShopGump::HandleMouseDrag(int32_t px, int32_t py) {
 void CShopGump::Tick() {
     if (clickState != 1 || SystemTickCount() - firstClickTime <= plat::doubleClickTime()) return;
     clickState = 0;
-    if (buttonHeld) dragging = true;
+    if (buttonHeld) {
+        dragging = true;
+        return;
+    }
+    // A single click on a line while a target cursor is up picks that item.
+    if (!pressHitEntry || mode != kBuy) return;
+    const std::vector<CDynamicItem*> entries = BuyEntries();
+    if (selected < entries.size()) PickForTarget(entries[selected]);
 }
 
 void CShopGump::OnThumbDrag(int32_t position, int32_t range, CGump*) {

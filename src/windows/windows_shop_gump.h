@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CBillGump;
@@ -30,6 +31,28 @@ struct BillLine {
     uint16_t sellIndex = 0;
     uint16_t quantity = 0;
 };
+
+// The shown text of a line. A name that begins with a non-zero number names a localised text: the
+// line is then wide text; else it is the 8-bit name.
+struct ShopLineText {
+    std::string name;
+    uint32_t price = 0;
+    std::u16string wide;
+    bool IsWide() const { return !wide.empty(); }
+};
+ShopLineText ShopLineTextOf(const std::string& name, uint32_t price);
+// The number a name begins with, or 0 when it begins with none (or with one too large).
+int32_t ShopLocalisedId(const std::string& name);
+// A localised line: the text, then " at <price> gp" for a language whose code begins with "en",
+// else " : <price>".
+std::u16string ShopLocalisedLine(std::u16string_view text, uint32_t price, const char* languageCode);
+
+// The server's shop name of a vendor's item, else the item's own.
+std::string ShopItemName(const CDynamicItem& item);
+// Wide text word-wrapped at width in the first colour of the hue, and the height it takes.
+void DrawShopWideText(const std::u16string& text, int32_t x, int32_t y, int32_t width, int32_t hue,
+                      uint16_t* pixels, int32_t pitch, const plat::Rect& clip);
+int32_t ShopWideTextHeight(const std::u16string& text, int32_t width);
 
 // The step a held button or a double click adds: 1, 2, 5 or 10 as the repeat count grows.
 int32_t ShopQuantityStep(int32_t repeatCount);
@@ -147,5 +170,7 @@ void ShopScrollDownCallback(CGump* window);
 
 // Every shop window of the vendor.
 std::vector<CShopGump*> ShopWindowsOf(const CObj* vendor);
+// The player's gold changed: every bill shows it again.
+void RebuildBills();
 // Registers the buy form with the gump factory.
 void InstallShopWindows();

@@ -144,7 +144,7 @@ void CTradeGump::HandleRButtonUp(int32_t, int32_t) {
     const uint32_t own = OwnContainerSerial();
     // Only the server closes a trade with an offer in it.
     if (own != 0)
-        sendTrade(kCancel, own, 0, 0);
+        SendTradeCancel(own);
     else
         delete this;
 }
@@ -177,6 +177,10 @@ void CTradeGump::SetAcceptState(bool own, bool partner) {
     }
 }
 
+void SendTradeCancel(uint32_t ownContainerSerial) {
+    sendTrade(kCancel, ownContainerSerial, 0, 0);
+}
+
 CTradeGump* FindTradeWindowOf(uint32_t containerSerial) {
     CObj* const object = CObjectManager::FindObject(containerSerial);
     if (object == nullptr || !object->IsContainer()) return nullptr;
@@ -192,7 +196,7 @@ void ObjectWindows::MobileDestroyed(CMobile& mobile) {
     if (trade != nullptr && VH_GUMP_VALID(trade) && trade->IsTradeGump()) {
         // The partner is gone: the trade is off.
         const uint32_t own = static_cast<CTradeGump*>(trade)->OwnContainerSerial();
-        if (own != 0) sendTrade(kCancel, own, 0, 0);
+        if (own != 0) SendTradeCancel(own);
         trade->owner = nullptr;
         delete trade;
     }

@@ -43,3 +43,5 @@ public:
 
 // The trade window whose pane shows the container; null when none.
 CTradeGump* FindTradeWindowOf(uint32_t containerSerial);
+// Calls the trade off (0x6F action 1 with both values 0) for the player's trade container.
+void SendTradeCancel(uint32_t ownContainerSerial);

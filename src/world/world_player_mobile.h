@@ -71,6 +71,9 @@ public:
         stamina_ = stamina;
         maxStamina_ = maximum;
     }
+    // The gold of the player's last full status; the bill of a shop shows it.
+    uint32_t GetGold() const { return gold_; }
+    void SetGold(uint32_t gold) { gold_ = gold; }
     // The mobile the player attacks, and the mobile of the status bar the pointer last moved over:
     // both are drawn in their notoriety hue. 0 for none.
     uint32_t GetAttackTarget() const { return attackTarget_; }
@@ -94,6 +97,7 @@ private:
     uint8_t updateRange_ = kDefaultUpdateRange;
     int32_t stamina_ = 0;
     int32_t maxStamina_ = 0;
+    uint32_t gold_ = 0;
     uint32_t attackTarget_ = 0;
     uint32_t statusBarMobile_ = 0;
 };

@@ -10,11 +10,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <fstream>
 #include <memory>
 #include <string>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -37,8 +35,10 @@ shard::Script fightScript() {
         return std::vector<shard::Message>{shard::KeepAliveAnswer(m.U8(1))};
     });
     auto fight = std::make_shared<shard::DemoFight>();
-    script.On(0x34,
-              [fight](shard::ClientMessage& m) { return shard::DemoMobileQuery(*fight, m.U8(5), m.U32(6)); });
+    const shard::DemoItemMoves moves;
+    script.On(0x34, [fight, moves](shard::ClientMessage& m) {
+        return shard::DemoMobileQuery(*fight, moves, m.U8(5), m.U32(6));
+    });
     script.On(0x72, [](shard::ClientMessage& m) { return shard::DemoWarMode(m); });
     script.On(0x05, [fight](shard::ClientMessage& m) { return shard::DemoAttack(*fight, m.U32(1)); });
     const shard::PlayerStart& p = shard::kDemoPlayer;
@@ -65,15 +65,10 @@ class DemoFightE2E : public vhtest::ClientProcessSandbox<> {
 protected:
     void SetUp() override { openShard(); }
 
+    // With the pointer out of the way.
     vhtest::ScreenFrame dump(const std::string& name) {
-        const std::filesystem::path frame = dir_ / (name + ".ppm");
-        input("move 620 20\nframes 5\ndump " + frame.string() + "\n");
-        vhtest::ScreenFrame shot;
-        for (int i = 0; i < 1000 && shot.width == 0; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            shot = vhtest::readScreenPpm(frame);
-        }
-        return shot;
+        input("move 620 20\nframes 3\n");
+        return dumpFrame(name);
     }
     // Columns of the bar's health row lit in the fill's blue; the empty groove is dark.
     static int filledColumns(const vhtest::ScreenFrame& bar) {

@@ -13,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <mutex>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -36,27 +35,19 @@ protected:
         auto moves = std::make_shared<shard::DemoItemMoves>();
         auto shop = std::make_shared<shard::DemoShop>();
         s.On(0x3B, [this, moves, shop](shard::ClientMessage& m) {
-            {
-                std::lock_guard<std::mutex> lock(dealMutex_);
-                deals_.emplace_back(m.Bytes().begin(), m.Bytes().end());
-            }
+            deals_.Add(m);
             return shard::DemoBuy(*shop, *moves, m);
         });
         vhtest::VillagerScriptStart(s)
             .Send(shard::OpenContainer(shard::kDemoBackpack, shard::kDemoBackpackGump))
             .Send(shard::ContainerContents(shard::kDemoBackpackItems));
+        s.Send(shard::DemoPlayerStatus(shard::DemoBackpackGold(*moves)));
         for (shard::Message& m : shard::DemoShopBuyOffer()) s.Send(std::move(m));
         s.ServeUntilClosed();
         return s;
     }
 
-    std::vector<Bytes> deals() {
-        std::lock_guard<std::mutex> lock(dealMutex_);
-        return deals_;
-    }
-
-    std::mutex dealMutex_;
-    std::vector<Bytes> deals_;
+    vhtest::DealLog deals_;
 };
 
 TEST_F(DemoShopE2E, TwoApplesBoughtFromTheVillagerLandInTheBackpackForSixGold) {
@@ -89,7 +80,7 @@ TEST_F(DemoShopE2E, TwoApplesBoughtFromTheVillagerLandInTheBackpackForSixGold) {
     const std::vector<Bytes> expected = {
         {0x3B, 0x00, 0x0F, 0x00, 0x00, 0x02, 0x00, 0x02, 26, 0x40, 0x00, 0x03, 0x21, 0x00, 0x02},
     };
-    EXPECT_EQ(deals(), expected);
+    EXPECT_EQ(deals_.All(), expected);
 
     input("move 20 460\nframes 10\n");
     const vhtest::ScreenFrame bought = dumpFrame("bought");

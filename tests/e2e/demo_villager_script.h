@@ -7,6 +7,8 @@
 #include "shard/demo.h"
 #include "shard/shard.h"
 
+#include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -22,5 +24,22 @@ inline shard::Script& VillagerScriptStart(shard::Script& s) {
     return DemoLogIn(s, shard::kDemoPlayerWorn)
         .Send(shard::MobileIncoming(shard::kDemoMobiles[0].mobile, shard::kDemoMobiles[0].worn));
 }
+
+// The deals (0x3B, 0x9F) the shard received, in order; the shard's thread adds, the test reads.
+class DealLog {
+public:
+    void Add(shard::ClientMessage& m) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        deals_.emplace_back(m.Bytes().begin(), m.Bytes().end());
+    }
+    std::vector<std::vector<uint8_t>> All() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return deals_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::vector<uint8_t>> deals_;
+};
 
 } // namespace vhtest

@@ -2,7 +2,14 @@
 // the buy form opened by 0x24 with type 48, priced by 0x74; the shopping list's quantity steps and
 // caps, the bill's total, the deal's bytes (0x3B out), the server's answer (0x3B in) and the sell
 // list (0x9E). The messages are written here byte by byte.
+#include "fixtures/minimal_install.h"
+#include "gump/gump_frame_art.h"
+#include "gump/gump_targeting.h"
 #include "handlers_items_sandbox.h"
+#include "platform/input.h"
+#include "render/render_display.h"
+#include "render/render_font_manager.h"
+#include "windows/windows_journal.h"
 #include "windows/windows_shop_gump.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +50,7 @@ class ShopWindow : public vhtest::ItemsSandbox {
 protected:
     void SetUp() override {
         ItemsSandbox::SetUp();
+        prepare();
         dispatch(vhtest::mobileIncoming(kVendor, 400, vhtest::kX + 1, vhtest::kY + 1,
                                         {{kStock, vhtest::kPack, 26, 0}, {kResale, vhtest::kPack, 27, 0}}));
         dispatch(vhtest::openContainer(kVendor, 48));
@@ -58,6 +66,8 @@ protected:
         second_ = shop_->BuyEntries()[1]->GetSerial();
         sent();
     }
+    // Data the windows need before they open.
+    virtual void prepare() {}
     static CShopGump* shop() {
         const std::vector<CShopGump*> open = ShopWindowsOf(find(kVendor));
         return open.empty() ? nullptr : open.front();
@@ -95,6 +105,72 @@ TEST(ShopQuantities, StepsGrowWithTheHoldAndQuantitiesStayWithinStockAnd999) {
     // Totals are summed in 64 bits; what is shown stops at the largest 32-bit value.
     EXPECT_EQ(ShownShopTotal(999ull * 0xFFFFFFFFull), std::numeric_limits<uint32_t>::max());
     EXPECT_EQ(ShownShopTotal(1234), 1234u);
+}
+
+TEST(ShopLines, ANameThatBeginsWithANumberIsLocalisedAndPricedInTheUsersWay) {
+    const struct {
+        const char* name;
+        int32_t id;
+    } ids[] = {{"1041234", 1041234},
+               {"1041234 apples", 1041234},
+               {"012", 12},
+               {"apple", 0},
+               {"0", 0},
+               {"", 0},
+               {"99999999999", 0},
+               {"-5", 0}};
+    for (const auto& c : ids) EXPECT_EQ(ShopLocalisedId(c.name), c.id) << c.name;
+    EXPECT_FALSE(ShopLineTextOf("apple", 10).IsWide());
+
+    const struct {
+        const char* code;
+        std::u16string want;
+    } lines[] = {
+        {"enu", u"apple at 10 gp"}, {"ENU", u"apple at 10 gp"}, {"en", u"apple at 10 gp"},
+        {"deu", u"apple : 10"},     {"e", u"apple : 10"},       {"", u"apple : 10"},
+    };
+    for (const auto& c : lines) EXPECT_EQ(ShopLocalisedLine(u"apple", 10, c.code), c.want) << c.code;
+    EXPECT_EQ(ShopLocalisedLine(u"gem", 4000000000u, "enu"), u"gem at 4000000000 gp");
+}
+
+TEST_F(ShopWindow, AClickOnALineWhileATargetIsUpHandsThatItemToIt) {
+    static uint32_t picked;
+    static bool up;
+    picked = 0;
+    up = true;
+    TargetCursor cursor;
+    cursor.active = [] { return up; };
+    cursor.pickInWorld = [](const WorldTarget* t) { picked = t != nullptr ? t->serial : 0xFFFFFFFFu; };
+    SetTargetCursor(cursor);
+    const auto click = [&](int32_t y, bool release) {
+        shop_->HandleLButtonDown(60, y);
+        if (release) shop_->HandleLButtonUp(60, y);
+        vhtest::g_ItemsTestNow += plat::doubleClickTime() + 1;
+        shop_->Tick();
+        if (!release) shop_->HandleLButtonUp(60, y);
+    };
+    // Rows are 44 high and 18 apart from the list's top at 64.
+    const struct {
+        const char* name;
+        bool targeting;
+        int32_t y;
+        bool release;
+        uint32_t want;
+    } cases[] = {
+        {"the first line", true, 70, true, first_},  {"the second line", true, 64 + 62 + 5, true, second_},
+        {"no target cursor up", false, 70, true, 0}, {"held: a drag, not a pick", true, 70, false, 0},
+        {"above the list", true, 20, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        picked = 0;
+        up = c.targeting;
+        click(c.y, c.release);
+        EXPECT_EQ(picked, c.want);
+        shop_->dragging = false;
+    }
+    SetTargetCursor({});
+    EXPECT_EQ(sent(), Bytes{});
 }
 
 TEST_F(ShopWindow, TheBuyListPricesTheStockInListOrderWithinTheMessage) {
@@ -247,6 +323,108 @@ TEST_F(ShopWindow, TheSellListOpensTheSellFormWithTheEntriesTheMessageHolds) {
         sell->Accept();
         EXPECT_EQ(sent(), Wire(0x9F, true).u32(kVendor).u16(1).u32(item(0x70)).u16(4).done());
     }
+}
+
+// The bill drawn: a bill background of one colour and fonts whose every glyph is a block, so the
+// pixels of a number tell how many digits it has.
+class ShopBillDrawn : public ShopWindow {
+protected:
+    static constexpr uint16_t kBillColour = 0x1111;
+    static constexpr int32_t kBillW = 250, kBillH = 230;
+    static constexpr uint16_t kButtonColour = 0x2222, kThumbColour = 0x3333;
+    static constexpr int32_t kButtonH = 30;
+
+    void prepare() override {
+        fixtures::IndexDataDescription gumps;
+        for (uint32_t id : {2160u, 2161u, 2162u, 2163u})
+            gumps.items.push_back(fixtures::gumpArtItem(
+                id, kBillW, kBillH, std::vector<uint16_t>(size_t{kBillW} * kBillH, kBillColour)));
+        // Quantity buttons taller than a line, and the thumb.
+        for (uint32_t id : {55u, 56u})
+            gumps.items.push_back(
+                fixtures::gumpArtItem(id, 16, kButtonH, std::vector<uint16_t>(16 * kButtonH, kButtonColour)));
+        gumps.items.push_back(
+            fixtures::gumpArtItem(2088, 14, 14, std::vector<uint16_t>(14 * 14, kThumbColour)));
+        ASSERT_TRUE(fixtures::writeGumpArtFiles(hd(), gumps));
+        ASSERT_TRUE(fixtures::writeMinimalFonts(hd()));
+        restartDataFiles();
+        FontManager::startup();
+        TextManager::startup();
+    }
+    void TearDown() override {
+        closeWindows();
+        TextManager::shutdown();
+        FontManager::shutdown();
+        ShopWindow::TearDown();
+    }
+    // Pixels other than the background within the rectangle of the bill's frame.
+    static size_t inked(CGump* window, const plat::Rect& r) {
+        const BitmapBuf bitmap = GumpCurrentFrameBitmap(window);
+        size_t n = 0;
+        for (int32_t y = r.top; y < r.bottom && y < bitmap.height; ++y)
+            for (int32_t x = r.left; x < r.right && x < bitmap.width; ++x)
+                n += bitmap.pixels[size_t(y) * size_t(bitmap.width) + size_t(x)] != kBillColour;
+        return n;
+    }
+    static Bytes playerStatus(uint32_t serial, uint32_t gold) {
+        Wire w(0x11, true);
+        w.u32(serial);
+        for (int i = 0; i < 30; ++i) w.u8(0);
+        w.u16(10).u16(10).u8(0).u8(1);
+        w.u8(0).u16(1).u16(1).u16(1).u16(1).u16(1).u16(1).u16(1).u32(gold).u16(0).u16(0);
+        return w.done();
+    }
+};
+
+TEST_F(ShopBillDrawn, TheBillShowsTheWholeOfThePlayersGoldFromItsStatus) {
+    // Right of the total: where the player's gold stands.
+    const plat::Rect gold{180, 160, kBillW, 190};
+    CBillGump* const bill = shop_->Bill();
+    const size_t oneDigit = inked(bill, gold);
+    ASSERT_GT(oneDigit, 0u) << "before any status the gold reads 0";
+
+    const struct {
+        const char* name;
+        uint32_t serial, gold;
+        size_t digits;
+    } cases[] = {
+        {"the player's 1234", vhtest::kPlayer, 1234, 4},
+        {"another mobile's gold is not the player's", kVendor, 99, 4},
+        {"65536 is not its low 16 bits", vhtest::kPlayer, 65536, 5},
+        {"the largest 32-bit gold", vhtest::kPlayer, 4294967295u, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dispatch(playerStatus(c.serial, c.gold));
+        EXPECT_EQ(inked(bill, gold), c.digits * oneDigit);
+    }
+    // A bill opened later shows the gold already known.
+    closeWindows();
+    dispatch(vhtest::openContainer(kVendor, 48));
+    ASSERT_NE(shop(), nullptr);
+    EXPECT_EQ(inked(shop()->Bill(), gold), 10 * oneDigit);
+}
+
+TEST_F(ShopBillDrawn, TheBillCutsItsQuantityButtonsAtTheListButNotItsThumb) {
+    if (BackBufferPixels() == nullptr) CreateBackBuffer();
+    ASSERT_NE(BackBufferPixels(), nullptr);
+    for (const CDynamicItem* entry : shop_->BuyEntries())
+        shop_->AddBuyQuantity(entry == shop_->BuyEntries().back() ? 27 : 26, entry->GetSerial(), 1);
+    CBillGump* const bill = shop_->Bill();
+    ASSERT_EQ(shop_->shoppingList.size(), 3u);
+    const int32_t w = BackBufferWidth();
+    std::fill_n(BackBufferPixels(), size_t(w) * size_t(BackBufferHeight()), uint16_t{0});
+    bill->Draw({0, 0, w, BackBufferHeight()});
+    const auto at = [&](int32_t x, int32_t y) {
+        return BackBufferPixels()[size_t(bill->y + y) * size_t(w) + size_t(bill->x + x)];
+    };
+    // The third line's plus button starts at 132 and its art would reach 162; the list ends at 156.
+    const int32_t plusX = 228 - 42 + 4;
+    EXPECT_EQ(at(plusX, 133), kButtonColour);
+    EXPECT_EQ(at(plusX, 155), kButtonColour);
+    EXPECT_EQ(at(plusX, 156), kBillColour) << "cut at the list's foot";
+    EXPECT_EQ(at(plusX, 161), kBillColour);
+    EXPECT_EQ(at(240, 70), kThumbColour) << "the thumb stands right of the list and is drawn whole";
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "core/config_file.h"
 #include "fixtures/fonts_writer.h"
 #include "gump/gump_skill_names.h"
+#include "gump/gump_text_input.h"
 #include "handlers_items_sandbox.h"
 #include "net/outgoing.h"
 #include "net/packet_send.h"
@@ -148,6 +149,51 @@ TEST_F(StatusBars, ThePlayersStatsAreReportedOnlyOnceKnown) {
     dispatch(status(vhtest::kPlayer, "me", 1, 1, true, 0, 14));
     EXPECT_EQ(journal(), (std::vector<std::string>{"Your strength has changed by 2.  It is now 12.",
                                                    "Your strength has changed by -1.  It is now 14."}));
+}
+
+TEST_F(StatusBars, ARenamableStatusOpensTheNameFieldAndEnterSendsTheNewName) {
+    CStatusGump* bar = open(kOrc);
+    ASSERT_NE(bar, nullptr);
+    Bytes renamable = status(kOrc, "Rex", 30, 60, false);
+    renamable[41] = 1;
+    dispatch(renamable);
+    ASSERT_NE(bar->renameField, nullptr);
+    EXPECT_EQ(std::string(bar->renameField->text.data(), size_t(bar->renameField->TextLength())), "Rex");
+    EXPECT_STREQ(bar->status.name, "") << "the field shows the name instead";
+    CInputControlGump* const field = bar->renameField;
+    dispatch(renamable);
+    EXPECT_EQ(bar->renameField, field) << "one field however often the server allows it";
+
+    const auto nameMessage = [](const char* name) {
+        Wire w(0x75);
+        w.u32(kOrc);
+        for (size_t i = 0; i < 30; ++i) w.u8(i < std::strlen(name) ? static_cast<uint8_t>(name[i]) : 0);
+        return w.done();
+    };
+    field->SetText("Fang");
+    bar->OnEnter();
+    EXPECT_EQ(sent(), nameMessage("Fang"));
+
+    // A refused name sends nothing and says why; the field stays for another try.
+    StatusWindowServices services;
+    services.nameRejected = [](const char* name) { return std::string(name) == "Lord"; };
+    SetStatusWindowServices(services);
+    field->SetText("Lord");
+    bar->OnEnter();
+    SetStatusWindowServices({});
+    EXPECT_EQ(sent(), Bytes{});
+    EXPECT_EQ(bar->renameField, field);
+    bool told = false;
+    for (CGump* g = CGumpManager::GetTopGump(); g != nullptr; g = g->next) told = told || g->IsWaitingGump();
+    EXPECT_TRUE(told);
+
+    // A bar whose server never allowed it has no field and Enter sends nothing.
+    CStatusGump* other = open(kWolf);
+    ASSERT_NE(other, nullptr);
+    dispatch(status(kWolf, "wolf", 1, 2, false));
+    EXPECT_EQ(other->renameField, nullptr);
+    other->OnEnter();
+    EXPECT_EQ(sent(), Bytes{});
 }
 
 // A bar dragged by its middle to a point: the press, the drag and the release.

@@ -4,6 +4,7 @@
 // server's action 1 or the partner's going. The messages are written here byte by byte.
 #include "gump/gump_button.h"
 #include "handlers_items_sandbox.h"
+#include "session/session_services.h"
 #include "windows/windows_trade_gump.h"
 
 #include <gtest/gtest.h>
@@ -123,6 +124,29 @@ TEST_F(TradeWindow, BadMessagesChangeNothingAndTheServerOrThePartnersGoingEndsTh
     dispatch(vhtest::deleteObject(kPartner));
     for (CGump* g = CGumpManager::GetTopGump(); g != nullptr; g = g->next) EXPECT_FALSE(g->IsTradeGump());
     EXPECT_EQ(sent(), Wire(0x6F, true).u8(1).u32(kOwnBox).u32(0).u32(0).u8(0).done());
+}
+
+TEST_F(TradeWindow, AnIgnoredPartnerIsRefusedAtOnceAndGetsNoWindow) {
+    dispatch(trade(1, kOwnBox, 0, 0));
+    ASSERT_EQ(FindTradeWindowOf(kOwnBox), nullptr);
+    dispatch(vhtest::worldItem(kOwnBox, vhtest::kPack, vhtest::kX, vhtest::kY + 1));
+    dispatch(vhtest::worldItem(kPartnerBox, vhtest::kPack, vhtest::kX, vhtest::kY + 2));
+    sent();
+
+    SessionAppServices services;
+    services.isSerialIgnored = [](uint32_t serial) { return serial == kPartner; };
+    SetSessionAppServices(services);
+    dispatch(trade(0, kPartner, kOwnBox, kPartnerBox, "Edda"));
+    SetSessionAppServices({});
+    EXPECT_EQ(sent(), Wire(0x6F, true).u8(1).u32(kOwnBox).u32(0).u32(0).u8(0).done());
+    EXPECT_EQ(FindTradeWindowOf(kOwnBox), nullptr);
+    EXPECT_EQ(mobile(kPartner)->GetTradeWindow(), nullptr);
+    for (CGump* g = CGumpManager::GetTopGump(); g != nullptr; g = g->next) EXPECT_FALSE(g->IsTradeGump());
+
+    // Taken off the list, the same partner trades again.
+    dispatch(trade(0, kPartner, kOwnBox, kPartnerBox, "Edda"));
+    EXPECT_NE(FindTradeWindowOf(kOwnBox), nullptr);
+    EXPECT_EQ(sent(), Bytes{});
 }
 
 } // namespace

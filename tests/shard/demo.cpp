@@ -246,7 +246,9 @@ Script DemoScenario() {
     script.On(0x3B, [shop, moves](ClientMessage& m) { return DemoBuy(*shop, *moves, m); });
     script.On(0x9F, [moves](ClientMessage& m) { return DemoSell(*moves, m); });
     auto fight = std::make_shared<DemoFight>();
-    script.On(0x34, [fight](ClientMessage& m) { return DemoMobileQuery(*fight, m.U8(5), m.U32(6)); });
+    script.On(0x34, [fight, moves](ClientMessage& m) {
+        return DemoMobileQuery(*fight, *moves, m.U8(5), m.U32(6));
+    });
     script.On(0x72, [](ClientMessage& m) { return DemoWarMode(m); });
     script.On(0x12, [](ClientMessage& m) { return DemoTextCommand(m); });
     script.Ignore(0x3A);

@@ -182,7 +182,13 @@ struct DemoFight {
 };
 // A mobile query (0x34): the status (type 4) of the player or a creature, the player's skills
 // (type 5); nothing for the others.
-std::vector<Message> DemoMobileQuery(const DemoFight& fight, uint8_t type, uint32_t serial);
+// The player's gold is the backpack's pile.
+std::vector<Message> DemoMobileQuery(const DemoFight& fight, const DemoItemMoves& moves, uint8_t type,
+                                     uint32_t serial);
+// The player's full status (0x11) with that gold.
+Message DemoPlayerStatus(uint32_t gold);
+// The gold of the backpack's pile; 0 when there is none.
+uint32_t DemoBackpackGold(const DemoItemMoves& moves);
 // The war-mode request (0x72) said back.
 std::vector<Message> DemoWarMode(ClientMessage& request);
 // An attack request (0x05): the skeleton swings back and loses a quarter of its health a blow, and

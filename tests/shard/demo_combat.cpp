@@ -2,6 +2,7 @@
 // player's skills (0x3A) when the client asks, war mode said back, and a fight with the skeleton
 // that swings back and loses health until it falls and leaves its corpse.
 #include "shard/demo.h"
+#include "shard/demo_shop.h"
 
 namespace shard {
 
@@ -16,11 +17,12 @@ constexpr uint16_t kCreatureHits = 100;
 constexpr uint16_t kBlow = 25;
 constexpr uint16_t kSwingAction = 4;
 
-Message statusOf(uint32_t serial, const char* name, uint16_t hits, uint16_t maxHits, bool full) {
+Message statusOf(uint32_t serial, const char* name, uint16_t hits, uint16_t maxHits, bool full,
+                 uint32_t gold = 0) {
     Message m(0x11);
     m.U32(serial).Text(name, 30).U16(hits).U16(maxHits).U8(0).U8(full ? 1 : 0);
     // Sex, the three attributes, stamina, mana, gold, armour and weight.
-    if (full) m.U8(0).U16(45).U16(35).U16(25).U16(70).U16(80).U16(20).U16(25).U32(1234).U16(12).U16(90);
+    if (full) m.U8(0).U16(45).U16(35).U16(25).U16(70).U16(80).U16(20).U16(25).U32(gold).U16(12).U16(90);
     return m;
 }
 
@@ -30,7 +32,18 @@ Message hitsOf(uint32_t serial, uint16_t hits) {
 
 } // namespace
 
-std::vector<Message> DemoMobileQuery(const DemoFight& fight, uint8_t type, uint32_t serial) {
+Message DemoPlayerStatus(uint32_t gold) {
+    return statusOf(kDemoPlayer.serial, kDemoCharacter, 70, 70, true, gold);
+}
+
+uint32_t DemoBackpackGold(const DemoItemMoves& moves) {
+    for (const ContainedItemData& item : moves.backpack)
+        if (item.graphic == kDemoGoldGraphic) return item.amount;
+    return 0;
+}
+
+std::vector<Message> DemoMobileQuery(const DemoFight& fight, const DemoItemMoves& moves, uint8_t type,
+                                     uint32_t serial) {
     if (type == kSkillQuery && serial == kDemoPlayer.serial) {
         Message skills(0x3A);
         skills.U8(0);
@@ -41,7 +54,7 @@ std::vector<Message> DemoMobileQuery(const DemoFight& fight, uint8_t type, uint3
         return {std::move(skills)};
     }
     if (type != kStatusQuery) return {};
-    if (serial == kDemoPlayer.serial) return {statusOf(serial, kDemoCharacter, 70, 70, true)};
+    if (serial == kDemoPlayer.serial) return {DemoPlayerStatus(DemoBackpackGold(moves))};
     for (const DemoMobile& mobile : kDemoMobiles) {
         if (mobile.mobile.serial != serial) continue;
         if (serial == kSkeleton && fight.dead) return {};

@@ -113,7 +113,7 @@ std::vector<Message> DemoBuy(DemoShop& shop, DemoItemMoves& moves, ClientMessage
     ContainedItemData* const gold = goldPile(moves);
     if (bought.empty() || gold == nullptr || total > gold->amount) return {endOfDeal(kClear)};
     gold->amount = static_cast<uint16_t>(gold->amount - total);
-    std::vector<Message> out{AddToContainer(*gold)};
+    std::vector<Message> out{AddToContainer(*gold), DemoPlayerStatus(gold->amount)};
     uint16_t x = 70;
     for (const Bought& b : bought) {
         const ContainedItemData item{shop.nextSerial++, b.graphic, 0, b.amount, x, 120, kDemoBackpack, 0};
@@ -147,6 +147,7 @@ std::vector<Message> DemoSell(DemoItemMoves& moves, ClientMessage& deal) {
     if (gold != nullptr && earned > 0) {
         gold->amount = static_cast<uint16_t>(std::min<uint32_t>(gold->amount + earned, 60000));
         out.push_back(AddToContainer(*gold));
+        out.push_back(DemoPlayerStatus(gold->amount));
     }
     out.push_back(endOfDeal(kClose));
     return out;
