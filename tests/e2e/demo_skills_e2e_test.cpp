@@ -39,8 +39,10 @@ protected:
         vhtest::DemoQuietAnswers(s);
         s.On(0x06, [](shard::ClientMessage& m) { return shard::DemoPaperdoll(m.U32(1)); });
         auto fight = std::make_shared<shard::DemoFight>();
-        s.On(0x34,
-             [fight](shard::ClientMessage& m) { return shard::DemoMobileQuery(*fight, m.U8(5), m.U32(6)); });
+        const shard::DemoItemMoves moves;
+        s.On(0x34, [fight, moves](shard::ClientMessage& m) {
+            return shard::DemoMobileQuery(*fight, moves, m.U8(5), m.U32(6));
+        });
         s.On(0x3A, [sent](shard::ClientMessage& m) {
             std::lock_guard<std::mutex> lock(sent->mutex);
             sent->locks.emplace_back(m.Bytes().begin(), m.Bytes().end());
