@@ -216,7 +216,8 @@ void applyWindow(const DesktopRecord& rec, bool extended) {
     const int32_t x = std::clamp(rec.values[2], work.left, work.right - w);
     const int32_t y = std::clamp(rec.values[3], work.top, work.bottom - h);
     if (GetGumpAppServices().setMainWindowPos != nullptr) GetGumpAppServices().setMainWindowPos(x, y, w, h);
-    g_desk.requests.maximised = extended && rec.number == 1;
+    // The newbie layout fills the desktop whatever its window record says.
+    g_desk.requests.maximised = g_desk.newbie || (extended && rec.number == 1);
 }
 
 void applyRecord(const DesktopRecord& rec) {
