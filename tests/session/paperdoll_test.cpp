@@ -1,6 +1,7 @@
 // The paperdoll as the player meets it: what it draws over what, where a click lands, the drag that
 // lifts a worn item and the drop that wears one, and the 0x88 message that opens it.
 #include "gump/gump_desktop.h"
+#include "gump/gump_game_view_state.h"
 #include "gump/gump_manager.h"
 #include "handlers_items_sandbox.h"
 #include "render/render_gump_art.h"
@@ -8,6 +9,7 @@
 #include "windows/windows_paperdoll_gump.h"
 #include "world/world_mobile.h"
 #include "world/world_object_manager.h"
+#include "world/world_test_hooks.h"
 
 #include <gtest/gtest.h>
 
@@ -220,6 +222,27 @@ TEST_F(Paperdoll, TheGreetingCardEndsItsDragAndIsNeverDroppedAsAnItem) {
     card->HandleLButtonUp(5, 5);
     EXPECT_TRUE(sent().empty());
     for (CGump* g = CGumpManager::GetTopGump(); g != nullptr; g = g->next) EXPECT_FALSE(g->IsDragGump());
+}
+
+// Released over a mobile in the game view, the card is given to it: the server hears 0xBB with the
+// mobile's serial twice and the messenger keeps its name.
+TEST_F(Paperdoll, TheGreetingCardDroppedOnAMobileIsGivenToIt) {
+    g_ConfigOptions.enableMessenger = true;
+    constexpr uint32_t kVillager = vhtest::kPlayer + 1;
+    dispatch(vhtest::mobileIncoming(kVillager, 400, vhtest::kX + 1, vhtest::kY, {}));
+    auto* const view = new CMapGump();
+    CGumpManager::AddGump(view, nullptr, 0);
+    CObjectManager::SetScreenPickForTests([](int32_t, int32_t) -> CObj* { return find(kVillager); });
+    auto* const card = new CDragGump(4001);
+    card->greetingCard = 1;
+    CGumpManager::AddGump(card, nullptr, 0);
+    (void)sent();
+    card->HandleLButtonUp(5, 5);
+    CObjectManager::SetScreenPickForTests(nullptr);
+    EXPECT_EQ(sent(), (Bytes{0xBB, 0, 0, 1, 1, 0, 0, 1, 1}));
+    EXPECT_EQ(g_MessengerTargetName, find(kVillager)->GetName());
+    for (CGump* g = CGumpManager::GetTopGump(); g != nullptr; g = g->next) EXPECT_FALSE(g->IsDragGump());
+    delete view;
 }
 
 TEST_F(Paperdoll, AWornItemThatGoesIsNoLongerDrawnAndAMobileThatGoesTakesItsPaperdoll) {
