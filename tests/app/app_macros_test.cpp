@@ -5,6 +5,7 @@
 #include "gump/gump_macros.h"
 #include "gump/gump_manager.h"
 #include "session/handlers_catalogue.h"
+#include "session/handlers_world_sandbox.h"
 #include "support/login_sandbox.h"
 #include "world/world_mobile.h"
 #include "world/world_object_manager.h"
@@ -12,19 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
-#include <vector>
 
 namespace {
-
-// 0x78: a mobile with no equipment.
-std::vector<uint8_t> mobileIncoming(uint32_t serial, uint16_t x, uint16_t y) {
-    std::vector<uint8_t> m = {0x78, 0, 23};
-    for (int shift = 24; shift >= 0; shift -= 8) m.push_back(uint8_t(serial >> shift));
-    m.insert(m.end(), {0x01, 0x90, uint8_t(x >> 8), uint8_t(x), uint8_t(y >> 8), uint8_t(y), 0, 0, 0, 0, 0, 3,
-                       0, 0, 0, 0});
-    m[2] = uint8_t(m.size());
-    return m;
-}
 
 class AppMacros : public vhtest::LoginSandbox {
 protected:
@@ -51,8 +41,8 @@ protected:
 };
 
 TEST_F(AppMacros, TargetNextShowsEachMobileInTurnAsTheLastTarget) {
-    dispatch(mobileIncoming(0x2001, 100, 100));
-    dispatch(mobileIncoming(0x2002, 101, 100));
+    dispatch(vhtest::mobileIncoming(0x2001, 400, 100, 100, {}));
+    dispatch(vhtest::mobileIncoming(0x2002, 400, 101, 100, {}));
     std::set<uint32_t> chosen;
     for (int press = 0; press < 2; ++press) {
         targetNext();
