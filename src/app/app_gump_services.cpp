@@ -7,12 +7,14 @@
 #include "app/app_speech_throttle.h"
 #include "app/app_state.h"
 #include "chat/chat_conference.h"
+#include "chat/chat_desktop_places.h"
 #include "chat/chat_gms_line.h"
 #include "chat/chat_help_queue.h"
 #include "gump/gump_app_services.h"
 #include "gump/gump_html_box.h"
 #include "net/client_sock.h"
 #include "net/shard_record.h"
+#include "render/render_display.h"
 #include "session/translation_client.h"
 #include "windows/windows_fighting_gump.h"
 #include "windows/windows_journal.h"
@@ -29,7 +31,11 @@ void InstallGumpAppServices() {
     services.loadCharacterData = LoadCharData;
     services.getMainWindowPos = GetMainWindowPos;
     services.setMainWindowPos = SetMainWindowPos;
+    services.switchToWindowed = [] {
+        if (IsFullScreenActive()) SwitchToWindowed();
+    };
     SetGumpAppServices(services);
+    InstallChatDesktopPlaces();
     HtmlBoxServices html;
     html.openWebPage = OpenWebPage;
     html.openQueueMenu = OpenGMMenu;

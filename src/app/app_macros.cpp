@@ -16,6 +16,8 @@
 #include "windows/windows_paperdoll_links.h"
 #include "windows/windows_party_gump.h"
 #include "windows/windows_skill_gump.h"
+#include "windows/windows_target_gump.h"
+#include "world/world_mobile.h"
 
 namespace {
 
@@ -29,6 +31,15 @@ bool lastTarget(WorldTarget* target) {
     target->z = last.z;
     target->graphic = last.kind == 3 ? last.graphic : 0;
     return true;
+}
+
+// TargetNext's choice shows as the current target and becomes the last one.
+void openLastTarget(CObj* object) {
+    if (object == nullptr || !object->IsMobile()) return;
+    auto* const mobile = static_cast<CMobile*>(object);
+    TargetGumps::OpenLastTarget(mobile);
+    PacketManager::SetLastTarget(
+        {1, mobile->GetSerial(), mobile->GetX(), mobile->GetY(), mobile->GetZ(), mobile->GetGraphic()});
 }
 
 void askQuit() {
@@ -55,8 +66,8 @@ void InstallMacros() {
     services.setWarMode = SetWarMode;
     services.paste = PasteClipboard;
     services.lastTarget = lastTarget;
+    services.openLastTarget = openLastTarget;
     services.askQuit = askQuit;
-    services.lastSkill = LastSkillUsed;
     SetMacroServices(services);
 
     MacroWindowOpeners openers;

@@ -174,8 +174,14 @@ void ActivateShardRecord(ShardRecord& record) {
         player->SetDirection(record.direction);
         player->SetZ(record.z);
         player->PlaceInWorld(static_cast<int16_t>(record.x), static_cast<int16_t>(record.y), record.z);
+        // The old shard's keys mean nothing here: the new main shard's keys replace them all.
+        for (size_t i = 0; i < record.walkKeys.size(); ++i)
+            player->SetWalkKey(record.walkKeys[i], static_cast<int32_t>(i));
+        record.walkKeys = {};
     }
     MapManager::SetPlayerPosition(record.x, record.y, record.z);
+    // The view follows the player to its new place at once, not at its first step.
+    if (CPlayerMobile* player = g_pPlayerObject.get()) player->UpdateWalk();
     if (g_ProtocolProfile.shardSwitchTeleport != 0) {
         char text[64];
         const int n = std::snprintf(text, sizeof text, "=tp (%d %d %d)", record.x, record.y, record.z);

@@ -454,7 +454,13 @@ void CGumpManager::OpenMessageList() {
         g_pMessageListGump->Raise();
         return;
     }
-    new CMessageListGump(120, 90, 400, 400);
+    const ChatWindowPlace& place = g_MessageListPlace;
+    if (place.x < 0) {
+        new CMessageListGump(120, 90, 400, 400);
+        return;
+    }
+    auto* list = new CMessageListGump(place.x, place.y, place.width, place.height);
+    if (place.minimized) list->Minimize();
 }
 
 void InstallMessageListServices(GMS::GMSServices& lines, Messenger::StoreServices& store) {

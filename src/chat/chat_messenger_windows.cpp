@@ -575,17 +575,15 @@ void CMessengerWebGump::HandleButtonPress(int32_t id) {
     SetHtmlPageHistoryPosition(position + 1 == HtmlPageHistoryCount() ? position - 1 : position + 1);
 }
 
-namespace {
-int32_t g_webX = -1, g_webY = 0, g_webW = 640, g_webH = 480;
-bool g_webMinimised = false;
-} // namespace
+ChatWindowPlace g_WebWindowPlace;
+ChatWindowPlace g_MessageListPlace;
 
 void CGumpManager::OpenWebPageGump() {
     if (g_pWebGump != nullptr) {
         g_pWebGump->Raise();
-    } else if (g_webX >= 0) {
-        auto* web = new CMessengerWebGump(g_webX, g_webY, g_webW, g_webH);
-        if (g_webMinimised) web->Minimize();
+    } else if (const ChatWindowPlace& place = g_WebWindowPlace; place.x >= 0) {
+        auto* web = new CMessengerWebGump(place.x, place.y, place.width, place.height);
+        if (place.minimized) web->Minimize();
     } else {
         new CMessengerWebGump(0, 0, 640, 480);
     }

@@ -3,6 +3,7 @@
 // registry of the one window of each kind, and the pending read that waits for a body.
 #pragma once
 
+#include "chat/chat_conference.h"
 #include "chat/chat_messenger_gump.h"
 #include "chat/chat_messenger_store.h"
 
@@ -106,6 +107,10 @@ public:
 };
 
 extern CMessengerWebGump* g_pWebGump;
+
+// Where a messenger window opens next, as the desktop file keeps it (the panel sizes unused).
+extern ChatWindowPlace g_WebWindowPlace;
+extern ChatWindowPlace g_MessageListPlace;
 extern CAddressBookGump* g_pAddressBookGump;
 extern CAddressPickerGump* g_pAddressPickerGump;
 extern CReplyMessageGump* g_pComposeGump;

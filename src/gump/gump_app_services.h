@@ -10,6 +10,8 @@ struct GumpAppServices {
     // The main window's top-left corner, and its move and client size.
     void (*getMainWindowPos)(int* x, int* y) = nullptr;
     void (*setMainWindowPos)(int x, int y, int clientWidth, int clientHeight) = nullptr;
+    // Leaves full-screen mode when it is on.
+    void (*switchToWindowed)() = nullptr;
 };
 const GumpAppServices& GetGumpAppServices();
 void SetGumpAppServices(const GumpAppServices& services);

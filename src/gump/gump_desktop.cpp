@@ -47,9 +47,14 @@ struct DesktopState {
     DesktopRequests requests;
     int32_t helpX = 0, helpY = 0;
     int32_t chatPlace[8] = {};
+    // The newbie desktop puts the player's next paperdoll beside the game area.
+    bool placePaperdoll = false;
 };
 DesktopState g_desk;
 DesktopWindowMakers g_makers;
+DesktopPlaceServices g_places;
+
+constexpr int kChatValues = 8, kOpenChat = 7, kOpenMessenger = 5;
 
 // One list of each tag's fields serves reading and writing: io moves each field either way.
 template <class Io> void recordFields(Io& io, DesktopRecord* rec) {
@@ -163,13 +168,33 @@ void placeGump(CGump* gump, const DesktopRecord& rec) {
     gump->SetPosition(rec.x, rec.y);
 }
 
-void openPlaced(int type, const DesktopRecord& rec, const char* what) {
+CGump* openPlaced(int type, const DesktopRecord& rec, const char* what) {
     CGump* gump = CGumpManager::OpenGump(nullptr, type, nullptr, 0, 0);
     if (gump == nullptr) {
         VHReport::warning("CGumpManager::LoadDesktop, case '%s': the window could not be opened.\n", what);
-        return;
+        return nullptr;
     }
     placeGump(gump, rec);
+    return gump;
+}
+
+// The newbie desktop's status window and radar go beside the game area once the main window has
+// its size.
+void rememberSideGump(int slot, CGump* gump) {
+    if (g_desk.newbie && gump != nullptr) g_desk.requests.sideGumps[slot] = gump;
+}
+
+void loadPlace(DesktopPlaceKind kind, const DesktopRecord& rec) {
+    if (g_places.load != nullptr) g_places.load(kind, rec.values);
+}
+
+// A messenger window is written only while it is open.
+void collectMessengerPlace(DesktopFile& file, DesktopPlaceKind kind, uint8_t tag) {
+    DesktopRecord rec;
+    rec.tag = tag;
+    if (g_places.save == nullptr || !g_places.save(kind, rec.values)) return;
+    rec.values[kOpenMessenger] = 1;
+    file.records.push_back(rec);
 }
 
 // Only a client size the client can show, with the window kept on the visible desktop.
@@ -192,7 +217,8 @@ void applyWindow(const DesktopRecord& rec, bool extended) {
     const int32_t x = std::clamp(rec.values[2], work.left, work.right - w);
     const int32_t y = std::clamp(rec.values[3], work.top, work.bottom - h);
     if (GetGumpAppServices().setMainWindowPos != nullptr) GetGumpAppServices().setMainWindowPos(x, y, w, h);
-    g_desk.requests.maximised = extended && rec.number == 1;
+    // The newbie layout fills the desktop whatever its window record says.
+    g_desk.requests.maximised = g_desk.newbie || (extended && rec.number == 1);
 }
 
 void applyRecord(const DesktopRecord& rec) {
@@ -202,8 +228,11 @@ void applyRecord(const DesktopRecord& rec) {
         RequestOwnPaperdoll();
         break;
     case DSK_STATUS:
-        if (g_makers.status != nullptr)
-            CGumpManager::AddGump(g_makers.status(rec.x, rec.y, rec.minimised == 1), nullptr, 0);
+        if (g_makers.status != nullptr) {
+            CGump* const status = g_makers.status(rec.x, rec.y, rec.minimised == 1);
+            CGumpManager::AddGump(status, nullptr, 0);
+            rememberSideGump(0, status);
+        }
         sendQuery(4);
         break;
     case DSK_TEXT:
@@ -248,14 +277,22 @@ void applyRecord(const DesktopRecord& rec) {
         g_desk.helpY = rec.y;
         break;
     case DSK_CHAT:
-        std::copy(rec.values, rec.values + 8, g_desk.chatPlace);
+        std::copy(rec.values, rec.values + kChatValues, g_desk.chatPlace);
+        loadPlace(kDesktopChat, rec);
+        break;
+    case DSK_WEBPAGE:
+        loadPlace(kDesktopWebPage, rec);
+        break;
+    case DSK_MESSAGELIST:
+        loadPlace(kDesktopMessageList, rec);
         break;
     case DSK_WINDOW:
     case DSK_WINDOWEX:
         applyWindow(rec, rec.tag == DSK_WINDOWEX);
         break;
     case DSK_RADAR:
-        openPlaced(rec.number == 1 ? kRadarGumpType : kRadarGumpType + 1, rec, "DSK_RADAR");
+        rememberSideGump(1,
+                         openPlaced(rec.number == 1 ? kRadarGumpType : kRadarGumpType + 1, rec, "DSK_RADAR"));
         break;
     default:
         break;
@@ -362,6 +399,16 @@ const DesktopWindowMakers& GetDesktopWindowMakers() {
     return g_makers;
 }
 
+void SetDesktopPlaceServices(const DesktopPlaceServices& services) {
+    g_places = services;
+}
+
+bool TakeDesktopPaperdollPlacement() {
+    const bool place = g_desk.placePaperdoll;
+    g_desk.placePaperdoll = false;
+    return place;
+}
+
 bool TakeDesktopPendingRow(uint8_t tag, DesktopPendingRow* row) {
     auto& rows = g_desk.pending;
     const auto it =
@@ -412,9 +459,12 @@ DesktopFile CollectDesktop() {
         else if (g->IsRadarGump())
             file.records.push_back(placeOf(DSK_RADAR, g));
     }
+    collectMessengerPlace(file, kDesktopWebPage, DSK_WEBPAGE);
+    collectMessengerPlace(file, kDesktopMessageList, DSK_MESSAGELIST);
     DesktopRecord chat;
     chat.tag = DSK_CHAT;
-    std::copy(g_desk.chatPlace, g_desk.chatPlace + 8, chat.values);
+    std::copy(g_desk.chatPlace, g_desk.chatPlace + kChatValues, chat.values);
+    if (g_places.save != nullptr) chat.values[kOpenChat] = g_places.save(kDesktopChat, chat.values) ? 1 : 0;
     file.records.push_back(chat);
     DesktopRecord window;
     window.tag = DSK_WINDOWEX;
@@ -447,6 +497,8 @@ bool OnContainerGumpOpened(uint32_t serial, CGump* container, CGump* spellbook) 
         if (gump == nullptr) continue;
         gump->SetPosition(row.x, row.y);
         gump->minimized = row.minimised ? 1 : 0;
+        // The newbie desktop's places were made for no screen in particular.
+        if (g_desk.newbie && spellbook == nullptr) gump->PlaceBesideGameArea();
     }
     return true;
 }
@@ -511,11 +563,16 @@ void CGumpManager::LoadDesktopFiles() {
         found = !name.empty() && ReadGameFile(name, &bytes);
     }
     g_desk.newbie = false;
+    g_desk.placePaperdoll = false;
     if (!found) {
         name = kNewbieDesktop;
         if (!ReadGameFile(name, &bytes)) return;
         g_desk.newbie = true;
+        g_desk.placePaperdoll = true;
         g_ConfigOptions.newbieDesktop = true;
+        // The newbie layout fits the main window to the desktop, which full screen cannot.
+        g_desk.requests.maximised = true;
+        if (GetGumpAppServices().switchToWindowed != nullptr) GetGumpAppServices().switchToWindowed();
     }
     CGumpManager::LoadDesktop(bytes, name.c_str());
 }

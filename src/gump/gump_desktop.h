@@ -63,6 +63,9 @@ constexpr int kMaxPendingRows = 50;
 bool TakeDesktopPendingRow(uint8_t tag, DesktopPendingRow* row);
 int DesktopPendingCount();
 bool IsDesktopPending();
+// The newbie desktop asks once that the player's next paperdoll stand beside the game area; true
+// (and the request gone) when it did.
+bool TakeDesktopPaperdollPlacement();
 
 // The server opened a container or spellbook window; true when the serial was waiting to reopen.
 bool OnContainerGumpOpened(uint32_t serial, CGump* container, CGump* spellbook);
@@ -81,6 +84,18 @@ struct DesktopWindowMakers {
     CGump* (*status)(int32_t x, int32_t y, bool minimised) = nullptr;
 };
 void SetDesktopWindowMakers(const DesktopWindowMakers& makers);
+// The windows above the gump framework whose saved places the desktop carries. Values are the
+// record's: the chat's x, y, width, height, side panel, bottom panel, minimised, open; a messenger
+// window's x, y, width, height, minimised, open.
+enum DesktopPlaceKind : uint8_t { kDesktopChat, kDesktopWebPage, kDesktopMessageList };
+struct DesktopPlaceServices {
+    // The values become the window's saved place; an open word asks for the window again.
+    void (*load)(DesktopPlaceKind kind, const int32_t* values) = nullptr;
+    // The window's place (the saved one while it is closed) into values; true while it is open.
+    bool (*save)(DesktopPlaceKind kind, int32_t* values) = nullptr;
+};
+void SetDesktopPlaceServices(const DesktopPlaceServices& services);
+
 // A window's installer changes its own maker and keeps the others.
 const DesktopWindowMakers& GetDesktopWindowMakers();
 // The fighting-style window while it is open.

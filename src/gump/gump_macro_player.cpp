@@ -13,6 +13,7 @@
 #include "render/render_graphic_manager.h"
 #include "scene/scene_draw_manager.h"
 #include "world/world_items.h"
+#include "world/world_lift.h"
 #include "world/world_mobile.h"
 #include "world/world_object_manager.h"
 #include "world/world_player_mobile.h"
@@ -20,6 +21,7 @@
 #include "world/world_update_range.h"
 #include "world/world_walk.h"
 
+#include <charconv>
 #include <string>
 
 int MacroActionDelay = 0;
@@ -49,6 +51,13 @@ struct PlayerState {
     uint32_t lastTargetNext = 0;
 };
 PlayerState g_player;
+
+// Leading decimal digits; -1 without any.
+int32_t leadingNumber(std::string_view text) {
+    int32_t value = -1;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end != text.data() ? value : -1;
+}
 MacroServices g_services;
 MacroWindowOpeners g_openers;
 
@@ -272,6 +281,12 @@ void armDisarm(int32_t hand) {
         return;
     }
     if (remembered != 0 && remembered != 0xFFFFFFFFu && held == nullptr) {
+        // The drag record describes the weapon as a pick-up would, from no container or mobile.
+        if (const CDynamicItem* weapon = CObjectManager::FindObject(remembered)) {
+            CObjectManager::RememberLift(*weapon, 0);
+            CObjectManager::Drag().sourceContainer = 0;
+            CObjectManager::Drag().sourceMobile = 0;
+        }
         sendPickUp(remembered);
         MessageBuffer equip;
         PacketManager::SendEquipItem(equip, remembered, static_cast<uint8_t>(layer), playerSerial());
@@ -280,6 +295,7 @@ void armDisarm(int32_t hand) {
     }
     CDynamicItem* pack = backpack();
     if (held == nullptr || pack == nullptr) return;
+    CObjectManager::RememberLift(*held, 0);
     sendPickUp(held->GetSerial());
     MessageBuffer drop;
     PacketManager::SendDropItem(drop, held->GetSerial(), 0xFFFF, 0xFFFF, 0, pack->GetSerial());
@@ -408,22 +424,18 @@ int RunMacroAction(MacroRecord* macro, int actionIndex) {
         break;
     case MA_UseSkill:
     case MA_LastSkill: {
-        const int32_t skill = type == MA_UseSkill               ? action.argument
-                              : g_services.lastSkill != nullptr ? g_services.lastSkill()
-                                                                : -1;
+        const int32_t skill = type == MA_UseSkill ? action.argument : LastSkillUsed;
         if (skill >= 0) Outgoing().TextCommand(kCommandUseSkill, std::to_string(skill) + " 0");
         break;
     }
     case MA_CastSpell:
     case MA_LastSpell: {
-        const int32_t spell = type == MA_CastSpell              ? action.argument
-                              : g_services.lastSpell != nullptr ? g_services.lastSpell()
-                                                                : -1;
+        const int32_t spell = type == MA_CastSpell ? action.argument : LastSpellCast;
         if (spell >= 0) Outgoing().TextCommand(kCommandCastSpell, std::to_string(spell + 1));
         break;
     }
     case MA_LastObject: {
-        const uint32_t serial = g_services.lastObject != nullptr ? g_services.lastObject() : 0;
+        const uint32_t serial = CObjectManager::LastUsedObject();
         if (serial == 0) break;
         if (CDynamicItem* object = CObjectManager::FindObject(serial)) UseObject(object);
         break;
@@ -553,7 +565,18 @@ void UpdateMacros() {
     if (p.actionIndex >= p.current->actionCount) p.running = false;
 }
 
+int32_t LastSkillUsed = -1;
+int32_t LastSpellCast = -1;
+
 void ResetMacroPlayer() {
     g_player = PlayerState();
     MacroActionDelay = 0;
+    LastSkillUsed = -1;
+    LastSpellCast = -1;
+}
+
+void NoteMacroTextCommand(uint8_t type, std::string_view text) {
+    const int32_t number = leadingNumber(text);
+    if (type == kCommandUseSkill && number >= 0) LastSkillUsed = number;
+    if (type == kCommandCastSpell && number >= 1) LastSpellCast = number - 1;
 }

@@ -111,6 +111,14 @@ extern int MacroCount;
 // Set to 22 by Arm/Disarm; counted down once per 76 ms tick.
 extern int MacroActionDelay;
 
+// The last skill used and the last spell cast, which LastSkill and LastSpell repeat; -1 while
+// none. The last object used is the object manager's.
+extern int32_t LastSkillUsed;
+extern int32_t LastSpellCast;
+// A text command on its way to the server: a skill use (0x24, "skill 0") or a cast (0x56, spell
+// + 1) becomes the last one.
+void NoteMacroTextCommand(uint8_t type, std::string_view text);
+
 void StartMacro(int index);
 // Per 76 ms tick: steps the running macro.
 void UpdateMacros();
@@ -173,10 +181,6 @@ struct MacroServices {
     void (*openLastTarget)(CObj* mobile) = nullptr;
     // The quit question; yes saves the desktop and leaves.
     void (*askQuit)() = nullptr;
-    // The last skill used and the last spell cast; -1 when none.
-    int32_t (*lastSkill)() = nullptr;
-    int32_t (*lastSpell)() = nullptr;
-    uint32_t (*lastObject)() = nullptr;
 };
 void SetMacroServices(const MacroServices& services);
 

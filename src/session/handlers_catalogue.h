@@ -127,6 +127,7 @@ struct LastTargetRecord {
     uint16_t graphic = 0;
 };
 const LastTargetRecord& LastTarget();
+void SetLastTarget(const LastTargetRecord& record);
 // A server request is open.
 bool TargetPending();
 // Forgets every open request and the last target, as a new session starts.

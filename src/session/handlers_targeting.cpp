@@ -174,6 +174,10 @@ const PacketManager::LastTargetRecord& PacketManager::LastTarget() {
     return g_LastTarget;
 }
 
+void PacketManager::SetLastTarget(const LastTargetRecord& record) {
+    g_LastTarget = record;
+}
+
 bool PacketManager::TargetPending() {
     return g_Request.pending;
 }

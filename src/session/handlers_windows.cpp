@@ -1,6 +1,7 @@
 // Handlers of books, boards, trade, shops, signs and maps. Each is named in the catalogue and, until its own
 // code comes, consumes its message without effect.
 #include "core/report_log.h"
+#include "gump/gump_desktop.h"
 #include "gump/gump_manager.h"
 #include "net/message_fields.h"
 #include "render/render_display.h"
@@ -28,12 +29,15 @@ void openPaperdoll(CMobile& mobile, const std::string& title, uint8_t flags) {
     }
     const bool player = static_cast<const void*>(&mobile) == g_pPlayerObject.get();
     auto* const doll = new CPaperdollGump(0, 0, nullptr, &mobile, 2, 0, 0, title.c_str(), flags);
-    // Without its placement art the window's own width keeps it on the screen.
-    int32_t w = GumpArt::Width(player ? kPlayerPlacementArt : kOtherPlacementArt);
-    if (w <= 0) w = doll->GetWidth();
-    doll->SetPosition(BackBufferWidth() - w, 0);
-    doll->normalX = doll->GetX();
+    if (!doll->placedByDesktop) {
+        // Without its placement art the window's own width keeps it on the screen.
+        int32_t w = GumpArt::Width(player ? kPlayerPlacementArt : kOtherPlacementArt);
+        if (w <= 0) w = doll->GetWidth();
+        doll->SetPosition(BackBufferWidth() - w, 0);
+        doll->normalX = doll->GetX();
+    }
     CGumpManager::AddGump(doll, nullptr, 0);
+    if (player && TakeDesktopPaperdollPlacement()) doll->PlaceBesideGameArea();
 }
 
 } // namespace

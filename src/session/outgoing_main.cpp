@@ -2,6 +2,7 @@
 #include "session/session_services.h"
 // connection.
 #include "core/language_manager.h"
+#include "gump/gump_macros.h"
 #include "net/client_sock.h"
 #include "net/outgoing.h"
 #include "net/packet_send.h"
@@ -27,6 +28,7 @@ public:
     }
 
     void TextCommand(uint8_t type, std::string_view text) override {
+        NoteMacroTextCommand(type, text);
         MessageBuffer message;
         PacketManager::SendTextCommand(message, type, text);
         SendOnMainConnection(message);

@@ -288,9 +288,28 @@ void CDragGump::dropOnPaperdoll(CPaperdollGump& doll, int32_t sx, int32_t sy) {
     end();
 }
 
+std::string g_MessengerTargetName;
+
+void CDragGump::dropGreetingCard(CGump* target, int32_t sx, int32_t sy) {
+    if (g_ConfigOptions.enableMessenger && target != nullptr && target->IsMapGump()) {
+        int32_t vx = sx, vy = sy;
+        target->ScreenToGumpCoords(&vx, &vy);
+        CObj* const object = CObjectManager::GetObjAtScreenLoc(vx, vy);
+        if (object != nullptr && object->IsMobile()) {
+            MessageBuffer message;
+            PacketManager::SendMessengerTarget(message, serialOf(*object));
+            SendOnMainConnection(message);
+            g_MessengerTargetName = object->GetName();
+        }
+    }
+    end();
+}
+
 void CDragGump::HandleLButtonUp(int32_t x_, int32_t y_) {
     int32_t sx = 0, sy = 0;
     CGump* const target = gumpUnderPointer(x_, y_, &sx, &sy);
+    // The card is a picture only: it is never dropped as an item, wherever it lands.
+    if (greetingCard != 0) return dropGreetingCard(target, sx, sy);
     if (target == nullptr || !target->AcceptsDrop()) return;
     const DragState& drag = CObjectManager::Drag();
     if (target->IsMapGump()) return dropOnGameView(target, sx, sy);

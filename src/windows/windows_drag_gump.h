@@ -5,6 +5,7 @@
 #include "gump/gump.h"
 
 #include <cstdint>
+#include <string>
 
 class CPaperdollGump;
 
@@ -46,7 +47,12 @@ private:
     void highlightPaperdoll(CGump* under);
     void clearHighlight();
     void dropOnPaperdoll(CPaperdollGump& doll, int32_t sx, int32_t sy);
+    // The mailbag's picture given to the mobile under the pointer.
+    void dropGreetingCard(CGump* target, int32_t sx, int32_t sy);
 };
+
+// The name of the mobile last given the greeting card, for the messenger.
+extern std::string g_MessengerTargetName;
 
 // The drop target cell's height for a ground drop through the picked draw item: false when an
 // impassable item stands above the first surface.

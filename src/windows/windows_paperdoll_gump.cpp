@@ -3,6 +3,7 @@
 #include "windows/windows_paperdoll_gump.h"
 
 #include "core/config_file.h"
+#include "gump/gump_desktop.h"
 #include "gump/gump_manager.h"
 #include "render/render_draw_item.h"
 #include "render/render_font_manager.h"
@@ -100,6 +101,13 @@ CPaperdollGump::CPaperdollGump(int32_t x_, int32_t y_, CGump*, CObj* owner_, int
         title[sizeof(title) - 1] = '\0';
     }
     addButtons(flags);
+    // Only the player's paperdoll is saved, so only it takes the saved place.
+    DesktopPendingRow row;
+    if (isPlayer && IsDesktopPending() && TakeDesktopPendingRow(DSK_PAPERDOLL, &row)) {
+        placedByDesktop = true;
+        if (row.minimised) Minimize();
+        SetPosition(row.x, row.y);
+    }
 }
 
 CPaperdollGump::~CPaperdollGump() {

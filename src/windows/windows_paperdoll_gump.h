@@ -52,6 +52,8 @@ public:
     int32_t clickState = 0;
     int32_t mailbagArt = 0;
     bool needsRedraw = true;
+    // The loaded desktop gave the player's paperdoll its place.
+    bool placedByDesktop = false;
 
     static constexpr int32_t kMailbagLayer = 65535;
 

@@ -42,7 +42,6 @@ constexpr int32_t kDragThreshold = 4;
 constexpr uint8_t kUseSkillCommand = 0x24;
 
 CSkillGump* g_PlayerSkillGump = nullptr;
-int32_t g_LastSkillUsed = -1;
 
 int32_t artHeight(uint32_t art) {
     return GumpArt::Height(art);
@@ -85,7 +84,6 @@ void useSkillCallback(CGump* window) {
     char text[32];
     std::snprintf(text, sizeof text, "%d %d", skill, 0);
     Outgoing().TextCommand(kUseSkillCommand, text);
-    g_LastSkillUsed = skill;
 }
 
 // The window loses the keyboard focus: its selection goes.
@@ -609,10 +607,6 @@ void CSkillGump::HandleRButtonUp(int32_t, int32_t) {
 
 CSkillGump* PlayerSkillGump() {
     return g_PlayerSkillGump;
-}
-
-int32_t LastSkillUsed() {
-    return g_LastSkillUsed;
 }
 
 void RequestSkillGump() {

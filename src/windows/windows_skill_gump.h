@@ -128,8 +128,6 @@ private:
 
 // The player's window, or null.
 CSkillGump* PlayerSkillGump();
-// The last skill a use button used; -1 before any.
-int32_t LastSkillUsed();
 
 namespace SkillWindows {
 // The player's list arrived: the window opens (or comes up) when it was asked for or the desktop

@@ -7,6 +7,7 @@
 #include "net/outgoing.h"
 #include "net/packet_send.h"
 #include "world/world_gump_services.h"
+#include "world/world_lift.h"
 #include "world/world_map_manager.h"
 #include "world/world_object_manager.h"
 #include "world/world_object_windows.h"
@@ -115,6 +116,10 @@ void ShowObjectName(CObj* object) {
 }
 
 namespace CObjectManager {
+
+void RememberLift(const CDynamicItem& item, uint16_t amount) {
+    rememberLift(item, amount);
+}
 
 void GetObject(CObj* object, uint16_t amount) {
     if (object == nullptr || !object->IsDynamic() || object->IsMobile()) return;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 
 namespace {
@@ -39,6 +40,20 @@ std::vector<uint8_t> wear(uint32_t item, uint8_t layer, uint32_t wearer) {
     m[9] = uint8_t(wearer >> 24), m[10] = uint8_t(wearer >> 16), m[11] = uint8_t(wearer >> 8),
     m[12] = uint8_t(wearer);
     return m;
+}
+
+// 0xBF/1: the five walk keys.
+std::vector<uint8_t> walkKeys(const std::array<uint32_t, 5>& keys) {
+    std::vector<uint8_t> m{0xBF, 0x00, 25, 0x00, 0x01};
+    for (const uint32_t key : keys)
+        m.insert(m.end(), {uint8_t(key >> 24), uint8_t(key >> 16), uint8_t(key >> 8), uint8_t(key)});
+    return m;
+}
+
+std::vector<uint32_t> takeAllWalkKeys() {
+    std::vector<uint32_t> taken;
+    while (const uint32_t key = g_pPlayerObject->TakeWalkKey()) taken.push_back(key);
+    return taken;
 }
 
 void placeItem(uint32_t serial, uint16_t x, uint16_t y) {
@@ -123,6 +138,26 @@ TEST_F(AppShards, SwitchingThereAndBackKeepsEachShardsPlayerAndObjectsApart) {
     placeItem(0x40000004, 102, 202);
     CApp::SwitchToShard(handleOf(alpha_));
     EXPECT_NE(CObjectManager::FindObject(0x40000004), nullptr);
+}
+
+// Each shard's walk keys serve the walk only while it is the main one: the keys a shard gave while
+// in the background replace the old shard's in the player's slots when it becomes the main one.
+TEST_F(AppShards, ASwitchMovesTheNewShardsWalkKeysIntoThePlayersSlots) {
+    dispatch(walkKeys({0xA1, 0xA2, 0xA3, 0xA4, 0xA5}));
+    confirmOn(beta_, walkKeys({0xB1, 0xB2, 0, 0xB4, 0xB5}));
+    ASSERT_NE(g_pPlayerObject, nullptr);
+    EXPECT_EQ(g_pPlayerObject->TakeWalkKey(), 0xA1u) << "the background shard's keys wait";
+
+    CApp::SwitchToShard(handleOf(beta_));
+    EXPECT_EQ(takeAllWalkKeys(), (std::vector<uint32_t>{0xB1, 0xB2, 0xB4, 0xB5}));
+    EXPECT_EQ(beta_->walkKeys, (std::array<uint32_t, 5>{})) << "moved, not copied";
+
+    // Back to a shard that gave no keys meanwhile: none of the other shard's are left to send.
+    g_ProtocolProfile.shardSwitchTeleport = 0;
+    confirmOn(beta_, walkKeys({0xC1, 0xC2, 0xC3, 0xC4, 0xC5}));
+    EXPECT_EQ(g_pPlayerObject->TakeWalkKey(), 0xC1u);
+    CApp::SwitchToShard(handleOf(alpha_));
+    EXPECT_EQ(g_pPlayerObject->TakeWalkKey(), 0u);
 }
 
 TEST_F(AppShards, LosingTheMainConnectionSwitchesToTheOtherShardAndWithNoneShowsTheBox) {

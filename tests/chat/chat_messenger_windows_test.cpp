@@ -1,9 +1,11 @@
 #include "chat_messenger_fixture.h"
 
+#include "chat/chat_desktop_places.h"
 #include "chat/chat_gms_line.h"
 #include "chat/chat_messenger_gump.h"
 #include "chat/chat_messenger_windows.h"
 #include "core/game_flags.h"
+#include "gump/gump_desktop.h"
 #include "gump/gump_html_box.h"
 #include "gump/gump_html_document.h"
 
@@ -302,6 +304,67 @@ TEST_F(Messenger_, TheWebWindowShowsPagesAndStepsThroughItsHistory) {
     EXPECT_EQ(HtmlPageHistoryPosition(), 0) << "back from the last entry";
     delete g_pWebGump;
     EXPECT_EQ(sent(), u"ECHO: leaving\r\n|");
+}
+
+const DesktopRecord* findRecord(const DesktopFile& file, uint8_t tag) {
+    for (const DesktopRecord& rec : file.records)
+        if (rec.tag == tag) return &rec;
+    return nullptr;
+}
+
+DesktopRecord placeRecord(uint8_t tag, std::initializer_list<int32_t> values) {
+    DesktopRecord rec;
+    rec.tag = tag;
+    std::copy(values.begin(), values.end(), rec.values);
+    return rec;
+}
+
+// The desktop carries the web and message-list windows' places: windows open at saving reopen
+// there at load, an open one writes its record, a closed one none but keeps its place.
+TEST_F(Messenger_, TheDesktopKeepsTheWebAndListPlacesAndReopensWhatWasOpen) {
+    InstallChatDesktopPlaces();
+    connect();
+    DesktopFile file;
+    file.records = {placeRecord(DSK_WEBPAGE, {30, 40, 500, 300, 0, 1}),
+                    placeRecord(DSK_MESSAGELIST, {50, 60, 420, 380, 0, 1})};
+    CGumpManager::LoadDesktop(WriteDesktop(file), "desktop.vhs");
+    ASSERT_NE(g_pWebGump, nullptr);
+    ASSERT_NE(g_pMessageListGump, nullptr);
+    EXPECT_EQ(g_pWebGump->GetX(), 30);
+    EXPECT_EQ(g_pWebGump->GetY(), 40);
+    EXPECT_EQ(g_pWebGump->GetWidth(), 500);
+    EXPECT_EQ(g_pMessageListGump->GetX(), 50);
+    EXPECT_EQ(g_pMessageListGump->GetHeight(), 380);
+
+    g_pWebGump->SetPosition(70, 80);
+    const DesktopFile saved = CollectDesktop();
+    const DesktopRecord* web = findRecord(saved, DSK_WEBPAGE);
+    const DesktopRecord* list = findRecord(saved, DSK_MESSAGELIST);
+    ASSERT_NE(web, nullptr);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(std::vector<int32_t>(web->values, web->values + 6),
+              (std::vector<int32_t>{70, 80, 500, 300, 0, 1}));
+    EXPECT_EQ(std::vector<int32_t>(list->values, list->values + 6),
+              (std::vector<int32_t>{50, 60, 420, 380, 0, 1}));
+
+    delete g_pMessageListGump;
+    EXPECT_EQ(findRecord(CollectDesktop(), DSK_MESSAGELIST), nullptr);
+    CGumpManager::OpenMessageList();
+    ASSERT_NE(g_pMessageListGump, nullptr);
+    EXPECT_EQ(g_pMessageListGump->GetX(), 50);
+    EXPECT_EQ(g_pMessageListGump->GetY(), 60);
+    delete g_pMessageListGump;
+    delete g_pWebGump;
+
+    // A size that holds no window is no place: the window opens where it would without one.
+    file.records = {placeRecord(DSK_MESSAGELIST, {50, 60, 0, 380, 0, 1})};
+    CGumpManager::LoadDesktop(WriteDesktop(file), "desktop.vhs");
+    ASSERT_NE(g_pMessageListGump, nullptr);
+    EXPECT_EQ(g_pMessageListGump->GetX(), 120);
+    EXPECT_EQ(g_pMessageListGump->GetWidth(), 400);
+    SetDesktopPlaceServices({});
+    g_MessageListPlace = {};
+    g_WebWindowPlace = {};
 }
 
 TEST_F(Messenger_, TheHelpMailOpensForEditingWhenAFieldIsToBeEdited) {

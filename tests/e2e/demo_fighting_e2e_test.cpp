@@ -69,7 +69,8 @@ TEST_F(DemoFightingE2E, TheDesktopOpensTheWindowAndApplySendsTheChosenStyle) {
     for (int k = 0; k < 3; ++k) click(202, 114);
     input("move 20 460\nframes 10\n");
     const vhtest::ScreenFrame shot = frame("fighting");
-    ASSERT_EQ(shot.width, 640) << clientSaid();
+    // The newbie desktop fits the main window to the desktop's work area.
+    ASSERT_GT(shot.width, 640) << clientSaid();
     vhtest::expectScreenGolden("fighting_window", vhtest::cropScreen(shot, kLeft, kTop, kWidth, kHeight), {});
 
     click(88 + 28, 178 + 11);

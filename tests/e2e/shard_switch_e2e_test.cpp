@@ -134,8 +134,9 @@ TEST_F(ShardSwitchE2E, TheShardMenuSwitchesToTheFirstShardAndBack) {
     const vhtest::ScreenFrame demo = frame("demo");
     ASSERT_EQ(demo.width, 640) << clientSaid();
     EXPECT_NE(view(demo), view(heath)) << "the view did not move";
-    // The land around the new spot is drawn once the player moves (the switch itself leaves the view
-    // black): a step east, which the first shard acknowledges, shows its meadow.
+    // The land around the new spot is drawn at once, and after a step east, which the first shard
+    // acknowledges, still.
+    EXPECT_GT(litShare(view(demo)), 0.9) << "the view is black until the first step";
     input("frames 5\nkey 79\n");
     ASSERT_TRUE(shardSaid("send 0x22")) << clientSaid();
     const vhtest::ScreenFrame stepped = frame("stepped");

@@ -6,6 +6,7 @@
 #include "gump/gump_character_files.h"
 #include "gump/gump_desktop.h"
 #include "gump/gump_macros.h"
+#include "gump/gump_manager.h"
 #include "gump_sandbox.h"
 #include "platform/system_test_hooks.h"
 #include "platform/window.h"
@@ -249,6 +250,28 @@ TEST_F(CharacterFiles, AnUnwritableFolderIsReportedAndTheOldFileKept) {
     std::string bytes;
     ASSERT_TRUE(ReadGameFile(path, &bytes));
     EXPECT_EQ(bytes, "old");
+}
+
+// A character without a desktop of its own gets the newbie desktop, which asks once that the
+// player's next paperdoll stand beside the game area and that the main window fill the desktop; a
+// desktop of its own asks neither.
+TEST_F(CharacterFiles, TheNewbieDesktopPlacesThePaperdollOnceAndFitsTheMainWindow) {
+    g_ConfigOptions.acctId = "acct";
+    g_ConfigOptions.shardName = "shard";
+    g_ConfigOptions.playerName = "Tamsin";
+    DesktopFile newbie;
+    newbie.serial = 0x7777; // any character's
+    std::ofstream(hd() / "desktop.nwb", std::ios::binary) << WriteDesktop(newbie);
+    CGumpManager::LoadDesktopFiles();
+    EXPECT_TRUE(CGumpManager::GetDesktopRequests().maximised);
+    EXPECT_TRUE(TakeDesktopPaperdollPlacement());
+    EXPECT_FALSE(TakeDesktopPaperdollPlacement()) << "asked once";
+
+    ASSERT_TRUE(WriteUserFile(*CharacterFilePath("desktop.vhs"), WriteDesktop(DesktopFile{}), "test"));
+    CGumpManager::LoadDesktopFiles();
+    EXPECT_FALSE(CGumpManager::GetDesktopRequests().maximised);
+    EXPECT_FALSE(TakeDesktopPaperdollPlacement());
+    ResetDesktop();
 }
 
 } // namespace

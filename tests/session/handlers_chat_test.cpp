@@ -1,4 +1,5 @@
 #include "chat/chat_conference.h"
+#include "chat/chat_desktop_places.h"
 #include "chat/chat_escalate.h"
 #include "chat/chat_help_queue.h"
 #include "core/config_file.h"
@@ -7,6 +8,7 @@
 #include "fixtures/langcode_writer.h"
 #include "gump/gump_button.h"
 #include "gump/gump_controls_sandbox.h"
+#include "gump/gump_desktop.h"
 #include "gump/gump_frame_art.h"
 #include "gump/gump_html_box.h"
 #include "net/packet_send.h"
@@ -299,6 +301,40 @@ TEST_F(ConferenceChatLook, OnlyTheChannelHeadersLeftPartAndTheUserHeaderToggleTh
     window->HandleLButtonDown(cx + 1, cy + 1);
     window->HandleLButtonUp(cx + 1, cy + 1);
     EXPECT_NE(window->channelPanel, nullptr);
+}
+
+// A chat window open when the desktop was saved is asked for again at load, only while none is
+// open, and opens at the saved place; saving again finds it open.
+TEST_F(ConferenceChat, AChatOpenAtSavingIsAskedForAgainAtLoadOnlyWhenNoneIsOpen) {
+    InstallChatDesktopPlaces();
+    DesktopFile file;
+    DesktopRecord chat;
+    chat.tag = DSK_CHAT;
+    const int32_t values[8] = {10, 20, 500, 400, 150, 100, 0, 1};
+    std::copy(values, values + 8, chat.values);
+    file.records.push_back(chat);
+    CGumpManager::LoadDesktop(WriteDesktop(file), "desktop.vhs");
+    ASSERT_EQ(g_sent.size(), 1u);
+    EXPECT_EQ(g_sent[0].at(0), 0xB5);
+    EXPECT_EQ(g_ChatWindowPlace.sidePanelWidth, 150);
+    EXPECT_EQ(g_ChatWindowPlace.bottomPanelHeight, 100);
+
+    PacketManager::HandleChatMessage(chatControl(1005, u"Me", u""));
+    ASSERT_NE(g_pChatGump, nullptr);
+    EXPECT_EQ(g_pChatGump->GetX(), 10);
+    EXPECT_EQ(g_pChatGump->GetY(), 20);
+    EXPECT_EQ(g_pChatGump->GetWidth(), 500);
+    g_sent.clear();
+    CGumpManager::LoadDesktop(WriteDesktop(file), "desktop.vhs");
+    EXPECT_TRUE(g_sent.empty()) << "a window is open";
+
+    g_pChatGump->SetPosition(30, 40);
+    DesktopRecord saved;
+    for (const DesktopRecord& rec : CollectDesktop().records)
+        if (rec.tag == DSK_CHAT) saved = rec;
+    EXPECT_EQ(std::vector<int32_t>(saved.values, saved.values + 8),
+              (std::vector<int32_t>{30, 40, 500, 400, 150, 100, 0, 1}));
+    SetDesktopPlaceServices({});
 }
 
 TEST_F(ConferenceChat, TypedTextIsMatchedToItsActionCode) {

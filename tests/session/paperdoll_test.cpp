@@ -1,11 +1,15 @@
 // The paperdoll as the player meets it: what it draws over what, where a click lands, the drag that
 // lifts a worn item and the drop that wears one, and the 0x88 message that opens it.
+#include "gump/gump_desktop.h"
+#include "gump/gump_game_view_state.h"
+#include "gump/gump_manager.h"
 #include "handlers_items_sandbox.h"
 #include "render/render_gump_art.h"
 #include "windows/windows_drag_gump.h"
 #include "windows/windows_paperdoll_gump.h"
 #include "world/world_mobile.h"
 #include "world/world_object_manager.h"
+#include "world/world_test_hooks.h"
 
 #include <gtest/gtest.h>
 
@@ -168,6 +172,77 @@ TEST_F(Paperdoll, TheMessageOpensOneWindowPerMobileAndIsReadWithinItsBytes) {
     ASSERT_NE(other, nullptr);
     EXPECT_FALSE(other->isPlayer);
     EXPECT_EQ(other->warButton, nullptr);
+}
+
+// The desktop saved the player's paperdoll: the first one the server opens stands there (minimised
+// when it was) and the place is used up; another mobile's paperdoll never takes it.
+TEST_F(Paperdoll, ThePlayersPaperdollOpensWhereTheDesktopSavedIt) {
+    for (const uint8_t minimised : {0, 1}) {
+        SCOPED_TRACE(minimised);
+        DesktopFile file;
+        file.serial = vhtest::kPlayer;
+        DesktopRecord place;
+        place.tag = DSK_PAPERDOLL;
+        place.x = 40;
+        place.y = -10;
+        place.minimised = minimised;
+        file.records.push_back(place);
+        CGumpManager::LoadDesktop(WriteDesktop(file), "desktop.vhs");
+        ASSERT_EQ(DesktopPendingCount(), 1);
+
+        dispatch(vhtest::mobileIncoming(vhtest::kPlayer + 1, 400, vhtest::kX + 1, vhtest::kY, {}));
+        dispatch(paperdollMessage(vhtest::kPlayer + 1, "Villager"));
+        CPaperdollGump* const other = FindPaperdoll(find(vhtest::kPlayer + 1));
+        ASSERT_NE(other, nullptr);
+        EXPECT_NE(other->GetX(), 40);
+        EXPECT_EQ(DesktopPendingCount(), 1);
+
+        dispatch(paperdollMessage(vhtest::kPlayer, "Wanderer"));
+        CPaperdollGump* const doll = FindPaperdoll(g_pPlayerObject.get());
+        ASSERT_NE(doll, nullptr);
+        EXPECT_EQ(doll->GetX(), 40);
+        EXPECT_EQ(doll->GetY(), -10);
+        EXPECT_EQ(doll->minimized, minimised);
+        EXPECT_EQ(DesktopPendingCount(), 0);
+        EXPECT_FALSE(IsDesktopPending());
+        delete doll;
+        delete other;
+    }
+}
+
+// The mailbag's greeting card is a picture: released away from any mobile, the drag ends and the
+// item the drag record still names from an earlier lift is not dropped.
+TEST_F(Paperdoll, TheGreetingCardEndsItsDragAndIsNeverDroppedAsAnItem) {
+    g_ConfigOptions.enableMessenger = true;
+    CObjectManager::Drag().serial = kBackpack;
+    auto* const card = new CDragGump(4001);
+    card->greetingCard = 1;
+    CGumpManager::AddGump(card, nullptr, 0);
+    (void)sent();
+    card->HandleLButtonUp(5, 5);
+    EXPECT_TRUE(sent().empty());
+    for (CGump* g = CGumpManager::GetTopGump(); g != nullptr; g = g->next) EXPECT_FALSE(g->IsDragGump());
+}
+
+// Released over a mobile in the game view, the card is given to it: the server hears 0xBB with the
+// mobile's serial twice and the messenger keeps its name.
+TEST_F(Paperdoll, TheGreetingCardDroppedOnAMobileIsGivenToIt) {
+    g_ConfigOptions.enableMessenger = true;
+    constexpr uint32_t kVillager = vhtest::kPlayer + 1;
+    dispatch(vhtest::mobileIncoming(kVillager, 400, vhtest::kX + 1, vhtest::kY, {}));
+    auto* const view = new CMapGump();
+    CGumpManager::AddGump(view, nullptr, 0);
+    CObjectManager::SetScreenPickForTests([](int32_t, int32_t) -> CObj* { return find(kVillager); });
+    auto* const card = new CDragGump(4001);
+    card->greetingCard = 1;
+    CGumpManager::AddGump(card, nullptr, 0);
+    (void)sent();
+    card->HandleLButtonUp(5, 5);
+    CObjectManager::SetScreenPickForTests(nullptr);
+    EXPECT_EQ(sent(), (Bytes{0xBB, 0, 0, 1, 1, 0, 0, 1, 1}));
+    EXPECT_EQ(g_MessengerTargetName, find(kVillager)->GetName());
+    for (CGump* g = CGumpManager::GetTopGump(); g != nullptr; g = g->next) EXPECT_FALSE(g->IsDragGump());
+    delete view;
 }
 
 TEST_F(Paperdoll, AWornItemThatGoesIsNoLongerDrawnAndAMobileThatGoesTakesItsPaperdoll) {
