@@ -20,6 +20,7 @@
 #include "render/render_hues.h"
 #include "render/render_pixels.h"
 #include "windows/windows_course_picture.h"
+#include "windows/windows_map_frames.h"
 #include "windows/windows_object_windows.h"
 #include "world/world_items.h"
 
@@ -301,12 +302,7 @@ void CCourseGump::SetEditMode(bool on) {
 
 void CCourseGump::Draw(const plat::Rect& clip) {
     if (!visible) return;
-    const std::vector<uint16_t>& picture = minimized ? minimisedFrame : frame;
-    const int32_t w = ShownWidth(), h = ShownHeight();
-    if (picture.empty()) return;
-    int32_t sx = 0, sy = 0;
-    GumpToScreenCoords(&sx, &sy);
-    DrawPixelsOnScreen(SpanCopyTrans, picture.data(), w, h, {sx, sy, sx + w, sy + h}, clip);
+    DrawOwnPicture(*this, minimized ? minimisedFrame : frame, ShownWidth(), ShownHeight(), clip);
     if (minimized) return;
     for (CGump* child = lastChild; child != nullptr; child = child->prev) {
         if (!VH_GUMP_VALID(child)) return;
@@ -315,37 +311,27 @@ void CCourseGump::Draw(const plat::Rect& clip) {
 }
 
 bool CCourseGump::IsPointInGump(int32_t px, int32_t py) {
-    const std::vector<uint16_t>& picture = minimized ? minimisedFrame : frame;
-    const int32_t w = ShownWidth(), h = ShownHeight();
-    if (px < 0 || py < 0 || px >= w || py >= h) return false;
-    return picture[static_cast<size_t>(py) * static_cast<size_t>(w) + static_cast<size_t>(px)] != 0;
+    return OwnPictureHit(minimized ? minimisedFrame : frame, ShownWidth(), ShownHeight(), px, py);
 }
 
 void CCourseGump::HandleLButtonDown(int32_t px, int32_t py) {
     pressX = px;
     pressY = py;
-    pressed = true;
+    clicks.Press();
     BringToFront(0);
-    if (clickState == 1) {
-        clickState = 2;
-    } else {
-        clickState = 1;
-        firstClickTime = g_TimeSource();
-    }
     grabbed = editMode ? pinAt(px, py) : -1;
 }
 
 void CCourseGump::Tick() {
-    if (clickState != 1 || g_TimeSource() - firstClickTime <= plat::doubleClickTime()) return;
-    clickState = 0;
-    if (!pressed)
+    if (!clicks.SingleRunOut()) return;
+    if (!clicks.pressed)
         AddPinAt(pressX, pressY);
     else
         StartPinDrag(pressX, pressY);
 }
 
 void CCourseGump::HandleLButtonUp(int32_t px, int32_t py) {
-    pressed = false;
+    clicks.pressed = false;
     if (dragStarted) {
         dragStarted = false;
         rubberBand = false;
@@ -361,11 +347,11 @@ void CCourseGump::HandleLButtonUp(int32_t px, int32_t py) {
             }
         }
         grabbed = -1;
-        clickState = 0;
+        clicks.state = 0;
         DrawMap();
-    } else if (clickState == 2) {
-        clickState = 0;
-    } else if (clickState == 0) {
+    } else if (clicks.state == 2) {
+        clicks.state = 0;
+    } else if (clicks.state == 0) {
         AddPinAt(pressX, pressY);
     }
     grabbed = -1;
@@ -401,12 +387,12 @@ void CCourseGump::HandleMouseMove(int32_t px, int32_t py) {
 void CCourseGump::HandleMouseDrag(int32_t px, int32_t py) {
     MouseManager::SetCursor(0);
     if (grabbed < 0) {
-        if (pressed) Move(px - pressX, py - pressY, 1, nullptr, 1);
+        if (clicks.pressed) Move(px - pressX, py - pressY, 1, nullptr, 1);
         return;
     }
-    if (pressed && clickState > 0 && !dragStarted &&
+    if (clicks.pressed && clicks.state > 0 && !dragStarted &&
         (std::abs(px - pressX) >= kDragStart || std::abs(py - pressY) >= kDragStart)) {
-        clickState = 0;
+        clicks.state = 0;
         StartPinDrag(px, py);
         return;
     }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "gump/gump.h"
+#include "windows/windows_map_frames.h"
 
 #include <cstdint>
 #include <vector>
@@ -98,10 +99,8 @@ private:
     // The leg drawMap leaves out while a pin is dragged: from pin hiddenFrom to the next.
     int32_t hiddenFrom = -1;
     bool rubberBand = false;
-    bool pressed = false;
     bool dragStarted = false;
-    int32_t clickState = 0;
-    uint32_t firstClickTime = 0;
+    PressClicks clicks;
 };
 
 void ClearCourse(CGump* gump);

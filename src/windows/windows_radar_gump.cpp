@@ -1,6 +1,7 @@
 // The radar window: its cell image built from the map, the statics and the multis around the
 // player, the turn into the frame art's key-coloured diamond, the blinking centre and the dragging.
 #include "windows/windows_radar_gump.h"
+#include "windows/windows_map_frames.h"
 #include "windows/windows_object_windows.h"
 
 #include "core/config_file.h"
@@ -258,41 +259,27 @@ void CRadarGump::Update() {
 
 void CRadarGump::Draw(const plat::Rect& clip) {
     if (!visible) return;
-    const std::vector<uint16_t>& picture = minimized ? minimisedPicture : display;
-    const int32_t w = minimized ? kMinimisedWidth : width, h = minimized ? kMinimisedHeight : height;
-    if (picture.empty()) return;
-    int32_t sx = 0, sy = 0;
-    GumpToScreenCoords(&sx, &sy);
-    DrawPixelsOnScreen(SpanCopyTrans, picture.data(), w, h, {sx, sy, sx + w, sy + h}, clip);
+    DrawOwnPicture(*this, minimized ? minimisedPicture : display, ShownWidth(), ShownHeight(), clip);
 }
 
 bool CRadarGump::IsPointInGump(int32_t px, int32_t py) {
-    const std::vector<uint16_t>& picture = minimized ? minimisedPicture : display;
-    const int32_t w = minimized ? kMinimisedWidth : width, h = minimized ? kMinimisedHeight : height;
-    if (px < 0 || py < 0 || px >= w || py >= h) return false;
-    return picture[static_cast<size_t>(py) * static_cast<size_t>(w) + static_cast<size_t>(px)] != 0;
+    return OwnPictureHit(minimized ? minimisedPicture : display, ShownWidth(), ShownHeight(), px, py);
 }
 
 void CRadarGump::HandleLButtonDown(int32_t px, int32_t py) {
     pressX = px;
     pressY = py;
-    pressed = true;
+    clicks.Press();
     BringToFront(0);
-    if (clickState == 1) {
-        clickState = 2;
-    } else {
-        clickState = 1;
-        firstClickTime = g_TimeSource();
-    }
 }
 
 void CRadarGump::HandleLButtonUp(int32_t, int32_t) {
-    pressed = false;
+    clicks.pressed = false;
     if (dragging) {
         dragging = false;
-        clickState = 0;
-    } else if (clickState == 2) {
-        clickState = 0;
+        clicks.state = 0;
+    } else if (clicks.state == 2) {
+        clicks.state = 0;
     }
     MouseManager::SetCapture(nullptr);
 }
@@ -305,12 +292,12 @@ void CRadarGump::HandleRButtonUp(int32_t, int32_t) {
 
 void CRadarGump::HandleMouseDrag(int32_t px, int32_t py) {
     MouseManager::SetCursor(0);
-    if (pressed && clickState != 0 &&
+    if (clicks.pressed && clicks.state != 0 &&
         (std::abs(px - pressX) >= kDragStart || std::abs(py - pressY) >= kDragStart)) {
         dragging = true;
-        clickState = 0;
+        clicks.state = 0;
     }
-    if (!pressed) return;
+    if (!clicks.pressed) return;
     const int32_t w = ShownWidth(), h = ShownHeight();
     const int32_t newX = std::min(std::max(x + px - pressX, kKeptInside - w), g_GameAreaWidth - kKeptInside);
     const int32_t newY = std::min(std::max(y + py - pressY, kKeptInside - h), g_GameAreaHeight - kKeptInside);
@@ -318,9 +305,7 @@ void CRadarGump::HandleMouseDrag(int32_t px, int32_t py) {
 }
 
 void CRadarGump::Tick() {
-    if (clickState != 1 || g_TimeSource() - firstClickTime <= plat::doubleClickTime()) return;
-    clickState = 0;
-    if (pressed) dragging = true;
+    if (clicks.SingleRunOut() && clicks.pressed) dragging = true;
 }
 
 void InstallRadarWindow() {

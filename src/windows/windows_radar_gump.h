@@ -4,6 +4,7 @@
 #pragma once
 
 #include "gump/gump.h"
+#include "windows/windows_map_frames.h"
 
 #include <cstdint>
 #include <vector>
@@ -66,9 +67,7 @@ private:
     void copyFrameArt();
 
     bool dragging = false;
-    bool pressed = false;
-    int32_t clickState = 0;
-    uint32_t firstClickTime = 0;
+    PressClicks clicks;
 };
 
 // Registers the radar with the gump factory.
