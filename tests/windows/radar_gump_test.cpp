@@ -8,6 +8,7 @@
 #include "fixtures/gump_art_writer.h"
 #include "fixtures/map_picture_writer.h"
 #include "gump/gump_manager.h"
+#include "render/render_hues.h"
 #include "render/render_lighting.h"
 #include "world/world_map_sandbox.h"
 
@@ -39,8 +40,13 @@ protected:
             blocks.push_back(vhtest::placedBlock(1 * 512 + by, kWestTile, 0));
         }
         writeMap(blocks);
-        // In block (0, 2): a tree below the land at (6, 20), a rock level with it at (7, 20).
-        writeStatics({{2, {{kTreeGraphic, 6, 4, -5, 0}, {kRockGraphic, 7, 4, 0, 0}}}});
+        // In block (0, 2): a tree below the land at (6, 20), a rock level with it at (7, 20), and two
+        // hued rocks at (1, 20) and (2, 20), the second hue past what statics may carry.
+        writeStatics({{2,
+                       {{kTreeGraphic, 6, 4, -5, 0},
+                        {kRockGraphic, 7, 4, 0, 0},
+                        {kRockGraphic, 1, 4, 0, 10},
+                        {kRockGraphic, 2, 4, 0, 2000}}}});
     }
     void TearDown() override {
         g_GlobalLightLevel = 0;
@@ -109,6 +115,19 @@ TEST_F(Radar, DarknessShadesTheCells) {
     CRadarGump radar(0, 0, 5010);
     // Green 31 at half light is 15.
     EXPECT_EQ(cell(radar, 8, 3), (15 << 5) | 1);
+}
+
+TEST_F(Radar, AHuedStaticTakesTheHuesColourOfItsBrightness) {
+    writeColours();
+    startInWorld(kPlayerX, kPlayerY, 0);
+    HueManager::CHueManager hues;
+    HueManager::HueEntry entry;
+    for (size_t i = 0; i < entry.colours.size(); ++i) entry.colours[i] = static_cast<uint16_t>(0x100 + 2 * i);
+    HueManager::ReplaceEntries(9, std::span(&entry, 1));
+    CRadarGump radar(0, 0, 5010);
+    // The grey's channels 16, 16, 17 pick colour 16 of hue 10.
+    EXPECT_EQ(cell(radar, 5, 8), (0x100 + 32) | 1);
+    EXPECT_EQ(cell(radar, 6, 8), kGrey);
 }
 
 TEST_F(Radar, WithoutItsColourFileTheMapIsBlackAndTheFileNamed) {
