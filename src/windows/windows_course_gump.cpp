@@ -399,6 +399,13 @@ void CCourseGump::HandleMouseDrag(int32_t px, int32_t py) {
     if (!dragStarted) return;
     if (rubberBand) frame = backup;
     rubberBand = false;
+    // Off the chart the pin would be removed: the course shows the leg it would leave.
+    const bool hide = inFrame(px, py) && neighbours.size() == 2;
+    if (hide != legHidden) {
+        legHidden = hide;
+        DrawMap();
+        backup = frame;
+    }
     if (inFrame(px, py)) drawRubberBand(px, py);
 }
 

@@ -166,4 +166,23 @@ TEST_F(Courses, EditsAreSentAndAppliedAtOnce) {
     EXPECT_EQ(pinsOf(*window), (Pins{{60, 140}, {150, 100}}));
 }
 
+TEST_F(Courses, WhileAPinIsDraggedTheLegItLeavesShowsOnlyOffTheChart) {
+    dispatch(courseMap(kChart, 5021));
+    CCourseGump* window = course();
+    ASSERT_NE(window, nullptr);
+    dispatch(pinEdit(7, 1, 0, 0));
+    for (const int x : {100, 150, 200}) window->AddPinAt(x, 100);
+    window->HandleLButtonDown(150, 100);
+    window->StartPinDrag(150, 100);
+    const auto legPixel = [window] {
+        return window->frame[static_cast<size_t>(100 * window->GetWidth() + 130)];
+    };
+    window->HandleMouseDrag(150, 150);
+    EXPECT_EQ(legPixel(), 0) << "over the chart the neighbours' leg is hidden";
+    window->HandleMouseDrag(-5, 300);
+    EXPECT_EQ(legPixel(), 0x7FFF);
+    window->HandleMouseDrag(150, 150);
+    EXPECT_EQ(legPixel(), 0);
+}
+
 } // namespace
