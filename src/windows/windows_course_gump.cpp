@@ -315,10 +315,7 @@ bool CCourseGump::IsPointInGump(int32_t px, int32_t py) {
 }
 
 void CCourseGump::HandleLButtonDown(int32_t px, int32_t py) {
-    pressX = px;
-    pressY = py;
-    clicks.Press();
-    BringToFront(0);
+    clicks.Press(*this, px, py);
     grabbed = editMode ? pinAt(px, py) : -1;
 }
 

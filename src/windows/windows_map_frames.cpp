@@ -20,7 +20,10 @@ bool OwnPictureHit(std::span<const uint16_t> picture, int32_t width, int32_t hei
     return at < picture.size() && picture[at] != 0;
 }
 
-void PressClicks::Press() {
+void PressClicks::Press(CGump& gump, int32_t x, int32_t y) {
+    gump.pressX = x;
+    gump.pressY = y;
+    gump.BringToFront(0);
     pressed = true;
     if (state == 1) {
         state = 2;

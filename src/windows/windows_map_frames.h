@@ -22,8 +22,9 @@ struct PressClicks {
     int32_t state = 0;
     uint32_t firstTime = 0;
 
-    // A press: the first of a pair starts the clock, the second makes it a double click.
-    void Press();
+    // A press at (x, y) of the gump, which comes to the front and keeps the point: the first of a
+    // pair starts the clock, the second makes it a double click.
+    void Press(CGump& gump, int32_t x, int32_t y);
     // Once the double-click time has run out after a single click: the state is back at 0.
     bool SingleRunOut();
 };

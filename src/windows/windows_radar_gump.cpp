@@ -267,10 +267,7 @@ bool CRadarGump::IsPointInGump(int32_t px, int32_t py) {
 }
 
 void CRadarGump::HandleLButtonDown(int32_t px, int32_t py) {
-    pressX = px;
-    pressY = py;
-    clicks.Press();
-    BringToFront(0);
+    clicks.Press(*this, px, py);
 }
 
 void CRadarGump::HandleLButtonUp(int32_t, int32_t) {
