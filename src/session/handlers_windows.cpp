@@ -1,5 +1,5 @@
-// Handlers of books, boards, trade, shops, signs and maps. Each is named in the catalogue and, until its own
-// code comes, consumes its message without effect.
+// Handlers of books, boards, trade, shops, signs and maps. Each is named in the catalogue; those whose
+// window has not come yet consume their message without effect.
 #include "core/report_log.h"
 #include "gump/gump_desktop.h"
 #include "gump/gump_manager.h"
@@ -7,7 +7,11 @@
 #include "render/render_display.h"
 #include "render/render_gump_art.h"
 #include "session/handlers_catalogue.h"
+#include "windows/windows_course_gump.h"
+#include "windows/windows_journal.h"
+#include "windows/windows_object_windows.h"
 #include "windows/windows_paperdoll_gump.h"
+#include "world/world_items.h"
 #include "world/world_mobile.h"
 #include "world/world_object_manager.h"
 
@@ -18,6 +22,48 @@ namespace {
 
 constexpr size_t kTitleBytes = 60;
 constexpr uint32_t kPlayerPlacementArt = 10, kOtherPlacementArt = 11;
+// Charts below it are not drawn as courses.
+constexpr uint16_t kFirstCourseArt = 5021;
+
+// The open course window of a map item; null when the object is none or has none open.
+CCourseGump* openCourse(uint32_t serial) {
+    CObj* const object = CObjectManager::FindObject(serial);
+    if (object == nullptr || !object->IsMapItem()) return nullptr;
+    CGump* const window = static_cast<CMapItem*>(object)->GetMapWindow();
+    if (window == nullptr || !VH_GUMP_VALID(window) || !window->IsCourseGump()) return nullptr;
+    return static_cast<CCourseGump*>(window);
+}
+
+// The server's pin edits, in window coordinates.
+void applyPinEdit(CCourseGump& course, uint8_t action, uint8_t pin, int32_t x, int32_t y) {
+    const auto px = static_cast<uint16_t>(x), py = static_cast<uint16_t>(y);
+    switch (action) {
+    case CCourseGump::kAdd:
+        course.map->EditPin(CMapItem::kPinAppend, 0, px, py);
+        break;
+    case CCourseGump::kInsert:
+        course.map->EditPin(CMapItem::kPinInsert, pin, px, py);
+        break;
+    case CCourseGump::kMove:
+        course.map->EditPin(CMapItem::kPinMove, pin, px, py);
+        break;
+    case CCourseGump::kRemove:
+        course.map->EditPin(CMapItem::kPinRemove, pin, 0, 0);
+        break;
+    case CCourseGump::kClear:
+        course.map->EditPin(CMapItem::kPinClear, 0, 0, 0);
+        break;
+    case CCourseGump::kEditMode:
+        course.SetEditMode(pin == 1);
+        return;
+    case CCourseGump::kEditDenied:
+        ShowSystemText(0, 3, "Request to edit denied.");
+        return;
+    default:
+        return;
+    }
+    course.DrawMap();
+}
 
 // The open paperdoll of the mobile comes up; else a new one at the right edge.
 void openPaperdoll(CMobile& mobile, const std::string& title, uint8_t flags) {
@@ -42,9 +88,40 @@ void openPaperdoll(CMobile& mobile, const std::string& title, uint8_t flags) {
 
 } // namespace
 
-void PacketManager::HandleMapPin(std::span<const uint8_t>) {}
+void PacketManager::HandleMapPin(std::span<const uint8_t> message) {
+    ByteReader fields = Packet::Fields(message);
+    const uint32_t serial = fields.ReadU32BE();
+    const uint8_t action = fields.ReadU8();
+    const uint8_t pin = fields.ReadU8();
+    const uint16_t x = fields.ReadU16BE();
+    const uint16_t y = fields.ReadU16BE();
+    if (!fields.Ok()) return Packet::ReportShort(message, "PacketManager::HandleMapPin");
+    CCourseGump* const course = openCourse(serial);
+    if (course == nullptr || course->map == nullptr) return;
+    applyPinEdit(*course, action, pin, x + CCourseGump::kImageX, y + CCourseGump::kImageY);
+}
 void PacketManager::HandleBulletinBoard(std::span<const uint8_t>) {}
-void PacketManager::HandleCourseMap(std::span<const uint8_t>) {}
+void PacketManager::HandleCourseMap(std::span<const uint8_t> message) {
+    ByteReader fields = Packet::Fields(message);
+    const uint32_t serial = fields.ReadU32BE();
+    const uint16_t art = fields.ReadU16BE();
+    const uint16_t x0 = fields.ReadU16BE();
+    const uint16_t y0 = fields.ReadU16BE();
+    const uint16_t x1 = fields.ReadU16BE();
+    const uint16_t y1 = fields.ReadU16BE();
+    const uint16_t width = fields.ReadU16BE();
+    const uint16_t height = fields.ReadU16BE();
+    if (!fields.Ok()) return Packet::ReportShort(message, "PacketManager::HandleCourseMap");
+    CObj* const object = CObjectManager::FindObject(serial);
+    if (object == nullptr || !object->IsMapItem()) {
+        VHReport::warning("PacketManager::HandleCourseMap: 0x%08X is not a map.\n", serial);
+        return;
+    }
+    if (art < kFirstCourseArt) return;
+    // One window per map: a second chart of the same map replaces the first.
+    ObjectWindows::DeleteMapWindow(*static_cast<CMapItem*>(object));
+    CGumpManager::AddGump(new CCourseGump(0, 0, art, object, x0, y0, x1, y1, width, height), nullptr, 0);
+}
 void PacketManager::HandlePaperdoll(std::span<const uint8_t> message) {
     ByteReader fields = Packet::Fields(message);
     const uint32_t serial = fields.ReadU32BE();

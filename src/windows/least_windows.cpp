@@ -13,6 +13,7 @@
 #include "windows/windows_paperdoll_links.h"
 #include "windows/windows_player_windows.h"
 #include "windows/windows_radar_gump.h"
+#include "windows/windows_skill_gump.h"
 #include "world/world_object.h"
 #include "world/world_text_services.h"
 
@@ -26,14 +27,6 @@ void CreationScreens::OpenProfession() {
                           LoginScreen::CharacterSelection, true, false);
 }
 void CreationScreens::CloseAll() {}
-void CRadarGump::Update() {}
-void CRadarGump::BlinkCenter() {}
-
-void ObjectWindows::DeleteMapWindow(CMapItem&) {}
-void ObjectWindows::RebuildRadar() {}
-bool ObjectWindows::BringMapWindowToFront(CMapItem&) {
-    return false;
-}
 
 namespace {
 void notYet(const char* window) {

@@ -6,6 +6,7 @@
 #include "windows/windows_options_gump.h"
 #include "windows/windows_paperdoll_gump.h"
 #include "windows/windows_party_list.h"
+#include "windows/windows_radar_gump.h"
 #include "windows/windows_shop_gump.h"
 #include "windows/windows_stack_gump.h"
 #include "windows/windows_status_gump.h"
@@ -83,5 +84,6 @@ void InstallWorldWindowServices() {
     InstallStatusWindows();
     InstallOptionsWindow();
     InstallShopWindows();
+    InstallRadarWindow();
     SetWorldTextServices(&g_WindowsForTexts);
 }

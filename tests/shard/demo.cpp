@@ -1,5 +1,6 @@
 #include "shard/demo.h"
 #include "shard/demo_chat.h"
+#include "shard/demo_course.h"
 
 #include "shard/demo_heath.h"
 #include "shard/demo_party.h"
@@ -205,8 +206,11 @@ Script DemoScenario() {
     script.On(0x09, [](ClientMessage& m) { return DemoNameOrProperties(m.U32(1)); });
     script.On(0x06, [](ClientMessage& m) {
         std::vector<Message> out = DemoPaperdoll(m.U32(1));
+        if (out.empty()) out = DemoChartUse(m.U32(1));
         return out.empty() ? DemoUseOrAsk(m.U32(1)) : out;
     });
+    auto course = std::make_shared<DemoCourse>();
+    script.On(0x56, [course](ClientMessage& m) { return DemoCoursePin(*course, m); });
     auto party = std::make_shared<DemoParty>();
     script.On(0xBF, [party](ClientMessage& m) { return DemoPartyRequest(*party, m); });
     script.On(0x6C, [party](ClientMessage& m) {
@@ -279,6 +283,7 @@ Script DemoScenario() {
                              kDemoPlayerWorn));
     for (const WorldItemData& item : kDemoItems) script.Send(WorldItem(item));
     for (Message& item : DemoQuestionItems()) script.Send(std::move(item));
+    script.Send(DemoChartItem());
     for (const DemoMobile& mobile : kDemoMobiles) script.Send(MobileIncoming(mobile.mobile, mobile.worn));
     for (Message& text : DemoLoginTexts()) script.Send(std::move(text));
     for (Message& sound : DemoLoginSounds()) script.Send(std::move(sound));

@@ -72,6 +72,8 @@ void writeArt(WorldWriter& out, const WorldOptions& options);
 void writeAnimations(WorldWriter& out);
 void writeHues(WorldWriter& out);
 void writeFonts(WorldWriter& out);
+// The radar's colours and the course map's world picture.
+void writeMapPictures(WorldWriter& out, const WorldOptions& options);
 // The garden shed's multi record.
 void writeMultis(WorldWriter& out);
 // The tool-tip texts of the log-in screens.

@@ -127,6 +127,19 @@ Image16 deed() {
     return image;
 }
 
+// An open sheet with a coast drawn on it.
+Image16 chart() {
+    Image16 image(20, 14);
+    Mask sheet(image.width, image.height);
+    fillRoundedRect(sheet, 1, 1, 18, 12, 1.5f);
+    paintDithered(image, sheet, {28, 26, 19});
+    Mask coast(image.width, image.height);
+    fillEllipse(coast, {9, 7}, 5, 3.5f);
+    paintDithered(image, coast, {12, 18, 8});
+    outline(image);
+    return image;
+}
+
 } // namespace
 
 std::vector<StaticPicture> itemArt(uint32_t) {
@@ -144,6 +157,7 @@ std::vector<StaticPicture> itemArt(uint32_t) {
     art.push_back({ids::kTunic, tunic()});
     art.push_back({ids::kHair, hair()});
     art.push_back({ids::kDeed, deed()});
+    art.push_back({ids::kMapChart, chart()});
     return art;
 }
 

@@ -27,5 +27,7 @@ void addEffectGumps(GumpPictures& out, uint32_t seed);
 void addChatGumps(GumpPictures& out, uint32_t seed);
 // The skills window.
 void addSkillsGumps(GumpPictures& out, uint32_t seed);
+// The course map's frame, switch, plaque, pin and compass.
+void addCourseGumps(GumpPictures& out, uint32_t seed);
 
 } // namespace mkworld

@@ -67,6 +67,8 @@ constexpr uint16_t kGoldFirst = 3821; // 3821-3823
 
 // The deed whose double click offers the shed's placement.
 constexpr uint16_t kDeed = 1105;
+// The chart on the house table; its double click opens the course map.
+constexpr uint16_t kMapChart = 1107;
 
 // Effects: the client's two explosions (on a location and on a mobile), the demo's fireball and
 // sparkle; each a run of frames counted by its tile data's quality byte.

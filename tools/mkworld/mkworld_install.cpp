@@ -46,11 +46,13 @@ std::string keyNamesText() {
 
 void writeMacros(WorldWriter& out, const WorldOptions&) {
     out.write("keynames.txt", keyNamesText());
-    // F1 says "Hello", F2 opens the journal, F3 the paperdoll, F4 the options, Alt+W toggles war mode.
+    // F1 says "Hello", F2 opens the journal, F3 the paperdoll, F4 the options, F5 the radar, Alt+W
+    // toggles war mode.
     out.write("macros.txt", "F1 0 0 0\r\nSay Hello\r\n########\r\n"
                             "F2 0 0 0\r\nOpen Journal\r\n########\r\n"
                             "F3 0 0 0\r\nOpen Paperdoll\r\n########\r\n"
                             "F4 0 0 0\r\nOpen Configuration\r\n########\r\n"
+                            "F5 0 0 0\r\nOpen Overview\r\n########\r\n"
                             "W 0 1 0\r\nWar/Peace\r\n########\r\n");
 }
 

@@ -69,6 +69,7 @@ bool writeWorld(const WorldOptions& options, std::string* error) {
     writeHues(out);
     writeFonts(out);
     writeMultis(out);
+    writeMapPictures(out, options);
     writeToolTips(out);
     writeLocalizedTexts(out);
     writeChatTexts(out);
