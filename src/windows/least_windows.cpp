@@ -5,7 +5,6 @@
 #include "gump/gump_manager.h"
 #include "render/render_pixels.h"
 #include "render/render_text.h"
-#include "windows/windows_creation_screens.h"
 #include "windows/windows_journal.h"
 #include "windows/windows_login_screens.h"
 #include "windows/windows_object_windows.h"
@@ -24,11 +23,6 @@
 
 void LoadSkillGroups() {}
 
-void CreationScreens::OpenProfession() {
-    LoginScreens::ShowBox("Character creation is not part of this client yet.",
-                          LoginScreen::CharacterSelection, true, false);
-}
-void CreationScreens::CloseAll() {}
 void CRadarGump::Update() {}
 void CRadarGump::BlinkCenter() {}
 

@@ -89,5 +89,7 @@ void writeSounds(WorldWriter& out);
 void writeIntroMovie(WorldWriter& out);
 // "credits.dat" and its songs.
 void writeCredits(WorldWriter& out);
+// "prof.txt" and the texts of the profession screen and the start-town map.
+void writeCreationFiles(WorldWriter& out);
 
 } // namespace mkworld

@@ -25,5 +25,7 @@ void addShopGumps(GumpPictures& out, uint32_t seed);
 void addEffectGumps(GumpPictures& out, uint32_t seed);
 // The chat family's buttons and minimised look, and the escalation window.
 void addChatGumps(GumpPictures& out, uint32_t seed);
+// The profession screen, the creation preview and the start-town map.
+void addCreationGumps(GumpPictures& out, uint32_t seed);
 
 } // namespace mkworld
