@@ -487,10 +487,10 @@ void ProfessionGump::Redraw() {
             const int32_t skill = chosenSkills[i];
             const std::string name = skill >= 0 && skill < kMaxSkills ? g_SkillNames.names[skill] : "";
             FontManager::DrawStringBufEllips(360, skillY[i], 1, 1, name.c_str(), bitmap.pixels.data(),
-                                             bitmap.width, {360, skillY[i], 440, skillY[i] + 30});
+                                             bitmap.width, {360, 0, 440, bitmap.height});
             const std::string value = std::to_string(skillSliders[i]->value);
             FontManager::DrawStringBufEllips(460, skillY[i], 1, 1, value.c_str(), bitmap.pixels.data(),
-                                             bitmap.width, {460, skillY[i], 500, skillY[i] + 30});
+                                             bitmap.width, {460, 0, 500, bitmap.height});
         }
     }
     UnicodeSetFontByStyle(18);

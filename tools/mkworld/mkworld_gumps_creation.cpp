@@ -24,7 +24,7 @@ Image16 framed(int width, int height, Colour base, uint32_t seed) {
     return image;
 }
 
-// A small emblem: a blade, a bow, a star or crossed blades, pressed one pixel lower and darker.
+// A small emblem: crossed blades, a blade, a bow, an orb or a star, pressed one pixel lower and darker.
 Image16 emblem(int kind, bool pressed) {
     Image16 image(62, 60);
     Mask mask(62, 60);
@@ -46,6 +46,11 @@ Image16 emblem(int kind, bool pressed) {
         fillCapsule(mask, {20 + d, 8 + d}, {20 + d, 52 + d}, 1);
         break;
     }
+    case 4:
+        // An orb on a staff.
+        fillCapsule(mask, {31 + d, 54 + d}, {31 + d, 24 + d}, 2);
+        fillEllipse(mask, {31 + d, 16 + d}, 10, 10);
+        break;
     default: {
         const Point star[] = {{31 + d, 6 + d},  {38 + d, 24 + d}, {56 + d, 24 + d}, {42 + d, 36 + d},
                               {48 + d, 54 + d}, {31 + d, 43 + d}, {14 + d, 54 + d}, {20 + d, 36 + d},
@@ -164,7 +169,7 @@ void addCreationGumps(GumpPictures& out, uint32_t seed) {
     out.push_back({1419, framed(420, 40, kDarkSlate, seed ^ 1419u)});
     out.push_back({5545, framed(62, 60, kSlate, seed ^ 5545u)});
     const std::pair<uint32_t, int> emblems[] = {
-        {kFightersArt, 0}, {kSwordsmanArt, 1}, {kArcherArt, 2}, {kMageArt, 3}};
+        {kFightersArt, 0}, {kSwordsmanArt, 1}, {kArcherArt, 2}, {kMageArt, 4}};
     for (const auto& [art, kind] : emblems) {
         out.push_back({art, emblem(kind, false)});
         out.push_back({art + 1, emblem(kind, true)});
