@@ -102,6 +102,27 @@ TEST_F(CreationPath, TheAdvancedPathWantsThreeDifferentSkills) {
     EXPECT_EQ(CharCreationGumpPtr, nullptr);
 }
 
+TEST_F(CreationPath, DraggingAThumbMovesItsValueAndTheGroupKeepsItsTotal) {
+    press(button(2));
+    // Strength from 44 down to its minimum: dexterity and intelligence share the rest.
+    SliderThumbGump* strength = ProfessionGumpPtr->statSliders[0]->thumb;
+    strength->HandleLButtonDown(2, 2);
+    strength->HandleMouseDrag(2 - 500, 2);
+    strength->HandleLButtonUp(0, 0);
+    // Dragged to 0, the thumb then stands where its value's place is: 10 x 96 / 45.
+    EXPECT_EQ(strength->x, 21);
+    EXPECT_EQ(ProfessionGumpPtr->statGroup.Values(), (std::array<int32_t, 3>{10, 28, 27}));
+    EXPECT_EQ(CreationRecord.attributes, (std::array<uint8_t, 3>{10, 28, 27}));
+    // The first skill from 50 to 0: the third takes it all.
+    SliderThumbGump* first = ProfessionGumpPtr->skillSliders[0]->thumb;
+    first->HandleLButtonDown(2, 2);
+    first->HandleMouseDrag(2 - 500, 2);
+    EXPECT_EQ(ProfessionGumpPtr->skillGroup.Values(), (std::array<int32_t, 3>{0, 50, 50}));
+    // Each thumb stands at value x 96 / maximum.
+    EXPECT_EQ(ProfessionGumpPtr->skillSliders[2]->thumb->x, 96);
+    EXPECT_EQ(ProfessionGumpPtr->statSliders[1]->thumb->x, 28 * 96 / 45);
+}
+
 TEST_F(CreationPath, NamesGenderAndTownsOnTheWayToTheRecord) {
     press(button(1)); // the Mage
     ProfessionNext(ProfessionGumpPtr);
