@@ -1,4 +1,5 @@
 // The reader of "prof.txt" and the balancing of the creation sliders.
+#include "core/core_test_hooks.h"
 #include "windows/windows_profession_data.h"
 
 #include <gtest/gtest.h>
@@ -96,7 +97,12 @@ TEST(ProfessionFile, MalformedBlocksAreLeftOutAndTheRestIsRead) {
         {"quote never closed", "Begin\nTrueName \"open\nName Q\nType Category\nEnd\n", {"Q"}},
     };
     for (const auto& c : cases) {
-        const std::vector<ProfessionRecord> records = ParseProfessions(c.text, "prof.txt");
+        const std::vector<ProfessionRecord> records = ParseProfessions(c.text, "tree.txt");
+        // Whatever was reported about the file names it.
+        if (c.names.size() == 1 && c.names[0] == "Good" &&
+            c.what != std::string("keywords outside a block")) {
+            EXPECT_NE(VHReport::lastText().find("tree.txt"), std::string_view::npos) << c.what;
+        }
         std::vector<std::string> names;
         for (const ProfessionRecord& r : records) names.push_back(r.name);
         EXPECT_EQ(names, c.names) << c.what;
