@@ -188,4 +188,22 @@ TEST_F(CreationPath, ATownTheShardDoesNotListIsRefusedAndNoListSendsNoIndex) {
     EXPECT_EQ(g_created.record.startLocation, 0xFF);
 }
 
+TEST_F(CreationPath, ADoubleClickAnywhereOnTheMapConfirmsTheSelectedTown) {
+    press(button(2)); // advanced: every town is offered
+    for (int32_t town = 0; town < CSolMapGump::kTowns; ++town) EXPECT_TRUE(CSolMapGump::IsOffered(town));
+    ProfessionGumpPtr->chosenSkills = {1, 2, 3};
+    ProfessionNext(ProfessionGumpPtr);
+    ASSERT_NE(CharCreationGumpPtr, nullptr);
+    typeName("Ayla");
+    CharCreationNext(CharCreationGumpPtr);
+    ASSERT_NE(SolMapGumpPtr, nullptr);
+    for (int i = 0; i < 2; ++i) {
+        SolMapGumpPtr->HandleLButtonDown(600, 20);
+        SolMapGumpPtr->HandleLButtonUp(600, 20);
+    }
+    ASSERT_EQ(g_created.calls, 1);
+    EXPECT_EQ(g_created.record.startLocation, 12); // Calder, the town chosen at the start
+    EXPECT_EQ(g_created.record.skills[1].id, 2);
+}
+
 } // namespace
