@@ -62,6 +62,7 @@ void sendExtended(uint16_t subCommand, std::span<const uint8_t> data) {
 void closeLoginScreens() {
     LoginScreens::DeleteBox();
     LoginScreens::CloseCharacterSelection();
+    LoginScreens::CloseProfession();
     if (LoginScreens::Shown() != LoginScreen::MainMenu) LoginScreens::Show(LoginScreen::None);
 }
 

@@ -302,6 +302,11 @@ void Login::CreateCharacter() {
     values.localAddress = g_pClientSock->LocalAddress();
     g_Login.chosenName = g_Login.creationName;
     g_Login.chosenSlot = static_cast<int32_t>(values.slot);
+    // The new character is the one to play next time.
+    g_ConfigOptions.playerName = g_Login.creationName;
+    g_ConfigOptions.defaultChar = g_Login.chosenSlot;
+    saveConfigDirective(Directive::PlayerName, g_Login.creationName.c_str());
+    saveNumber(Directive::DefaultChar, g_Login.chosenSlot, false);
     MessageBuffer message;
     PacketManager::SendCreateCharacter(message, g_Login.creationName, block, values);
     g_pClientSock->Send(message);

@@ -5,7 +5,6 @@
 #include "gump/gump_manager.h"
 #include "render/render_pixels.h"
 #include "render/render_text.h"
-#include "windows/windows_creation_screens.h"
 #include "windows/windows_journal.h"
 #include "windows/windows_login_screens.h"
 #include "windows/windows_object_windows.h"
@@ -21,12 +20,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-void CreationScreens::OpenProfession() {
-    LoginScreens::ShowBox("Character creation is not part of this client yet.",
-                          LoginScreen::CharacterSelection, true, false);
-}
-void CreationScreens::CloseAll() {}
 
 namespace {
 void notYet(const char* window) {

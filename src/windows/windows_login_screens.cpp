@@ -97,6 +97,9 @@ CGump* screenGump(LoginScreen screen) {
         return ShardMapGumpPtr;
     case LoginScreen::CharacterSelection:
         return LoginGumpPtr;
+    case LoginScreen::Profession:
+    case LoginScreen::Creation:
+        return CreationScreens::ScreenOf(screen);
     default:
         return nullptr;
     }

@@ -53,12 +53,10 @@ inline void DemoQuietAnswers(shard::Script& s) {
     });
 }
 
-// The demo's log-in through the relay, up to the player (wearing worn) in the world; what the test
-// sends next follows.
-inline shard::Script& DemoLogIn(shard::Script& s, std::span<const shard::WornItemData> worn = {}) {
+// The demo's log-in through the relay, up to the character list with the demo's one character.
+inline shard::Script& DemoUpToCharacterList(shard::Script& s) {
     static const shard::ShardEntry demo{0, "Demo", 0, 0, shard::kLoopback};
     static const std::string characters[] = {shard::kDemoCharacter};
-    const shard::PlayerStart& p = shard::kDemoPlayer;
     return s.AcceptLogin()
         .Expect(0x80)
         .Send(shard::ServerList(1, std::span(&demo, 1)))
@@ -66,7 +64,14 @@ inline shard::Script& DemoLogIn(shard::Script& s, std::span<const shard::WornIte
         .Relay(shard::kDemoRelayKey)
         .RelayedGame()
         .Expect(0x91)
-        .Send(shard::CharacterList(characters, shard::kDemoStarts))
+        .Send(shard::CharacterList(characters, shard::kDemoStarts));
+}
+
+// The demo's log-in through the relay, up to the player (wearing worn) in the world; what the test
+// sends next follows.
+inline shard::Script& DemoLogIn(shard::Script& s, std::span<const shard::WornItemData> worn = {}) {
+    const shard::PlayerStart& p = shard::kDemoPlayer;
+    return DemoUpToCharacterList(s)
         .Expect(0x5D)
         .Send(shard::LoginConfirm(p))
         .Send(shard::LoginComplete())
@@ -145,12 +150,17 @@ protected:
 
     // Account, shard and character chosen by keys, up to the client's entry into the world.
     void logInByKeys(size_t mobiles = 1) {
+        keysToCharacterList();
+        input("frames 10\nkey return\n");
+        ASSERT_TRUE(shardSaid("send 0x78", mobiles)) << clientSaid();
+    }
+
+    // Account and shard chosen by keys, up to the character list.
+    void keysToCharacterList() {
         input("frames 10\ntext demo\nkey return\n");
         ASSERT_TRUE(shardSaid("send 0xA8")) << clientSaid();
         input("frames 10\nkey return\n");
         ASSERT_TRUE(shardSaid("send 0xA9")) << clientSaid();
-        input("frames 10\nkey return\n");
-        ASSERT_TRUE(shardSaid("send 0x78", mobiles)) << clientSaid();
     }
 
     size_t linesSaid(const std::string& prefix) {

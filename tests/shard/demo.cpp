@@ -1,6 +1,7 @@
 #include "shard/demo.h"
 #include "shard/demo_chat.h"
 #include "shard/demo_course.h"
+#include "shard/demo_creation.h"
 
 #include "shard/demo_heath.h"
 #include "shard/demo_party.h"
@@ -260,6 +261,7 @@ Script DemoScenario() {
     auto chat = std::make_shared<DemoChat>();
     script.On(0xB5, [chat](ClientMessage& m) { return DemoOpenChat(*chat, m.Bytes()); });
     script.On(0xB3, [chat](ClientMessage& m) { return DemoChatCommand(*chat, m.Bytes()); });
+    script.On(0x00, [walker](ClientMessage& m) { return DemoCreateCharacter(*walker, m); });
 
     script.AcceptLogin()
         .Expect(0x80)
@@ -269,25 +271,11 @@ Script DemoScenario() {
         .RelayedGame()
         .Expect(0x91, [](ClientMessage& m) { m.ExpectU32(1, kDemoRelayKey); })
         .Send(CharacterList(std::span(&character, 1), kDemoStarts))
-        .Expect(0x5D,
-                [](ClientMessage& m) {
-                    m.ExpectText(5, 30, kDemoCharacter);
-                    m.ExpectU32(65, 0);
-                })
-        .Send(LoginConfirm(kDemoPlayer))
-        .Send(DemoFacet(0))
-        .Send(LoginComplete())
-        .Send(GlobalLight(kDemoEveningLight))
-        .Send(MobileIncoming({kDemoPlayer.serial, kDemoPlayer.body, kDemoPlayer.x, kDemoPlayer.y,
-                              kDemoPlayer.z, kDemoPlayer.direction, 0, 0, kDemoNotoriety},
-                             kDemoPlayerWorn));
-    for (const WorldItemData& item : kDemoItems) script.Send(WorldItem(item));
-    for (Message& item : DemoQuestionItems()) script.Send(std::move(item));
-    script.Send(DemoChartItem());
-    for (const DemoMobile& mobile : kDemoMobiles) script.Send(MobileIncoming(mobile.mobile, mobile.worn));
-    for (Message& text : DemoLoginTexts()) script.Send(std::move(text));
-    for (Message& sound : DemoLoginSounds()) script.Send(std::move(sound));
-    script.Send(QuestArrow(true, kDemoSignpostX, kDemoSignpostY));
+        .Expect(0x5D, [](ClientMessage& m) {
+            m.ExpectText(5, 30, kDemoCharacter);
+            m.ExpectU32(65, 0);
+        });
+    for (Message& m : DemoWorldEntry(kDemoPlayer)) script.Send(std::move(m));
     script.ServeUntilClosed();
     return script;
 }

@@ -31,9 +31,17 @@ constexpr uint8_t kDemoEveningLight = 12;
 // A human (body 400) at the demo start, facing east.
 constexpr PlayerStart kDemoPlayer = {0x00000100, 400, 64, 64, 0, 2, 0};
 
-inline const std::array<StartLocation, 2> kDemoStarts = {{
+// One start a town of the creation map, in the map's order.
+inline const std::array<StartLocation, 9> kDemoStarts = {{
     {0, "Solmarch", "The Harbour Inn"},
     {1, "Solmarch", "The North Gate"},
+    {2, "Calder", "The Market"},
+    {3, "Sablewick", "The Mill"},
+    {4, "Ostrane", "The Ford"},
+    {5, "Pellomar", "The Bridge"},
+    {6, "Vardun", "The Keep"},
+    {7, "Tolmere", "The Lake"},
+    {8, "Gellory", "The Orchard"},
 }};
 
 // The garden shed's multi id: its item's graphic is 0x4000 + the id.

@@ -93,5 +93,7 @@ void writeSkills(WorldWriter& out);
 void writeIntroMovie(WorldWriter& out);
 // "credits.dat" and its songs.
 void writeCredits(WorldWriter& out);
+// "prof.txt" and the texts of the profession screen and the start-town map.
+void writeCreationFiles(WorldWriter& out);
 
 } // namespace mkworld

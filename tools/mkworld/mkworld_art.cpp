@@ -58,6 +58,7 @@ void writeArt(WorldWriter& out, const WorldOptions& options) {
     addChatGumps(gumps, options.seed);
     addSkillsGumps(gumps, options.seed);
     addCourseGumps(gumps, options.seed);
+    addCreationGumps(gumps, options.seed);
     fixtures::IndexDataDescription gumpArt;
     gumpArt.entryCount = kGumpEntries;
     gumpArt.leadingBytes = kLeadingBytes;

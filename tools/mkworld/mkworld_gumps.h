@@ -29,5 +29,7 @@ void addChatGumps(GumpPictures& out, uint32_t seed);
 void addSkillsGumps(GumpPictures& out, uint32_t seed);
 // The course map's frame, switch, plaque, pin and compass.
 void addCourseGumps(GumpPictures& out, uint32_t seed);
+// The profession screen, the creation preview and the start-town map.
+void addCreationGumps(GumpPictures& out, uint32_t seed);
 
 } // namespace mkworld

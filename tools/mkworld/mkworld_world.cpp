@@ -77,6 +77,7 @@ bool writeWorld(const WorldOptions& options, std::string* error) {
     writeLights(out);
     writeIntroMovie(out);
     writeCredits(out);
+    writeCreationFiles(out);
     // Last, so that a world cut short is never named as an install.
     if (out.ok()) out.check(fixtures::registerInstallFolder(settings, world), settings.string());
     *error = out.error();
