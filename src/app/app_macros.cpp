@@ -15,6 +15,7 @@
 #include "windows/windows_main_menu.h"
 #include "windows/windows_paperdoll_links.h"
 #include "windows/windows_party_gump.h"
+#include "windows/windows_spellbook_gump.h"
 
 namespace {
 
@@ -55,6 +56,7 @@ void InstallMacros() {
     services.paste = PasteClipboard;
     services.lastTarget = lastTarget;
     services.askQuit = askQuit;
+    services.lastSpell = [] { return g_LastSpellCast; };
     SetMacroServices(services);
 
     MacroWindowOpeners openers;

@@ -39,7 +39,6 @@ void openPaperdoll(CMobile& mobile, const std::string& title, uint8_t flags) {
 } // namespace
 
 void PacketManager::HandleMapPin(std::span<const uint8_t>) {}
-void PacketManager::HandleBulletinBoard(std::span<const uint8_t>) {}
 void PacketManager::HandleCourseMap(std::span<const uint8_t>) {}
 void PacketManager::HandlePaperdoll(std::span<const uint8_t> message) {
     ByteReader fields = Packet::Fields(message);

@@ -97,6 +97,12 @@ CBookGump::CBookGump(int32_t x_, int32_t y_, uint32_t art, CDynamicItem* book_, 
     playPageSound();
 }
 
+CBookGump::CBookGump(int32_t x_, int32_t y_, CDynamicItem* book_, int32_t frameCount_)
+    : CGump(x_, y_, 0, book_, frameCount_, 0, 0), book(book_) {
+    debugName = "book gump";
+    if (owner != nullptr) owner->gump = this;
+}
+
 CBookGump::~CBookGump() {
     SendChanges();
     playPageSound();

@@ -87,6 +87,11 @@ public:
     int32_t lineHeight = 18;
     bool dragging = false;
 
+protected:
+    // The spellbook's base: its pages are its contents, nothing is asked of the server and the
+    // frames are the derived window's.
+    CBookGump(int32_t x, int32_t y, CDynamicItem* book, int32_t frameCount);
+
 private:
     BookPage* shown(int32_t side);
     void requestShown();

@@ -13,6 +13,7 @@
 #include "windows/windows_radar_gump.h"
 #include "windows/windows_shop_gump.h"
 #include "windows/windows_skill_gump.h"
+#include "windows/windows_spell_icon_gump.h"
 #include "windows/windows_status_gump.h"
 #include "windows/windows_tool_tip_gump.h"
 #include "windows/windows_waiting.h"
@@ -126,4 +127,5 @@ void InstallGumpWindowServices() {
     journal.measureLines = measureLines;
     SetGumpJournalServices(journal);
     InstallFightingWindow();
+    InstallSpellIcons();
 }

@@ -7,6 +7,7 @@
 #include "shard/demo_shop.h"
 #include "shard/demo_sounds.h"
 #include "shard/demo_speech.h"
+#include "shard/demo_spells.h"
 #include "shard/demo_trade.h"
 
 namespace shard {
@@ -112,7 +113,9 @@ std::vector<Message> DemoSkyPulse(DemoSky& sky) {
 std::vector<Message> DemoUse(uint32_t serial) {
     if (serial == kDemoNoticeScroll) return {DemoNotice()};
     if (serial == kDemoBackpack)
-        return {OpenContainer(kDemoBackpack, kDemoBackpackGump), ContainerContents(kDemoBackpackItems)};
+        return {OpenContainer(kDemoBackpack, kDemoBackpackGump), ContainerContents(kDemoBackpackItems),
+                DemoSpellbookInPack()};
+    if (serial == kDemoSpellbook) return DemoOpenSpellbook();
     if (serial != kDemoDeed) return {};
     return {MultiPlacement(kDemoPlacementCursor, kDemoShedMulti, 0, 0, 0)};
 }
@@ -252,6 +255,7 @@ Script DemoScenario() {
     auto chat = std::make_shared<DemoChat>();
     script.On(0xB5, [chat](ClientMessage& m) { return DemoOpenChat(*chat, m.Bytes()); });
     script.On(0xB3, [chat](ClientMessage& m) { return DemoChatCommand(*chat, m.Bytes()); });
+    script.On(0x12, [](ClientMessage& m) { return DemoCast(m); });
 
     script.AcceptLogin()
         .Expect(0x80)

@@ -127,6 +127,21 @@ Image16 deed() {
     return image;
 }
 
+// A closed book in red leather with a gold star on its cover.
+Image16 spellbook() {
+    Image16 image(16, 14);
+    Mask cover(image.width, image.height);
+    fillRoundedRect(cover, 1, 1, 15, 13, 1);
+    paintDithered(image, cover, {20, 3, 4});
+    for (int y = 2; y < 13; ++y) image.set(2, y, flat({28, 26, 20}));
+    image.set(9, 6, flat(kGoldLight));
+    image.set(8, 7, flat(kGoldLight));
+    image.set(10, 7, flat(kGoldLight));
+    image.set(9, 8, flat(kGoldDark));
+    outline(image);
+    return image;
+}
+
 } // namespace
 
 std::vector<StaticPicture> itemArt(uint32_t) {
@@ -144,6 +159,7 @@ std::vector<StaticPicture> itemArt(uint32_t) {
     art.push_back({ids::kTunic, tunic()});
     art.push_back({ids::kHair, hair()});
     art.push_back({ids::kDeed, deed()});
+    art.push_back({ids::kSpellbook, spellbook()});
     return art;
 }
 
