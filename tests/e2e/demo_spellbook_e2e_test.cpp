@@ -76,11 +76,7 @@ TEST_F(DemoSpellbookE2E, TheBookFromTheBackpackShowsItsIndexAndCastsASpellWithTh
     shard_->Start(script());
     startClient("e2e.spellbook." + std::to_string(getpid()));
     ASSERT_GT(client_, 0);
-    input("frames 10\ntext demo\nkey return\n");
-    ASSERT_TRUE(shardSaid("send 0xA8")) << clientSaid();
-    input("frames 10\nkey return\n");
-    ASSERT_TRUE(shardSaid("send 0xA9")) << clientSaid();
-    input("frames 10\nkey return\n");
+    logInByKeys(1);
     ASSERT_TRUE(shardSaid("send 0x25")) << clientSaid();
     input("move 20 460\nframes 10\nclick " + point(kBookItemX, kBookItemY) + "\nclick " +
           point(kBookItemX, kBookItemY) + "\nframes 2\n");

@@ -63,19 +63,11 @@ class Boards : public vhtest::ItemsSandbox {
 protected:
     void SetUp() override {
         ItemsSandbox::SetUp();
-        fixtures::TileDataDescription tiles;
-        tiles.items[vhtest::kPack].flags = tiles.items[kBoardGraphic].flags = kTileContainer;
-        ASSERT_TRUE(fixtures::writeBytes(hd() / "tiledata.mul", fixtures::buildTileData(tiles)));
         fixtures::IndexDataDescription gumps;
         gumps.items = {
             fixtures::gumpArtItem(kBoardArt, 400, 350, std::vector<uint16_t>(400 * 350, 0x1111)),
             fixtures::gumpArtItem(kBoardMessageArt, 280, 60, std::vector<uint16_t>(280 * 60, 0x2222))};
-        gumps.leadingBytes = 4;
-        ASSERT_TRUE(fixtures::writeGumpArtFiles(hd(), gumps));
-        CObjectManager::shutdown();
-        CObjectManager::startup();
-        vhtest::InstallWorldServices();
-        restartDataFiles();
+        reinstallWith(kBoardGraphic, gumps);
         dispatch(vhtest::worldItem(kBoard, kBoardGraphic, vhtest::kX + 1, vhtest::kY));
         ASSERT_NE(find(kBoard), nullptr);
         BBRequest() = {};

@@ -44,9 +44,6 @@ class Spellbook : public vhtest::ItemsSandbox {
 protected:
     void SetUp() override {
         ItemsSandbox::SetUp();
-        fixtures::TileDataDescription tiles;
-        tiles.items[vhtest::kPack].flags = tiles.items[kBookGraphic].flags = kTileContainer;
-        ASSERT_TRUE(fixtures::writeBytes(hd() / "tiledata.mul", fixtures::buildTileData(tiles)));
         fixtures::IndexDataDescription gumps;
         auto flat = [&gumps](uint32_t id, int w, int h, uint16_t colour) {
             gumps.items.push_back(fixtures::gumpArtItem(
@@ -61,12 +58,7 @@ protected:
         flat(2101, 10, 2, kCornerColour);
         for (int32_t s : {0, 1, 50})
             flat(kSpellPictureArt + static_cast<uint32_t>(s), 44, 44, kPictureColour);
-        gumps.leadingBytes = 4;
-        ASSERT_TRUE(fixtures::writeGumpArtFiles(hd(), gumps));
-        CObjectManager::shutdown();
-        CObjectManager::startup();
-        vhtest::InstallWorldServices();
-        restartDataFiles();
+        reinstallWith(kBookGraphic, gumps);
         dispatch(vhtest::worldItem(kBackpack, vhtest::kPack, vhtest::kX + 1, vhtest::kY));
         dispatch(vhtest::putIn({kBook, kBookGraphic, 50, 50}, kBackpack));
         ASSERT_NE(find(kBook), nullptr);

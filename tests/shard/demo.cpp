@@ -1,4 +1,5 @@
 #include "shard/demo.h"
+#include "shard/demo_boards.h"
 #include "shard/demo_chat.h"
 
 #include "shard/demo_heath.h"
@@ -206,7 +207,10 @@ Script DemoScenario() {
     });
     auto slime = std::make_shared<DemoWanderer>();
     script.On(0x09, [](ClientMessage& m) { return DemoNameOrProperties(m.U32(1)); });
-    script.On(0x06, [](ClientMessage& m) {
+    auto board = std::make_shared<DemoBoard>();
+    script.On(0x71, [board](ClientMessage& m) { return DemoBoardRequest(*board, m); });
+    script.On(0x06, [board](ClientMessage& m) {
+        if (m.U32(1) == kDemoBoard) return DemoOpenBoard(*board);
         std::vector<Message> out = DemoPaperdoll(m.U32(1));
         return out.empty() ? DemoUseOrAsk(m.U32(1)) : out;
     });
@@ -278,6 +282,7 @@ Script DemoScenario() {
                               kDemoPlayer.z, kDemoPlayer.direction, 0, 0, kDemoNotoriety},
                              kDemoPlayerWorn));
     for (const WorldItemData& item : kDemoItems) script.Send(WorldItem(item));
+    script.Send(WorldItem(DemoBoardItem()));
     for (Message& item : DemoQuestionItems()) script.Send(std::move(item));
     for (const DemoMobile& mobile : kDemoMobiles) script.Send(MobileIncoming(mobile.mobile, mobile.worn));
     for (Message& text : DemoLoginTexts()) script.Send(std::move(text));

@@ -57,6 +57,7 @@ void writeArt(WorldWriter& out, const WorldOptions& options) {
     addEffectGumps(gumps, options.seed);
     addChatGumps(gumps, options.seed);
     addSpellbookGumps(gumps, options.seed);
+    addBoardGumps(gumps, options.seed);
     fixtures::IndexDataDescription gumpArt;
     gumpArt.entryCount = kGumpEntries;
     gumpArt.leadingBytes = kLeadingBytes;

@@ -4,6 +4,7 @@
 #include "mkworld_ids.h"
 
 #include <cmath>
+#include <utility>
 
 namespace mkworld {
 namespace {
@@ -142,6 +143,23 @@ Image16 spellbook() {
     return image;
 }
 
+// A notice board on two posts, papers pinned to it.
+Image16 bulletinBoard() {
+    Image16 image(30, 40);
+    for (int y = 14; y < 40; ++y) {
+        image.set(5, y, flat({10, 6, 2}));
+        image.set(24, y, flat({10, 6, 2}));
+    }
+    Mask panel(image.width, image.height);
+    fillRoundedRect(panel, 1, 1, 29, 24, 1);
+    paintDithered(image, panel, {20, 13, 6});
+    for (const auto& [x0, y0] : {std::pair{5, 5}, std::pair{15, 8}, std::pair{8, 14}})
+        for (int y = y0; y < y0 + 7; ++y)
+            for (int x = x0; x < x0 + 8; ++x) image.set(x, y, flat({29, 28, 24}));
+    outline(image);
+    return image;
+}
+
 } // namespace
 
 std::vector<StaticPicture> itemArt(uint32_t) {
@@ -160,6 +178,7 @@ std::vector<StaticPicture> itemArt(uint32_t) {
     art.push_back({ids::kHair, hair()});
     art.push_back({ids::kDeed, deed()});
     art.push_back({ids::kSpellbook, spellbook()});
+    art.push_back({ids::kBulletinBoard, bulletinBoard()});
     return art;
 }
 

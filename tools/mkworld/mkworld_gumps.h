@@ -27,5 +27,7 @@ void addEffectGumps(GumpPictures& out, uint32_t seed);
 void addChatGumps(GumpPictures& out, uint32_t seed);
 // The spellbook and the spells' pictures.
 void addSpellbookGumps(GumpPictures& out, uint32_t seed);
+// The bulletin board and its message window's pieces.
+void addBoardGumps(GumpPictures& out, uint32_t seed);
 
 } // namespace mkworld

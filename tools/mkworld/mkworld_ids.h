@@ -68,6 +68,7 @@ constexpr uint16_t kGoldFirst = 3821; // 3821-3823
 // The deed whose double click offers the shed's placement.
 constexpr uint16_t kDeed = 1105;
 constexpr uint16_t kSpellbook = 3834;
+constexpr uint16_t kBulletinBoard = 7775;
 
 // Effects: the client's two explosions (on a location and on a mobile), the demo's fireball and
 // sparkle; each a run of frames counted by its tile data's quality byte.

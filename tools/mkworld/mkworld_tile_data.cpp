@@ -92,6 +92,7 @@ std::vector<ItemRows> itemRows() {
         {ids::kHair, ids::kHair, worn(0, ids::kLayerHair, ids::kAnimHair, "hair")},
         {ids::kDeed, ids::kDeed, item(kTileArticleA, 0, "deed to a garden shed")},
         {ids::kSpellbook, ids::kSpellbook, item(kTileContainer, 1, "spellbook")},
+        {ids::kBulletinBoard, ids::kBulletinBoard, item(kTileContainer, 12, "bulletin board")},
         {ids::kExplosionFirst, ids::kExplosionFirst, effect(ids::kExplosionFrames)},
         {ids::kExplosionMobileFirst, ids::kExplosionMobileFirst, effect(ids::kExplosionFrames)},
         {ids::kFireball, ids::kFireball, effect(1)},
