@@ -282,8 +282,8 @@ Script DemoScenario() {
                               kDemoPlayer.z, kDemoPlayer.direction, 0, 0, kDemoNotoriety},
                              kDemoPlayerWorn));
     for (const WorldItemData& item : kDemoItems) script.Send(WorldItem(item));
-    script.Send(WorldItem(DemoBoardItem()));
     for (Message& item : DemoQuestionItems()) script.Send(std::move(item));
+    script.Send(WorldItem(DemoBoardItem()));
     for (const DemoMobile& mobile : kDemoMobiles) script.Send(MobileIncoming(mobile.mobile, mobile.worn));
     for (Message& text : DemoLoginTexts()) script.Send(std::move(text));
     for (Message& sound : DemoLoginSounds()) script.Send(std::move(sound));

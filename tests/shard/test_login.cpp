@@ -1,6 +1,7 @@
 // Whole log-ins against the hand-written client: the script API, the relay in both of its forms,
 // the ciphers in both directions, the demo scenario, and what malformed client input gives.
 #include "shard/demo.h"
+#include "shard/demo_boards.h"
 #include "shard/demo_heath.h"
 #include "shard/demo_questions.h"
 #include "shard/demo_sounds.h"
@@ -281,8 +282,8 @@ TEST_P(DemoScenario, LogsInAndThenAnswersWalksAndKeepAlives) {
         EXPECT_EQ(placed[0], 0x1A);
         EXPECT_EQ(U32At(placed, 3) & 0x7FFFFFFF, item.serial);
     }
-    // The signpost and the dye tub, which the demo's questions start from.
-    for (const uint32_t serial : {shard::kDemoSignpost, shard::kDemoDyeTub}) {
+    // The signpost and the dye tub, which the demo's questions start from, and the village board.
+    for (const uint32_t serial : {shard::kDemoSignpost, shard::kDemoDyeTub, shard::kDemoBoard}) {
         const Bytes placed = ReceiveBesidesTheSlime(game);
         ASSERT_GE(placed.size(), 14u);
         EXPECT_EQ(placed[0], 0x1A);
