@@ -670,3 +670,8 @@ void CBBMsgGump::OnChar(int32_t key) {
     if (caretLine >= firstVisibleLine + rows) firstVisibleLine = caretLine - rows + 1;
     RedrawBody();
 }
+
+void InstallBoardFocusHook() {
+    CGumpManager::SetFocusCommitHook(CGumpManager::FocusCommit::BBMsg,
+                                     [](CGump* window) { static_cast<CBBMsgGump*>(window)->RedrawBody(); });
+}

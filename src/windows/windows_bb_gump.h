@@ -160,3 +160,6 @@ private:
 
 // The new post window of the board; the author is the player's character name.
 CBBMsgGump* OpenNewBoardPost(uint32_t board, uint32_t threadSerial, const std::u16string& subject);
+
+// The message window's part in the keyboard focus: losing it takes the caret away.
+void InstallBoardFocusHook();

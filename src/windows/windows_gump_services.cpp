@@ -5,6 +5,8 @@
 #include "render/render_font_manager.h"
 #include "render/render_text.h"
 #include "windows/windows_bark_gump.h"
+#include "windows/windows_bb_gump.h"
+#include "windows/windows_book_gump.h"
 #include "windows/windows_fighting_gump.h"
 #include "windows/windows_generic_gump.h"
 #include "windows/windows_journal.h"
@@ -128,4 +130,6 @@ void InstallGumpWindowServices() {
     SetGumpJournalServices(journal);
     InstallFightingWindow();
     InstallSpellIcons();
+    InstallBookFocusHooks();
+    InstallBoardFocusHook();
 }
