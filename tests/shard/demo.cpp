@@ -1,5 +1,6 @@
 #include "shard/demo.h"
 #include "shard/demo_boards.h"
+#include "shard/demo_books.h"
 #include "shard/demo_chat.h"
 
 #include "shard/demo_heath.h"
@@ -209,8 +210,12 @@ Script DemoScenario() {
     script.On(0x09, [](ClientMessage& m) { return DemoNameOrProperties(m.U32(1)); });
     auto board = std::make_shared<DemoBoard>();
     script.On(0x71, [board](ClientMessage& m) { return DemoBoardRequest(*board, m); });
-    script.On(0x06, [board](ClientMessage& m) {
+    auto book = std::make_shared<DemoBook>();
+    script.On(0x66, [book](ClientMessage& m) { return DemoBookChange(*book, m); });
+    script.On(0x93, [book](ClientMessage& m) { return DemoBookChange(*book, m); });
+    script.On(0x06, [board, book](ClientMessage& m) {
         if (m.U32(1) == kDemoBoard) return DemoOpenBoard(*board);
+        if (m.U32(1) == kDemoBook) return DemoOpenBook(*book);
         std::vector<Message> out = DemoPaperdoll(m.U32(1));
         return out.empty() ? DemoUseOrAsk(m.U32(1)) : out;
     });
@@ -284,6 +289,7 @@ Script DemoScenario() {
     for (const WorldItemData& item : kDemoItems) script.Send(WorldItem(item));
     for (Message& item : DemoQuestionItems()) script.Send(std::move(item));
     script.Send(WorldItem(DemoBoardItem()));
+    script.Send(WorldItem(DemoBookItem()));
     for (const DemoMobile& mobile : kDemoMobiles) script.Send(MobileIncoming(mobile.mobile, mobile.worn));
     for (Message& text : DemoLoginTexts()) script.Send(std::move(text));
     for (Message& sound : DemoLoginSounds()) script.Send(std::move(sound));

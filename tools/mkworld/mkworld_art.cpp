@@ -58,6 +58,7 @@ void writeArt(WorldWriter& out, const WorldOptions& options) {
     addChatGumps(gumps, options.seed);
     addSpellbookGumps(gumps, options.seed);
     addBoardGumps(gumps, options.seed);
+    addBookGumps(gumps, options.seed);
     fixtures::IndexDataDescription gumpArt;
     gumpArt.entryCount = kGumpEntries;
     gumpArt.leadingBytes = kLeadingBytes;

@@ -160,6 +160,17 @@ Image16 bulletinBoard() {
     return image;
 }
 
+// A blue book lying closed.
+Image16 book() {
+    Image16 image(16, 12);
+    Mask cover(image.width, image.height);
+    fillRoundedRect(cover, 1, 1, 15, 11, 1);
+    paintDithered(image, cover, {5, 8, 20});
+    for (int x = 3; x < 14; ++x) image.set(x, 10, flat({28, 26, 20}));
+    outline(image);
+    return image;
+}
+
 } // namespace
 
 std::vector<StaticPicture> itemArt(uint32_t) {
@@ -179,6 +190,7 @@ std::vector<StaticPicture> itemArt(uint32_t) {
     art.push_back({ids::kDeed, deed()});
     art.push_back({ids::kSpellbook, spellbook()});
     art.push_back({ids::kBulletinBoard, bulletinBoard()});
+    art.push_back({ids::kBook, book()});
     return art;
 }
 

@@ -29,5 +29,7 @@ void addChatGumps(GumpPictures& out, uint32_t seed);
 void addSpellbookGumps(GumpPictures& out, uint32_t seed);
 // The bulletin board and its message window's pieces.
 void addBoardGumps(GumpPictures& out, uint32_t seed);
+// The book window and its page corners.
+void addBookGumps(GumpPictures& out, uint32_t seed);
 
 } // namespace mkworld

@@ -93,6 +93,7 @@ std::vector<ItemRows> itemRows() {
         {ids::kDeed, ids::kDeed, item(kTileArticleA, 0, "deed to a garden shed")},
         {ids::kSpellbook, ids::kSpellbook, item(kTileContainer, 1, "spellbook")},
         {ids::kBulletinBoard, ids::kBulletinBoard, item(kTileContainer, 12, "bulletin board")},
+        {ids::kBook, ids::kBook, item(0, 1, "book")},
         {ids::kExplosionFirst, ids::kExplosionFirst, effect(ids::kExplosionFrames)},
         {ids::kExplosionMobileFirst, ids::kExplosionMobileFirst, effect(ids::kExplosionFrames)},
         {ids::kFireball, ids::kFireball, effect(1)},
