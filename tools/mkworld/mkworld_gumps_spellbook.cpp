@@ -1,5 +1,6 @@
-// The spellbook's art: the open book with its eight circle tabs, the page corners, the bookmark's
-// pieces, the rule under a spell's picture, the folded book, and a picture for every spell.
+// The books' art: the spellbook open with its eight circle tabs, the page corners, the bookmark's
+// pieces, the rule under a spell's picture, the folded book and a picture for every spell; and the
+// plain book window with its two corners.
 #include "mkworld_gumps.h"
 
 #include <string>
@@ -45,11 +46,13 @@ Image16 tab(int circle) {
     return image;
 }
 
-Image16 corner(bool next) {
-    Image16 image(18, 18);
-    Mask fold(18, 18);
-    const Point left[] = {{0, 0}, {17, 0}, {0, 17}};
-    const Point right[] = {{0, 0}, {17, 0}, {17, 17}};
+// A page's folded corner, size pixels square.
+Image16 corner(bool next, int size) {
+    Image16 image(size, size);
+    Mask fold(size, size);
+    const float end = static_cast<float>(size - 1);
+    const Point left[] = {{0, 0}, {end, 0}, {0, end}};
+    const Point right[] = {{0, 0}, {end, 0}, {end, end}};
     if (next)
         fillPolygon(fold, right);
     else
@@ -80,6 +83,26 @@ Image16 folded(uint32_t seed) {
     return image;
 }
 
+// The book window's picture: two pages for text from (38, 32) and (224, 32).
+Image16 plainBook(uint32_t seed) {
+    constexpr int kWidth = 380, kHeight = 230;
+    Image16 image(kWidth, kHeight);
+    Mask cover(kWidth, kHeight);
+    fillRoundedRect(cover, 0, 6, kWidth, kHeight, 6);
+    paintDithered(image, cover, {6, 8, 14});
+    // The pages hold text from (38, 32) and (224, 32), 156 wide, down to 210.
+    const Image16 left = noiseFill(172, 212, kParchment, 1.5f, 12, seed ^ 510u, true);
+    const Image16 right = noiseFill(172, 212, kParchment, 1.5f, 12, seed ^ 511u, true);
+    for (int y = 0; y < 212; ++y)
+        for (int x = 0; x < 172; ++x) {
+            image.set(14 + x, 10 + y, left.at(x, y));
+            image.set(194 + x, 10 + y, right.at(x, y));
+        }
+    for (int y = 10; y < 222; ++y) image.set(190, y, flat({12, 9, 5}));
+    outline(image);
+    return image;
+}
+
 // A spell's picture: a sigil of its circle's colour and its number.
 Image16 spellPicture(int spell, uint32_t seed) {
     const Colour tint = mix({28, 20, 4}, {6, 10, 28}, static_cast<float>(spell / 8) / 7.0f);
@@ -102,11 +125,17 @@ void addSpellbookGumps(GumpPictures& out, uint32_t seed) {
     out.push_back({2223, ribbon(8, 10)});
     out.push_back({2224, ribbon(8, 10)});
     out.push_back({2234, folded(seed)});
-    out.push_back({2235, corner(false)});
-    out.push_back({2236, corner(true)});
+    out.push_back({2235, corner(false, 18)});
+    out.push_back({2236, corner(true, 18)});
     out.push_back({2101, rule()});
     for (int spell = 0; spell < 64; ++spell)
         out.push_back({2240u + static_cast<uint32_t>(spell), spellPicture(spell, seed)});
+}
+
+void addBookGumps(GumpPictures& out, uint32_t seed) {
+    out.push_back({510, plainBook(seed)});
+    out.push_back({511, corner(false, 22)});
+    out.push_back({512, corner(true, 22)});
 }
 
 } // namespace mkworld
