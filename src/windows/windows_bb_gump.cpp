@@ -30,6 +30,8 @@ constexpr uint32_t kPostArt = 2182, kReplyArt = 2180;
 constexpr int32_t kMessageHeight = 300;
 constexpr int32_t kArrowWidth = 22;
 constexpr int32_t kBackspace = 8, kEnter = 13;
+// Navigation keys come as this plus their virtual key.
+constexpr int32_t kKeyBase = 0xE000;
 
 BBRequestState g_request;
 
@@ -654,14 +656,64 @@ void CBBMsgGump::backspace() {
     wrap(caretLine);
 }
 
+void CBBMsgGump::navigate(uint32_t key) {
+    const int32_t count = static_cast<int32_t>(lines.size());
+    auto length = [this](int32_t line) {
+        return line >= 0 && line < static_cast<int32_t>(lines.size())
+                   ? static_cast<int32_t>(lines[static_cast<size_t>(line)].size())
+                   : 0;
+    };
+    switch (key) {
+    case plat::VK_HOME:
+        caretColumn = 0;
+        break;
+    case plat::VK_END:
+        caretColumn = length(caretLine);
+        break;
+    case plat::VK_LEFT:
+        if (caretColumn > 0) {
+            --caretColumn;
+        } else if (caretLine > 0) {
+            --caretLine;
+            caretColumn = length(caretLine);
+        }
+        break;
+    case plat::VK_RIGHT:
+        if (caretColumn < length(caretLine)) {
+            ++caretColumn;
+        } else if (caretLine + 1 < count) {
+            ++caretLine;
+            caretColumn = 0;
+        }
+        break;
+    case plat::VK_UP:
+        if (caretLine > 0) --caretLine;
+        break;
+    case plat::VK_DOWN:
+        if (caretLine + 1 < count) ++caretLine;
+        break;
+    case plat::VK_PRIOR:
+        caretLine = 0;
+        break;
+    case plat::VK_NEXT:
+        caretLine = std::max(count - 1, 0);
+        break;
+    default:
+        break;
+    }
+    caretColumn = std::clamp(caretColumn, 0, length(caretLine));
+}
+
 void CBBMsgGump::OnChar(int32_t key) {
     if (!newPost || CGumpManager::GetFocusGump() != this) return;
     if (key == kEnter)
         splitLine();
     else if (key == kBackspace)
         backspace();
-    else if (key >= 0x20 && key < 0xE000)
+    else if (key >= 0x20 && key < kKeyBase)
         insertUnit(static_cast<char16_t>(key));
+    else if (key > kKeyBase)
+        navigate(static_cast<uint32_t>(key - kKeyBase));
     else
         return;
     // The view follows the caret.

@@ -156,6 +156,7 @@ private:
     void insertUnit(char16_t unit);
     void splitLine();
     void backspace();
+    void navigate(uint32_t key);
 };
 
 // The new post window of the board; the author is the player's character name.

@@ -245,4 +245,36 @@ TEST_F(Boards, ANewPostTakesAtMost79LinesOf80Characters) {
     EXPECT_EQ(post->lines.size(), kBBMaxPostLines);
 }
 
+TEST_F(Boards, ThePostsCaretKeysStayInsideTheBody) {
+    CBBMsgGump* post = OpenNewBoardPost(kBoard, 0, u"");
+    ASSERT_NE(post, nullptr);
+    CGumpManager::SetFocus(post);
+    post->lines = {u"abc", u"de"};
+    const struct {
+        const char* name;
+        int32_t line, column;
+        uint32_t key;
+        int32_t wantLine, wantColumn;
+    } cases[] = {
+        {"Home", 0, 2, plat::VK_HOME, 0, 0},
+        {"End", 1, 0, plat::VK_END, 1, 2},
+        {"Left at a line's start goes to the end of the line above", 1, 0, plat::VK_LEFT, 0, 3},
+        {"Right at a line's end goes to the next line", 0, 3, plat::VK_RIGHT, 1, 0},
+        {"Right at the body's end stays", 1, 2, plat::VK_RIGHT, 1, 2},
+        {"Down keeps the column inside the shorter line", 0, 3, plat::VK_DOWN, 1, 2},
+        {"Up at the first line stays", 0, 1, plat::VK_UP, 0, 1},
+        {"Page Up", 1, 1, plat::VK_PRIOR, 0, 1},
+        {"Page Down", 0, 3, plat::VK_NEXT, 1, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        post->caretLine = c.line;
+        post->caretColumn = c.column;
+        post->OnChar(static_cast<int32_t>(0xE000 + c.key));
+        EXPECT_EQ(post->caretLine, c.wantLine);
+        EXPECT_EQ(post->caretColumn, c.wantColumn);
+    }
+    EXPECT_EQ(post->lines, (std::vector<std::u16string>{u"abc", u"de"}));
+}
+
 } // namespace
