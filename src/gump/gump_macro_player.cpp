@@ -34,7 +34,7 @@ constexpr int kArmCoolDown = 22;
 constexpr int32_t kBackpackLayer = 21;
 constexpr uint8_t kHiddenFlag = 0x80;
 constexpr uint8_t kCommandOpenDoor = 0x58, kCommandUseSkill = 0x24, kCommandCastSpell = 0x56,
-                  kCommandEmote = 0xC7, kCommandSpellbook = 0x43;
+                  kCommandCastFromBook = 0x27, kCommandEmote = 0xC7, kCommandSpellbook = 0x43;
 constexpr uint8_t kStatusQuery = 4, kSkillQuery = 5;
 constexpr int kSpellbookType = 7, kStatusType = 8;
 
@@ -578,5 +578,6 @@ void ResetMacroPlayer() {
 void NoteMacroTextCommand(uint8_t type, std::string_view text) {
     const int32_t number = leadingNumber(text);
     if (type == kCommandUseSkill && number >= 0) LastSkillUsed = number;
-    if (type == kCommandCastSpell && number >= 1) LastSpellCast = number - 1;
+    if ((type == kCommandCastSpell || type == kCommandCastFromBook) && number >= 1)
+        LastSpellCast = number - 1;
 }

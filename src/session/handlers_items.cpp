@@ -3,11 +3,13 @@
 // from place to place (0x23).
 #include "core/report_log.h"
 #include "gump/gump_manager.h"
+#include "gump/gump_spell_names.h"
 #include "net/message_fields.h"
 #include "scene/scene_missile.h"
 #include "session/handlers_catalogue.h"
 #include "windows/windows_container_gump.h"
 #include "windows/windows_journal.h"
+#include "windows/windows_spellbook_gump.h"
 #include "world/world_items.h"
 #include "world/world_mobile.h"
 #include "world/world_object_manager.h"
@@ -58,7 +60,21 @@ ContainedItem readContained(ByteReader& r) {
     return item;
 }
 
+// A spellbook holds spells 1 to 64 by amount; any other amount names no spell and is refused.
+bool refusedSpell(const ContainedItem& i) {
+    CDynamicItem* const holder = CObjectManager::FindObject(i.container);
+    if (holder == nullptr || !holder->IsContainer()) return false;
+    const auto* book = static_cast<const CContainerObj*>(holder);
+    const CGump* const open = book->GetOpenGump();
+    const bool spellbook = book->IsSpellbookGraphic() || (open != nullptr && open->IsSpellbookGump());
+    if (!spellbook || (i.amount >= 1 && i.amount <= kSpellCount)) return false;
+    VHReport::warning("PacketManager: spell amount %u for spellbook 0x%08X lies outside 1 to %d; refused.\n",
+                      static_cast<unsigned>(i.amount), i.container, kSpellCount);
+    return true;
+}
+
 void addContained(const ContainedItem& i) {
+    if (refusedSpell(i)) return;
     CObjectManager::AddItemToContainer(i.serial, i.graphic, i.increment, i.amount, i.x, i.y, i.container,
                                        i.hue);
 }
@@ -99,7 +115,12 @@ void PacketManager::HandleOpenContainer(std::span<const uint8_t> message) {
     }
     CObj* const object = CObjectManager::FindObject(serial);
     if (type == kSpellbookType) {
-        VHReport::warning("PacketManager::HandleOpenContainer: no spellbook window for 0x%08X.\n", serial);
+        if (object == nullptr || !object->IsContainer()) {
+            VHReport::warning("PacketManager::HandleOpenContainer: 0x%08X is no spellbook.\n", serial);
+            return;
+        }
+        CGump* const book = CSpellbookGump::OpenFor(*static_cast<CContainerObj*>(object));
+        containerWindowOpened(serial, nullptr, book);
         return;
     }
     CGump* opened = nullptr;

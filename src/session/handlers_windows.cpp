@@ -100,7 +100,6 @@ void PacketManager::HandleMapPin(std::span<const uint8_t> message) {
     if (course == nullptr || course->map == nullptr) return;
     applyPinEdit(*course, action, pin, x + CCourseGump::kImageX, y + CCourseGump::kImageY);
 }
-void PacketManager::HandleBulletinBoard(std::span<const uint8_t>) {}
 void PacketManager::HandleCourseMap(std::span<const uint8_t> message) {
     ByteReader fields = Packet::Fields(message);
     const uint32_t serial = fields.ReadU32BE();

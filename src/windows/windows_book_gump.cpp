@@ -1,6 +1,7 @@
 // The book window: its page store, drawing, page turning, the commit and the editing keys.
 #include "windows/windows_book_gump.h"
 
+#include "core/time_source.h"
 #include "core/unicode_str.h"
 #include "gump/gump_frame_art.h"
 #include "gump/gump_manager.h"
@@ -8,6 +9,7 @@
 #include "media/media_sound_manager.h"
 #include "net/outgoing.h"
 #include "net/packet_send.h"
+#include "platform/input.h"
 #include "render/render_gump_art.h"
 #include "render/render_spans.h"
 #include "render/render_text.h"
@@ -29,6 +31,8 @@ constexpr int32_t kLeftX = 38;
 constexpr int32_t kRightX = 224;
 constexpr int32_t kBackspace = 8;
 constexpr int32_t kEnter = 13;
+// Navigation keys come as this plus their virtual key.
+constexpr int32_t kKeyBase = 0xE000;
 
 int32_t fontWidth(std::u16string_view text) {
     const std::u16string copy(text);
@@ -95,6 +99,12 @@ CBookGump::CBookGump(int32_t x_, int32_t y_, uint32_t art, CDynamicItem* book_, 
     RedrawPages();
     if (allPages == 0) requestShown();
     playPageSound();
+}
+
+CBookGump::CBookGump(int32_t x_, int32_t y_, CDynamicItem* book_, int32_t frameCount_)
+    : CGump(x_, y_, 0, book_, frameCount_, 0, 0), book(book_) {
+    debugName = "book gump";
+    if (owner != nullptr) owner->gump = this;
 }
 
 CBookGump::~CBookGump() {
@@ -233,14 +243,14 @@ void CBookGump::SendChanges() {
     }
 }
 
-void CBookGump::turnTo(uint16_t spread) {
+void CBookGump::turnTo(uint16_t spread, bool resetCaret) {
     SendChanges();
     currentPage = spread;
     if (allPages == 0) {
         pages.assign(2, BookPage{});
         requestShown();
     }
-    if (Editable()) {
+    if (Editable() && resetCaret) {
         caretPage = std::max<int32_t>(currentPage, 1);
         caretLine = 0;
         caretColumn = 0;
@@ -252,13 +262,13 @@ void CBookGump::turnTo(uint16_t spread) {
 void CBookGump::NextSpread() {
     BringToFront(1);
     if (currentPage + 1 >= pageCount) return;
-    turnTo(static_cast<uint16_t>(currentPage + 2));
+    turnTo(static_cast<uint16_t>(currentPage + 2), true);
 }
 
 void CBookGump::PreviousSpread() {
     BringToFront(1);
     if (currentPage == 0) return;
-    turnTo(static_cast<uint16_t>(currentPage - 2));
+    turnTo(static_cast<uint16_t>(currentPage - 2), true);
 }
 
 void CBookGump::Draw(const plat::Rect& clip) {
@@ -275,10 +285,24 @@ void CBookGump::HandleLButtonDown(int32_t px, int32_t py) {
     pressY = py;
     dragging = false;
     int32_t cw = 0, ch = 0;
+    // A second press on a corner within the double-click time goes on to the cover or the last spread.
+    const uint32_t now = g_TimeSource();
+    const bool again = now - cornerPressTime <= plat::doubleClickTime();
     GumpArt::GetSize(kPreviousCorner, &cw, &ch);
-    if (currentPage != 0 && px < cw && py < ch) return PreviousSpread();
+    if (currentPage != 0 && px < cw && py < ch) {
+        const bool jump = again && cornerPressed == -1;
+        cornerPressed = -1;
+        cornerPressTime = now;
+        return jump ? turnTo(0, true) : PreviousSpread();
+    }
     GumpArt::GetSize(kNextCorner, &cw, &ch);
-    if (currentPage + 1 < pageCount && px >= width - cw && py < ch) return NextSpread();
+    if (currentPage + 1 < pageCount && px >= width - cw && py < ch) {
+        const bool jump = again && cornerPressed == 1;
+        cornerPressed = 1;
+        cornerPressTime = now;
+        return jump ? turnTo(static_cast<uint16_t>(pageCount - pageCount % 2), true) : NextSpread();
+    }
+    cornerPressed = 0;
     if (!Editable() || py < kPageTop || py >= kPageBottom) {
         dragging = true;
         return;
@@ -416,7 +440,7 @@ void CBookGump::splitLine() {
     } else if (Page(caretPage + 1) != nullptr) {
         ++caretPage;
         caretLine = 0;
-        if (caretPage > currentPage + 1) turnTo(static_cast<uint16_t>(currentPage + 2));
+        followCaret();
     }
 }
 
@@ -432,7 +456,7 @@ void CBookGump::backspace() {
         record->changed = true;
         return;
     }
-    if (caretLine == 0) return;
+    if (caretLine == 0) return joinWithPreviousPage();
     std::u16string& previous = record->lines[static_cast<size_t>(caretLine) - 1];
     caretColumn = static_cast<int32_t>(previous.size());
     previous += line;
@@ -443,15 +467,123 @@ void CBookGump::backspace() {
     WrapLine(caretPage, caretLine);
 }
 
+void CBookGump::joinWithPreviousPage() {
+    BookPage* previous = Page(caretPage - 1);
+    BookPage* record = Page(caretPage);
+    if (previous == nullptr || record == nullptr) return;
+    const std::u16string moved = record->lines.empty() ? std::u16string() : record->lines.front();
+    if (!record->lines.empty()) record->lines.erase(record->lines.begin());
+    record->changed = true;
+    previous->changed = true;
+    --caretPage;
+    if (previous->lines.empty()) previous->lines.emplace_back();
+    caretLine = static_cast<int32_t>(previous->lines.size()) - 1;
+    std::u16string& last = previous->lines.back();
+    caretColumn = static_cast<int32_t>(last.size());
+    last = (last + moved).substr(0, kBookLineUnits);
+    WrapLine(caretPage, caretLine);
+    followCaret();
+}
+
+int32_t CBookGump::lineCount(int32_t pageNumber) {
+    const BookPage* record = Page(pageNumber);
+    return record != nullptr ? static_cast<int32_t>(record->lines.size()) : 0;
+}
+
+int32_t CBookGump::lineLength(int32_t pageNumber, int32_t line) {
+    const BookPage* record = Page(pageNumber);
+    if (record == nullptr || line < 0 || line >= static_cast<int32_t>(record->lines.size())) return 0;
+    return static_cast<int32_t>(record->lines[static_cast<size_t>(line)].size());
+}
+
+void CBookGump::followCaret() {
+    const uint16_t spread = static_cast<uint16_t>(caretPage - caretPage % 2);
+    if (spread != currentPage) turnTo(spread, false);
+}
+
+void CBookGump::moveCaretTo(int32_t pageNumber, int32_t line, int32_t column) {
+    if (Page(pageNumber) == nullptr) return;
+    caretPage = pageNumber;
+    caretLine = std::clamp(line, 0, std::min(lineCount(pageNumber), fittingLines() - 1));
+    caretColumn = std::clamp(column, 0, lineLength(pageNumber, caretLine));
+    followCaret();
+}
+
+void CBookGump::navigate(uint32_t key) {
+    const int32_t lines = lineCount(caretPage);
+    // The last line the caret may stand on: the one after the last line, when it fits.
+    const int32_t lastSpot = std::min(lines, fittingLines() - 1);
+    switch (key) {
+    case plat::VK_HOME:
+        caretColumn = 0;
+        break;
+    case plat::VK_END:
+        caretColumn = lineLength(caretPage, caretLine);
+        break;
+    case plat::VK_LEFT:
+        if (caretColumn > 0)
+            --caretColumn;
+        else if (caretLine > 0)
+            moveCaretTo(caretPage, caretLine - 1, lineLength(caretPage, caretLine - 1));
+        break;
+    case plat::VK_RIGHT:
+        if (caretColumn < lineLength(caretPage, caretLine))
+            ++caretColumn;
+        else if (caretLine + 1 < lines)
+            moveCaretTo(caretPage, caretLine + 1, 0);
+        break;
+    case plat::VK_UP:
+        if (caretLine > 0)
+            moveCaretTo(caretPage, caretLine - 1, caretColumn);
+        else if (caretPage % 2 == 1 && caretPage > 1)
+            moveCaretTo(caretPage - 1, lineCount(caretPage - 1), caretColumn);
+        break;
+    case plat::VK_DOWN:
+        if (caretLine < lastSpot)
+            moveCaretTo(caretPage, caretLine + 1, caretColumn);
+        else if (caretPage % 2 == 0)
+            moveCaretTo(caretPage + 1, 0, caretColumn);
+        break;
+    case plat::VK_PRIOR:
+        if (caretLine > 0)
+            moveCaretTo(caretPage, 0, caretColumn);
+        else if (caretPage > 1)
+            moveCaretTo(caretPage - 1, 0, caretColumn);
+        break;
+    case plat::VK_NEXT:
+        if (caretLine < lastSpot)
+            moveCaretTo(caretPage, lastSpot, caretColumn);
+        else
+            moveCaretTo(caretPage + 1, lineCount(caretPage + 1), caretColumn);
+        break;
+    case plat::VK_DELETE: {
+        const int32_t page = caretPage, line = caretLine, column = caretColumn;
+        navigate(plat::VK_RIGHT);
+        if (caretPage != page || caretLine != line || caretColumn != column) backspace();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
 void CBookGump::OnChar(int32_t key) {
     if (!Editable() || CGumpManager::GetFocusGump() != this) return;
     if (key == kEnter)
         splitLine();
     else if (key == kBackspace)
         backspace();
-    else if (key >= 0x20 && key < 0xE000)
+    else if (key >= 0x20 && key < kKeyBase)
         insertUnit(static_cast<char16_t>(key));
+    else if (key > kKeyBase)
+        navigate(static_cast<uint32_t>(key - kKeyBase));
     else
         return;
     RedrawPages();
+}
+
+void InstallBookFocusHooks() {
+    // Losing the focus takes the caret away.
+    CGumpManager::SetFocusCommitHook(CGumpManager::FocusCommit::Book,
+                                     [](CGump* book) { static_cast<CBookGump*>(book)->RedrawPages(); });
 }

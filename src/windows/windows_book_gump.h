@@ -86,13 +86,32 @@ public:
     int32_t caretColumn = 0;
     int32_t lineHeight = 18;
     bool dragging = false;
+    // The corner last pressed (-1 previous, 1 next, 0 none) and when.
+    int32_t cornerPressed = 0;
+    uint32_t cornerPressTime = 0;
+
+protected:
+    // The spellbook's base: its pages are its contents, nothing is asked of the server and the
+    // frames are the derived window's.
+    CBookGump(int32_t x, int32_t y, CDynamicItem* book, int32_t frameCount);
 
 private:
     BookPage* shown(int32_t side);
     void requestShown();
-    void turnTo(uint16_t spread);
+    // resetCaret: the caret goes to the new spread's first page.
+    void turnTo(uint16_t spread, bool resetCaret);
+    // The spread that shows the caret's page.
+    void followCaret();
+    void moveCaretTo(int32_t pageNumber, int32_t line, int32_t column);
+    void navigate(uint32_t key);
+    void joinWithPreviousPage();
+    int32_t lineCount(int32_t pageNumber);
+    int32_t lineLength(int32_t pageNumber, int32_t line);
     void insertUnit(char16_t unit);
     void splitLine();
     void backspace();
     int32_t fittingLines() const;
 };
+
+// The book windows' part in the keyboard focus: a book that loses it is drawn without its caret.
+void InstallBookFocusHooks();

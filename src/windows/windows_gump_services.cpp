@@ -5,6 +5,8 @@
 #include "render/render_font_manager.h"
 #include "render/render_text.h"
 #include "windows/windows_bark_gump.h"
+#include "windows/windows_bb_gump.h"
+#include "windows/windows_book_gump.h"
 #include "windows/windows_fighting_gump.h"
 #include "windows/windows_generic_gump.h"
 #include "windows/windows_journal.h"
@@ -13,6 +15,7 @@
 #include "windows/windows_radar_gump.h"
 #include "windows/windows_shop_gump.h"
 #include "windows/windows_skill_gump.h"
+#include "windows/windows_spell_icon_gump.h"
 #include "windows/windows_status_gump.h"
 #include "windows/windows_tool_tip_gump.h"
 #include "windows/windows_waiting.h"
@@ -126,4 +129,7 @@ void InstallGumpWindowServices() {
     journal.measureLines = measureLines;
     SetGumpJournalServices(journal);
     InstallFightingWindow();
+    InstallSpellIcons();
+    InstallBookFocusHooks();
+    InstallBoardFocusHook();
 }

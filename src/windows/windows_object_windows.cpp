@@ -3,11 +3,15 @@
 #include "windows/windows_object_windows.h"
 
 #include "gump/gump_manager.h"
+#include "net/outgoing.h"
+#include "net/packet_send.h"
 #include "render/render_gump_art.h"
+#include "windows/windows_bb_gump.h"
 #include "windows/windows_container_gump.h"
 #include "windows/windows_drag_gump.h"
 #include "windows/windows_paperdoll_gump.h"
 #include "windows/windows_shop_gump.h"
+#include "windows/windows_spellbook_gump.h"
 #include "world/world_items.h"
 #include "world/world_object_manager.h"
 
@@ -30,6 +34,18 @@ void stockChanged(const CContainerObj& container, const CDynamicItem& item) {
     }
 }
 
+CSpellbookGump* spellbookOf(const CContainerObj& container) {
+    CGump* const gump = container.GetOpenGump();
+    if (gump == nullptr || !VH_GUMP_VALID(gump) || !gump->IsSpellbookGump()) return nullptr;
+    return static_cast<CSpellbookGump*>(gump);
+}
+
+CBBGump* boardWindowOf(const CContainerObj& container) {
+    CGump* const gump = container.GetOpenGump();
+    if (gump == nullptr || !VH_GUMP_VALID(gump) || !gump->IsBBGump()) return nullptr;
+    return static_cast<CBBGump*>(gump);
+}
+
 void deleteWindow(CGump* gump) {
     // The window's container is going or gone: the window must not release it again.
     gump->owner = nullptr;
@@ -40,11 +56,19 @@ void deleteWindow(CGump* gump) {
 
 void ObjectWindows::ItemAddedToContainer(CContainerObj& container, CDynamicItem& item) {
     if (CContainerGump* window = windowOf(container)) window->PlaceItem(item);
+    if (CSpellbookGump* book = spellbookOf(container)) book->RedrawPages();
+    // A message on an open board: its summary is asked for.
+    if (boardWindowOf(container) != nullptr) {
+        MessageBuffer message;
+        PacketManager::SendBulletinRequest(message, 4, container.GetSerial(), item.GetSerial());
+        SendOnMainConnection(message);
+    }
     stockChanged(container, item);
 }
 
 void ObjectWindows::ItemLeftContainer(CContainerObj& container, CDynamicItem& item) {
     stockChanged(container, item);
+    if (CSpellbookGump* book = spellbookOf(container)) book->RedrawPages();
     CContainerGump* const window = windowOf(container);
     if (window == nullptr) return;
     if (window->hotItem == &item) window->hotItem = nullptr;
@@ -53,6 +77,14 @@ void ObjectWindows::ItemLeftContainer(CContainerObj& container, CDynamicItem& it
 }
 
 void ObjectWindows::ObjectLeftWorld(CDynamicItem& item) {
+    if (item.gump != nullptr && VH_GUMP_VALID(item.gump) && item.gump->IsBBLineGump()) {
+        auto* line = static_cast<CBBLineGump*>(item.gump);
+        CGump* const board = line->GetParent();
+        if (board != nullptr && board->IsBBGump())
+            static_cast<CBBGump*>(board)->RemoveMessage(line);
+        else
+            delete line;
+    }
     if (item.stackGump != nullptr && VH_GUMP_VALID(item.stackGump)) delete item.stackGump;
     for (CShopGump* shop : ShopWindowsOf(&item)) delete shop;
 }
@@ -72,6 +104,15 @@ void ObjectWindows::DeleteContainerWindow(CContainerObj& container) {
         container.SetOpenGump(nullptr);
         deleteWindow(window);
     }
+    if (CSpellbookGump* book = spellbookOf(container)) {
+        container.SetOpenGump(nullptr);
+        book->book = nullptr;
+        deleteWindow(book);
+    }
+    if (CBBGump* board = boardWindowOf(container)) {
+        container.SetOpenGump(nullptr);
+        deleteWindow(board);
+    }
 }
 
 void ObjectWindows::CloseContainersOutOfReach() {
@@ -88,7 +129,9 @@ void ObjectWindows::CloseContainersOutOfReach() {
 
 CGump* ObjectWindows::FindGumpForObject(const CObj& object) {
     if (!object.IsContainer()) return nullptr;
-    return windowOf(static_cast<const CContainerObj&>(object));
+    const auto& container = static_cast<const CContainerObj&>(object);
+    if (CSpellbookGump* book = spellbookOf(container)) return book;
+    return windowOf(container);
 }
 
 uint32_t ObjectWindows::GumpObjectSerial(const CGump* gump) {

@@ -1,13 +1,16 @@
 // The book messages and the book window: which pages a window keeps, what it asks for, how typed text
 // flows over lines and pages, and which bytes the commit sends.
+#include "fixtures/gump_art_writer.h"
 #include "gump/gump_manager.h"
 #include "gump/gump_test_hooks.h"
 #include "handlers_world_sandbox.h"
+#include "platform/input.h"
 #include "windows/windows_book_gump.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -267,6 +270,85 @@ TEST_F(Books, TurningAPageCommitsAndAnUnchangedBookSendsNothing) {
     EXPECT_EQ(sent(), sentPage(1, {"hi"}));
     ResetGump();
     EXPECT_TRUE(sent().empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Books, NavigationKeysMoveTheCaretAcrossLinesPagesAndSpreads) {
+    struct Caret {
+        int32_t page, line, column;
+    };
+    const struct {
+        const char* name;
+        Caret from;
+        uint32_t key;
+        Caret to;
+        std::vector<std::u16string> page1 = {u"ab", u"cd"}, page2 = {u"ef"};
+    } cases[] = {
+        {"Home", {1, 1, 2}, plat::VK_HOME, {1, 1, 0}},
+        {"End", {1, 0, 0}, plat::VK_END, {1, 0, 2}},
+        {"Left at a line's start goes to the end of the line above", {1, 1, 0}, plat::VK_LEFT, {1, 0, 2}},
+        {"Right at a line's end goes to the start of the next", {1, 0, 2}, plat::VK_RIGHT, {1, 1, 0}},
+        {"Up from a right page's first line goes after the left page's last",
+         {3, 0, 1},
+         plat::VK_UP,
+         {2, 1, 0}},
+        {"Down past a left page's last line goes to the right page", {2, 1, 0}, plat::VK_DOWN, {3, 0, 0}},
+        {"Page Up goes to line 0", {1, 1, 1}, plat::VK_PRIOR, {1, 0, 1}},
+        {"Page Up at line 0 of a left page goes to the spread before", {2, 0, 0}, plat::VK_PRIOR, {1, 0, 0}},
+        {"Page Down at the last line goes to the next spread", {1, 2, 0}, plat::VK_NEXT, {2, 1, 0}},
+        {"Delete takes the character after the caret", {1, 0, 0}, plat::VK_DELETE, {1, 0, 0}, {u"b", u"cd"}},
+        {"Backspace at a page's start joins it to the page before",
+         {2, 0, 0},
+         8,
+         {1, 1, 2},
+         {u"ab", u"cdef"},
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        openEditable();
+        dispatch(pages({{1, {"ab", "cd"}}, {2, {"ef"}}, {3, {"gh"}}}));
+        CBookGump* w = window();
+        w->currentPage = static_cast<uint16_t>(c.from.page - c.from.page % 2);
+        w->caretPage = c.from.page;
+        w->caretLine = c.from.line;
+        w->caretColumn = c.from.column;
+        w->OnChar(c.key == 8 ? 8 : static_cast<int32_t>(0xE000 + c.key));
+        EXPECT_EQ(w->caretPage, c.to.page);
+        EXPECT_EQ(w->caretLine, c.to.line);
+        EXPECT_EQ(w->caretColumn, c.to.column);
+        EXPECT_EQ(w->currentPage, c.to.page - c.to.page % 2) << "the spread shows the caret";
+        EXPECT_EQ(lines(1), c.page1);
+        EXPECT_EQ(lines(2), c.page2);
+        ResetGump();
+        sent();
+    }
+}
+
+TEST_F(Books, ADoubleClickOnACornerGoesToTheCoverOrTheLastSpread) {
+    fixtures::IndexDataDescription gumps;
+    for (const auto& [id, w, h] :
+         {std::tuple{510u, 380, 230}, std::tuple{511u, 20, 20}, std::tuple{512u, 20, 20}})
+        gumps.items.push_back(
+            fixtures::gumpArtItem(id, w, h, std::vector<uint16_t>(size_t(w) * size_t(h), 0x1234)));
+    gumps.leadingBytes = 4;
+    ASSERT_TRUE(fixtures::writeGumpArtFiles(hd(), gumps));
+    restartDataFiles();
+    dispatch(header(1, 0, 7));
+    CBookGump* w = window();
+    ASSERT_NE(w, nullptr);
+    const int32_t right = w->GetWidth() - 2;
+    w->HandleLButtonDown(right, 2);
+    EXPECT_EQ(w->currentPage, 2);
+    w->HandleLButtonDown(right, 2);
+    EXPECT_EQ(w->currentPage, 6) << "the last spread";
+    w->HandleLButtonDown(2, 2);
+    EXPECT_EQ(w->currentPage, 4);
+    w->HandleLButtonDown(2, 2);
+    EXPECT_EQ(w->currentPage, 0) << "the cover";
 }
 
 } // namespace

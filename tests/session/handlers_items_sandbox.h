@@ -157,6 +157,18 @@ protected:
         CDHDCache::shutdown();
     }
 
+    // The world afresh with one more container graphic and only these gump arts in the install.
+    void reinstallWith(uint16_t container, fixtures::IndexDataDescription gumps) {
+        fixtures::TileDataDescription tiles;
+        tiles.items[kPack].flags = tiles.items[container].flags = kTileContainer;
+        ASSERT_TRUE(fixtures::writeBytes(hd() / "tiledata.mul", fixtures::buildTileData(tiles)));
+        gumps.leadingBytes = 4;
+        ASSERT_TRUE(fixtures::writeGumpArtFiles(hd(), gumps));
+        CObjectManager::shutdown();
+        CObjectManager::startup();
+        InstallWorldServices();
+        restartDataFiles();
+    }
     // Every window gone; the reset forgets the window factory, which is installed again.
     static void closeWindows() {
         ResetGump();

@@ -45,8 +45,10 @@ TEST_F(ItemHandlers, OpenContainerOpensAWindowOnlyForAKnownContainerAndAWholeMes
          "HandleOpenContainer"},
         {"an unknown serial", vhtest::openContainer(item(99), 60), false, ""},
         {"an item that is no container", vhtest::openContainer(item(2), 60), false, ""},
-        {"a spellbook, which has no window here", vhtest::openContainer(kBackpack, 0xFFFF), false,
-         "no spellbook window"},
+        {"the spellbook type opens a spellbook window, not a container window",
+         vhtest::openContainer(kBackpack, 0xFFFF), false, ""},
+        {"the spellbook type on an item that is no container", vhtest::openContainer(item(2), 0xFFFF), false,
+         "is no spellbook"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,4 +1,6 @@
 #include "shard/demo.h"
+#include "shard/demo_boards.h"
+#include "shard/demo_books.h"
 #include "shard/demo_chat.h"
 #include "shard/demo_course.h"
 #include "shard/demo_creation.h"
@@ -9,6 +11,7 @@
 #include "shard/demo_shop.h"
 #include "shard/demo_sounds.h"
 #include "shard/demo_speech.h"
+#include "shard/demo_spells.h"
 #include "shard/demo_trade.h"
 
 namespace shard {
@@ -114,7 +117,9 @@ std::vector<Message> DemoSkyPulse(DemoSky& sky) {
 std::vector<Message> DemoUse(uint32_t serial) {
     if (serial == kDemoNoticeScroll) return {DemoNotice()};
     if (serial == kDemoBackpack)
-        return {OpenContainer(kDemoBackpack, kDemoBackpackGump), ContainerContents(kDemoBackpackItems)};
+        return {OpenContainer(kDemoBackpack, kDemoBackpackGump), ContainerContents(kDemoBackpackItems),
+                DemoSpellbookInPack()};
+    if (serial == kDemoSpellbook) return DemoOpenSpellbook();
     if (serial != kDemoDeed) return {};
     return {MultiPlacement(kDemoPlacementCursor, kDemoShedMulti, 0, 0, 0)};
 }
@@ -205,7 +210,14 @@ Script DemoScenario() {
     });
     auto slime = std::make_shared<DemoWanderer>();
     script.On(0x09, [](ClientMessage& m) { return DemoNameOrProperties(m.U32(1)); });
-    script.On(0x06, [](ClientMessage& m) {
+    auto board = std::make_shared<DemoBoard>();
+    script.On(0x71, [board](ClientMessage& m) { return DemoBoardRequest(*board, m); });
+    auto book = std::make_shared<DemoBook>();
+    script.On(0x66, [book](ClientMessage& m) { return DemoBookChange(*book, m); });
+    script.On(0x93, [book](ClientMessage& m) { return DemoBookChange(*book, m); });
+    script.On(0x06, [board, book](ClientMessage& m) {
+        if (m.U32(1) == kDemoBoard) return DemoOpenBoard(*board);
+        if (m.U32(1) == kDemoBook) return DemoOpenBook(*book);
         std::vector<Message> out = DemoPaperdoll(m.U32(1));
         if (out.empty()) out = DemoChartUse(m.U32(1));
         return out.empty() ? DemoUseOrAsk(m.U32(1)) : out;
@@ -255,7 +267,10 @@ Script DemoScenario() {
         return DemoMobileQuery(*fight, *moves, m.U8(5), m.U32(6));
     });
     script.On(0x72, [](ClientMessage& m) { return DemoWarMode(m); });
-    script.On(0x12, [](ClientMessage& m) { return DemoTextCommand(m); });
+    script.On(0x12, [](ClientMessage& m) {
+        std::vector<Message> out = DemoTextCommand(m);
+        return out.empty() ? DemoCast(m) : out;
+    });
     script.Ignore(0x3A);
     script.On(0x05, [fight](ClientMessage& m) { return DemoAttack(*fight, m.U32(1)); });
     auto chat = std::make_shared<DemoChat>();

@@ -1,5 +1,7 @@
 #include "shard/demo_creation.h"
 
+#include "shard/demo_boards.h"
+#include "shard/demo_books.h"
 #include "shard/demo_course.h"
 #include "shard/demo_party.h"
 #include "shard/demo_questions.h"
@@ -37,6 +39,8 @@ std::vector<Message> DemoWorldEntry(const PlayerStart& p) {
     for (const WorldItemData& item : kDemoItems) out.push_back(WorldItem(item));
     for (Message& item : DemoQuestionItems()) out.push_back(std::move(item));
     out.push_back(DemoChartItem());
+    out.push_back(WorldItem(DemoBoardItem()));
+    out.push_back(WorldItem(DemoBookItem()));
     for (const DemoMobile& mobile : kDemoMobiles) out.push_back(MobileIncoming(mobile.mobile, mobile.worn));
     for (Message& text : DemoLoginTexts()) out.push_back(std::move(text));
     for (Message& sound : DemoLoginSounds()) out.push_back(std::move(sound));

@@ -1,6 +1,8 @@
 // Whole log-ins against the hand-written client: the script API, the relay in both of its forms,
 // the ciphers in both directions, the demo scenario, and what malformed client input gives.
 #include "shard/demo.h"
+#include "shard/demo_boards.h"
+#include "shard/demo_books.h"
 #include "shard/demo_course.h"
 #include "shard/demo_heath.h"
 #include "shard/demo_questions.h"
@@ -282,8 +284,10 @@ TEST_P(DemoScenario, LogsInAndThenAnswersWalksAndKeepAlives) {
         EXPECT_EQ(placed[0], 0x1A);
         EXPECT_EQ(U32At(placed, 3) & 0x7FFFFFFF, item.serial);
     }
-    // The signpost and the dye tub, which the demo's questions start from, and the chart.
-    for (const uint32_t serial : {shard::kDemoSignpost, shard::kDemoDyeTub, shard::kDemoChart}) {
+    // The signpost and the dye tub, which the demo's questions start from, the chart, the village
+    // board and the book.
+    for (const uint32_t serial :
+         {shard::kDemoSignpost, shard::kDemoDyeTub, shard::kDemoChart, shard::kDemoBoard, shard::kDemoBook}) {
         const Bytes placed = ReceiveBesidesTheSlime(game);
         ASSERT_GE(placed.size(), 14u);
         EXPECT_EQ(placed[0], 0x1A);

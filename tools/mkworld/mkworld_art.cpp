@@ -59,6 +59,9 @@ void writeArt(WorldWriter& out, const WorldOptions& options) {
     addSkillsGumps(gumps, options.seed);
     addCourseGumps(gumps, options.seed);
     addCreationGumps(gumps, options.seed);
+    addSpellbookGumps(gumps, options.seed);
+    addBoardGumps(gumps, options.seed);
+    addBookGumps(gumps, options.seed);
     fixtures::IndexDataDescription gumpArt;
     gumpArt.entryCount = kGumpEntries;
     gumpArt.leadingBytes = kLeadingBytes;

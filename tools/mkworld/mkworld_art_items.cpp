@@ -4,6 +4,7 @@
 #include "mkworld_ids.h"
 
 #include <cmath>
+#include <utility>
 
 namespace mkworld {
 namespace {
@@ -140,6 +141,49 @@ Image16 chart() {
     return image;
 }
 
+// A closed book in red leather with a gold star on its cover.
+Image16 spellbook() {
+    Image16 image(16, 14);
+    Mask cover(image.width, image.height);
+    fillRoundedRect(cover, 1, 1, 15, 13, 1);
+    paintDithered(image, cover, {20, 3, 4});
+    for (int y = 2; y < 13; ++y) image.set(2, y, flat({28, 26, 20}));
+    image.set(9, 6, flat(kGoldLight));
+    image.set(8, 7, flat(kGoldLight));
+    image.set(10, 7, flat(kGoldLight));
+    image.set(9, 8, flat(kGoldDark));
+    outline(image);
+    return image;
+}
+
+// A notice board on two posts, papers pinned to it.
+Image16 bulletinBoard() {
+    Image16 image(30, 40);
+    for (int y = 14; y < 40; ++y) {
+        image.set(5, y, flat({10, 6, 2}));
+        image.set(24, y, flat({10, 6, 2}));
+    }
+    Mask panel(image.width, image.height);
+    fillRoundedRect(panel, 1, 1, 29, 24, 1);
+    paintDithered(image, panel, {20, 13, 6});
+    for (const auto& [x0, y0] : {std::pair{5, 5}, std::pair{15, 8}, std::pair{8, 14}})
+        for (int y = y0; y < y0 + 7; ++y)
+            for (int x = x0; x < x0 + 8; ++x) image.set(x, y, flat({29, 28, 24}));
+    outline(image);
+    return image;
+}
+
+// A blue book lying closed.
+Image16 book() {
+    Image16 image(16, 12);
+    Mask cover(image.width, image.height);
+    fillRoundedRect(cover, 1, 1, 15, 11, 1);
+    paintDithered(image, cover, {5, 8, 20});
+    for (int x = 3; x < 14; ++x) image.set(x, 10, flat({28, 26, 20}));
+    outline(image);
+    return image;
+}
+
 } // namespace
 
 std::vector<StaticPicture> itemArt(uint32_t) {
@@ -158,6 +202,9 @@ std::vector<StaticPicture> itemArt(uint32_t) {
     art.push_back({ids::kHair, hair()});
     art.push_back({ids::kDeed, deed()});
     art.push_back({ids::kMapChart, chart()});
+    art.push_back({ids::kSpellbook, spellbook()});
+    art.push_back({ids::kBulletinBoard, bulletinBoard()});
+    art.push_back({ids::kBook, book()});
     return art;
 }
 

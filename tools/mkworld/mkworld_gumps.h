@@ -31,5 +31,11 @@ void addSkillsGumps(GumpPictures& out, uint32_t seed);
 void addCourseGumps(GumpPictures& out, uint32_t seed);
 // The profession screen, the creation preview and the start-town map.
 void addCreationGumps(GumpPictures& out, uint32_t seed);
+// The spellbook and the spells' pictures.
+void addSpellbookGumps(GumpPictures& out, uint32_t seed);
+// The bulletin board and its message window's pieces.
+void addBoardGumps(GumpPictures& out, uint32_t seed);
+// The book window and its page corners.
+void addBookGumps(GumpPictures& out, uint32_t seed);
 
 } // namespace mkworld

@@ -69,6 +69,9 @@ constexpr uint16_t kGoldFirst = 3821; // 3821-3823
 constexpr uint16_t kDeed = 1105;
 // The chart on the house table; its double click opens the course map.
 constexpr uint16_t kMapChart = 1107;
+constexpr uint16_t kSpellbook = 3834;
+constexpr uint16_t kBulletinBoard = 7775;
+constexpr uint16_t kBook = 4080;
 
 // Effects: the client's two explosions (on a location and on a mobile), the demo's fireball and
 // sparkle; each a run of frames counted by its tile data's quality byte.
