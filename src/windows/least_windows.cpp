@@ -48,15 +48,9 @@ void notYet(const char* window) {
 void PaperdollLinks::OpenOptions() {
     notYet("Options");
 }
-void PaperdollLinks::OpenJournal() {
-    notYet("Journal");
-}
 void PaperdollLinks::OpenSkills() {
     notYet("Skills");
 }
 void PaperdollLinks::OpenStatus(CMobile&) {
     notYet("Status");
-}
-void PaperdollLinks::RequestProfile(CMobile&) {
-    notYet("Profile");
 }

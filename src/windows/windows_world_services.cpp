@@ -2,6 +2,7 @@
 
 #include "windows/windows_bark_gump.h"
 #include "windows/windows_journal.h"
+#include "windows/windows_journal_gump.h"
 #include "windows/windows_object_windows.h"
 #include "windows/windows_options_gump.h"
 #include "windows/windows_paperdoll_gump.h"
@@ -83,5 +84,6 @@ void InstallWorldWindowServices() {
     InstallStatusWindows();
     InstallOptionsWindow();
     InstallShopWindows();
+    InstallJournalWindows();
     SetWorldTextServices(&g_WindowsForTexts);
 }

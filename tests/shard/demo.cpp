@@ -215,6 +215,8 @@ Script DemoScenario() {
         return out;
     });
     script.On(0xB1, [](ClientMessage& m) { return DemoNoticeReply(m); });
+    auto profile = std::make_shared<std::u16string>(kDemoFirstProfile);
+    script.On(0xB8, [profile](ClientMessage& m) { return DemoProfile(*profile, m); });
     script.On(0xB6, [](ClientMessage& m) { return DemoHelpAnswer(m); });
     script.On(0x7D, [](ClientMessage& m) { return DemoMenuAnswer(m); });
     script.On(0x95, [](ClientMessage& m) { return DemoHueAnswer(m); });

@@ -56,6 +56,7 @@ void writeArt(WorldWriter& out, const WorldOptions& options) {
     addShopGumps(gumps, options.seed);
     addEffectGumps(gumps, options.seed);
     addChatGumps(gumps, options.seed);
+    addJournalGumps(gumps, options.seed);
     fixtures::IndexDataDescription gumpArt;
     gumpArt.entryCount = kGumpEntries;
     gumpArt.leadingBytes = kLeadingBytes;

@@ -25,5 +25,7 @@ void addShopGumps(GumpPictures& out, uint32_t seed);
 void addEffectGumps(GumpPictures& out, uint32_t seed);
 // The chat family's buttons and minimised look, and the escalation window.
 void addChatGumps(GumpPictures& out, uint32_t seed);
+// The journal, tips and profile windows' own pieces (their parchment is the chat family's).
+void addJournalGumps(GumpPictures& out, uint32_t seed);
 
 } // namespace mkworld
