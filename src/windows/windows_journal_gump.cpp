@@ -6,6 +6,7 @@
 #include "render/render_font_manager.h"
 #include "render/render_hues.h"
 #include "render/render_text.h"
+#include "render/render_unicode_font.h"
 #include "windows/windows_paperdoll_links.h"
 #include "windows/windows_profile_gump.h"
 #include "windows/windows_resize_gump.h"
@@ -37,6 +38,8 @@ CGump* makeJournal(const CGumpManager::GumpOpenRequest& request) {
 int32_t JournalLineHeight(const JournalLine& line, int32_t width) {
     int w = 0, h = 0, baseline = 0;
     if (line.unicode) {
+        // Start-up loads the fonts; without them a unicode line takes no room.
+        if (!UnicodeFontsLoaded()) return 0;
         UnicodeCalcInfoWrap(line.unicodeText.c_str(), width, &w, &h, &baseline);
     } else {
         FontManager::CalcInfoWrap(kAsciiFont, line.text.c_str(), width, kIndent, &w, &h, &baseline);
@@ -215,8 +218,9 @@ void CTextGump::Redraw() {
     int32_t y = top_ - offset_;
     for (const JournalLine* line = first_; line != nullptr && y <= bottom_; line = line->newer) {
         if (line->unicode) {
-            UnicodeDrawStringWrap(frame.pixels.data(), textWidth, pitch, line->unicodeText.c_str(), left_, y,
-                                  unicodeColour(line->hue), clip, 0);
+            if (UnicodeFontsLoaded())
+                UnicodeDrawStringWrap(frame.pixels.data(), textWidth, pitch, line->unicodeText.c_str(), left_,
+                                      y, unicodeColour(line->hue), clip, 0);
         } else {
             FontManager::DrawstringBuf(left_, y, kAsciiFont, line->hue, line->text.c_str(), textWidth,
                                        frame.pixels.data(), pitch, clip, kIndent, 0, false);

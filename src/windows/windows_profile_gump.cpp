@@ -107,7 +107,8 @@ void CProfileGump::Redraw() {
 
 bool CProfileGump::paint() {
     const BitmapBuf frame = ScrollFrame::PaintBox(*this);
-    if (frame.pixels.empty()) return true;
+    // Start-up loads the fonts; without them (a world of messages alone) there is no text to lay out.
+    if (frame.pixels.empty() || !UnicodeFontsLoaded()) return true;
     uint16_t* pixels = frame.pixels.data();
     const int32_t titleWidth = std::max(width - 160, 1);
     const int32_t titleHeight = wrappedHeight(title_, titleWidth);
@@ -228,7 +229,8 @@ void CProfileGump::OnChar(int32_t key) {
         if (key < 0 || key > 0xFFFF || text.size() >= kMaxTyped) return;
         const int saved = UnicodeGetFont();
         UnicodeSetFont(kFont);
-        const bool drawable = key == kEnter || UnicodeHasGlyph(static_cast<char16_t>(key));
+        const bool drawable =
+            key == kEnter || (UnicodeFontsLoaded() && UnicodeHasGlyph(static_cast<char16_t>(key)));
         UnicodeSetFont(saved);
         if (!drawable) return;
         text.insert(caret_++, 1, static_cast<char16_t>(key));

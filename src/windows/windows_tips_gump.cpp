@@ -110,8 +110,8 @@ void CTipsGump::Redraw() {
     const plat::Rect clip{kLeft, kTop, right_ + 1, bottom_ + 1};
     int32_t y = kTop;
     for (size_t row = firstRow_; row < rows_.size() && y <= bottom_; ++row, y += kRowStep)
-        FontManager::DrawStringLine(kLeft, y, kRowFont, 0, rows_[row].c_str(), frame.pixels.data(), pitch,
-                                    clip);
+        FontManager::DrawstringBuf(kLeft, y, kRowFont, 0, rows_[row].c_str(), width, frame.pixels.data(),
+                                   pitch, clip, 0, 0, false);
 }
 
 void CTipsGump::Draw(const plat::Rect& clip) {

@@ -1,7 +1,7 @@
 // The journal and the profile end to end: the real client, headless, on the demo world. The player
 // says a line, the paperdoll's JOURNAL button opens the journal, which shows the line the shard
 // echoed; the profile icon asks for the profile (0xB8), which opens with the shard's text; typing
-// into it and closing it sends the edited text back.
+// into it and closing it sends the edited text back. With tips on, the tip of the day opens.
 #include "client_process_sandbox.h"
 #include "screen_golden.h"
 #include "shard/demo.h"
@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <regex>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -42,16 +44,7 @@ protected:
 };
 
 TEST_F(DemoJournalE2E, TheJournalShowsWhatWasSaidAndTheProfileOpensAndSendsItsEdit) {
-    std::thread serving(
-        [this] { shard_->Serve([] { return shard::DemoScenario(); }, [](std::vector<std::string>) {}); });
-    struct Joiner {
-        shard::TestShard& shard;
-        std::thread& thread;
-        ~Joiner() {
-            shard.Stop();
-            thread.join();
-        }
-    } joiner{*shard_, serving};
+    shard_->Start(shard::DemoScenario());
     logInByKeys("e2e.journal." + std::to_string(getpid()), shard::kDemoMobiles.size() + 1);
     input("frames 10\ntext Fair winds on the heath\nkey return\nframes 10\n");
     ASSERT_TRUE(shardSaid("send 0xAE")) << clientSaid();
@@ -84,6 +77,32 @@ TEST_F(DemoJournalE2E, TheJournalShowsWhatWasSaidAndTheProfileOpensAndSendsItsEd
     const std::string inside = std::to_string(kProfileX + 120) + " " + std::to_string(kProfileY + 150);
     input("click " + inside + "\nframes 5\ntext !\nframes 5\nrclick " + inside + "\nframes 10\n");
     ASSERT_TRUE(shardSaid("recv 0xB8", 2)) << clientSaid();
+    input("frames 2\nclose\n");
+    EXPECT_EQ(vhtest::waitExit(client_), 0) << clientSaid();
+    client_ = -1;
+}
+
+// With tips on, the shard answers the request that follows the log-in with its first tip: the tips
+// window opens at (200, 100); its next button asks for the tip after it.
+TEST_F(DemoJournalE2E, TheTipOfTheDayOpensAfterTheLogInAndAsksForTheNextTip) {
+    // The world's settings with the tip of the day switched on.
+    const std::filesystem::path settings = dir_ / "world" / "vh.cfg";
+    const std::string withTips =
+        std::regex_replace(vhtest::readFile(settings), std::regex("ShowTips=no"), "ShowTips=yes");
+    ASSERT_NE(withTips.find("ShowTips=yes"), std::string::npos);
+    std::ofstream(settings, std::ios::binary) << withTips;
+    shard_->Start(shard::DemoScenario());
+    logInByKeys("e2e.tip." + std::to_string(getpid()), shard::kDemoMobiles.size() + 1);
+    ASSERT_TRUE(shardSaid("send 0xA6")) << clientSaid();
+    input("move 620 470\nframes 20\n");
+    const vhtest::ScreenFrame tip = frame("tip");
+    // The title and the first rows: the slime's name may pass over the window's foot.
+    ASSERT_EQ(tip.width, 640) << clientSaid();
+    vhtest::expectScreenGolden("tip_open", vhtest::cropScreen(tip, 230, 100 + kBoxTop, 240, 130), {});
+    // The next button at (251, 300 - 10 - 24) of the window.
+    input("click " + std::to_string(200 + 251 + 8) + " " + std::to_string(100 + 266 + 8) + "\nframes 10\n");
+    ASSERT_TRUE(shardSaid("recv 0xA7", 2)) << clientSaid();
+    ASSERT_TRUE(shardSaid("send 0xA6", 2)) << clientSaid();
     input("frames 2\nclose\n");
     EXPECT_EQ(vhtest::waitExit(client_), 0) << clientSaid();
     client_ = -1;

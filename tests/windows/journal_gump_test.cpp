@@ -14,6 +14,7 @@
 #include "render/render_display.h"
 #include "render/render_font_manager.h"
 #include "render/render_test_hooks.h"
+#include "render/render_unicode_font.h"
 #include "windows/windows_journal.h"
 #include "windows/windows_profile_gump.h"
 #include "windows/windows_resize_gump.h"
@@ -40,6 +41,8 @@ protected:
         for (const mkworld::GumpPicture& p : pictures)
             arts.push_back(fixtures::gumpArtItem(p.id, p.image.width, p.image.height, p.image.pixels));
         startWith(std::move(arts));
+        // As start-up does.
+        LoadUnicodeFont();
         InstallJournalWindows();
     }
     void TearDown() override {
@@ -270,7 +273,7 @@ TEST_F(ScrollWindows, TheOwnProfileTakesTypingUpToItsLimitAndSendsOnlyAChange) {
     EXPECT_FALSE(own->UpdateWanted());
 
     // 511 units take no more.
-    while (own->ProfileText().size() < CProfileGump::kMaxTyped) own->OnChar('z');
+    for (size_t i = own->ProfileText().size(); i < CProfileGump::kMaxTyped; ++i) own->OnChar('z');
     own->OnChar('z');
     EXPECT_EQ(own->ProfileText().size(), CProfileGump::kMaxTyped);
     EXPECT_TRUE(own->UpdateWanted());
