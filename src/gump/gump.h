@@ -116,6 +116,8 @@ public:
     void ClampToScreen();
     // The right-button release of windows that close on it: the capture goes, then the gump.
     void CloseOnRButtonUp();
+    // The hit test of gumps that are only looked at: outlines, pictures, particles, effects.
+    bool HitTestNever(int32_t x, int32_t y) const;
     // One of the gump's frames at its place on the screen, inside the clip; the children are not
     // drawn.
     void DrawFrame(const uint16_t* frame, const plat::Rect& clip) const;

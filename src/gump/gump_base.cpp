@@ -303,6 +303,10 @@ void CGump::CloseOnRButtonUp() {
     CloseGumpCallback(this);
 }
 
+bool CGump::HitTestNever(int32_t, int32_t) const {
+    return false;
+}
+
 // The window's shape for index 0 is the ordinary pointer.
 void CGump::HandleMouseMove(int32_t, int32_t) {
     MouseManager::SetCursor(MouseManager::kNormalCursor);

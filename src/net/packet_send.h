@@ -214,6 +214,9 @@ void SendHuePickerResponse(MessageBuffer& buffer, uint32_t serial, uint16_t item
 void SendMapPinEdit(MessageBuffer& buffer, uint32_t map, uint8_t action, uint8_t pin, int32_t x, int32_t y);
 // 0xA7
 void SendTipRequest(MessageBuffer& buffer, uint16_t tip, uint8_t flag);
+// 0xB8: the request for a character's profile, and the player's edited profile text.
+void SendProfileRequest(MessageBuffer& buffer, uint32_t serial);
+void SendProfileUpdate(MessageBuffer& buffer, uint32_t serial, std::u16string_view text);
 // 0xBB: the mobile's serial twice.
 void SendMessengerTarget(MessageBuffer& buffer, uint32_t serial);
 

@@ -172,6 +172,21 @@ void SendTipRequest(MessageBuffer& buffer, uint16_t tip, uint8_t flag) {
     Packet::WriteByte(buffer, flag);
 }
 
+void SendProfileRequest(MessageBuffer& buffer, uint32_t serial) {
+    Packet::Begin(buffer, 0xB8);
+    Packet::WriteByte(buffer, 0);
+    Packet::WriteLong(buffer, serial);
+}
+
+void SendProfileUpdate(MessageBuffer& buffer, uint32_t serial, std::u16string_view text) {
+    Packet::Begin(buffer, 0xB8);
+    Packet::WriteByte(buffer, 1);
+    Packet::WriteLong(buffer, serial);
+    Packet::WriteShort(buffer, 1);
+    Packet::WriteShort(buffer, static_cast<uint16_t>(text.size()));
+    for (const char16_t unit : text) Packet::WriteShort(buffer, static_cast<uint16_t>(unit));
+}
+
 void SendMessengerTarget(MessageBuffer& buffer, uint32_t serial) {
     Packet::Begin(buffer, 0xBB);
     Packet::WriteLong(buffer, serial);

@@ -46,7 +46,7 @@ public:
 
     void SaveBackground(const plat::Rect&) override {}
     void Draw(const plat::Rect&) override {}
-    bool IsPointInGump(int32_t, int32_t) override { return false; }
+    bool IsPointInGump(int32_t px, int32_t py) override { return HitTestNever(px, py); }
     bool IsDisposable() const override { return false; }
     bool IsMissileGump() const override { return true; }
     void Update() override;

@@ -6,6 +6,7 @@
 #include "net/message_fields.h"
 #include "session/handlers_catalogue.h"
 #include "session/speech_display.h"
+#include "windows/windows_profile_gump.h"
 
 #include <algorithm>
 
@@ -40,6 +41,18 @@ std::u16string readChatString(ByteReader& r, const char* where) {
             cut = true;
     }
     if (cut) VHReport::warning("%s: a chat string longer than %zu units was cut.\n", where, kMaxChatUnits);
+    return out;
+}
+
+// The profile's 8-bit title up to its zero or the message's end, cut at the chat strings' limit.
+std::string readTitle(ByteReader& r, const char* where) {
+    std::string out;
+    while (r.Remaining() > 0) {
+        const char c = static_cast<char>(r.ReadU8());
+        if (c == 0) break;
+        if (out.size() < kMaxChatUnits) out.push_back(c);
+    }
+    if (out.size() == kMaxChatUnits) VHReport::warning("%s: the title may have been cut.\n", where);
     return out;
 }
 
@@ -184,7 +197,20 @@ void PacketManager::HandleChatText(std::span<const uint8_t> message) {
 
 // The server's 0xB5 says nothing the client acts on.
 void PacketManager::HandleOpenChat(std::span<const uint8_t>) {}
-void PacketManager::HandleProfile(std::span<const uint8_t>) {}
+
+void PacketManager::HandleProfile(std::span<const uint8_t> message) {
+    constexpr const char* kWhere = "PacketManager::HandleProfile";
+    ByteReader r = Packet::Fields(message);
+    const uint32_t serial = r.ReadU32BE();
+    if (!r.Ok()) {
+        Packet::ReportShort(message, kWhere);
+        return;
+    }
+    const std::string title = readTitle(r, kWhere);
+    const std::u16string fixedText = readChatString(r, kWhere);
+    const std::u16string profileText = readChatString(r, kWhere);
+    ShowProfile(serial, title, fixedText, profileText);
+}
 void PacketManager::HandleGlobalQueueList(std::span<const uint8_t> message) {
     // The empty queue is told by the call id alone.
     ByteReader head = Packet::Fields(message);

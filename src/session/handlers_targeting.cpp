@@ -10,6 +10,7 @@
 #include "session/handlers_catalogue.h"
 #include "windows/windows_pointer_gump.h"
 #include "windows/windows_target_gump.h"
+#include "windows/windows_tips_gump.h"
 #include "world/world_mobile.h"
 #include "world/world_object_manager.h"
 #include "world/world_placement_preview.h"
@@ -254,7 +255,15 @@ void PacketManager::HandlePathfind(std::span<const uint8_t> message) {
 void PacketManager::HandlePrompt(std::span<const uint8_t> message) {
     handlePrompt(message, false, "PacketManager::HandlePrompt");
 }
-void PacketManager::HandleTip(std::span<const uint8_t>) {}
+void PacketManager::HandleTip(std::span<const uint8_t> message) {
+    ByteReader fields = Packet::Fields(message);
+    const uint8_t kind = fields.ReadU8();
+    const uint32_t number = fields.ReadU32BE();
+    const uint16_t length = fields.ReadU16BE();
+    const std::span<const uint8_t> text = fields.ReadBytes(length);
+    if (!fields.Ok()) return Packet::ReportShort(message, "PacketManager::HandleTip");
+    ShowTip(kind, number, text);
+}
 void PacketManager::HandleQuestArrow(std::span<const uint8_t> message) {
     ByteReader fields = Packet::Fields(message);
     const uint8_t active = fields.ReadU8();

@@ -20,23 +20,3 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-namespace {
-void notYet(const char* window) {
-    WorldTexts().ShowSystemText(
-        0, 3, (std::string("The ") + window + " window is not part of this client yet.").c_str());
-}
-} // namespace
-
-void PaperdollLinks::OpenOptions() {
-    notYet("Options");
-}
-void PaperdollLinks::OpenJournal() {
-    notYet("Journal");
-}
-void PaperdollLinks::OpenStatus(CMobile&) {
-    notYet("Status");
-}
-void PaperdollLinks::RequestProfile(CMobile&) {
-    notYet("Profile");
-}

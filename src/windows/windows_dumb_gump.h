@@ -14,7 +14,7 @@ public:
               const uint16_t* pixels, int32_t gumpArt);
 
     void Draw(const plat::Rect& clip) override;
-    bool IsPointInGump(int32_t, int32_t) override { return false; }
+    bool IsPointInGump(int32_t px, int32_t py) override { return HitTestNever(px, py); }
     bool IsDisposable() const override { return false; }
 
     int32_t drawAsArt = 0;

@@ -10,6 +10,7 @@
 #include "windows/windows_fighting_gump.h"
 #include "windows/windows_generic_gump.h"
 #include "windows/windows_journal.h"
+#include "windows/windows_journal_gump.h"
 #include "windows/windows_main_menu.h"
 #include "windows/windows_party_list.h"
 #include "windows/windows_radar_gump.h"
@@ -24,26 +25,11 @@ static_assert(kMaxPartyMembers == PartyList::kMaxMembers);
 
 namespace {
 
-// The journal's text font and the indent of its continuation lines.
-constexpr int kJournalFont = 0;
-constexpr int kJournalIndent = 2;
-
-// The height of a journal line wrapped at the text column's width.
-int32_t wrappedHeight(const JournalLine& line, int32_t width) {
-    int w = 0, h = 0, baseline = 0;
-    if (line.unicode) {
-        UnicodeCalcInfoWrap(line.unicodeText.c_str(), width, &w, &h, &baseline);
-    } else {
-        FontManager::CalcInfoWrap(kJournalFont, line.text.c_str(), width, kJournalIndent, &w, &h, &baseline);
-    }
-    return h;
-}
-
 void measureLines(const JournalLine* first, int32_t width, int64_t* above, int64_t* total) {
     bool beforeFirst = true;
     for (const JournalLine* line = TextManager::Oldest(); line != nullptr; line = line->newer) {
         if (line == first) beforeFirst = false;
-        const int32_t h = wrappedHeight(*line, width);
+        const int32_t h = JournalLineHeight(*line, width);
         *total += h;
         if (beforeFirst) *above += h;
     }

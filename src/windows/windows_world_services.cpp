@@ -2,6 +2,7 @@
 
 #include "windows/windows_bark_gump.h"
 #include "windows/windows_journal.h"
+#include "windows/windows_journal_gump.h"
 #include "windows/windows_object_windows.h"
 #include "windows/windows_options_gump.h"
 #include "windows/windows_paperdoll_gump.h"
@@ -85,5 +86,6 @@ void InstallWorldWindowServices() {
     InstallOptionsWindow();
     InstallShopWindows();
     InstallRadarWindow();
+    InstallJournalWindows();
     SetWorldTextServices(&g_WindowsForTexts);
 }

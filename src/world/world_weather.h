@@ -17,7 +17,7 @@ public:
     // Its slot is freed, whoever deletes it.
     ~WeatherParticleGump() override;
 
-    bool IsPointInGump(int32_t, int32_t) override { return false; }
+    bool IsPointInGump(int32_t px, int32_t py) override { return HitTestNever(px, py); }
     bool IsDisposable() const override { return false; }
     bool IsGameAreaRelative() const override { return true; }
 

@@ -22,6 +22,8 @@ constexpr uint32_t kOff = 120, kOn = 121, kOffDisabled = 122, kOnDisabled = 123,
 class Controls : public vhtest::ControlsSandbox {
 protected:
     void SetUp() override {
+        // The journal measures its 8-bit lines in font 9.
+        fontSlots = 10;
         ControlsSandbox::SetUp();
         // The up art has a transparent hole at (0, 0).
         vhtest::Art up = vhtest::solidArt(20, 10, 0x1111);

@@ -210,7 +210,10 @@ TEST_F(GumpLayout, OpeningByTypeRaisesWhatIsOpenAndPlacesWhatIsNew) {
     for (CGump* g = CGumpManager::GetTopGump(); g != nullptr; g = g->next) radars += g->IsRadarGump();
     EXPECT_EQ(radars, 1);
 
-    EXPECT_EQ(CGumpManager::OpenGump(nullptr, 7, nullptr, 0, 0), nullptr) << "no journal window is known yet";
+    CGump* journal = CGumpManager::OpenGump(nullptr, 7, nullptr, 0, 0);
+    ASSERT_NE(journal, nullptr);
+    EXPECT_TRUE(journal->IsTextGump());
+    EXPECT_EQ(CGumpManager::OpenGump(nullptr, 7, nullptr, 0, 0), journal) << "an open journal is raised";
 }
 
 std::vector<std::string> g_Commits;

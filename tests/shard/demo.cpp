@@ -199,7 +199,7 @@ Script DemoScenario() {
     // What the client tells a server that this one has no use for. The update range is not
     // answered: the demo sends its whole world at once and keeps to it.
     // The plain speech is the "=tp" of a shard switch, which the demo does not follow.
-    for (const uint8_t id : {0x01, 0x03, 0xA4, 0xA7, 0xBB, 0xBD, 0xC8}) script.Ignore(id);
+    for (const uint8_t id : {0x01, 0x03, 0xA4, 0xBB, 0xBD, 0xC8}) script.Ignore(id);
     script.On(0x73, [](ClientMessage& m) { return std::vector<Message>{KeepAliveAnswer(m.U8(1))}; });
     auto walker = std::make_shared<DemoWalker>();
     auto greeter = std::make_shared<DemoGreeter>();
@@ -232,6 +232,9 @@ Script DemoScenario() {
         return out;
     });
     script.On(0xB1, [](ClientMessage& m) { return DemoNoticeReply(m); });
+    auto profile = std::make_shared<std::u16string>(kDemoFirstProfile);
+    script.On(0xB8, [profile](ClientMessage& m) { return DemoProfile(*profile, m); });
+    script.On(0xA7, [](ClientMessage& m) { return DemoTip(m); });
     script.On(0xB6, [](ClientMessage& m) { return DemoHelpAnswer(m); });
     script.On(0x7D, [](ClientMessage& m) { return DemoMenuAnswer(m); });
     script.On(0x95, [](ClientMessage& m) { return DemoHueAnswer(m); });

@@ -150,6 +150,12 @@ struct DemoItemMoves {
 constexpr uint8_t kDemoHairLayer = 11, kDemoBackpackLayer = 21;
 // The title under the player's paperdoll.
 constexpr const char* kDemoPaperdollTitle = "Wanderer the Wayfarer";
+// The player's profile: 0xB8 requests for the player are answered with his profile, updates
+// replace it.
+constexpr const char16_t* kDemoFirstProfile = u"Walks the heath road from dawn to dusk.";
+std::vector<Message> DemoProfile(std::u16string& profile, ClientMessage& request);
+// 0xA7: the tip after (flag 1) or before (flag 0) the one named; the first for none (0xFFFF).
+std::vector<Message> DemoTip(ClientMessage& request);
 // 0x06 on the player with bit 31, or on the villager: the paperdoll (0x88); nothing for the rest.
 std::vector<Message> DemoPaperdoll(uint32_t serial);
 // A lift of what the player wears (neither hair nor backpack): it leaves the player.

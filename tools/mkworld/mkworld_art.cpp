@@ -62,6 +62,7 @@ void writeArt(WorldWriter& out, const WorldOptions& options) {
     addSpellbookGumps(gumps, options.seed);
     addBoardGumps(gumps, options.seed);
     addBookGumps(gumps, options.seed);
+    addJournalGumps(gumps, options.seed);
     fixtures::IndexDataDescription gumpArt;
     gumpArt.entryCount = kGumpEntries;
     gumpArt.leadingBytes = kLeadingBytes;

@@ -37,5 +37,7 @@ void addSpellbookGumps(GumpPictures& out, uint32_t seed);
 void addBoardGumps(GumpPictures& out, uint32_t seed);
 // The book window and its page corners.
 void addBookGumps(GumpPictures& out, uint32_t seed);
+// The journal, tips and profile windows' own pieces (their parchment is the chat family's).
+void addJournalGumps(GumpPictures& out, uint32_t seed);
 
 } // namespace mkworld

@@ -87,13 +87,10 @@ void addSkillsGumps(GumpPictures& out, uint32_t seed) {
     out.push_back({8001, sheet(40, seed ^ 8001u, false, false)});
     out.push_back({8002, sheet(40, seed ^ 8002u, false, false)});
     out.push_back({8003, sheet(60, seed ^ 8003u, false, true)});
-    out.push_back({2084, triangle(12, 'u', kBronzeDark)});
-    out.push_back({2085, triangle(12, 'd', kBronzeDark)});
     out.push_back({2086, triangle(10, 'd', kBronzeDark)});
     out.push_back({2087, triangle(10, 'r', kBronzeDark)});
-    out.push_back({2091, line(240, kBronzeDark)});
+    // The scroll arrows 2084/2085, the rule 2091 and the minimise bar 2093 are the scroll windows'.
     out.push_back({2092, padlock()});
-    out.push_back({2093, plaque(24, 14, "-", 0)});
     out.push_back({2100, titled(108, 16, "SKILLS", seed ^ 2100u)});
     out.push_back({2101, line(4, kBronzeLight)});
     out.push_back({2102, titled(48, 14, "TOTAL", seed ^ 2102u)});

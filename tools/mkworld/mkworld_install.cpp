@@ -9,10 +9,12 @@ namespace mkworld {
 void writeConfiguration(WorldWriter& out, const WorldOptions& options) {
     // The intro only on a first launch asked for, all data from the install folder, no version patches; the
     // account and the character are the demo shard's; popup help stays on in English, as the shard answers
-    // help requests.
+    // help requests; the tip of the day only on a first launch asked for, so that the end-to-end
+    // tests' worlds open without it.
     out.write("vh.cfg", vhtest::configText({
                             options.firstLaunch ? "ClientFirstLaunch=yes" : "ClientFirstLaunch=no",
                             "ShowIntroAnim=off",
+                            options.firstLaunch ? "ShowTips=yes" : "ShowTips=no",
                             "HdUsage=max",
                             "UseVerData=off",
                             "AcctID=demo",
