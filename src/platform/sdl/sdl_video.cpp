@@ -20,6 +20,9 @@ struct Native {
     // What the texture holds, so that a frame sends only the rows that changed.
     std::vector<uint16_t> uploaded;
     bool textureFresh = false;
+    // The window shows the last frame presented until the desktop exposes, resizes or restores it:
+    // until then an unchanged frame is not presented again.
+    bool presentDue = true;
     SDL_Texture* fsTexture = nullptr; // the full-screen surface
     // The window size and frame size the windowed scaling was set for (0: not set).
     int32_t scaledForW = 0, scaledForH = 0, scaledFrameW = 0, scaledFrameH = 0;
@@ -86,8 +89,9 @@ template <bool Widen> bool takeRow(uint16_t* kept, const uint16_t* row, int32_t 
     return diff != 0;
 }
 
-// The band of rows between the first and the last that changed goes to the texture.
-bool uploadChangedRows(Native& n, const Surface16& frame) {
+// The band of rows between the first and the last that changed goes to the texture; changed tells
+// whether there was one.
+bool uploadChangedRows(Native& n, const Surface16& frame, bool* changed) {
     const auto width = static_cast<size_t>(frame.w);
     const bool widen = frame.format == PixelFormat::Rgb555;
     int32_t first = n.textureFresh ? 0 : frame.h, last = n.textureFresh ? frame.h - 1 : -1;
@@ -99,6 +103,7 @@ bool uploadChangedRows(Native& n, const Surface16& frame) {
             last = y;
         }
     }
+    *changed = last >= first;
     if (last < first) return true;
     const SDL_Rect band{0, first, frame.w, last - first + 1};
     if (SDL_UpdateTexture(n.texture, &band, n.uploaded.data() + static_cast<size_t>(first) * width,
@@ -288,6 +293,8 @@ public:
             case SDL_WINDOWEVENT:
                 ev.hwnd = windowFor(e.window.windowID);
                 if (!ev.hwnd) continue;
+                // Whatever the desktop did to the window, the next frame is shown again.
+                if (Native* n = native(*ev.hwnd)) n->presentDue = true;
                 if (!windowEvent(e.window, ev)) continue;
                 if (ev.type == InputEvent::Type::Close) windowClosed = true;
                 break;
@@ -313,7 +320,11 @@ public:
         }
         if (!n->texture) return false;
         fitWindow(*n, frame.w, frame.h);
-        return uploadChangedRows(*n, frame) && presentTexture(*n, n->texture);
+        bool changed = false;
+        if (!uploadChangedRows(*n, frame, &changed)) return false;
+        if (!changed && !n->presentDue) return true;
+        n->presentDue = false;
+        return presentTexture(*n, n->texture);
     }
 
     DesktopInfo desktop() override {
@@ -409,6 +420,7 @@ private:
         n.scaledForH = wh;
         n.scaledFrameW = frameW;
         n.scaledFrameH = frameH;
+        n.presentDue = true;
         const bool fits = ww >= frameW && wh >= frameH;
         SDL_RenderSetIntegerScale(n.renderer, fits ? SDL_TRUE : SDL_FALSE);
         SDL_RenderSetLogicalSize(n.renderer, frameW, frameH);
