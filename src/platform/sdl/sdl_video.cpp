@@ -23,6 +23,9 @@ struct Native {
     // The window shows the last frame presented until the desktop exposes, resizes or restores it:
     // until then an unchanged frame is not presented again.
     bool presentDue = true;
+    // SDL's software renderer draws into the window's own surface, which keeps what it was given
+    // between presents; other renderers leave the back buffer undefined after one.
+    bool keepsPicture = false;
     SDL_Texture* fsTexture = nullptr; // the full-screen surface
     // The window size and frame size the windowed scaling was set for (0: not set).
     int32_t scaledForW = 0, scaledForH = 0, scaledFrameW = 0, scaledFrameH = 0;
@@ -89,9 +92,9 @@ template <bool Widen> bool takeRow(uint16_t* kept, const uint16_t* row, int32_t 
     return diff != 0;
 }
 
-// The band of rows between the first and the last that changed goes to the texture; changed tells
-// whether there was one.
-bool uploadChangedRows(Native& n, const Surface16& frame, bool* changed) {
+// The band of rows between the first and the last that changed goes to the texture; changed is
+// that band (no rows when none changed).
+bool uploadChangedRows(Native& n, const Surface16& frame, SDL_Rect* changed) {
     const auto width = static_cast<size_t>(frame.w);
     const bool widen = frame.format == PixelFormat::Rgb555;
     int32_t first = n.textureFresh ? 0 : frame.h, last = n.textureFresh ? frame.h - 1 : -1;
@@ -103,9 +106,9 @@ bool uploadChangedRows(Native& n, const Surface16& frame, bool* changed) {
             last = y;
         }
     }
-    *changed = last >= first;
+    *changed = {0, first, frame.w, std::max(0, last - first + 1)};
     if (last < first) return true;
-    const SDL_Rect band{0, first, frame.w, last - first + 1};
+    const SDL_Rect band = *changed;
     if (SDL_UpdateTexture(n.texture, &band, n.uploaded.data() + static_cast<size_t>(first) * width,
                           frame.w * 2) != 0) {
         // The rows taken above did not arrive: the next frame sends them all.
@@ -126,12 +129,15 @@ bool textureCoversOutput(SDL_Renderer* renderer) {
     return logicalW == 0 || (logicalW == outW && logicalH == outH);
 }
 
-bool presentTexture(Native& n, SDL_Texture* texture) {
-    if (!textureCoversOutput(n.renderer)) {
+// The whole texture, or only the band when the renderer still shows the rest of the last frame.
+bool presentTexture(Native& n, SDL_Texture* texture, const SDL_Rect* band = nullptr) {
+    const bool covers = textureCoversOutput(n.renderer);
+    if (!covers) {
         SDL_SetRenderDrawColor(n.renderer, 0, 0, 0, 255);
         SDL_RenderClear(n.renderer);
     }
-    if (SDL_RenderCopy(n.renderer, texture, nullptr, nullptr) != 0) return false;
+    const SDL_Rect* part = covers && n.keepsPicture ? band : nullptr;
+    if (SDL_RenderCopy(n.renderer, texture, part, part) != 0) return false;
     SDL_RenderPresent(n.renderer);
     return true;
 }
@@ -173,6 +179,8 @@ public:
         auto* n = new Native;
         n->window = win;
         n->renderer = ren;
+        SDL_RendererInfo info{};
+        n->keepsPicture = SDL_GetRendererInfo(ren, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
         w.native = n;
         return true;
     }
@@ -320,11 +328,12 @@ public:
         }
         if (!n->texture) return false;
         fitWindow(*n, frame.w, frame.h);
-        bool changed = false;
+        SDL_Rect changed{};
         if (!uploadChangedRows(*n, frame, &changed)) return false;
-        if (!changed && !n->presentDue) return true;
+        if (changed.h == 0 && !n->presentDue) return true;
+        const bool whole = n->presentDue;
         n->presentDue = false;
-        return presentTexture(*n, n->texture);
+        return presentTexture(*n, n->texture, whole ? nullptr : &changed);
     }
 
     DesktopInfo desktop() override {
