@@ -100,7 +100,8 @@ const SpriteCase& spriteCase(int which) {
 
 // range(0): 0 tile, 1 figure; range(1): 0 unclipped, 1 clipped (a clip that cuts a quarter off the
 // left and the top); range(2): the span: 0 SpanCopyTrans, 1 the keyed-copy functor inlined into the
-// run loop, 2 SpanHue, 3 SpanHueTrans.
+// run loop, 2 SpanHue, 3 SpanHueTrans (both drawn from the hue cache after the first draw), 4 the
+// keyed hue functor inlined, hueing every pixel on every draw.
 void BM_DrawRleSprite(benchmark::State& state) {
     fillHues();
     const SpriteCase& c = spriteCase(static_cast<int>(state.range(0)));
@@ -118,6 +119,12 @@ void BM_DrawRleSprite(benchmark::State& state) {
                 drawRleSprite(spans::copyTrans(), decoded, clip, 100, 100);
             else
                 drawRleSpriteNoClip(spans::copyTrans(), decoded, 100, 100);
+        } else if (span == 4) {
+            const StaticArtImage decoded = DecodeStaticArt(c.record);
+            if (clipped)
+                drawRleSprite(spans::hueTrans(), decoded, clip, 100, 100);
+            else
+                drawRleSpriteNoClip(spans::hueTrans(), decoded, 100, 100);
         } else if (clipped) {
             DrawRleSprite(function, c.record, clip, 100, 100);
         } else {
@@ -133,6 +140,6 @@ void BM_DrawRleSprite(benchmark::State& state) {
                            benchmark::Counter::kIsRate);
     SetDrawTarget(nullptr, 0);
 }
-BENCHMARK(BM_DrawRleSprite)->ArgsProduct({{0, 1}, {0, 1}, {0, 1, 2, 3}});
+BENCHMARK(BM_DrawRleSprite)->ArgsProduct({{0, 1}, {0, 1}, {0, 1, 2, 3, 4}});
 
 } // namespace

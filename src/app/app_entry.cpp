@@ -404,7 +404,10 @@ void runExitPath() {
 }
 
 // VH_EXIT_AFTER_FRAMES=n, for tests of the binary: the window is closed once n frames are drawn.
-void closeAfterFrames(uint64_t) {
+// A hook the program installed before (the log-in stand-in of demologin) still runs.
+MainLoopHook g_HookBeforeExitCount = nullptr;
+void closeAfterFrames(uint64_t pass) {
+    if (g_HookBeforeExitCount != nullptr) g_HookBeforeExitCount(pass);
     static bool posted = false;
     if (posted || FramesRendered() < g_ExitAfterFrames || g_hMainWnd == nullptr) return;
     plat::post(g_hMainWnd, plat::WM_CLOSE, 0, 0);
@@ -459,6 +462,7 @@ int WinMain(void* hInstance, void*, const char* cmdLine, int showCmd) {
     VHReport::print("WinMain: just before main program loop.\n");
     if (const std::string frames = plat::envOr("VH_EXIT_AFTER_FRAMES", ""); !frames.empty()) {
         g_ExitAfterFrames = static_cast<uint32_t>(std::strtoul(frames.c_str(), nullptr, 10));
+        g_HookBeforeExitCount = InstalledMainLoopHook();
         SetMainLoopHook(closeAfterFrames);
     }
     const int exitCode = RunMainLoop(g_hMainWnd, g_Accelerators);

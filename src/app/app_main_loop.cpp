@@ -230,6 +230,10 @@ void SetMainLoopHook(MainLoopHook hook) {
     g_MainLoopHook = hook;
 }
 
+MainLoopHook InstalledMainLoopHook() {
+    return g_MainLoopHook;
+}
+
 bool PumpMessages(plat::HWND mainWindow, std::span<const plat::Accelerator> accelerators, int* exitCode,
                   bool* pumped) {
     plat::Msg msg;
@@ -249,6 +253,22 @@ bool PumpMessages(plat::HWND mainWindow, std::span<const plat::Accelerator> acce
     return true;
 }
 
+namespace {
+
+// The longest an idle pass waits: connections are polled and sounds fed at least this often.
+constexpr uint32_t kLongestIdleWaitMs = 8;
+
+// An idle pass gives the processor back until an event, the next frame's time or the bound above,
+// instead of waking every millisecond. Under a time source of a test's own, a millisecond as before.
+void waitIdle() {
+    if (g_TimeSource != SystemTickCount && g_TimeSource != ClockTime) return plat::sleepMs(1);
+    const uint32_t elapsed = g_TimeSource() - g_LastFrameTime;
+    const uint32_t due = elapsed < g_FrameInterval ? g_FrameInterval - elapsed : 0;
+    plat::waitForMessage(static_cast<int>(std::clamp<uint32_t>(due, 1, kLongestIdleWaitMs)));
+}
+
+} // namespace
+
 int RunMainLoop(plat::HWND mainWindow, std::span<const plat::Accelerator> accelerators) {
     InitTimeSourceCheck();
     for (uint64_t pass = 0;; ++pass) {
@@ -265,7 +285,6 @@ int RunMainLoop(plat::HWND mainWindow, std::span<const plat::Accelerator> accele
                                        g_ConfigOptions.frameSkipping, CApp::UpdateFrame);
         // The pointer moved between frames: the same frame again with the cursor where it is now.
         PresentCursorRefresh();
-        // An idle pass gives the processor back; the gate still runs within a millisecond of its time.
-        if (!pumped && g_LastFrameTime == before) plat::sleepMs(1);
+        if (!pumped && g_LastFrameTime == before) waitIdle();
     }
 }

@@ -63,6 +63,7 @@ void UnlockCursorTimer();
 // Called at the start of every pass with the pass number; tests use it to move time and inject input.
 using MainLoopHook = void (*)(uint64_t pass);
 void SetMainLoopHook(MainLoopHook hook);
+MainLoopHook InstalledMainLoopHook();
 
 // Retrieves and dispatches every queued message, each through the accelerators; false once WM_QUIT
 // is retrieved, with its wParam in exitCode.

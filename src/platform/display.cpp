@@ -55,10 +55,15 @@ void blit(const Surface16& dst, int32_t dx, int32_t dy, const Surface16& src, co
     for (int32_t y = 0; y < h; ++y) {
         uint16_t* d = dst.pixels + static_cast<size_t>(dy + y) * static_cast<size_t>(dst.pitchPx) + dx;
         const uint16_t* s = src.pixels + static_cast<size_t>(sy + y) * static_cast<size_t>(src.pitchPx) + sx;
+        // The format is tested once per row, so that each loop is a straight one the compiler vectorises.
         if (src.format == dst.format) {
             std::memmove(d, s, static_cast<size_t>(w) * sizeof(uint16_t));
+        } else if (src.format == PixelFormat::Rgb555) {
+            for (int32_t x = 0; x < w; ++x)
+                d[x] = convertPixel(s[x], PixelFormat::Rgb555, PixelFormat::Rgb565);
         } else {
-            for (int32_t x = 0; x < w; ++x) d[x] = convertPixel(s[x], src.format, dst.format);
+            for (int32_t x = 0; x < w; ++x)
+                d[x] = convertPixel(s[x], PixelFormat::Rgb565, PixelFormat::Rgb555);
         }
     }
 }

@@ -372,14 +372,18 @@ bool peek(Msg& out, bool remove) {
     return false;
 }
 
+void waitForMessage(int ms) {
+    if (auto* v = detail::video()) {
+        v->wait(ms);
+    } else {
+        detail::waitForPost(ms);
+    }
+}
+
 bool get(Msg& out) {
     for (;;) {
         if (peek(out, true)) return out.message != WM_QUIT;
-        if (auto* v = detail::video()) {
-            v->wait(10);
-        } else {
-            detail::waitForPost(10);
-        }
+        waitForMessage(10);
     }
 }
 

@@ -200,6 +200,8 @@ HWND capture();
 bool peek(Msg& out, bool remove);
 // Waits for a message; false when it is WM_QUIT.
 bool get(Msg& out);
+// Returns when a message or an input event arrives, or after ms milliseconds at the latest.
+void waitForMessage(int ms);
 bool post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT send(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // For a key message just retrieved, queues its character message (WM_CHAR or WM_SYSCHAR) so that

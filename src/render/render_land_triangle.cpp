@@ -1,5 +1,6 @@
 // The textured, shaded triangle of stretched land. Edges step x, u, v and the shade in 12-bit fixed
-// point; each row divides once for its per-pixel steps.
+// point; each row divides once for its per-pixel steps, and clamps per pixel only where its ends
+// reach outside the texture or the shade levels.
 #include "render/render_graphic_manager.h"
 #include "render/render_land.h"
 #include "render/render_lighting.h"
@@ -62,9 +63,24 @@ struct Texels {
     }
 };
 
+// ShadeTable's c * (32 - level) / 32 for the three channels with one multiplication: red and blue
+// spread ten bits apart and green above them, so no product reaches the next field.
+uint16_t shadedBy(uint16_t texel, uint32_t multiplier) {
+    const uint32_t spread = (texel & 0x7C1Fu) | (uint32_t{texel & 0x03E0u} << 16);
+    const uint32_t product = spread * multiplier;
+    return static_cast<uint16_t>(((product >> 5) & 0x7C1Fu) | ((product >> 21) & 0x03E0u));
+}
+
 uint16_t shaded(uint16_t texel, int32_t s) {
-    const auto& row = ShadeTable[static_cast<size_t>(std::clamp(s >> kFraction, 0, kLastShadeLevel))];
-    return pixel::rgb(row[pixel::red(texel)], row[pixel::green(texel)], row[pixel::blue(texel)]);
+    const int32_t level = std::clamp(s >> kFraction, 0, kLastShadeLevel);
+    return shadedBy(texel, static_cast<uint32_t>(kLastShadeLevel + 1 - level));
+}
+
+// Whether a value stepped count - 1 times stays inside [0, limit] at both ends, so that every value
+// between does.
+bool staysInside(int64_t start, int64_t step, int32_t count, int64_t limit) {
+    const int64_t end = start + step * (count - 1);
+    return start >= 0 && start <= limit && end >= 0 && end <= limit;
 }
 
 template <bool kGrey>
@@ -94,6 +110,24 @@ void drawRow(const DrawTarget& target, const Texels& tex, const Edge& l, const E
     const uint16_t* grey = GraphicManager::GreyTable().data();
     // Skipped to the clip, the values lie between the row's ends again: 32 bits hold them.
     int32_t pu = static_cast<int32_t>(u), pv = static_cast<int32_t>(v), ps = static_cast<int32_t>(s);
+    const int32_t count = end - xl;
+    const int64_t texelLimit = (int64_t{tex.last} << kFraction) | (kOne - 1);
+    const int64_t shadeLimit = (int64_t{kLastShadeLevel} << kFraction) | (kOne - 1);
+    if (staysInside(pu, du, count, texelLimit) && staysInside(pv, dv, count, texelLimit) &&
+        staysInside(ps, ds, count, shadeLimit)) {
+        // Most rows: no coordinate leaves the texture and no level the table, so nothing is clamped.
+        const uint16_t* texels = tex.texels;
+        const int32_t size = tex.size;
+        for (int32_t i = 0; i < count; ++i) {
+            uint16_t texel = texels[(pv >> kFraction) * size + (pu >> kFraction)];
+            if constexpr (kGrey) texel = grey[texel & 0x7FFF];
+            p[i] = shadedBy(texel, static_cast<uint32_t>(kLastShadeLevel + 1 - (ps >> kFraction)));
+            pu += du;
+            pv += dv;
+            ps += ds;
+        }
+        return;
+    }
     for (int32_t x = xl; x < end; ++x) {
         uint16_t texel = tex.at(pu, pv);
         if constexpr (kGrey) texel = grey[texel & 0x7FFF];

@@ -1,6 +1,7 @@
 #include "render/render_sprites.h"
 
 #include "core/report_log.h"
+#include "render/render_hue_cache.h"
 
 DrawTarget g_DrawTarget;
 
@@ -16,11 +17,19 @@ void ResetSpanState() {
 
 void DrawRleSprite(SpanFunction span, ArtRecord record, const plat::Rect& clip, int32_t x, int32_t y) {
     if (span == nullptr) return;
+    if (const HueCache::Hued hued = HueCache::Find(span, record)) {
+        if (hued.keyed) return drawRleSprite(spans::copyTrans(), hued.image, clip, x, y);
+        return drawRleSprite(spans::copy(), hued.image, clip, x, y);
+    }
     drawRleSprite(spans::ByFunction{span}, DecodeStaticArt(record), clip, x, y);
 }
 
 void DrawRleSpriteNoClip(SpanFunction span, ArtRecord record, int32_t x, int32_t y) {
     if (span == nullptr) return;
+    if (const HueCache::Hued hued = HueCache::Find(span, record)) {
+        if (hued.keyed) return drawRleSpriteNoClip(spans::copyTrans(), hued.image, x, y);
+        return drawRleSpriteNoClip(spans::copy(), hued.image, x, y);
+    }
     drawRleSpriteNoClip(spans::ByFunction{span}, DecodeStaticArt(record), x, y);
 }
 

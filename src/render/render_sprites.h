@@ -32,7 +32,8 @@ void SetDrawTarget(uint16_t* pixels, int32_t pitch, ptrdiff_t offset = 0);
 void ResetSpanState();
 
 // Draws the image with its top-left corner at (x, y) of the draw target, inside the clip
-// rectangle (right and bottom exclusive). Nothing for a missing or damaged record.
+// rectangle (right and bottom exclusive). Nothing for a missing or damaged record. The plain hue
+// spans draw the record's hued image from the hue cache (render_hue_cache.h).
 void DrawRleSprite(SpanFunction span, ArtRecord record, const plat::Rect& clip, int32_t x, int32_t y);
 // The same without clipping; the caller keeps the image inside the target.
 void DrawRleSpriteNoClip(SpanFunction span, ArtRecord record, int32_t x, int32_t y);

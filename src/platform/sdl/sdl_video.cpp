@@ -20,6 +20,12 @@ struct Native {
     // What the texture holds, so that a frame sends only the rows that changed.
     std::vector<uint16_t> uploaded;
     bool textureFresh = false;
+    // The window shows the last frame presented until the desktop exposes, resizes or restores it:
+    // until then an unchanged frame is not presented again.
+    bool presentDue = true;
+    // SDL's software renderer draws into the window's own surface, which keeps what it was given
+    // between presents; other renderers leave the back buffer undefined after one.
+    bool keepsPicture = false;
     SDL_Texture* fsTexture = nullptr; // the full-screen surface
     // The window size and frame size the windowed scaling was set for (0: not set).
     int32_t scaledForW = 0, scaledForH = 0, scaledFrameW = 0, scaledFrameH = 0;
@@ -86,8 +92,9 @@ template <bool Widen> bool takeRow(uint16_t* kept, const uint16_t* row, int32_t 
     return diff != 0;
 }
 
-// The band of rows between the first and the last that changed goes to the texture.
-bool uploadChangedRows(Native& n, const Surface16& frame) {
+// The band of rows between the first and the last that changed goes to the texture; changed is
+// that band (no rows when none changed).
+bool uploadChangedRows(Native& n, const Surface16& frame, SDL_Rect* changed) {
     const auto width = static_cast<size_t>(frame.w);
     const bool widen = frame.format == PixelFormat::Rgb555;
     int32_t first = n.textureFresh ? 0 : frame.h, last = n.textureFresh ? frame.h - 1 : -1;
@@ -99,8 +106,9 @@ bool uploadChangedRows(Native& n, const Surface16& frame) {
             last = y;
         }
     }
+    *changed = {0, first, frame.w, std::max(0, last - first + 1)};
     if (last < first) return true;
-    const SDL_Rect band{0, first, frame.w, last - first + 1};
+    const SDL_Rect band = *changed;
     if (SDL_UpdateTexture(n.texture, &band, n.uploaded.data() + static_cast<size_t>(first) * width,
                           frame.w * 2) != 0) {
         // The rows taken above did not arrive: the next frame sends them all.
@@ -121,12 +129,15 @@ bool textureCoversOutput(SDL_Renderer* renderer) {
     return logicalW == 0 || (logicalW == outW && logicalH == outH);
 }
 
-bool presentTexture(Native& n, SDL_Texture* texture) {
-    if (!textureCoversOutput(n.renderer)) {
+// The whole texture, or only the band when the renderer still shows the rest of the last frame.
+bool presentTexture(Native& n, SDL_Texture* texture, const SDL_Rect* band = nullptr) {
+    const bool covers = textureCoversOutput(n.renderer);
+    if (!covers) {
         SDL_SetRenderDrawColor(n.renderer, 0, 0, 0, 255);
         SDL_RenderClear(n.renderer);
     }
-    if (SDL_RenderCopy(n.renderer, texture, nullptr, nullptr) != 0) return false;
+    const SDL_Rect* part = covers && n.keepsPicture ? band : nullptr;
+    if (SDL_RenderCopy(n.renderer, texture, part, part) != 0) return false;
     SDL_RenderPresent(n.renderer);
     return true;
 }
@@ -168,6 +179,8 @@ public:
         auto* n = new Native;
         n->window = win;
         n->renderer = ren;
+        SDL_RendererInfo info{};
+        n->keepsPicture = SDL_GetRendererInfo(ren, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
         w.native = n;
         return true;
     }
@@ -288,6 +301,8 @@ public:
             case SDL_WINDOWEVENT:
                 ev.hwnd = windowFor(e.window.windowID);
                 if (!ev.hwnd) continue;
+                // Whatever the desktop did to the window, the next frame is shown again.
+                if (Native* n = native(*ev.hwnd)) n->presentDue = true;
                 if (!windowEvent(e.window, ev)) continue;
                 if (ev.type == InputEvent::Type::Close) windowClosed = true;
                 break;
@@ -313,7 +328,12 @@ public:
         }
         if (!n->texture) return false;
         fitWindow(*n, frame.w, frame.h);
-        return uploadChangedRows(*n, frame) && presentTexture(*n, n->texture);
+        SDL_Rect changed{};
+        if (!uploadChangedRows(*n, frame, &changed)) return false;
+        if (changed.h == 0 && !n->presentDue) return true;
+        const bool whole = n->presentDue;
+        n->presentDue = false;
+        return presentTexture(*n, n->texture, whole ? nullptr : &changed);
     }
 
     DesktopInfo desktop() override {
@@ -409,6 +429,7 @@ private:
         n.scaledForH = wh;
         n.scaledFrameW = frameW;
         n.scaledFrameH = frameH;
+        n.presentDue = true;
         const bool fits = ww >= frameW && wh >= frameH;
         SDL_RenderSetIntegerScale(n.renderer, fits ? SDL_TRUE : SDL_FALSE);
         SDL_RenderSetLogicalSize(n.renderer, frameW, frameH);
