@@ -3,6 +3,7 @@
 #include "app/app_gump_services.h"
 #include "app/app_option_tables.h"
 #include "app/app_speech_filter.h"
+#include "core/config_file.h"
 #include "windows/windows_option_items.h"
 
 #include <algorithm>
@@ -66,6 +67,10 @@ void InstallOptionsWindowServices() {
     s.setRadio = SetSavedRadioConfigOption;
     s.clearRestartNeeded = [] { g_RestartNeeded = false; };
     s.restartNeeded = [] { return g_RestartNeeded; };
+    s.setTranslationFlags = [](bool manual, bool automatic) {
+        g_ConfigOptions.translationManual = manual;
+        g_ConfigOptions.translationAutomatic = automatic;
+    };
     s.saveConfig = SaveConfigOptions;
     s.readFilterLists = readFilterLists;
     s.saveFilterLists = saveFilterLists;

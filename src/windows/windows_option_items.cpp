@@ -126,10 +126,9 @@ void CheckboxOptionItem::Apply() {
     g_Services.setCheckbox(key.c_str(), value);
     std::u16string lower;
     for (char16_t c : key) lower.push_back(c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c);
-    if (lower == u"translationserverautomatic") {
-        const bool changed = value != g_Services.getCheckboxDefault(key.c_str());
-        g_Services.setTranslationFlags(changed, !changed);
-    }
+    // Ticked translates automatically, clear asks by click: from the value itself, so that a key
+    // spelled in another case, whose default the tables do not find, cannot turn the flags round.
+    if (lower == u"translationserverautomatic") g_Services.setTranslationFlags(value == 0, value != 0);
 }
 bool CheckboxOptionItem::OnClick(int32_t x, int32_t y, int32_t itemY) {
     if (insideArt(kArtCheckOff, x, y, kItemX, itemY)) value = value != 0 ? 0 : 1;

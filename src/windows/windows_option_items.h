@@ -35,8 +35,9 @@ struct OptionServices {
     // The flag a restart option's change sets.
     void (*clearRestartNeeded)() = [] {};
     bool (*restartNeeded)() = [] { return false; };
-    // The automatic-translation check box's two application flags.
-    void (*setTranslationFlags)(bool first, bool second) = [](bool, bool) {};
+    // The automatic-translation check box's two application flags: a box left at its default (on)
+    // translates automatically, one changed from it asks by click.
+    void (*setTranslationFlags)(bool manual, bool automatic) = [](bool, bool) {};
     // Rewrites the configuration files.
     void (*saveConfig)() = [] {};
     // The speech filter lists: read for the filter page, replaced and saved by Apply.

@@ -1,5 +1,8 @@
 #include "app/app_option_tables.h"
 
+#include "app/app_gump_services.h"
+#include "windows/windows_option_items.h"
+
 #include "support/app_sandbox.h"
 
 #include <gtest/gtest.h>
@@ -156,6 +159,36 @@ TEST_F(OptionTables, ChoicesAndTheWindowSizeRule) {
     EXPECT_STREQ(GetSavedRadioConfigOption(u"Nothing"), "");
     SetSavedRadioConfigOption(u"Nothing", u"x");
     EXPECT_FALSE(g_RestartNeeded);
+}
+
+// The options window's automatic-translation box sets the two flags speech and chat read, as the
+// configuration key does; the key is matched without case.
+TEST_F(OptionTables, TheTranslationBoxSetsBothTranslationFlags) {
+    CApp::InstallOptionsWindowServices();
+    ConfigOptions& o = g_ConfigOptions;
+    struct Case {
+        const char16_t* key;
+        uint8_t value;
+        bool automatic;
+    };
+    for (const Case& c :
+         {Case{u"TranslationServerAutomatic", 0, false}, Case{u"translationserverautomatic", 1, true},
+          Case{u"TRANSLATIONSERVERAUTOMATIC", 0, false}}) {
+        o.translationAutomatic = !c.automatic;
+        o.translationManual = c.automatic;
+        CheckboxOptionItem box(0, u"Translate", c.key);
+        box.value = c.value;
+        box.Apply();
+        EXPECT_EQ(o.translationAutomatic, c.automatic) << c.value;
+        EXPECT_EQ(o.translationManual, !c.automatic) << c.value;
+    }
+    EXPECT_FALSE(o.translationServerAutomatic) << "the setting itself, under its own name";
+    // Another box leaves them alone.
+    CheckboxOptionItem other(0, u"Run", u"AlwaysRun");
+    other.value = 1;
+    other.Apply();
+    EXPECT_FALSE(o.translationAutomatic);
+    SetOptionServices({});
 }
 
 } // namespace

@@ -116,13 +116,12 @@ protected:
     // ns keeps the client's shared names apart from those of other tests running at the same time.
     void startClient(const std::string& ns) {
         RunOptions run;
-        run.env = {"VH_PLATFORM=headless",
-                   "VH_NS=" + ns,
-                   "VH_SECRET_STORE=memory",
+        run.env = {"VH_PLATFORM=headless", "VH_NS=" + ns, "VH_SECRET_STORE=memory",
                    "VH_REGISTRY=" + mkworld::settingsFileFor(dir_ / "world").string(),
                    "XDG_STATE_HOME=" + (dir_ / "state").string(),
                    "XDG_CONFIG_HOME=" + (dir_ / "config").string(),
-                   "VH_INPUT_SCRIPT=" + script().string()};
+                   // The user folder the client writes its settings and macros into.
+                   "XDG_DATA_HOME=" + (dir_ / "data").string(), "VH_INPUT_SCRIPT=" + script().string()};
         run.folder = dir_ / "world";
         run.stdoutFile = dir_ / "client.out";
         run.stderrFile = dir_ / "client.err";

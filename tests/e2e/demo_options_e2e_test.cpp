@@ -1,5 +1,6 @@
 // The options window end to end: the real client on the demo world opens it by its macro key (F4),
-// a press ticks "Always run", Apply saves it; a second run of the client shows it still ticked.
+// a press ticks "Always run", Apply saves it; a second run of the client shows it still ticked. On
+// the macro page an edited text is saved into the character's macro file, and the next run plays it.
 #include "client_process_sandbox.h"
 #include "screen_golden.h"
 #include "shard/demo.h"
@@ -9,8 +10,13 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -20,6 +26,36 @@ constexpr int kWindowY = 0;
 // The first item of tab 0 ("Always run"): its check box at (70, 104) in the window.
 constexpr int kBoxX = kWindowX + 70, kBoxY = kWindowY + 104;
 constexpr int kApplyX = kWindowX + 258 + 20, kApplyY = kWindowY + 405 + 10;
+constexpr int kMacroTabX = kWindowX + 30, kMacroTabY = kWindowY + 45 + 66 * 4 + 30;
+// The first action row's text field on the macro page.
+constexpr int kMacroTextX = kWindowX + 130 + 10 + 4 + 120 + 4 + 30, kMacroTextY = kWindowY + 220 + 14 + 12;
+
+struct Heard {
+    std::mutex mutex;
+    std::vector<std::string> texts;
+};
+
+// The plain text of a unicode speech request: UTF-16 big-endian from byte 12 on.
+std::string speechText(shard::ClientMessage& m) {
+    const std::span<const uint8_t> bytes = m.Bytes();
+    std::string text;
+    for (size_t i = 12; i + 1 < bytes.size(); i += 2) {
+        const uint16_t unit = static_cast<uint16_t>(bytes[i] << 8 | bytes[i + 1]);
+        if (unit == 0) break;
+        text += unit < 0x80 ? static_cast<char>(unit) : '?';
+    }
+    return text;
+}
+
+// Little-endian UTF-16 units of an ASCII text, as the macro file stores a macro's text.
+std::string unitsOf(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        out += c;
+        out += '\0';
+    }
+    return out;
+}
 
 class DemoOptionsE2E : public vhtest::ClientProcessSandbox<> {
 protected:
@@ -99,6 +135,70 @@ TEST_F(DemoOptionsE2E, AnAppliedOptionHoldsOverARestart) {
     run("second");
     const vhtest::ScreenFrame again = frame("again");
     EXPECT_EQ(box(again), box(ticked)) << "the applied option holds: " << clientSaid();
+    finish();
+}
+
+// Every "macros.txt" the client wrote into the test's folders, with its bytes.
+std::vector<std::pair<std::filesystem::path, std::string>> macroFiles(const std::filesystem::path& root) {
+    std::vector<std::pair<std::filesystem::path, std::string>> out;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
+        if (entry.is_regular_file() && entry.path().filename() == "macros.txt") {
+            std::ifstream in(entry.path(), std::ios::binary);
+            out.emplace_back(entry.path(), std::string(std::istreambuf_iterator<char>(in), {}));
+        }
+    return out;
+}
+
+TEST_F(DemoOptionsE2E, AnEditedMacroIsSavedAndPlayedAfterARestart) {
+    run("macroedit");
+    click(kMacroTabX, kMacroTabY);
+    static_cast<void>(frame("macro-page"));
+    click(kMacroTextX, kMacroTextY);
+    input("key end\ntext  there\nframes 6\n");
+    static_cast<void>(frame("macro-edited"));
+    click(kApplyX, kApplyY);
+    finish();
+
+    // The character's own copy holds the new text; the install's copy is left as shipped.
+    bool saved = false;
+    for (const auto& [path, bytes] : macroFiles(dir_.path())) {
+        const bool own = path.string().find("Wanderer") != std::string::npos;
+        const bool edited = bytes.find(unitsOf("Say Hello there")) != std::string::npos;
+        EXPECT_EQ(edited, own) << path;
+        saved = saved || (own && edited);
+    }
+    EXPECT_TRUE(saved) << clientSaid();
+
+    auto heard = std::make_shared<Heard>();
+    shard::Script script;
+    vhtest::DemoQuietAnswers(script);
+    script.On(0xAD, [heard](shard::ClientMessage& m) {
+        std::lock_guard<std::mutex> lock(heard->mutex);
+        heard->texts.push_back(speechText(m));
+        return std::vector<shard::Message>{};
+    });
+    vhtest::DemoLogIn(script);
+    script.ServeUntilClosed();
+    openShard();
+    // openShard rewrote the world; the user folder with the saved macros stays.
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        shardLog_.clear();
+    }
+    shard_->Start(std::move(script));
+    startClient("e2e.options.macroplay." + std::to_string(getpid()));
+    ASSERT_GT(client_, 0);
+    logInByKeys();
+    input("frames 20\nkey 58\nframes 20\n");
+    bool said = false;
+    for (int i = 0; i < 2000 && !said; ++i) {
+        {
+            std::lock_guard<std::mutex> lock(heard->mutex);
+            said = std::find(heard->texts.begin(), heard->texts.end(), "Hello there") != heard->texts.end();
+        }
+        if (!said) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(said) << clientSaid();
     finish();
 }
 
