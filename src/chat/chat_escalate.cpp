@@ -16,6 +16,7 @@
 #include "platform/input.h"
 #include "render/render_gump_art.h"
 #include "render/render_text.h"
+#include "windows/windows_journal_frame.h"
 
 #include <algorithm>
 
@@ -69,7 +70,7 @@ int32_t wrappedHeight(const std::u16string& text, int32_t width) {
 } // namespace
 
 CEscalateGump::CEscalateGump(int32_t code, CHTMLBox* box)
-    : CGump(kX, kY, 0, nullptr, 1, std::max(GumpArt::Width(kArtBackground), 1), kHeight), queueBox(box),
+    : CGump(kX, kY, 0, nullptr, 2, std::max(GumpArt::Width(kArtBackground), 1), kHeight), queueBox(box),
       action(code) {
     debugName = "escalate gump";
     thumb = new CThumbGump(kThumbX, kThumbY, true, TextBottom(), this, kArtThumb);
@@ -89,6 +90,7 @@ void CEscalateGump::layout() {
     resizeButton->SetPosition(137, height - resizeButton->GetHeight() - 8);
     thumb->maxY = std::max(TextBottom() - thumb->GetHeight(), thumb->minY);
     thumb->SetPosition(kThumbX, std::clamp(thumb->GetY(), thumb->minY, thumb->maxY));
+    ScrollFrame::PaintMinimised(*this, kArtMinimised);
     dirty_ = true;
 }
 
@@ -154,7 +156,14 @@ void CEscalateGump::render() {
 
 void CEscalateGump::Draw(const plat::Rect& clip) {
     if (!visible) return;
+    // Minimised: the small picture alone, without the controls.
+    if (minimized != 0) {
+        currentFrame = 1;
+        DrawFrame(CurrentFrame(), clip);
+        return;
+    }
     if (dirty_) render();
+    currentFrame = 0;
     CGump::Draw(clip);
 }
 
@@ -191,11 +200,13 @@ void CEscalateGump::HandleMouseDrag(int32_t px, int32_t py) {
 void CEscalateGump::HandleLButtonUp(int32_t, int32_t) {
     dragging = false;
     MouseManager::SetCapture(nullptr);
-    // The second press of a double click starts nothing.
+    // The second press of a double click starts nothing, but brings a minimised window back.
     if (clickState == 2) {
         clickState = 0;
+        if (minimized != 0) Restore();
         return;
     }
+    if (minimized != 0) return;
     editing = true;
     follow = true;
     caret = static_cast<int32_t>(text.size());
@@ -260,6 +271,7 @@ void CEscalateGump::OnThumbDrag(int32_t position, int32_t range, CGump*) {
 
 CGump* CEscalateGump::GetGumpAt(int32_t px, int32_t py, CGump* skip) {
     if (!IsPointInGump(px, py)) return nullptr;
+    if (minimized != 0) return this;
     for (CGump* child = firstChild; child != nullptr; child = child->next) {
         if (child == skip || !child->IsVisible()) continue;
         if (child->IsPointInGump(px - child->GetX(), py - child->GetY())) return child;
@@ -268,5 +280,5 @@ CGump* CEscalateGump::GetGumpAt(int32_t px, int32_t py, CGump* skip) {
 }
 
 bool CEscalateGump::IsPointInGump(int32_t px, int32_t py) {
-    return px >= 0 && py >= 0 && px < width && py < height;
+    return px >= 0 && py >= 0 && px < ShownWidth() && py < ShownHeight();
 }

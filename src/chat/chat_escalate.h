@@ -22,6 +22,7 @@ public:
     static constexpr uint32_t kArtThumb = 31;
     static constexpr uint32_t kArtRuleLeft = 92, kArtRule = 93, kArtRuleRight = 94;
     static constexpr uint32_t kArtResize = 2094, kArtResizeOver = 2095;
+    static constexpr uint32_t kArtMinimised = 2516;
     static constexpr int32_t kMinHeight = 260;
     static constexpr uint16_t kInk = 0x0860;
     static constexpr int32_t kFont = 1;
@@ -68,6 +69,7 @@ public:
     CButtonGump* resizeButton = nullptr;
 
 private:
+    // The controls at the window's size, and the minimised picture.
     void layout();
     void render();
     void thumbTo(bool bottom);

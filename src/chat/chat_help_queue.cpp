@@ -283,4 +283,6 @@ void OpenGMMenu() {
     menu->SetPosition(x, y);
     CGumpManager::AddGump(menu, nullptr, 0);
     menu->ClampToScreen();
+    // The rows are drawn into the frame once they are all in.
+    menu->Redraw();
 }

@@ -439,6 +439,8 @@ void CPopupChoiceGump::Draw(const plat::Rect& clip) {
 }
 
 void CPopupChoiceGump::SelectAt(int32_t px, int32_t py) {
+    // Picked once: a press still held on the hidden menu picks nothing more.
+    if (visible == 0) return;
     const int32_t row = RowAt(px, py);
     if (row < 0) return;
     SetVisible(0);

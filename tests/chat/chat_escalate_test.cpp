@@ -3,6 +3,7 @@
 #include "gump/gump_controls_sandbox.h"
 #include "gump/gump_frame_art.h"
 #include "mkworld_gumps.h"
+#include "render/render_gump_art.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@ protected:
         mkworld::GumpPictures pictures;
         mkworld::addLoginGumps(pictures, 7);
         mkworld::addChatGumps(pictures, 7);
+        mkworld::addJournalGumps(pictures, 7);
         std::vector<fixtures::IndexedItem> items;
         for (const mkworld::GumpPicture& p : pictures)
             items.push_back(fixtures::gumpArtItem(p.id, p.image.width, p.image.height, p.image.pixels));
@@ -74,6 +76,38 @@ TEST_F(Escalate, TheWindowIsItsParchmentWithThumbButtonsAndGrip) {
     EXPECT_EQ(window->GetWidth(), 300);
     EXPECT_EQ(window->GetHeight(), 260);
     EXPECT_EQ(window->confirmButton->GetY(), 200);
+    delete window;
+}
+
+// Minimised, the window is its small picture alone and answers no press of its controls; a double
+// click brings it back as it was.
+TEST_F(Escalate, MinimisedItIsItsSmallPictureUntilADoubleClick) {
+    auto* window = new CEscalateGump(14, nullptr);
+    window->Minimize();
+    int32_t w = 0, h = 0;
+    GumpArt::GetSize(CEscalateGump::kArtMinimised, &w, &h);
+    ASSERT_GT(w, 0);
+    EXPECT_EQ(window->ShownWidth(), w);
+    EXPECT_EQ(window->ShownHeight(), h);
+    window->Draw({0, 0, 640, 480});
+    EXPECT_EQ(window->currentFrame, 1);
+    const BitmapBuf bitmap = GumpCurrentFrameBitmap(window);
+    int lit = 0;
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) lit += bitmap.pixels[static_cast<size_t>(y) * bitmap.width + x] != 0;
+    EXPECT_GT(lit, w * h / 2) << "the picture is drawn into the minimised frame";
+    EXPECT_EQ(window->GetGumpAt(65 + 2, 240 + 2, nullptr), nullptr) << "outside the picture";
+    EXPECT_EQ(window->GetGumpAt(2, 2, nullptr), window) << "no control answers through it";
+
+    window->HandleLButtonDown(2, 2);
+    window->HandleLButtonUp(2, 2);
+    EXPECT_FALSE(window->editing) << "a single press does not edit the minimised window";
+    window->HandleLButtonDown(2, 2);
+    window->HandleLButtonUp(2, 2);
+    EXPECT_EQ(window->minimized, 0);
+    EXPECT_EQ(window->ShownHeight(), 300);
+    window->Draw({0, 0, 640, 480});
+    EXPECT_EQ(window->currentFrame, 0);
     delete window;
 }
 

@@ -1,14 +1,14 @@
 #include "shard/demo_heath.h"
 
 #include "shard/demo.h"
+#include "shard/demo_help_queue.h"
 
 #include <memory>
 #include <string>
 
 namespace shard {
-namespace {
 
-Script heathWorld() {
+Script DemoHeathWorld() {
     const std::string character = kDemoHeathCharacter;
     Script script;
     // What the client tells a server that Heath has no use for, as the first shard.
@@ -20,6 +20,7 @@ Script heathWorld() {
     walker->y = kDemoHeathPlayer.y;
     walker->facing = kDemoHeathPlayer.direction;
     script.On(0x02, [walker](ClientMessage& m) { return DemoWalk(*walker, m.U8(1), m.U8(2)); });
+    script.On(0x12, [](ClientMessage& m) { return DemoQueueAnswer(m); });
 
     script.Relay(kDemoHeathRelayKey)
         .RelayedGame()
@@ -33,11 +34,13 @@ Script heathWorld() {
                               kDemoHeathPlayer.y, kDemoHeathPlayer.z, kDemoHeathPlayer.direction, 0, 0,
                               kDemoNotoriety},
                              {}))
+        // The game master's queue: a call waits, from the player next to him.
+        .Send(MobileIncoming(kDemoCaller, {}))
+        .Send(DemoQueueCount(1))
+        .Send(DemoHelpCall())
         .ServeUntilClosed();
     return script;
 }
-
-} // namespace
 
 std::array<ShardEntry, 2> DemoShardList() {
     return {{{kDemoShardIndex, kDemoShardName, 0, 0, kLoopback},
@@ -45,7 +48,7 @@ std::array<ShardEntry, 2> DemoShardList() {
 }
 
 Chooser DemoShardChoice() {
-    auto heath = std::make_shared<const Script>(heathWorld());
+    auto heath = std::make_shared<const Script>(DemoHeathWorld());
     return [heath](ClientMessage& m) -> const Script* {
         if (m.U16(1) == kDemoHeathIndex) return heath.get();
         m.ExpectU16(1, kDemoShardIndex);

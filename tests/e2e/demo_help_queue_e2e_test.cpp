@@ -1,0 +1,197 @@
+// The game masters' help queue end to end: the real client, headless, logs in to the demo's second
+// shard as its game master; the shard's count and call fill the queue box, the box's menu sends the
+// follow command, and escalating the call opens the escalation window, whose text goes to the
+// shard with the escalation and closes the queue box.
+#include "client_process_sandbox.h"
+#include "screen_golden.h"
+#include "shard/demo.h"
+#include "shard/demo_heath.h"
+#include "shard/demo_help_queue.h"
+#include "shard/shard.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// The second row of the shard list, where Heath is listed.
+constexpr int kHeathRowX = 250, kHeathRowY = 118;
+// The queue box where a first one opens.
+constexpr int kBoxX = 10, kBoxY = 10, kBoxWidth = 300, kBoxHeight = 170;
+// The game master's menu, as it opens from a press at (150, 100) and is kept on the screen: its
+// rows, 13 pixels apart; Follow is the sixth, Escalate the twenty-first.
+constexpr int kMenuRowX = 220, kMenuFirstRowY = 64 + 6, kMenuRowHeight = 13;
+constexpr int kFollowRow = 5, kEscalateRow = 20;
+// The escalation window's place.
+constexpr int kEscalateX = 170, kEscalateY = 90;
+
+struct Heard {
+    std::mutex mutex;
+    std::vector<std::string> speech;
+    // The text commands: type, then the bytes after it.
+    std::vector<std::pair<uint8_t, std::vector<uint8_t>>> commands;
+};
+
+std::string speechText(shard::ClientMessage& m) {
+    const std::span<const uint8_t> bytes = m.Bytes();
+    std::string text;
+    for (size_t i = 12; i + 1 < bytes.size(); i += 2) {
+        const uint16_t unit = static_cast<uint16_t>(bytes[i] << 8 | bytes[i + 1]);
+        if (unit == 0) break;
+        text += unit < 0x80 ? static_cast<char>(unit) : '?';
+    }
+    return text;
+}
+
+class DemoHelpQueueE2E : public vhtest::ClientProcessSandbox<> {
+protected:
+    void SetUp() override {
+        openShard();
+        heath_ = std::make_shared<shard::Script>(shard::DemoHeathWorld());
+        auto heard = heard_;
+        heath_->On(0xAD, [heard](shard::ClientMessage& m) {
+            const std::lock_guard lock(heard->mutex);
+            heard->speech.push_back(speechText(m));
+            return std::vector<shard::Message>{};
+        });
+        heath_->On(0x12, [heard](shard::ClientMessage& m) {
+            {
+                const std::lock_guard lock(heard->mutex);
+                const std::span<const uint8_t> bytes = m.Bytes();
+                heard->commands.emplace_back(m.U8(3), std::vector<uint8_t>(bytes.begin() + 4, bytes.end()));
+            }
+            return shard::DemoQueueAnswer(m);
+        });
+        shard::Script login;
+        vhtest::DemoQuietAnswers(login);
+        auto heath = heath_;
+        login.AcceptLogin()
+            .Expect(0x80)
+            .Send(shard::ServerList(shard::kDemoLoginKey, shard::DemoShardList()))
+            .Branch(0xA0, [heath](shard::ClientMessage&) { return heath.get(); });
+        shard_->Start(std::move(login));
+    }
+
+    // A list picks the row held under the pointer on its tick: a press held for a few frames.
+    void pick(int x, int y) {
+        const std::string at = std::to_string(x) + " " + std::to_string(y);
+        input("move " + at + "\ndown " + at + "\nframes 5\nup " + at + "\n");
+    }
+
+    static vhtest::ScreenFrame crop(const vhtest::ScreenFrame& shot, int left, int top, int width,
+                                    int height) {
+        vhtest::ScreenFrame out{width, height, {}};
+        for (int y = top; y < top + height; ++y) {
+            const auto row = shot.rgb.begin() + (static_cast<ptrdiff_t>(y) * shot.width + left) * 3;
+            out.rgb.insert(out.rgb.end(), row, row + width * 3);
+        }
+        return out;
+    }
+
+    bool heardSpeech(const std::string& text) {
+        for (int i = 0; i < 2000; ++i) {
+            {
+                const std::lock_guard lock(heard_->mutex);
+                if (std::find(heard_->speech.begin(), heard_->speech.end(), text) != heard_->speech.end())
+                    return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    }
+    size_t timesSaid(const std::string& text) {
+        const std::lock_guard lock(heard_->mutex);
+        return static_cast<size_t>(std::count(heard_->speech.begin(), heard_->speech.end(), text));
+    }
+    bool heardCommand(uint8_t type, std::vector<uint8_t>* bytes) {
+        for (int i = 0; i < 2000; ++i) {
+            {
+                const std::lock_guard lock(heard_->mutex);
+                for (const auto& [t, b] : heard_->commands)
+                    if (t == type) {
+                        *bytes = b;
+                        return true;
+                    }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    }
+
+    std::shared_ptr<Heard> heard_ = std::make_shared<Heard>();
+    std::shared_ptr<shard::Script> heath_;
+};
+
+TEST_F(DemoHelpQueueE2E, TheGameMasterAnswersAndEscalatesACall) {
+    startClient("e2e.helpqueue." + std::to_string(getpid()));
+    ASSERT_GT(client_, 0);
+    input("frames 10\ntext demo\nkey return\n");
+    ASSERT_TRUE(shardSaid("send 0xA8")) << clientSaid();
+    input("frames 10\n");
+    pick(kHeathRowX, kHeathRowY);
+    input("frames 5\nkey return\n");
+    ASSERT_TRUE(shardSaid("send 0xA9")) << clientSaid();
+    input("frames 10\nkey return\n");
+    ASSERT_TRUE(shardSaid("send 0xC3")) << clientSaid();
+    input("move 600 460\nframes 10\n");
+    const vhtest::ScreenFrame queued = frame("queue");
+    ASSERT_EQ(queued.width, 640) << clientSaid();
+    vhtest::expectScreenGolden("help_queue_box",
+                               crop(queued, kBoxX - 4, kBoxY - 4, kBoxWidth + 8, kBoxHeight + 8), {});
+
+    // The menu on the box: Follow follows the caller.
+    input("rclick 150 100\nframes 6\n");
+    static_cast<void>(frame("menu"));
+    pick(kMenuRowX, kMenuFirstRowY + kFollowRow * kMenuRowHeight);
+    EXPECT_TRUE(heardSpeech("=fl #" + std::to_string(shard::kDemoCaller.serial))) << clientSaid();
+
+    // Escalate: the game master stops following, the window opens and the box stays.
+    input("rclick 150 100\nframes 6\n");
+    pick(kMenuRowX, kMenuFirstRowY + kEscalateRow * kMenuRowHeight);
+    EXPECT_TRUE(heardSpeech("=fl #" + std::to_string(shard::kDemoHeathPlayer.serial))) << clientSaid();
+    input("move 600 460\nframes 6\n");
+    input("click " + std::to_string(kEscalateX + 120) + " " + std::to_string(kEscalateY + 150) +
+          "\nframes 4\ntext Still stuck after two tries\nmove 600 460\nframes 6\n");
+    const vhtest::ScreenFrame escalating = frame("escalate");
+    ASSERT_EQ(escalating.width, 640) << clientSaid();
+    vhtest::expectScreenGolden("help_queue_escalate", crop(escalating, kEscalateX, kEscalateY, 300, 300), {});
+    EXPECT_EQ(crop(escalating, kBoxX, kBoxY, 150, kBoxHeight).rgb,
+              crop(queued, kBoxX, kBoxY, 150, kBoxHeight).rgb)
+        << "the queue box stays while the escalation is written";
+
+    // Confirming sends the escalation code and the text, and closes the box.
+    input("click " + std::to_string(kEscalateX + 65 + 10) + " " + std::to_string(kEscalateY + 240 + 8) +
+          "\nmove 600 460\nframes 10\n");
+    std::vector<uint8_t> escalation;
+    ASSERT_TRUE(heardCommand(shard::kDemoCallEscalated, &escalation)) << clientSaid();
+    const std::string text = "Still stuck after two tries";
+    ASSERT_GE(escalation.size(), 5 + text.size() * 2);
+    EXPECT_EQ(std::string(escalation.begin(), escalation.begin() + 3), std::string("14\0", 3));
+    EXPECT_EQ(escalation[3] << 8 | escalation[4], static_cast<int>(text.size() * 2));
+    std::string sent;
+    for (size_t i = 5; i + 1 < escalation.size(); i += 2)
+        sent += static_cast<char>(escalation[i] | escalation[i + 1]);
+    EXPECT_EQ(sent, text);
+    // Each pick of the menu, held for a few frames, runs its command once.
+    EXPECT_EQ(timesSaid("=fl #" + std::to_string(shard::kDemoCaller.serial)), 1u);
+    EXPECT_EQ(timesSaid("=fl #" + std::to_string(shard::kDemoHeathPlayer.serial)), 1u);
+    const vhtest::ScreenFrame done = frame("done");
+    EXPECT_NE(crop(done, kBoxX, kBoxY, 150, kBoxHeight).rgb, crop(queued, kBoxX, kBoxY, 150, kBoxHeight).rgb)
+        << "the queue box closes with the escalation";
+    EXPECT_NE(crop(done, kEscalateX, kEscalateY, 300, 300).rgb,
+              crop(escalating, kEscalateX, kEscalateY, 300, 300).rgb)
+        << "the escalation window closes";
+
+    input("close\n");
+    EXPECT_EQ(vhtest::waitExit(client_), 0) << clientSaid();
+    client_ = -1;
+}
+
+} // namespace
