@@ -54,7 +54,7 @@ class DemoHelpQueueE2E : public vhtest::ClientProcessSandbox<> {
 protected:
     void SetUp() override {
         openShard();
-        heath_ = std::make_shared<shard::Script>(shard::DemoHeathWorld());
+        heath_ = std::make_shared<shard::Script>(shard::DemoHeathWorld(true));
         auto heard = heard_;
         heath_->On(0xAD, [heard](shard::ClientMessage& m) {
             const std::lock_guard lock(heard->mutex);

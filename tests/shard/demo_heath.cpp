@@ -8,7 +8,7 @@
 
 namespace shard {
 
-Script DemoHeathWorld() {
+Script DemoHeathWorld(bool helpCall) {
     const std::string character = kDemoHeathCharacter;
     Script script;
     // What the client tells a server that Heath has no use for, as the first shard.
@@ -33,12 +33,10 @@ Script DemoHeathWorld() {
         .Send(MobileIncoming({kDemoHeathPlayer.serial, kDemoHeathPlayer.body, kDemoHeathPlayer.x,
                               kDemoHeathPlayer.y, kDemoHeathPlayer.z, kDemoHeathPlayer.direction, 0, 0,
                               kDemoNotoriety},
-                             {}))
-        // The game master's queue: a call waits, from the player next to him.
-        .Send(MobileIncoming(kDemoCaller, {}))
-        .Send(DemoQueueCount(1))
-        .Send(DemoHelpCall())
-        .ServeUntilClosed();
+                             {}));
+    // The game master's queue: a call waits, from the player near him.
+    if (helpCall) script.Send(MobileIncoming(kDemoCaller, {})).Send(DemoQueueCount(1)).Send(DemoHelpCall());
+    script.ServeUntilClosed();
     return script;
 }
 
@@ -48,7 +46,7 @@ std::array<ShardEntry, 2> DemoShardList() {
 }
 
 Chooser DemoShardChoice() {
-    auto heath = std::make_shared<const Script>(DemoHeathWorld());
+    auto heath = std::make_shared<const Script>(DemoHeathWorld(false));
     return [heath](ClientMessage& m) -> const Script* {
         if (m.U16(1) == kDemoHeathIndex) return heath.get();
         m.ExpectU16(1, kDemoShardIndex);

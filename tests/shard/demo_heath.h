@@ -1,6 +1,6 @@
 // The demo's second shard, "Heath": the same world by day, with a character of its own, a game
 // master standing on the heath in the north-east of the meadow, whose speech line's shard commands
-// reach the first shard and back, and whose help queue holds a call (demo_help_queue.h). The login server
+// reach the first shard and back; the help queue test gives him a call (demo_help_queue.h). The login server
 // lists both shards; choosing Heath relays the client under a key of its own.
 #pragma once
 
@@ -20,9 +20,9 @@ constexpr uint8_t kDemoHeathLight = 0;
 // A game master (body 987), facing south, on the heath.
 constexpr PlayerStart kDemoHeathPlayer = {0x00000110, 987, 88, 40, 0, 4, 0};
 
-// Heath's game connection, from the relay to the world with its help queue, then served until
-// the client closes it.
-Script DemoHeathWorld();
+// Heath's game connection, from the relay to the world (with a call in the game master's help
+// queue when asked), then served until the client closes it.
+Script DemoHeathWorld(bool helpCall);
 
 // The login server's list: the first shard, then Heath.
 std::array<ShardEntry, 2> DemoShardList();

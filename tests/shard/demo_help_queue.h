@@ -12,8 +12,8 @@
 
 namespace shard {
 
-// The caller, a player standing south-west of the game master, facing him.
-constexpr MobileData kDemoCaller = {0x00000111, 400, 87, 43, 0, 2, 0, 0, 1};
+// The caller, a player standing west of the game master, facing him.
+constexpr MobileData kDemoCaller = {0x00000111, 400, 84, 46, 0, 2, 0, 0, 1};
 constexpr const char* kDemoCallerName = "Tamsin";
 constexpr uint32_t kDemoCallId = 7;
 constexpr const char16_t* kDemoCallText = u"I am stuck behind the old well and cannot get out.";
