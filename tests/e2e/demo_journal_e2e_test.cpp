@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <unistd.h>
 
@@ -87,8 +87,9 @@ TEST_F(DemoJournalE2E, TheJournalShowsWhatWasSaidAndTheProfileOpensAndSendsItsEd
 TEST_F(DemoJournalE2E, TheTipOfTheDayOpensAfterTheLogInAndAsksForTheNextTip) {
     // The world's settings with the tip of the day switched on.
     const std::filesystem::path settings = dir_ / "world" / "vh.cfg";
-    const std::string withTips =
-        std::regex_replace(vhtest::readFile(settings), std::regex("ShowTips=no"), "ShowTips=yes");
+    std::string withTips = vhtest::readFile(settings);
+    if (const size_t at = withTips.find("ShowTips=no"); at != std::string::npos)
+        withTips.replace(at, std::string_view("ShowTips=no").size(), "ShowTips=yes");
     ASSERT_NE(withTips.find("ShowTips=yes"), std::string::npos);
     std::ofstream(settings, std::ios::binary) << withTips;
     shard_->Start(shard::DemoScenario());
