@@ -460,7 +460,8 @@ DesktopFile CollectDesktop() {
             DesktopRecord icon = placeOf(DSK_SPELLICON, g);
             icon.number = g_makers.spellOf(g);
             file.records.push_back(icon);
-        } else if (g->IsSkillGump())
+        } else if (g->IsSkillGump() && g == CGumpManager::Singletons().skills)
+            // Another mobile's list is no window of the player's to bring back.
             file.records.push_back(placeOf(DSK_SKILLS, g));
         else if (g->IsOptionsGump())
             file.records.push_back(placeOf(DSK_CLIENTCFG, g));

@@ -241,6 +241,10 @@ TEST_F(SkillGump, AnotherMobilesListGetsAWindowWhoseLocksStay) {
     alpha->HandleLButtonUp(2, 2);
     EXPECT_EQ(g_SkillValues[1].lock, 1) << "the player's own lock is left alone";
     EXPECT_EQ(sent(), (Bytes{0x3A, 0x00, 0x06, 0x00, 0x01, 0x02})) << "the shown state, unchanged";
+    // Only the player's window is kept with the desktop.
+    int records = 0;
+    for (const DesktopRecord& rec : CollectDesktop().records) records += rec.tag == DSK_SKILLS;
+    EXPECT_EQ(records, 1);
 }
 
 TEST_F(SkillGump, AMalformedGroupFileResetsTheGroupsWithAReport) {
