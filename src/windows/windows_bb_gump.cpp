@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr uint32_t kLineArt = 5411, kArrowAreaArt = 5401, kClosedArrow = 55, kOpenArrow = 56;
+constexpr uint32_t kLineArt = 5411, kClosedArrow = 55, kOpenArrow = 56;
 constexpr uint32_t kNewPostArt = 2179, kHeaderRuleArt = 2091, kGripArt = 2094, kRuleArt = 2101;
 constexpr uint32_t kPostArt = 2182, kReplyArt = 2180;
 constexpr uint32_t kThumbArt = 2088, kGripOverArt = 2095;
