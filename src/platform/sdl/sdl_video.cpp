@@ -82,36 +82,42 @@ uint16_t widen555(uint16_t p) {
     return static_cast<uint16_t>(((p & 0x7FE0) << 1) | ((p >> 4) & 0x0020) | (p & 0x001F));
 }
 
-// One row of the frame into its row of what the texture holds; true when the two differed.
-// Sixteen pixels at a time, so that the compare and the widening vectorise.
+// One row of the frame into its row of what the texture holds; true when the two differed. Most
+// rows are unchanged, so the row is compared first and written only when it differs. The compare
+// keeps sixteen 16-bit lanes, so that it vectorises without widening.
 template <bool Widen> bool takeRow(uint16_t* kept, const uint16_t* row, int32_t width) {
+    if (!Widen) {
+        const size_t bytes = static_cast<size_t>(width) * sizeof(uint16_t);
+        if (std::memcmp(kept, row, bytes) == 0) return false;
+        std::memcpy(kept, row, bytes);
+        return true;
+    }
     constexpr int32_t kLanes = 16;
-    uint16_t diff = 0;
+    uint16_t lanes[kLanes] = {};
     int32_t x = 0;
     for (; x + kLanes <= width; x += kLanes) {
-        uint16_t lanes[kLanes];
-        for (int32_t i = 0; i < kLanes; ++i) {
-            const uint16_t p = Widen ? widen555(row[x + i]) : row[x + i];
-            lanes[i] = static_cast<uint16_t>(p ^ kept[x + i]);
-            kept[x + i] = p;
-        }
-        for (int32_t i = 0; i < kLanes; ++i) diff |= lanes[i];
+        for (int32_t i = 0; i < kLanes; ++i)
+            lanes[i] |= static_cast<uint16_t>(widen555(row[x + i]) ^ kept[x + i]);
     }
-    for (; x < width; ++x) {
-        const uint16_t p = Widen ? widen555(row[x]) : row[x];
-        diff |= static_cast<uint16_t>(p ^ kept[x]);
-        kept[x] = p;
-    }
-    return diff != 0;
+    uint16_t diff = 0;
+    for (; x < width; ++x) diff |= static_cast<uint16_t>(widen555(row[x]) ^ kept[x]);
+    for (int32_t i = 0; i < kLanes; ++i) diff |= lanes[i];
+    if (diff == 0) return false;
+    for (x = 0; x < width; ++x) kept[x] = widen555(row[x]);
+    return true;
 }
 
-// 5-6-5 to the window's 8-8-8, each channel widened with its top bits repeated, as SDL would show it.
+// 5-6-5 to the window's 8-8-8, each channel widened with its top bits repeated, as SDL would show
+// it: v * 33 >> 2 repeats five bits, v * 65 >> 4 six. In 16-bit lanes, so that it vectorises.
 void to8888(uint32_t* out, const uint16_t* in, int32_t width) {
     for (int32_t x = 0; x < width; ++x) {
-        const uint32_t p = in[x];
-        const uint32_t r = p >> 11, g = (p >> 5) & 63, b = p & 31;
-        out[x] = 0xFF000000u | (((r << 3) | (r >> 2)) << 16) | (((g << 2) | (g >> 4)) << 8) |
-                 ((b << 3) | (b >> 2));
+        const uint16_t p = in[x];
+        const auto r = static_cast<uint16_t>(static_cast<uint16_t>((p >> 11) * 33) >> 2);
+        const auto g = static_cast<uint16_t>(static_cast<uint16_t>(((p >> 5) & 63) * 65) >> 4);
+        const auto b = static_cast<uint16_t>(static_cast<uint16_t>((p & 31) * 33) >> 2);
+        const auto low = static_cast<uint16_t>((g << 8) | b);
+        const auto high = static_cast<uint16_t>(0xFF00 | r);
+        out[x] = (uint32_t{high} << 16) | low;
     }
 }
 
