@@ -1,9 +1,7 @@
 #include "net/huffman.h"
 
-#include <algorithm>
 #include <cstring>
 #include <mutex>
-#include <utility>
 
 // Eight symbols per line, as the code is published.
 // clang-format off
@@ -68,15 +66,13 @@ void buildTree() {
     }
 }
 
-// The fast table is indexed by the next kLookupBits bits of the stream; at 2 KB x 8 it stays in the
-// first-level cache beside the output. Every code fits in those bits, so an entry holds at least one
-// symbol: up to four bytes whose codes lie wholly in the bits, then perhaps an end symbol; an entry
-// with no byte starts with the end symbol.
-constexpr uint32_t kLookupBits = 11;
+// The fast table is indexed by the next kLookupBits bits of the stream. An entry holds the byte
+// symbols whose codes lie wholly in those bits (at most four, stopping before an end symbol); an
+// entry with no symbol starts with the end symbol.
+constexpr uint32_t kLookupBits = 12;
 constexpr uint32_t kMaxPerLookup = 4;
-// Lookups per refill: a refill leaves at least 56 bits; a lookup takes at most 11 bits and an end's
-// padding at most 7 more, so three lookups always find 11 real bits in front of them.
-constexpr int kLookupsPerRefill = 3;
+// Lookups per refill: a refill leaves at least 56 bits, each lookup takes at most 12.
+constexpr int kLookupsPerRefill = 4;
 constexpr size_t kMaxOutPerRefill = kMaxPerLookup * kLookupsPerRefill;
 // A code is at least two bits long, so a byte holds at most four symbols.
 constexpr size_t kMaxOutPerByte = 4;
@@ -84,9 +80,9 @@ constexpr size_t kMaxOutPerByte = 4;
 struct FastEntry {
     uint8_t bytes[kMaxPerLookup];
     uint8_t count;
-    uint8_t bits;      // bits of the `count` symbols and of the end symbol that may follow them
+    uint8_t bits;      // bits of the `count` symbols, or of the end symbol when count is 0
     uint8_t firstBits; // bits of the first symbol alone
-    uint8_t padMask;   // 7 when the entry ends with the end symbol: the rest of that byte is padding
+    uint8_t pad;
 };
 static_assert(sizeof(FastEntry) == 8);
 
@@ -98,16 +94,13 @@ void buildFastTable() {
     for (uint32_t index = 0; index < g_fast.size(); ++index) {
         FastEntry entry{};
         const HuffmanNode* node = root;
-        for (uint32_t bit = 0; bit < kLookupBits; ++bit) {
+        for (uint32_t bit = 0; bit < kLookupBits && entry.count < kMaxPerLookup; ++bit) {
             node = (index >> (kLookupBits - 1 - bit)) & 1 ? node->one : node->zero;
             if (node->value < 0) continue;
             if (node->value == kHuffmanEnd) {
-                if (entry.count == 0) entry.firstBits = static_cast<uint8_t>(bit + 1);
-                entry.bits = static_cast<uint8_t>(bit + 1);
-                entry.padMask = 7;
+                if (entry.count == 0) entry.bits = entry.firstBits = static_cast<uint8_t>(bit + 1);
                 break;
             }
-            if (entry.count == kMaxPerLookup) break;
             if (entry.count == 0) entry.firstBits = static_cast<uint8_t>(bit + 1);
             entry.bytes[entry.count++] = static_cast<uint8_t>(node->value);
             entry.bits = static_cast<uint8_t>(bit + 1);
@@ -142,157 +135,73 @@ uint64_t byteEnd(uint64_t bitPos) {
 }
 
 constexpr uint64_t kNoBoundary = ~uint64_t{0};
-// Bits that one refill's lookups take at most, padding included.
-constexpr uint64_t kMaxBitsPerRefill = kLookupsPerRefill * (kLookupBits + 7);
+// Below this many input bytes a second chain does not pay for its start.
+constexpr size_t kSplitMinimum = 512;
 
-// One decoding position in the stream. Right after a refill the bit buffer holds at least 56 bits;
-// its top bit is stream bit (p - raw) * 8 - count.
+// One decoding position in the stream. The bit buffer keeps at least 56 bits after a refill; its
+// top bit is stream bit ptr * 8 - count.
 struct BitChain {
-    const uint8_t* p = nullptr; // the next byte a refill loads
-    uint64_t buf = 0;
-    uint32_t count = 0;
-    uint8_t* o = nullptr; // the next output byte
-    const uint8_t* raw = nullptr;
-    const uint8_t* lastRefill = nullptr; // the last byte a refill may start at
-    uint8_t* outBase = nullptr;
-    uint8_t* outEnd = nullptr;
-    // Where the chain must meet the next one, and what it had written when it stood there.
-    uint64_t target = kNoBoundary;
-    uint8_t* atTarget = nullptr;
-    bool met = false;
+    const uint8_t* raw;
+    size_t size;
+    size_t ptr;
+    uint64_t buf;
+    uint32_t count;
+    uint8_t* out;
+    size_t produced;
 
-    BitChain() = default;
-    BitChain(std::span<const uint8_t> bytes, uint64_t bitPos, std::span<uint8_t> dst)
-        : p(bytes.data() + (bitPos >> 3)), o(dst.data()), raw(bytes.data()),
-          lastRefill(bytes.data() + bytes.size() - 8), outBase(dst.data()), outEnd(dst.data() + dst.size()) {
+    BitChain(std::span<const uint8_t> bytes, uint64_t bitPos, uint8_t* dst)
+        : raw(bytes.data()), size(bytes.size()), ptr(static_cast<size_t>(bitPos >> 3)), buf(0), count(0),
+          out(dst), produced(0) {
         Refill();
         const uint32_t skip = static_cast<uint32_t>(bitPos & 7);
         buf <<= skip;
         count -= skip;
     }
 
-    bool CanRefill() const { return p <= lastRefill; }
+    bool CanRefill() const { return ptr + 8 <= size; }
     void Refill() {
-        buf |= loadBigEndian64(p) >> count;
-        p += (63 - count) >> 3;
+        buf |= loadBigEndian64(raw + ptr) >> count;
+        ptr += (63 - count) >> 3;
         count |= 56;
     }
-    uint64_t Position() const { return uint64_t(p - raw) * 8 - count; }
-    size_t Produced() const { return static_cast<size_t>(o - outBase); }
-    bool HasRoom() const { return static_cast<size_t>(outEnd - o) >= kMaxOutPerRefill; }
-    // The last byte a refill may start at for the lockstep: from there the refill's lookups cannot
-    // reach the target.
-    const uint8_t* LockstepEnd() const {
-        const uint64_t byte = target >= kMaxBitsPerRefill + 1 ? (target - kMaxBitsPerRefill - 1) >> 3 : 0;
-        return std::min(lastRefill, raw + std::min<uint64_t>(byte, uint64_t(lastRefill - raw)));
-    }
+    uint64_t Position() const { return uint64_t{ptr} * 8 - count; }
 
-    // One lookup, without a branch on the end symbol; true when the entry ended with one.
+    // One lookup; true when it was an end symbol (the chain then stands at the next byte).
     bool Step(const FastEntry* table) {
-        const FastEntry e = table[buf >> (64 - kLookupBits)];
-        std::memcpy(o, e.bytes, kMaxPerLookup);
-        o += e.count;
-        const uint32_t left = count - e.bits;
-        const uint32_t used = e.bits + (left & e.padMask);
-        buf <<= used;
-        count -= used;
-        return e.padMask != 0;
-    }
-    // A lookup that also notes whether it left the chain exactly at its target: from any symbol
-    // boundary the decoding is the same, so the next chain's output from there on is this chain's.
-    void StepToTarget(const FastEntry* table) {
-        Step(table);
-        if (Position() == target) {
-            atTarget = o;
-            met = true;
+        const FastEntry& e = table[buf >> (64 - kLookupBits)];
+        buf <<= e.bits;
+        count -= e.bits;
+        if (__builtin_expect(e.count == 0, 0)) {
+            // The rest of the byte is padding; the stream position is ptr * 8 - count.
+            const uint32_t pad = count & 7;
+            buf <<= pad;
+            count -= pad;
+            return true;
         }
+        std::memcpy(out + produced, e.bytes, kMaxPerLookup);
+        produced += e.count;
+        return false;
     }
 };
 
-// Whole refills until the chain reaches or passes its target, or the input or the room runs short.
-// Entered right after a refill. The chain goes in and out by value: one that only lives in locals
-// stays in registers, where one behind a pointer is reloaded after every store to the output.
-BitChain runChain(BitChain a, const FastEntry* table) {
-    while (a.Position() < a.target && a.HasRoom()) {
-        for (int i = 0; i < kLookupsPerRefill; ++i) a.StepToTarget(table);
+// Decodes with one chain from `from`'s position while whole refills fit in the input and the
+// output. With a boundary given, stops when an end symbol leaves the chain exactly there (`joined`).
+// The chain goes in and out by value: a chain that only lives in locals stays in registers, where
+// one behind a pointer is reloaded after every store to the output, which may alias it.
+BitChain runChain(BitChain from, const FastEntry* table, size_t room, uint64_t boundary, bool* joined) {
+    BitChain a = from;
+    *joined = false;
+    while (room - a.produced >= kMaxOutPerRefill) {
+        for (int i = 0; i < kLookupsPerRefill; ++i) {
+            if (a.Step(table) && a.Position() == boundary) {
+                *joined = true;
+                return a;
+            }
+        }
         if (!a.CanRefill()) break;
         a.Refill();
     }
     return a;
-}
-
-// All chains a refill at a time while none can reach its target within it, so no lookup needs to
-// look for the target. Constant indices let the chains live in registers.
-template <size_t N, size_t... I>
-void lockstep(std::array<BitChain, N>& chains, const FastEntry* table, std::index_sequence<I...>) {
-    std::array<BitChain, N> c = chains;
-    const std::array<const uint8_t*, N> end = {c[I].LockstepEnd()...};
-    for (;;) {
-        if (!(int(c[I].p <= end[I]) & ...)) break;
-        if (!(int(c[I].HasRoom()) & ...)) break;
-#pragma GCC unroll 4
-        for (int k = 0; k < kLookupsPerRefill; ++k) (c[I].Step(table), ...);
-        (c[I].Refill(), ...);
-    }
-    chains = c;
-}
-
-// One chain is bound by the latency of its lookups, so a window of the input is decoded by several
-// chains at once, each from its own part. A chain after the first is trusted from its first end
-// symbol on, once the chain before it stands at that very bit: from a symbol boundary the decoding
-// is the same whatever came before. The first chain writes to the output, the others to scratch
-// that is copied behind it. A chain that fails to meet the next one simply ends the window there.
-constexpr size_t kWindow = 8192;
-constexpr size_t kChains = 4;
-constexpr size_t kMinPart = 256;
-// A chain decodes its own part and at most the next part's lead-in before it meets the next chain.
-constexpr size_t kScratch = kMaxOutPerByte * 2 * (kWindow / kChains) + 4 * kMaxOutPerRefill;
-
-struct WindowResult {
-    uint64_t pos;
-    size_t produced;
-};
-
-template <size_t N>
-WindowResult decodeWindow(std::span<const uint8_t> raw, uint64_t pos, size_t windowEnd,
-                          const FastEntry* table, std::span<uint8_t> out) {
-    thread_local std::array<uint8_t, kScratch*(kChains - 1)> scratch;
-    const size_t first = static_cast<size_t>(pos >> 3);
-    const size_t part = (windowEnd - first) / N;
-    std::array<BitChain, N> c;
-    c[0] = BitChain(raw, pos, out);
-    for (size_t i = 1; i < N; ++i) {
-        const size_t start = first + i * part;
-        c[i] = BitChain(raw, uint64_t{start} * 8, std::span(scratch).subspan((i - 1) * kScratch, kScratch));
-        // Find the first end symbol inside the part; the bytes before it may be misaligned.
-        const uint64_t partEnd = uint64_t{start + part} * 8;
-        bool found = false;
-        while (!found && c[i].Position() < partEnd) {
-            for (int k = 0; k < kLookupsPerRefill && !found; ++k) found = c[i].Step(table);
-            if (!c[i].CanRefill()) break;
-            c[i].Refill();
-        }
-        if (!found || c[i].Position() >= partEnd || !c[i].CanRefill())
-            return decodeWindow<1>(raw, pos, windowEnd, table, out);
-        c[i].o = c[i].outBase;
-        c[i - 1].target = c[i].Position();
-    }
-    c[N - 1].target = uint64_t{windowEnd} * 8;
-
-    lockstep(c, table, std::make_index_sequence<N>());
-    for (size_t i = 0; i < N; ++i) c[i] = runChain(c[i], table);
-
-    WindowResult r{c[0].met ? c[0].target : c[0].Position(),
-                   static_cast<size_t>((c[0].met ? c[0].atTarget : c[0].o) - c[0].outBase)};
-    for (size_t i = 1; i < N && c[i - 1].met; ++i) {
-        const bool last = i == N - 1 || !c[i].met;
-        const size_t n = static_cast<size_t>((last ? c[i].o : c[i].atTarget) - c[i].outBase);
-        if (n > out.size() - r.produced) break; // the rest is decoded again into the room left
-        std::memcpy(out.data() + r.produced, c[i].outBase, n);
-        r.produced += n;
-        r.pos = last ? c[i].Position() : c[i].target;
-    }
-    return r;
 }
 
 } // namespace
@@ -341,26 +250,51 @@ HuffmanStep HuffmanDecoder::Decode(std::span<const uint8_t> raw, std::span<uint8
     size_t produced = 0;
     uint8_t* dst = out.data();
 
-    // Windows of several chains while the input lasts; each window is no longer than a quarter of
-    // the room left, so that its output almost always fits.
-    for (;;) {
-        const size_t first = static_cast<size_t>(pos >> 3);
-        const size_t window =
-            std::min({kWindow, raw.size() - first, (out.size() - produced) / kMaxOutPerByte});
-        if (window < kMinPart * 2) break;
-        const std::span<uint8_t> room = out.subspan(produced);
-        const WindowResult w = window >= kMinPart * kChains
-                                   ? decodeWindow<kChains>(raw, pos, first + window, table, room)
-                                   : decodeWindow<2>(raw, pos, first + window, table, room);
-        if (w.pos == pos) break;
-        pos = w.pos;
-        produced += w.produced;
+    // One chain is bound by the latency of its lookups, so a long input is decoded from its middle
+    // too. The second chain is trusted from its first end symbol on, once the first chain reaches
+    // that very byte at an end symbol of its own: from a unit boundary the decoding is the same
+    // whatever came before. Each chain has output room for four symbols per input byte and more.
+    const size_t half = raw.size() / 2;
+    if (raw.size() >= kSplitMinimum &&
+        out.size() >= 2 * (kMaxOutPerByte * raw.size() + 2 * kMaxOutPerRefill)) {
+        uint8_t* dstB = dst + kMaxOutPerByte * raw.size() + 2 * kMaxOutPerRefill;
+        BitChain a(raw, pos, dst);
+        BitChain b(raw, uint64_t{half} * 8, dstB);
+        uint64_t boundary = kNoBoundary;
+        bool joined = false;
+        while (!joined && a.CanRefill() && b.CanRefill()) {
+            for (int i = 0; i < kLookupsPerRefill; ++i) {
+                if (a.Step(table) && a.Position() == boundary) {
+                    joined = true;
+                    break;
+                }
+                if (b.Step(table) && boundary == kNoBoundary) {
+                    boundary = b.Position();
+                    b.produced = 0; // what came before its first boundary may be misaligned
+                }
+            }
+            if (joined || a.Position() > boundary) break; // past it, the second chain is of no use
+            a.Refill();
+            b.Refill();
+        }
+        if (!joined && boundary != kNoBoundary && a.Position() < boundary)
+            a = runChain(a, table, kMaxOutPerByte * raw.size() + 2 * kMaxOutPerRefill, boundary, &joined);
+        if (joined) {
+            std::memmove(dst + a.produced, dstB, b.produced);
+            produced = a.produced + b.produced;
+            pos = b.Position();
+        } else {
+            produced = a.produced;
+            pos = a.Position();
+        }
     }
 
     if ((pos >> 3) + 8 <= raw.size() && out.size() - produced >= kMaxOutPerRefill) {
-        const WindowResult w = decodeWindow<1>(raw, pos, raw.size(), table, out.subspan(produced));
-        produced += w.produced;
-        pos = w.pos;
+        bool unused = false;
+        const BitChain a =
+            runChain(BitChain(raw, pos, dst + produced), table, out.size() - produced, kNoBoundary, &unused);
+        produced += a.produced;
+        pos = a.Position();
     }
 
     // The tail one symbol at a time, so that a code is taken only when all its bits have arrived and
