@@ -15,6 +15,7 @@
 #include "net/client_sock.h"
 #include "net/shard_record.h"
 #include "render/render_display.h"
+#include "session/login_flow.h"
 #include "session/translation_client.h"
 #include "windows/windows_fighting_gump.h"
 #include "windows/windows_journal.h"
@@ -73,6 +74,9 @@ void InstallGumpAppServices() {
         };
         return LanguageTranslationServer::requestTranslation(name, text, done, 0, 0) >= 0;
     };
+    // Asking to enter chat needs the game connection and the server's leave, the flag that also
+    // enables the paperdoll's chat button.
+    chat.canOpenChat = [] { return g_pClientSock != nullptr && GetServerFeatureFlag() != 0; };
     SetConferenceChatServices(chat);
 }
 

@@ -3,6 +3,7 @@
 #include "chat/chat_desktop_places.h"
 
 #include "chat/chat_conference.h"
+#include "chat/chat_gm_chat.h"
 #include "chat/chat_messenger_list.h"
 #include "chat/chat_messenger_windows.h"
 #include "gump/gump.h"
@@ -85,6 +86,10 @@ void load(DesktopPlaceKind kind, const int32_t* values) {
         loadMessenger(g_MessageListPlace, values);
         if (values[5] != 0 && g_pMessageListGump == nullptr && messengerUp()) CGumpManager::OpenMessageList();
         return;
+    case kDesktopGMChat:
+        // Only the place: a GM chat opens when a game master asks for one.
+        loadMessenger(g_GMChatPlace, values);
+        return;
     }
 }
 
@@ -96,6 +101,8 @@ bool save(DesktopPlaceKind kind, int32_t* values) {
         return saveMessenger(g_WebWindowPlace, g_pWebGump, values);
     case kDesktopMessageList:
         return saveMessenger(g_MessageListPlace, g_pMessageListGump, values);
+    case kDesktopGMChat:
+        return saveMessenger(g_GMChatPlace, g_pGMChatGump, values);
     }
     return false;
 }

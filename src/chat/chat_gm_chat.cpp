@@ -33,10 +33,9 @@ void minimiseCallback(CGump* window) {
     if (window != nullptr) window->Minimize();
 }
 
-// The saved place of the last window; x = -1 while none.
-int32_t g_savedX = -1, g_savedY = 0, g_savedW = 640, g_savedH = 480;
-
 } // namespace
+
+ChatWindowPlace g_GMChatPlace;
 
 CGMChatGump::CGMChatGump(int32_t atX, int32_t atY, int32_t w, int32_t h, uint32_t id,
                          std::u16string_view name)
@@ -71,10 +70,11 @@ CGMChatGump::CGMChatGump(int32_t atX, int32_t atY, int32_t w, int32_t h, uint32_
 
 CGMChatGump::~CGMChatGump() {
     GMS::SendLine(GMS::kEndGMChat, who());
-    g_savedX = x;
-    g_savedY = y;
-    g_savedW = width;
-    g_savedH = height;
+    g_GMChatPlace.x = minimized != 0 ? normalX : x;
+    g_GMChatPlace.y = minimized != 0 ? normalY : y;
+    g_GMChatPlace.width = width;
+    g_GMChatPlace.height = height;
+    g_GMChatPlace.minimized = minimized != 0;
     if (g_pGMChatGump == this) g_pGMChatGump = nullptr;
 }
 
@@ -191,8 +191,9 @@ void CGumpManager::OpenGMChat() {
         return;
     }
     if (g_pGMSSock == nullptr || !g_pGMSSock->connected()) return;
-    if (g_savedX >= 0)
-        new CGMChatGump(g_savedX, g_savedY, g_savedW, g_savedH, GMS::g_GMId, GMS::g_GMName);
+    const ChatWindowPlace& place = g_GMChatPlace;
+    if (place.x >= 0)
+        new CGMChatGump(place.x, place.y, place.width, place.height, GMS::g_GMId, GMS::g_GMName);
     else
         new CGMChatGump(0, 0, 640, 480, GMS::g_GMId, GMS::g_GMName);
     // Command 10 went out from the window; it is not sent a second time.

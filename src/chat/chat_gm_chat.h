@@ -3,6 +3,7 @@
 // title. One is open at a time; it opens only over a connected second service.
 #pragma once
 
+#include "chat/chat_conference.h"
 #include "chat/chat_list_panel.h"
 #include "chat/chat_minimised_look.h"
 #include "chat/chat_window.h"
@@ -71,6 +72,8 @@ private:
 };
 
 extern CGMChatGump* g_pGMChatGump;
+// Where the next GM chat window opens: the last one's place, or the desktop's; x = -1 while none.
+extern ChatWindowPlace g_GMChatPlace;
 
 namespace GMS {
 struct GMSServices;

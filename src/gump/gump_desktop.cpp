@@ -252,6 +252,7 @@ void applyRecord(const DesktopRecord& rec) {
     case DSK_SKILLS:
         addPending(rec);
         sendQuery(5);
+        if (g_makers.requestSkills != nullptr) g_makers.requestSkills();
         break;
     case DSK_SPELLBOOK:
         addPending(rec);
@@ -269,8 +270,10 @@ void applyRecord(const DesktopRecord& rec) {
         }
         break;
     case DSK_SPELLICON:
-        if (g_makers.spellIcon != nullptr)
-            CGumpManager::AddGump(g_makers.spellIcon(rec.x, rec.y, rec.number), nullptr, 0);
+        if (g_makers.spellIcon != nullptr) {
+            CGump* icon = g_makers.spellIcon(rec.x, rec.y, rec.number);
+            if (icon != nullptr) CGumpManager::AddGump(icon, nullptr, 0);
+        }
         break;
     case DSK_HELPTEXT:
         g_desk.helpX = rec.x;
@@ -279,6 +282,9 @@ void applyRecord(const DesktopRecord& rec) {
     case DSK_CHAT:
         std::copy(rec.values, rec.values + kChatValues, g_desk.chatPlace);
         loadPlace(kDesktopChat, rec);
+        break;
+    case DSK_GMCHAT:
+        loadPlace(kDesktopGMChat, rec);
         break;
     case DSK_WEBPAGE:
         loadPlace(kDesktopWebPage, rec);
@@ -450,12 +456,19 @@ DesktopFile CollectDesktop() {
             file.records.push_back(placeOf(DSK_STATUS, g));
         else if (g->IsTextGump())
             file.records.push_back(placeOf(DSK_TEXT, g));
-        else if (g->IsSkillGump())
+        else if (g->IsSpellIconGump() && g_makers.spellOf != nullptr) {
+            DesktopRecord icon = placeOf(DSK_SPELLICON, g);
+            icon.number = g_makers.spellOf(g);
+            file.records.push_back(icon);
+        } else if (g->IsSkillGump() && g == CGumpManager::Singletons().skills)
+            // Another mobile's list is no window of the player's to bring back.
             file.records.push_back(placeOf(DSK_SKILLS, g));
         else if (g->IsOptionsGump())
             file.records.push_back(placeOf(DSK_CLIENTCFG, g));
         else if (g->IsFightingGump())
             file.records.push_back(placeOf(DSK_FIGHTING, g));
+        else if (g->IsGMChatGump())
+            collectMessengerPlace(file, kDesktopGMChat, DSK_GMCHAT);
         else if (g->IsRadarGump())
             file.records.push_back(placeOf(DSK_RADAR, g));
     }

@@ -82,12 +82,16 @@ struct DesktopWindowMakers {
     CGump* (*fighting)(int32_t x, int32_t y) = nullptr;
     CGump* (*spellIcon)(int32_t x, int32_t y, uint8_t spell) = nullptr;
     CGump* (*status)(int32_t x, int32_t y, bool minimised) = nullptr;
+    // The spell a spell icon casts, for its record.
+    uint8_t (*spellOf)(const CGump* icon) = nullptr;
+    // The next skill list opens the skills window, which takes its record's place.
+    void (*requestSkills)() = nullptr;
 };
 void SetDesktopWindowMakers(const DesktopWindowMakers& makers);
 // The windows above the gump framework whose saved places the desktop carries. Values are the
 // record's: the chat's x, y, width, height, side panel, bottom panel, minimised, open; a messenger
-// window's x, y, width, height, minimised, open.
-enum DesktopPlaceKind : uint8_t { kDesktopChat, kDesktopWebPage, kDesktopMessageList };
+// window's x, y, width, height, minimised, open; the GM chat's the same.
+enum DesktopPlaceKind : uint8_t { kDesktopChat, kDesktopWebPage, kDesktopMessageList, kDesktopGMChat };
 struct DesktopPlaceServices {
     // The values become the window's saved place; an open word asks for the window again.
     void (*load)(DesktopPlaceKind kind, const int32_t* values) = nullptr;

@@ -97,6 +97,10 @@ public:
     virtual int32_t GetTextAreaHeight() const = 0;
 };
 
+// A window with a vertical thumb takes a new size: children past the middle move with the edge they
+// are nearer, the thumb's track end follows the foot, and width, height and pitch are the new ones.
+void ResizeWithThumb(CGump& window, int32_t width, int32_t height, CThumbGump* thumb);
+
 // The resize buttons' callbacks: each lays the outline over its window, at the top level.
 void StartResizeSkillGumpCallback(CGump* window);
 void StartResizeTextGumpCallback(CGump* window);

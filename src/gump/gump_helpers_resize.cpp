@@ -1,4 +1,5 @@
 // The resize buttons' callbacks: each lays the resize frame's outline over its window.
+#include "gump/gump_button.h"
 #include "gump/gump_helpers.h"
 #include "gump/gump_manager.h"
 #include "render/render_display.h"
@@ -27,6 +28,20 @@ void resizeFree(CGump* window) {
 }
 
 } // namespace
+
+void ResizeWithThumb(CGump& window, int32_t newWidth, int32_t newHeight, CThumbGump* thumb) {
+    const int32_t dx = newWidth - window.width, dy = newHeight - window.height;
+    const int32_t halfWidth = window.width / 2, halfHeight = window.height / 2;
+    for (CGump* child = window.firstChild; child != nullptr; child = child->next) {
+        if (child == thumb) continue;
+        if (child->x > halfWidth) child->x += dx;
+        if (child->y > halfHeight) child->y += dy;
+    }
+    if (thumb != nullptr) thumb->maxY += dy;
+    window.width = newWidth;
+    window.height = newHeight;
+    window.pitch = (newWidth + 7) / 8 * 8;
+}
 
 void SetResizeFrameFactory(ResizeFrameFactory factory) {
     g_ResizeFrameFactory = factory;

@@ -7,6 +7,7 @@
 #include "core/report_log.h"
 #include "gump/gump_character_files.h"
 #include "gump/gump_skill_names.h"
+#include "gump/gump_spell_names.h"
 #include "platform/input.h"
 
 #include <array>
@@ -78,7 +79,6 @@ constexpr uint8_t kStuffByte = 0x10;
 
 std::vector<std::unique_ptr<MacroRecord>> g_macros;
 MacroKeyNames g_keyNames;
-std::vector<std::string> g_spellNames;
 
 bool isTextAction(int32_t type) {
     return (type >= MA_Say && type <= MA_Yell) || type == MA_Delay || type == MA_SetUpdateRange ||
@@ -172,9 +172,10 @@ std::string joined(const std::vector<std::u16string>& words, size_t from) {
 }
 
 int32_t spellArgument(const std::string& name) {
-    for (size_t i = 0; i < g_spellNames.size() && i < 64; ++i)
-        if (g_spellNames[i] == name) return static_cast<int32_t>(i);
-    // Without the spell names a spell is kept by its number, so that saving loses nothing.
+    const std::vector<std::string>& names = MacroSpellNames();
+    for (size_t i = 0; i < names.size(); ++i)
+        if (names[i] == name) return static_cast<int32_t>(i);
+    // Older files kept a spell by its number.
     const int32_t number = config_text::leadingNumber(name);
     return number >= 1 && number <= 64 ? number - 1 : 0;
 }
@@ -253,12 +254,14 @@ const char* MacroWindowName(int32_t window) {
     return window >= 0 && window < kMacroWindows ? kWindowNames[window] : kWindowNames[0];
 }
 
-void SetMacroSpellNames(std::vector<std::string> names) {
-    g_spellNames = std::move(names);
-}
-
 const std::vector<std::string>& MacroSpellNames() {
-    return g_spellNames;
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> out;
+        for (int32_t spell = 0; spell < kSpellCount && *SpellName(spell) != '\0'; ++spell)
+            out.emplace_back(SpellName(spell));
+        return out;
+    }();
+    return names;
 }
 
 MacroKeyNames ParseKeyNames(std::string_view fileBytes) {
@@ -380,8 +383,9 @@ std::u16string MacroActionText(const MacroAction& action) {
     } else if (type == MA_UseSkill) {
         if (arg >= 0 && arg < g_SkillNames.count) text += widen(g_SkillNames.names[arg]);
     } else if (type == MA_CastSpell) {
-        if (arg >= 0 && static_cast<size_t>(arg) < g_spellNames.size())
-            text += widen(g_spellNames[static_cast<size_t>(arg)]);
+        if (const std::vector<std::string>& names = MacroSpellNames();
+            arg >= 0 && static_cast<size_t>(arg) < names.size())
+            text += widen(names[static_cast<size_t>(arg)]);
         else
             text += widen(std::to_string(arg + 1));
     } else if (type == MA_ArmDisarm) {

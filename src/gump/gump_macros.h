@@ -159,8 +159,7 @@ std::string WriteMacroFile(const MacroRecord* head, const MacroKeyNames& keys);
 // The action as the file's text form (name, blank, argument).
 std::u16string MacroActionText(const MacroAction& action);
 
-// The spell names a CastSpell line holds, without their power words; set by the spellbook.
-void SetMacroSpellNames(std::vector<std::string> names);
+// The spell names a CastSpell line holds: the spell table's, without their power words.
 const std::vector<std::string>& MacroSpellNames();
 
 // --- what the actions need of the rooms above ---------------------------------------------------

@@ -6,6 +6,7 @@
 #include "gump/gump_mouse_manager.h"
 #include "gump/gump_text_input.h"
 #include "platform/input.h"
+#include "render/render_clip.h"
 #include "render/render_gump_art.h"
 
 #include <algorithm>
@@ -354,7 +355,10 @@ void CTextInputBase<Char, Capacity>::PaintBackground(const BitmapBuf& bitmap) co
 template <class Char, int32_t Capacity>
 void CTextInputBase<Char, Capacity>::PaintText(const BitmapBuf& bitmap, uint16_t ink) const {
     if (bitmap.pixels.empty()) return;
-    const plat::Rect clip{marginLeft, marginTop, width - marginLeft, height - marginTop};
+    // Cut to the frame as well: a field whose frame is smaller than the field must not be written
+    // past its end.
+    const plat::Rect clip = insideTarget({marginLeft, marginTop, width - marginLeft, height - marginTop},
+                                         bitmap.width, bitmap.height);
     const int32_t y0 = marginTop + Baseline();
     const int32_t wrapWidth = width - 2 * marginLeft;
     const String s = Displayed();

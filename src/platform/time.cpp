@@ -99,7 +99,11 @@ ManualTimers& manualTimers() {
     return *timers;
 }
 
+// The timer whose thread this is; a kill that finds its own state here comes from the callback.
+thread_local const PeriodicTimer::State* tOwnTimer = nullptr;
+
 void runTimerThread(const std::shared_ptr<PeriodicTimer::State>& state) {
+    tOwnTimer = state.get();
     Steady::time_point next = Steady::now() + state->period;
     for (;;) {
         {
@@ -142,9 +146,14 @@ bool PeriodicTimer::start(uint32_t periodMs, std::function<void()> callback) {
             return true;
         }
     }
-    // The thread holds its own reference, so a kill from inside the callback can let it finish alone.
-    if (!state->thread.start([self = state] { runTimerThread(self); })) return false;
-    state_ = std::move(state);
+    // Held before the thread starts: its first callback may come before start returns, and a kill
+    // from inside it must find the state. The thread holds its own reference, so such a kill can let
+    // it finish alone.
+    state_ = state;
+    if (!state->thread.start([self = state] { runTimerThread(self); })) {
+        state_.reset();
+        return false;
+    }
     return true;
 }
 
@@ -161,7 +170,7 @@ void PeriodicTimer::kill() {
         state->active = false;
         return;
     }
-    if (state->thread.isCurrent()) {
+    if (tOwnTimer == state.get()) {
         // Called from the callback: it is the last one; the thread ends when it returns.
         state->active = false;
         return;

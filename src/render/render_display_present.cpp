@@ -42,6 +42,23 @@ void blitPieces(const plat::Surface16& target, const plat::Surface16& frame, int
     }
 }
 
+// The ring in two runs, or, through GDIFullScreen, a surface of another size or a 5-5-5 surface for
+// a 5-6-5 frame, in the window's pieces.
+void copyToSurface(const plat::Surface16& surface, const plat::Surface16& frame, int32_t b) {
+    const bool convert =
+        surface.format == plat::PixelFormat::Rgb565 && frame.format == plat::PixelFormat::Rgb555;
+    // The pieces also convert 5-6-5 to 5-5-5, which the runs do not.
+    if (g_ConfigOptions.gdiFullScreen || surface.w != frame.w || surface.h != frame.h ||
+        (surface.format != frame.format && !convert)) {
+        blitPieces(surface, frame, b);
+        return;
+    }
+    const auto copy = convert ? CopyRingToSurface565 : CopyRingToSurface;
+    const int32_t total = frame.w * frame.h;
+    copy(surface.pixels, frame.pixels, 0, b, frame.w, surface.pitchPx, total - b);
+    if (b != 0) copy(surface.pixels, frame.pixels, total - b, 0, frame.w, surface.pitchPx, b);
+}
+
 void presentWindowed(const plat::Surface16& frame, int32_t b) {
     const plat::HWND window = g_DisplayServices.mainWindow();
     {
@@ -50,23 +67,9 @@ void presentWindowed(const plat::Surface16& frame, int32_t b) {
             reportOnce(Failure::NoWindow, "the main window has no framebuffer");
             return;
         }
-        blitPieces(dc.surface(), frame, b);
+        copyToSurface(dc.surface(), frame, b);
     }
     if (!plat::presentWindow(window)) reportOnce(Failure::WindowShow, "the window could not show the frame");
-}
-
-// The ring in two runs, or, through GDIFullScreen or a surface of another size, in the window's pieces.
-void copyToSurface(const plat::Surface16& surface, const plat::Surface16& frame, int32_t b) {
-    if (g_ConfigOptions.gdiFullScreen || surface.w != frame.w || surface.h != frame.h) {
-        blitPieces(surface, frame, b);
-        return;
-    }
-    const bool convert =
-        surface.format == plat::PixelFormat::Rgb565 && frame.format == plat::PixelFormat::Rgb555;
-    const auto copy = convert ? CopyRingToSurface565 : CopyRingToSurface;
-    const int32_t total = frame.w * frame.h;
-    copy(surface.pixels, frame.pixels, 0, b, frame.w, surface.pitchPx, total - b);
-    if (b != 0) copy(surface.pixels, frame.pixels, total - b, 0, frame.w, surface.pitchPx, b);
 }
 
 void presentFullScreen(const plat::Surface16& frame, int32_t b) {

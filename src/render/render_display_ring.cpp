@@ -8,11 +8,17 @@
 
 namespace {
 
-// Runs that never cross a target row: row and column from the target index, W pixels a row.
+// Runs that never cross a target row (unless the rows are contiguous): row and column from the
+// target index, W pixels a row.
 template <typename Move>
 void copyRuns(uint16_t* surface, const uint16_t* backBuffer, int32_t target, int32_t source, int32_t width,
               int32_t pitch, int32_t count, Move move) {
     if (width <= 0) return;
+    // Rows without a gap between them make the whole count one run.
+    if (pitch == width) {
+        if (count > 0) move(surface + target, backBuffer + source, count);
+        return;
+    }
     while (count > 0) {
         const int32_t row = target / width, column = target % width;
         const int32_t run = std::min(width - column, count);

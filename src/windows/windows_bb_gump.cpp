@@ -24,9 +24,12 @@
 
 namespace {
 
-constexpr uint32_t kLineArt = 5411, kArrowAreaArt = 5401, kClosedArrow = 55, kOpenArrow = 56;
+constexpr uint32_t kLineArt = 5411, kClosedArrow = 55, kOpenArrow = 56;
 constexpr uint32_t kNewPostArt = 2179, kHeaderRuleArt = 2091, kGripArt = 2094, kRuleArt = 2101;
 constexpr uint32_t kPostArt = 2182, kReplyArt = 2180;
+constexpr uint32_t kThumbArt = 2088, kGripOverArt = 2095;
+// The resize frame lets the message window grow from this height down to the client's foot.
+constexpr int32_t kMinMessageHeight = 260;
 constexpr int32_t kMessageHeight = 300;
 constexpr int32_t kArrowWidth = 22;
 constexpr int32_t kBackspace = 8, kEnter = 13;
@@ -95,9 +98,7 @@ void replyCallback(CGump* window) {
 
 void bodyScroll(CGump* window, int32_t by) {
     auto* message = static_cast<CBBMsgGump*>(window);
-    const int32_t last = std::max<int32_t>(static_cast<int32_t>(message->lines.size()) - 1, 0);
-    message->firstVisibleLine = std::clamp(message->firstVisibleLine + by, 0, last);
-    message->RedrawBody();
+    message->ScrollBodyTo(message->firstVisibleLine + by);
 }
 
 void bodyScrollUpCallback(CGump* window) {
@@ -243,6 +244,9 @@ CBBGump::CBBGump(CContainerObj* board, const std::u16string& name) : CGump(0, 0,
         new CButtonGump(356, 144, 374, 156, this, CButtonGump::kRepeat, 0, scrollUpCallback, 0), this, 0);
     CGumpManager::AddGump(
         new CButtonGump(356, 320, 374, 334, this, CButtonGump::kRepeat, 0, scrollDownCallback, 0), this, 0);
+    thumb = new CThumbGump(356, 162, true, 316, this, kThumbArt);
+    thumb->SetValue(0, 1);
+    CGumpManager::AddGump(thumb, this, 0);
 }
 
 CBBGump::~CBBGump() {
@@ -298,6 +302,7 @@ void CBBGump::layout() {
         l->SetPosition(l->parentSerial != 0 ? list.left + 20 : list.left, top);
         l->SetVisible(top >= list.top && top + kBBLineHeight <= list.bottom ? 1 : 0);
     }
+    updateThumb();
 }
 
 void CBBGump::AddMessage(CDynamicItem* message, uint32_t parentSerial, const std::u16string& author,
@@ -378,6 +383,24 @@ void CBBGump::ToggleThread(CBBLineGump* start) {
     layout();
 }
 
+void CBBGump::updateThumb() {
+    if (thumb == nullptr) return;
+    const std::vector<CBBLineGump*> all = ShownLines();
+    const auto at = std::find(all.begin(), all.end(), firstVisible);
+    const auto index = at == all.end() ? 0 : static_cast<int32_t>(at - all.begin());
+    // A list of one line has the thumb at the top.
+    thumb->SetValue(index, std::max<int32_t>(static_cast<int32_t>(all.size()), 2) - 1);
+}
+
+void CBBGump::OnThumbDrag(int32_t position, int32_t range, CGump*) {
+    const std::vector<CBBLineGump*> all = ShownLines();
+    if (range <= 0 || all.empty()) return;
+    const int64_t count = static_cast<int64_t>(all.size());
+    const int64_t target = std::min(count * std::clamp(position, 0, range) / range, count - 1);
+    firstVisible = all[static_cast<size_t>(target)];
+    layout();
+}
+
 void CBBGump::Scroll(int32_t by) {
     const std::vector<CBBLineGump*> all = ShownLines();
     const auto at = std::find(all.begin(), all.end(), firstVisible);
@@ -451,7 +474,36 @@ CBBMsgGump::CBBMsgGump(uint32_t board, uint32_t message, uint32_t threadSerial_,
     CGumpManager::AddGump(new CButtonGump(246, body.bottom - 2, this, CButtonGump::kRepeat, 0,
                                           bodyScrollDownCallback, 2085, 2085, 0),
                           this, 0);
+    thumb = new CThumbGump(254, body.top, true, body.bottom, this, kThumbArt);
+    thumb->SetValue(0, 1);
+    CGumpManager::AddGump(thumb, this, 0);
+    auto* grip = new CButtonGump(139, height - GumpArt::Height(kGripArt) - 3, this, CButtonGump::kPush, 0,
+                                 StartResizeBBMsgCallback, kGripArt, kGripArt, 0);
+    grip->artOver = kGripOverArt;
+    CGumpManager::AddGump(grip, this, 0);
     RedrawBody();
+}
+
+void CBBMsgGump::ScrollBodyTo(int32_t line) {
+    const auto count = static_cast<int32_t>(lines.size());
+    firstVisibleLine = std::clamp(line, 0, std::max(count - 1, 0));
+    if (thumb != nullptr) thumb->SetValue(firstVisibleLine, count);
+    RedrawBody();
+}
+
+void CBBMsgGump::OnThumbDrag(int32_t position, int32_t range, CGump*) {
+    if (range <= 0) return;
+    const int64_t count = static_cast<int64_t>(lines.size());
+    ScrollBodyTo(static_cast<int32_t>(count * std::clamp(position, 0, range) / range));
+}
+
+void CBBMsgGump::Resize(int32_t newWidth, int32_t newHeight, int32_t) {
+    ResizeWithThumb(*this, newWidth, std::max(newHeight, kMinMessageHeight), thumb);
+    AllocateFrame(0, "framedata for CBBMsgGump");
+    AllocateFrame(1, "framedata for CBBMsgGump");
+    body.bottom = height - GumpArt::Height(kGripArt) - 50;
+    paintBackground();
+    ScrollBodyTo(firstVisibleLine);
 }
 
 CBBMsgGump::~CBBMsgGump() {
@@ -718,9 +770,10 @@ void CBBMsgGump::OnChar(int32_t key) {
         return;
     // The view follows the caret.
     const int32_t rows = std::max((body.bottom - body.top) / lineHeight, 1);
-    if (caretLine < firstVisibleLine) firstVisibleLine = caretLine;
-    if (caretLine >= firstVisibleLine + rows) firstVisibleLine = caretLine - rows + 1;
-    RedrawBody();
+    int32_t first = firstVisibleLine;
+    if (caretLine < first) first = caretLine;
+    if (caretLine >= first + rows) first = caretLine - rows + 1;
+    ScrollBodyTo(first);
 }
 
 void InstallBoardFocusHook() {

@@ -12,6 +12,7 @@
 #include <vector>
 
 class CContainerObj;
+class CThumbGump;
 class CDynamicItem;
 class CUnicodeInputControlGump;
 
@@ -81,6 +82,7 @@ public:
     void HandleLButtonUp(int32_t x, int32_t y) override;
     void HandleRButtonUp(int32_t x, int32_t y) override;
     void HandleMouseDrag(int32_t x, int32_t y) override;
+    void OnThumbDrag(int32_t position, int32_t range, CGump* thumb) override;
     bool IsBBGump() const override { return true; }
 
     void AddMessage(CDynamicItem* message, uint32_t parentSerial, const std::u16string& author,
@@ -101,9 +103,12 @@ public:
     bool closing = false;
     CBBLineGump* firstVisible = nullptr;
     int32_t messageCount = 0;
+    CThumbGump* thumb = nullptr;
 
 private:
     bool shown(const CBBLineGump* line) const;
+    // The thumb at the first visible line among the shown ones.
+    void updateThumb();
     // Every line placed from the first visible one down, a line visible only whole inside the list.
     void layout();
     std::vector<CBBLineGump*> lines;
@@ -121,6 +126,9 @@ public:
     void HandleRButtonUp(int32_t x, int32_t y) override;
     void HandleMouseDrag(int32_t x, int32_t y) override;
     void OnChar(int32_t key) override;
+    void OnThumbDrag(int32_t position, int32_t range, CGump* thumb) override;
+    // Children past the middle follow the moved edge; the body grows with the window.
+    void Resize(int32_t width, int32_t height, int32_t flag) override;
     bool IsBBMsgGump() const override { return true; }
 
     // A line of at most 80 characters; none past the 80th line.
@@ -132,6 +140,8 @@ public:
     void Post();
     // A new message window answering this one.
     CBBMsgGump* Reply() const;
+    // The first visible body line, kept within the lines, with the thumb following.
+    void ScrollBodyTo(int32_t line);
 
     uint32_t boardSerial = 0;
     uint32_t messageSerial = 0;
@@ -149,6 +159,7 @@ public:
     std::u16string time;
     std::vector<std::u16string> lines;
     CUnicodeInputControlGump* subjectControl = nullptr;
+    CThumbGump* thumb = nullptr;
 
 private:
     void paintBackground();

@@ -116,6 +116,7 @@ void InstallGumpWindowServices() {
     SetGumpJournalServices(journal);
     InstallFightingWindow();
     InstallSpellIcons();
+    InstallSkillsDesktopRequest();
     InstallBookFocusHooks();
     InstallBoardFocusHook();
 }

@@ -293,6 +293,8 @@ ProfessionGump::ProfessionGump()
         if (IsChoosableSkill(skill))
             skillList->AddChoice(static_cast<uint32_t>(i), g_SkillNames.names[skill], 0);
     }
+    // The list's frame was drawn empty when it was made; the rows show only once it is drawn again.
+    skillList->Redraw();
     skillList->SetPosition(120, 137);
     skillList->SetVisible(0);
     CGumpManager::AddGump(skillList, this, 0);

@@ -576,18 +576,7 @@ void CSkillGump::updateThumb() {
 }
 
 void CSkillGump::Resize(int32_t newWidth, int32_t newHeight, int32_t) {
-    newWidth = (newWidth + 7) / 8 * 8;
-    const int32_t dx = newWidth - width, dy = newHeight - height;
-    const int32_t halfWidth = width / 2, halfHeight = height / 2;
-    for (CGump* child = firstChild; child != nullptr; child = child->next) {
-        if (child == thumb) continue;
-        if (child->x > halfWidth) child->x += dx;
-        if (child->y > halfHeight) child->y += dy;
-    }
-    if (thumb != nullptr) thumb->maxY += dy;
-    width = newWidth;
-    height = newHeight;
-    pitch = (width + 7) / 8 * 8;
+    ResizeWithThumb(*this, (newWidth + 7) / 8 * 8, newHeight, thumb);
     listBottom = height - artHeight(kArtGrip) - 70;
     RebuildList(-1);
     updateThumb();
@@ -613,6 +602,12 @@ void RequestSkillGump() {
     SetSkillGumpRequested(true);
 }
 
+void InstallSkillsDesktopRequest() {
+    DesktopWindowMakers makers = GetDesktopWindowMakers();
+    makers.requestSkills = RequestSkillGump;
+    SetDesktopWindowMakers(makers);
+}
+
 void PaperdollLinks::OpenSkills() {
     RequestSkillGump();
 }
@@ -620,9 +615,7 @@ void PaperdollLinks::OpenSkills() {
 namespace SkillWindows {
 
 void OnPlayerList() {
-    DesktopPendingRow saved;
-    const bool fromDesktop = TakeDesktopPendingRow(DSK_SKILLS, &saved);
-    const bool wanted = IsSkillGumpRequested() || fromDesktop;
+    const bool wanted = IsSkillGumpRequested();
     SetSkillGumpRequested(false);
     if (CSkillGump* open = g_PlayerSkillGump) {
         if (wanted) {
@@ -633,6 +626,9 @@ void OnPlayerList() {
         return;
     }
     if (!wanted) return;
+    // The desktop asked for the window; its record gives the place.
+    DesktopPendingRow saved;
+    const bool fromDesktop = IsDesktopPending() && TakeDesktopPendingRow(DSK_SKILLS, &saved);
     auto* window = new CSkillGump(100, 100, fromDesktop ? &saved : nullptr);
     g_PlayerSkillGump = window;
     CGumpManager::Singletons().skills = window;

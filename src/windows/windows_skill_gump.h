@@ -141,3 +141,5 @@ void OnSeparateList(std::span<const std::pair<uint16_t, SkillValue>> entries);
 
 // Asks for the player's window at the next list: the paperdoll's button, the macro.
 void RequestSkillGump();
+// The desktop's skills record asks for the window as the paperdoll's button does.
+void InstallSkillsDesktopRequest();

@@ -99,5 +99,8 @@ void InstallSpellIcons() {
         if (SpellTableRow(which) == nullptr) return nullptr;
         return new CSpellIconGump(x, y, which);
     };
+    makers.spellOf = [](const CGump* icon) {
+        return static_cast<uint8_t>(static_cast<const CSpellIconGump*>(icon)->spell);
+    };
     SetDesktopWindowMakers(makers);
 }

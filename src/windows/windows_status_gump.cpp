@@ -393,7 +393,9 @@ bool CStatusGump::IsPointInGump(int32_t px, int32_t py) {
 void CStatusGump::BeginRename() {
     if (renameField != nullptr) return;
     renameField = new CInputControlGump(13, 12, this, 0, 0, 0, 29, 1, 14, true, false, BarWidth() - 32);
+    // The field has no art to take its height from: its frame is made again at the bar's height.
     renameField->height = 16;
+    renameField->AllocateFrame(0, "inpctrl frame0");
     renameField->alphanumericOnly = true;
     renameField->SetText(status.name);
     renameField->Render();

@@ -130,7 +130,9 @@ void CWaitingGump::Redraw() {
     if (target.pixels.empty() || empty.pixels.empty()) return;
     std::copy(empty.pixels.begin(), empty.pixels.end(), target.pixels.begin());
     const int32_t wrap = large != 0 ? 268 : 115;
-    const plat::Rect clip{44, 44, large != 0 ? 312 : 159, large != 0 ? 168 : 77};
+    // Without its border art the frame is smaller than the text's place: the text stays inside it.
+    const plat::Rect clip{44, 44, std::min<int32_t>(large != 0 ? 312 : 159, target.width),
+                          std::min<int32_t>(large != 0 ? 168 : 77, target.height)};
     if (unicode == 0) {
         const std::string shown = text.substr(0, kDrawnBytes);
         FontManager::DrawstringBuf(44, 44, large != 0 ? 2 : 1, kTextHue, shown.c_str(), wrap,

@@ -1,4 +1,6 @@
+#include "chat/chat_desktop_places.h"
 #include "chat_messenger_fixture.h"
+#include "gump/gump_desktop.h"
 #include "gump/gump_mouse_manager.h"
 
 namespace {
@@ -89,6 +91,40 @@ TEST_F(GMChat, TheMinimisedWindowComesBackOnADoubleClickAndAClickedLineIsTransla
     g_ConfigOptions.translationAutomatic = true;
     window->HandleLButtonUp(box->GetX() + 5, box->GetY() + box->GetHeight() - 2);
     EXPECT_TRUE(asked.empty()) << "the automatic translation already did it";
+}
+
+// An open GM chat writes its place with the desktop (tag 12, open); a closed one writes none. The
+// place read back is where the next GM chat opens; reading it opens no window.
+TEST_F(GMChat, TheDesktopKeepsThePlaceAndOpensNoWindow) {
+    InstallChatDesktopPlaces();
+    g_GMChatPlace = {};
+    connect();
+    CGumpManager::OpenGMChat();
+    ASSERT_NE(g_pGMChatGump, nullptr);
+    g_pGMChatGump->SetPosition(30, 40);
+    const auto le = [](std::initializer_list<int32_t> values) {
+        std::string out;
+        for (int32_t v : values)
+            for (int shift = 0; shift < 32; shift += 8)
+                out += static_cast<char>(static_cast<uint32_t>(v) >> shift);
+        return out;
+    };
+    const std::string saved = WriteDesktop(CollectDesktop());
+    EXPECT_NE(saved.find("\x0C" + le({30, 40, 640, 480, 0, 1})), std::string::npos);
+    delete g_pGMChatGump;
+    EXPECT_EQ(WriteDesktop(CollectDesktop()).find('\x0C'), std::string::npos) << "no window, no record";
+
+    CGumpManager::LoadDesktop(std::string(4, '\0') + "\x0C" + le({50, 60, 300, 200, 0, 1}), "desktop.vhs");
+    EXPECT_EQ(g_pGMChatGump, nullptr);
+    CGumpManager::OpenGMChat();
+    ASSERT_NE(g_pGMChatGump, nullptr);
+    EXPECT_EQ(g_pGMChatGump->GetX(), 50);
+    EXPECT_EQ(g_pGMChatGump->GetY(), 60);
+    EXPECT_EQ(g_pGMChatGump->GetWidth(), 300);
+    EXPECT_EQ(g_pGMChatGump->GetHeight(), 200);
+    delete g_pGMChatGump;
+    SetDesktopPlaceServices({});
+    g_GMChatPlace = {};
 }
 
 TEST_F(GMChat, TheWindowAsShown) {

@@ -131,11 +131,11 @@ protected:
     // Appends lines to the client's input script.
     void input(const std::string& lines) { std::ofstream(script(), std::ios::app) << lines; }
 
-    // The frame presented after two more, read back (empty when none came in time); a copy goes to
-    // the folder VH_E2E_KEEP_FRAMES names.
-    ScreenFrame dumpFrame(const std::string& name) {
+    // The frame presented after some more (two unless said), read back (empty when none came in
+    // time); a copy goes to the folder VH_E2E_KEEP_FRAMES names. Each name is dumped once.
+    ScreenFrame dumpFrame(const std::string& name, int frames = 2) {
         const std::filesystem::path path = dir_ / (name + ".ppm");
-        input("frames 2\ndump " + path.string() + "\n");
+        input("frames " + std::to_string(frames) + "\ndump " + path.string() + "\n");
         ScreenFrame shot;
         for (int i = 0; i < 1000 && shot.width == 0; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -179,19 +179,7 @@ protected:
     std::string clientSaid() const { return readFile(dir_ / "client.err"); }
 
     // The next presented frame, as the client dumps it (kept in VH_E2E_KEEP_FRAMES when set).
-    ScreenFrame frame(const std::string& name) {
-        const std::filesystem::path path = dir_ / (name + ".ppm");
-        input("frames 2\ndump " + path.string() + "\n");
-        ScreenFrame shot;
-        for (int i = 0; i < 1000 && shot.width == 0; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            shot = readScreenPpm(path);
-        }
-        if (const char* keep = std::getenv("VH_E2E_KEEP_FRAMES"))
-            std::filesystem::copy_file(path, std::filesystem::path(keep) / (name + ".ppm"),
-                                       std::filesystem::copy_options::overwrite_existing);
-        return shot;
-    }
+    ScreenFrame frame(const std::string& name) { return dumpFrame(name); }
     // Starts the client and logs the demo character in by keys, until the shard has sent the
     // given number of mobiles.
     void logInByKeys(const std::string& ns, size_t mobiles) {

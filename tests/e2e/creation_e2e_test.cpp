@@ -3,6 +3,7 @@
 // pants, picks Hesk on the start map and confirms; the shard checks the create request byte by
 // byte and lets the new character into the world at the town's place. Each screen is looked at.
 #include "client_process_sandbox.h"
+#include "screen_golden.h"
 #include "shard/demo_creation.h"
 
 #include <gtest/gtest.h>
@@ -68,11 +69,17 @@ protected:
         return s;
     }
 
-    void look(const std::string& name) {
+    vhtest::ScreenFrame look(const std::string& name) {
         const vhtest::ScreenFrame shot = frame(name);
-        ASSERT_EQ(shot.width, 640) << clientSaid();
+        EXPECT_EQ(shot.width, 640) << clientSaid();
+        return shot;
     }
 };
+
+// The profession buttons: their captions at the left, the emblems in their frames inside the box.
+constexpr int kButtonsLeft = 340, kButtonsTop = 90, kButtonsWidth = 290, kButtonsHeight = 250;
+// The skill list of the advanced choice, over the description's place.
+constexpr int kListLeft = 120, kListTop = 137, kListWidth = 224, kListHeight = 214;
 
 TEST_F(CreationE2E, NewCharacterThroughTheThreeScreensEntersTheWorld) {
     shard_->Start(script());
@@ -82,7 +89,11 @@ TEST_F(CreationE2E, NewCharacterThroughTheThreeScreensEntersTheWorld) {
     if (HasFatalFailure()) return;
     // NEW, then the Mage at the top level.
     input("frames 10\nclick 272 362\nframes 10\n");
-    look("creation_1_professions");
+    const vhtest::ScreenFrame professions = look("creation_1_professions");
+    if (professions.width != 640) return;
+    vhtest::expectScreenGolden(
+        "creation_professions",
+        vhtest::cropScreen(professions, kButtonsLeft, kButtonsTop, kButtonsWidth, kButtonsHeight), {});
     input("click 540 217\nframes 10\n");
     look("creation_2_mage");
     // On to the look: a name, the shirt's first cell, the pants' second.
@@ -97,6 +108,28 @@ TEST_F(CreationE2E, NewCharacterThroughTheThreeScreensEntersTheWorld) {
     ASSERT_TRUE(shardSaid("recv 0x00")) << clientSaid();
     ASSERT_TRUE(shardSaid("send 0x78")) << clientSaid();
     look("creation_5_world");
+    input("close\n");
+    EXPECT_EQ(vhtest::waitExit(client_), 0) << clientSaid();
+    client_ = -1;
+    for (const std::string& failure : shard_->Finish()) ADD_FAILURE() << failure;
+}
+
+// The advanced choice: its pick fields open the list of the skills the demo world names.
+TEST_F(CreationE2E, AdvancedChoiceListsTheWorldsSkills) {
+    shard::Script s;
+    vhtest::DemoQuietAnswers(s);
+    vhtest::DemoUpToCharacterList(s).ServeUntilClosed();
+    shard_->Start(std::move(s));
+    startClient("e2e.creation.advanced." + std::to_string(getpid()));
+    ASSERT_GT(client_, 0);
+    keysToCharacterList();
+    if (HasFatalFailure()) return;
+    // NEW, the advanced star below the Fighters and the Mage, then the first skill's field.
+    input("frames 10\nclick 272 362\nframes 10\nclick 540 296\nframes 10\nclick 400 266\nframes 10\n");
+    const vhtest::ScreenFrame list = look("creation_advanced_skills");
+    if (list.width != 640) return;
+    vhtest::expectScreenGolden("creation_skill_list",
+                               vhtest::cropScreen(list, kListLeft, kListTop, kListWidth, kListHeight), {});
     input("close\n");
     EXPECT_EQ(vhtest::waitExit(client_), 0) << clientSaid();
     client_ = -1;

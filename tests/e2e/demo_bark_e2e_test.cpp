@@ -63,20 +63,11 @@ protected:
 
     // The rows over the villager's head in the next presented frame, the pointer away.
     void expectOverTheVillager(const char* golden, int cropLeft, int cropTop) {
-        const std::filesystem::path frame = dir_ / "frame.ppm";
-        input("move 600 460\nframes 2\ndump " + frame.string() + "\n");
-        vhtest::ScreenFrame shot;
-        for (int i = 0; i < 1000 && shot.width == 0; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            shot = vhtest::readScreenPpm(frame);
-        }
+        input("move 600 460\n");
+        const vhtest::ScreenFrame shot = dumpFrame(golden);
         ASSERT_EQ(shot.width, 640) << clientSaid();
-        vhtest::ScreenFrame crop{kCropWidth, kCropHeight, {}};
-        for (int y = cropTop; y < cropTop + kCropHeight; ++y) {
-            const auto row = shot.rgb.begin() + (static_cast<ptrdiff_t>(y) * shot.width + cropLeft) * 3;
-            crop.rgb.insert(crop.rgb.end(), row, row + kCropWidth * 3);
-        }
-        vhtest::expectScreenGolden(golden, crop, {});
+        vhtest::expectScreenGolden(golden,
+                                   vhtest::cropScreen(shot, cropLeft, cropTop, kCropWidth, kCropHeight), {});
     }
 
     void closeClient() {

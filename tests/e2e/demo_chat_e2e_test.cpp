@@ -50,13 +50,8 @@ TEST_F(DemoChatE2E, JoiningTheMeadowShowsTheBotsGreetingInTheChatWindow) {
     input("frames 20\nclick 300 100\nframes 5\ntext /join \"Meadow\"\nkey return\n");
     ASSERT_TRUE(shardSaid("recv 0xB3")) << clientSaid();
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    const std::filesystem::path frame = dir_ / "frame.ppm";
-    input("move 630 470\nframes 2\ndump " + frame.string() + "\n");
-    vhtest::ScreenFrame shot;
-    for (int i = 0; i < 1000 && shot.width == 0; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        shot = vhtest::readScreenPpm(frame);
-    }
+    input("move 630 470\n");
+    const vhtest::ScreenFrame shot = dumpFrame("chat_meadow");
     ASSERT_EQ(shot.width, 640) << clientSaid();
     vhtest::expectScreenGolden("chat_meadow",
                                vhtest::cropScreen(shot, kCropLeft, kCropTop, kCropWidth, kCropHeight), {});

@@ -26,14 +26,8 @@ constexpr int kBarWidth = 152, kBarHeight = 52;
 // The player and the skeleton, without the sky, the other creatures or the sounds, so that the
 // frame is the same each run.
 shard::Script fightScript() {
-    const shard::ShardEntry demo{0, "Demo", 0, 0, shard::kLoopback};
-    const std::string characters[] = {shard::kDemoCharacter};
     shard::Script script;
-    for (const uint8_t id : {0x01, 0x02, 0x06, 0x09, 0xA4, 0xA7, 0xB6, 0xBB, 0xBD, 0xBF, 0xC8})
-        script.Ignore(id);
-    script.On(0x73, [](shard::ClientMessage& m) {
-        return std::vector<shard::Message>{shard::KeepAliveAnswer(m.U8(1))};
-    });
+    vhtest::DemoQuietAnswers(script);
     auto fight = std::make_shared<shard::DemoFight>();
     const shard::DemoItemMoves moves;
     script.On(0x34, [fight, moves](shard::ClientMessage& m) {
@@ -41,22 +35,8 @@ shard::Script fightScript() {
     });
     script.On(0x72, [](shard::ClientMessage& m) { return shard::DemoWarMode(m); });
     script.On(0x05, [fight](shard::ClientMessage& m) { return shard::DemoAttack(*fight, m.U32(1)); });
-    const shard::PlayerStart& p = shard::kDemoPlayer;
     const shard::DemoMobile& skeleton = shard::kDemoMobiles[2];
-    script.AcceptLogin()
-        .Expect(0x80)
-        .Send(shard::ServerList(1, std::span(&demo, 1)))
-        .Expect(0xA0)
-        .Relay(shard::kDemoRelayKey)
-        .RelayedGame()
-        .Expect(0x91)
-        .Send(shard::CharacterList(characters, shard::kDemoStarts))
-        .Expect(0x5D)
-        .Send(shard::LoginConfirm(p))
-        .Send(shard::DemoFacet(0))
-        .Send(shard::LoginComplete())
-        .Send(shard::MobileIncoming({p.serial, p.body, p.x, p.y, p.z, p.direction, 0, 0, 1}, {}))
-        .Send(shard::MobileIncoming(skeleton.mobile, skeleton.worn));
+    vhtest::DemoLogIn(script).Send(shard::MobileIncoming(skeleton.mobile, skeleton.worn));
     script.ServeUntilClosed();
     return script;
 }

@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <unistd.h>
 
@@ -28,19 +28,7 @@ class DemoJournalE2E : public vhtest::ClientProcessSandbox<> {
 protected:
     void SetUp() override { openShard(); }
 
-    vhtest::ScreenFrame frame(const std::string& name) {
-        const std::filesystem::path path = dir_ / (name + ".ppm");
-        input("frames 3\ndump " + path.string() + "\n");
-        vhtest::ScreenFrame shot;
-        for (int i = 0; i < 1000 && shot.width == 0; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            shot = vhtest::readScreenPpm(path);
-        }
-        if (const char* keep = std::getenv("VH_E2E_KEEP_FRAMES"))
-            std::filesystem::copy_file(path, std::filesystem::path(keep) / (name + ".ppm"),
-                                       std::filesystem::copy_options::overwrite_existing);
-        return shot;
-    }
+    vhtest::ScreenFrame frame(const std::string& name) { return dumpFrame(name, 3); }
 };
 
 TEST_F(DemoJournalE2E, TheJournalShowsWhatWasSaidAndTheProfileOpensAndSendsItsEdit) {
@@ -87,8 +75,9 @@ TEST_F(DemoJournalE2E, TheJournalShowsWhatWasSaidAndTheProfileOpensAndSendsItsEd
 TEST_F(DemoJournalE2E, TheTipOfTheDayOpensAfterTheLogInAndAsksForTheNextTip) {
     // The world's settings with the tip of the day switched on.
     const std::filesystem::path settings = dir_ / "world" / "vh.cfg";
-    const std::string withTips =
-        std::regex_replace(vhtest::readFile(settings), std::regex("ShowTips=no"), "ShowTips=yes");
+    std::string withTips = vhtest::readFile(settings);
+    if (const size_t at = withTips.find("ShowTips=no"); at != std::string::npos)
+        withTips.replace(at, std::string_view("ShowTips=no").size(), "ShowTips=yes");
     ASSERT_NE(withTips.find("ShowTips=yes"), std::string::npos);
     std::ofstream(settings, std::ios::binary) << withTips;
     shard_->Start(shard::DemoScenario());

@@ -29,21 +29,10 @@ protected:
     void SetUp() override { openShard(); }
 
     vhtest::ScreenFrame gumpCrop(const std::string& name) {
-        const std::filesystem::path frame = dir_ / (name + ".ppm");
-        input("move 600 460\nframes 4\ndump " + frame.string() + "\n");
-        vhtest::ScreenFrame shot;
-        for (int i = 0; i < 1000 && shot.width == 0; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            shot = vhtest::readScreenPpm(frame);
-        }
-        vhtest::ScreenFrame crop{kGumpWidth, kGumpHeight, {}};
-        if (shot.width < shard::kDemoNoticeX + kGumpWidth) return crop;
-        for (int y = shard::kDemoNoticeY; y < shard::kDemoNoticeY + kGumpHeight; ++y) {
-            const auto row =
-                shot.rgb.begin() + (static_cast<ptrdiff_t>(y) * shot.width + shard::kDemoNoticeX) * 3;
-            crop.rgb.insert(crop.rgb.end(), row, row + kGumpWidth * 3);
-        }
-        return crop;
+        input("move 600 460\nframes 2\n");
+        const vhtest::ScreenFrame shot = dumpFrame(name);
+        if (shot.width < shard::kDemoNoticeX + kGumpWidth) return {kGumpWidth, kGumpHeight, {}};
+        return vhtest::cropScreen(shot, shard::kDemoNoticeX, shard::kDemoNoticeY, kGumpWidth, kGumpHeight);
     }
 
     std::mutex repliesMutex_;
@@ -64,14 +53,8 @@ TEST_F(DemoNoticeE2E, TheNoticeOpensTurnsItsPageAndAnswersWithTheNameAndChoices)
         return shard::DemoNoticeReply(m);
     });
     shard_->Start(std::move(script));
-    startClient("e2e.notice." + std::to_string(getpid()));
-    ASSERT_GT(client_, 0);
-    input("frames 10\ntext demo\nkey return\n");
-    ASSERT_TRUE(shardSaid("send 0xA8")) << clientSaid();
-    input("frames 10\nkey return\n");
-    ASSERT_TRUE(shardSaid("send 0xA9")) << clientSaid();
-    input("frames 10\nkey return\n");
-    ASSERT_TRUE(shardSaid("send 0x78", shard::kDemoMobiles.size() + 1)) << clientSaid();
+    logInByKeys("e2e.notice." + std::to_string(getpid()), shard::kDemoMobiles.size() + 1);
+    if (HasFatalFailure()) return;
 
     const std::string scroll = std::to_string(vhtest::DemoScreenX(kScrollX, kScrollY)) + " " +
                                std::to_string(vhtest::DemoScreenY(kScrollX, kScrollY));

@@ -59,19 +59,7 @@ protected:
 
     std::thread serving_;
 
-    vhtest::ScreenFrame frame(const std::string& name) {
-        const std::filesystem::path path = dir_ / (name + ".ppm");
-        input("frames 3\ndump " + path.string() + "\n");
-        vhtest::ScreenFrame shot;
-        for (int i = 0; i < 1000 && shot.width == 0; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            shot = vhtest::readScreenPpm(path);
-        }
-        if (const char* keep = std::getenv("VH_E2E_KEEP_FRAMES"))
-            std::filesystem::copy_file(path, std::filesystem::path(keep) / (name + ".ppm"),
-                                       std::filesystem::copy_options::overwrite_existing);
-        return shot;
-    }
+    vhtest::ScreenFrame frame(const std::string& name) { return dumpFrame(name, 3); }
 };
 
 TEST_F(DemoPaperdollE2E, ADoubleClickOnThePlayerShowsItsPaperdollAndItsLogOutGoesBackToTheMainMenu) {

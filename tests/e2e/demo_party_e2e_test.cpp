@@ -25,13 +25,8 @@ constexpr int kChatWidth = 202, kChatHeight = 102;
 // The player and the villager, without the sky, the slime or the sounds, so that the frame is the
 // same each run; the villager's party line comes quickly.
 shard::Script partyScript() {
-    const shard::ShardEntry demo{0, "Demo", 0, 0, shard::kLoopback};
-    const std::string characters[] = {shard::kDemoCharacter};
     shard::Script script;
-    for (const uint8_t id : {0x01, 0x02, 0x09, 0x34, 0xA4, 0xA7, 0xB6, 0xBB, 0xBD, 0xC8}) script.Ignore(id);
-    script.On(0x73, [](shard::ClientMessage& m) {
-        return std::vector<shard::Message>{shard::KeepAliveAnswer(m.U8(1))};
-    });
+    vhtest::DemoQuietAnswers(script);
     auto party = std::make_shared<shard::DemoParty>();
     // The villager answers once the player has spoken to the party, whose window then shows it.
     auto heard = std::make_shared<bool>(false);
@@ -48,22 +43,8 @@ shard::Script partyScript() {
         *spoke = !line.empty();
         return line;
     });
-    const shard::PlayerStart& p = shard::kDemoPlayer;
     const shard::DemoMobile& villager = shard::kDemoMobiles[0];
-    script.AcceptLogin()
-        .Expect(0x80)
-        .Send(shard::ServerList(1, std::span(&demo, 1)))
-        .Expect(0xA0)
-        .Relay(shard::kDemoRelayKey)
-        .RelayedGame()
-        .Expect(0x91)
-        .Send(shard::CharacterList(characters, shard::kDemoStarts))
-        .Expect(0x5D)
-        .Send(shard::LoginConfirm(p))
-        .Send(shard::DemoFacet(0))
-        .Send(shard::LoginComplete())
-        .Send(shard::MobileIncoming({p.serial, p.body, p.x, p.y, p.z, p.direction, 0, 0, 1}, {}))
-        .Send(shard::MobileIncoming(villager.mobile, villager.worn));
+    vhtest::DemoLogIn(script).Send(shard::MobileIncoming(villager.mobile, villager.worn));
     script.ServeUntilClosed();
     return script;
 }
@@ -90,8 +71,8 @@ TEST_F(DemoPartyE2E, TheInvitedVillagersPartyLineShowsInThePartyChat) {
     input("frames 5\nclick " + std::to_string(kVillagerX) + " " + std::to_string(kVillagerY) +
           "\nframes 5\n");
     ASSERT_TRUE(shardSaid("recv 0x6C")) << clientSaid();
-    // The facet, then the member list.
-    ASSERT_TRUE(shardSaid("send 0xBF", 2)) << clientSaid();
+    // The member list.
+    ASSERT_TRUE(shardSaid("send 0xBF")) << clientSaid();
 
     // A line to the party opens the party-chat window; the villager's next line lands in it.
     input("frames 10\ntext /hello\nkey return\nframes 5\n");
@@ -103,20 +84,10 @@ TEST_F(DemoPartyE2E, TheInvitedVillagersPartyLineShowsInThePartyChat) {
     }
     ASSERT_GT(linesSaid("send 0xBF"), before) << clientSaid();
 
-    const std::filesystem::path frame = dir_ / "frame.ppm";
-    input("move 600 460\nframes 5\ndump " + frame.string() + "\n");
-    vhtest::ScreenFrame shot;
-    for (int i = 0; i < 1000 && shot.width == 0; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        shot = vhtest::readScreenPpm(frame);
-    }
+    input("move 600 460\n");
+    const vhtest::ScreenFrame shot = dumpFrame("party_chat", 5);
     ASSERT_EQ(shot.width, 640) << clientSaid();
-    vhtest::ScreenFrame crop{kChatWidth, kChatHeight, {}};
-    for (int y = 0; y < kChatHeight; ++y) {
-        const auto row = shot.rgb.begin() + static_cast<ptrdiff_t>(y) * shot.width * 3;
-        crop.rgb.insert(crop.rgb.end(), row, row + kChatWidth * 3);
-    }
-    vhtest::expectScreenGolden("party_chat", crop, {});
+    vhtest::expectScreenGolden("party_chat", vhtest::cropScreen(shot, 0, 0, kChatWidth, kChatHeight), {});
 
     input("close\n");
     EXPECT_EQ(vhtest::waitExit(client_), 0) << clientSaid();

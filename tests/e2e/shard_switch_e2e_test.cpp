@@ -49,29 +49,13 @@ protected:
     }
 
     vhtest::ScreenFrame frame(const std::string& name) {
-        const std::filesystem::path file = dir_ / (name + ".ppm");
-        input("frames 4\ndump " + file.string() + "\n");
-        vhtest::ScreenFrame shot;
-        for (int i = 0; i < 1000 && shot.width == 0; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            shot = vhtest::readScreenPpm(file);
-        }
-        return shot;
-    }
-
-    static vhtest::ScreenFrame crop(const vhtest::ScreenFrame& shot, int left, int top, int width,
-                                    int height) {
-        vhtest::ScreenFrame out{width, height, {}};
-        for (int y = top; y < top + height; ++y) {
-            const auto row = shot.rgb.begin() + (static_cast<ptrdiff_t>(y) * shot.width + left) * 3;
-            out.rgb.insert(out.rgb.end(), row, row + width * 3);
-        }
-        return out;
+        input("frames 2\n");
+        return dumpFrame(name);
     }
 
     // The game view right of the system texts and the player's own speech, above the journal lines.
     static std::vector<uint8_t> view(const vhtest::ScreenFrame& shot) {
-        return crop(shot, 200, 0, 440, 370).rgb;
+        return vhtest::cropScreen(shot, 200, 0, 440, 370).rgb;
     }
 
     // The share of pixels that are not black.
@@ -125,8 +109,9 @@ TEST_F(ShardSwitchE2E, TheShardMenuSwitchesToTheFirstShardAndBack) {
     input("move " + std::to_string(kMenuX) + " " + std::to_string(kMenuY) + "\n");
     command("sw");
     const vhtest::ScreenFrame menu = frame("menu");
-    vhtest::expectScreenGolden("shard_menu",
-                               crop(menu, kMenuX - 10, kMenuY - 10, kMenuCropWidth, kMenuCropHeight), {});
+    vhtest::expectScreenGolden(
+        "shard_menu", vhtest::cropScreen(menu, kMenuX - 10, kMenuY - 10, kMenuCropWidth, kMenuCropHeight),
+        {});
 
     // To the first shard: the world of the heath goes, and the view moves to the first shard's start.
     pick(kMenuRowX, kFirstRowY + kRowHeight);

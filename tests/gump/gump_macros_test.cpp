@@ -71,6 +71,15 @@ TEST(MacroFile, ActionLinesParseAndWriteBackAsGoldens) {
         {"the left hand", "Arm/Disarm LeftHand", MA_ArmDisarm, 1, u"", "+" + units(u"Arm/Disarm LeftHand")},
         {"any other hand", "Arm/Disarm Foot", MA_ArmDisarm, 2, u"", "+" + units(u"Arm/Disarm RightHand")},
         {"no argument", "+" + units(u"Bow "), MA_Bow, 0, u"", "+" + units(u"Bow ")},
+        // Spells are kept by name, without their power words; older files kept the number.
+        {"a spell by name", "+" + units(u"CastSpell Fireball"), MA_CastSpell, 17, u"",
+         "+" + units(u"CastSpell Fireball")},
+        {"a spell name of words", "CastSpell Summ.  Creature", MA_CastSpell, 39, u"",
+         "+" + units(u"CastSpell Summ. Creature")},
+        {"the last spell", "CastSpell Water Elemental", MA_CastSpell, 63, u"",
+         "+" + units(u"CastSpell Water Elemental")},
+        {"a spell by its old number", "CastSpell 18", MA_CastSpell, 17, u"",
+         "+" + units(u"CastSpell Fireball")},
         {"an unknown name", "Dance wildly", MA_NULL, 0, u"", "+" + units(u"NULL ")},
         // U+010A holds the byte 0x0A: written stuffed, so the line end stays the only one.
         {"units holding 0x0A and 0x0D", stuffed, MA_Say, 0, u"\u010a\u0d0d", stuffed},

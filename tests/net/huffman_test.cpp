@@ -225,12 +225,18 @@ TEST(Huffman, StopsAtOnceWhenTheOutputIsFull) {
 
 TEST(Huffman, FastDecoderEqualsTheTreeOnRandomStreams) {
     // Small receives into small rooms walk the one-chain path and the tail; long receives into room
-    // for all their output also take the two-chain path, with units of every length.
+    // for all their output also take the several-chain windows, with units of every length; long
+    // receives into little room cut the windows short; units longer than a chain's part leave the
+    // chains unmet.
     struct Shape {
         size_t maxStream;
         size_t maxChunk;
         size_t maxRoom;
-    } shapes[] = {{3000, 200, 300}, {40000, 20000, 400000}};
+        int maxUnit;
+    } shapes[] = {{3000, 200, 300, 64},
+                  {40000, 20000, 400000, 64},
+                  {60000, 70000, 9000, 64},
+                  {60000, 70000, 400000, 6000}};
     std::mt19937 rng(20240611);
     for (const Shape& shape : shapes) {
         for (int round = 0; round < 200; ++round) {
@@ -238,7 +244,7 @@ TEST(Huffman, FastDecoderEqualsTheTreeOnRandomStreams) {
             // Random bytes are a valid stream too: the code is complete.
             Bytes stream(rng() % shape.maxStream);
             if (round % 2) {
-                const int endEvery = 1 + int(rng() % 64);
+                const int endEvery = 1 + int(rng() % shape.maxUnit);
                 std::vector<int> symbols;
                 while (symbols.size() < stream.size())
                     symbols.push_back(rng() % endEvery == 0 ? 256 : int(rng() % (rng() % 2 ? 4 : 256)));

@@ -64,22 +64,28 @@ TEST(PeriodicTimer, KillJoinsSoNoCallbackRunsAfterIt) {
 TEST(PeriodicTimer, ACallbackMayKillItsOwnTimer) {
     // No margin of time: the test waits for events, not for the timer to be quick. The callback
     // holds a token; it is let go only when the timer's thread has finished with its state, so
-    // once it expires no further callback can come.
-    std::atomic<int> calls{0};
-    std::atomic<bool> killed{false};
-    auto token = std::make_shared<int>(0);
-    const std::weak_ptr<int> watch = token;
-    plat::PeriodicTimer timer;
-    ASSERT_TRUE(timer.start(1, [&, token] {
-        ++calls;
-        timer.kill();
-        killed = true;
-    }));
-    token.reset();
-    while (!killed.load()) plat::sleepMs(1);
-    EXPECT_FALSE(timer.running());
-    while (!watch.expired()) plat::sleepMs(1);
-    EXPECT_EQ(calls.load(), 1);
+    // once it expires no further callback can come. Under load the first callback can come before
+    // start has returned; its kill must still find the timer, so each round must end after one call.
+    for (int round = 0; round < 50; ++round) {
+        SCOPED_TRACE(round);
+        std::atomic<int> calls{0};
+        std::atomic<bool> killed{false};
+        auto token = std::make_shared<int>(0);
+        const std::weak_ptr<int> watch = token;
+        plat::PeriodicTimer timer;
+        ASSERT_TRUE(timer.start(1, [&, token] {
+            ++calls;
+            timer.kill();
+            killed = true;
+        }));
+        token.reset();
+        while (!killed.load()) plat::sleepMs(1);
+        EXPECT_FALSE(timer.running());
+        // A kill that missed would leave the timer running and the wait below without end.
+        if (timer.running()) timer.kill();
+        while (!watch.expired()) plat::sleepMs(1);
+        EXPECT_EQ(calls.load(), 1);
+    }
 }
 
 TEST(PeriodicTimer, ManualTimersRunOnlyWhenTicked) {

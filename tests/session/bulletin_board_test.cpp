@@ -1,6 +1,7 @@
 // Bulletin boards through the 0x71 handler: the thread tree of the board's list, the one message
 // request at a time (and its timeout), the received message's body, replies and posts with their
 // bytes, and messages cut short or overlong.
+#include "gump/gump_button.h"
 #include "handlers_items_sandbox.h"
 #include "platform/input.h"
 #include "windows/windows_bb_gump.h"
@@ -275,6 +276,78 @@ TEST_F(Boards, ThePostsCaretKeysStayInsideTheBody) {
         EXPECT_EQ(post->caretColumn, c.wantColumn);
     }
     EXPECT_EQ(post->lines, (std::vector<std::u16string>{u"abc", u"de"}));
+}
+
+} // namespace
+
+namespace {
+
+// The board's thumb follows the first shown line and drags the list; the message body's thumb does
+// the same for the body, and a taller message window grows its body, its thumb's track and grip.
+TEST_F(Boards, TheThumbsFollowAndDragTheListsAndTheMessageWindowResizes) {
+    dispatch(openBoard("Board"));
+    std::vector<uint32_t> serials;
+    for (uint32_t i = 0; i < 12; ++i) {
+        serials.push_back(kFirst + 0x20 + i);
+        post(serials.back());
+        dispatch(summary(serials.back(), 0, "Note " + std::to_string(i)));
+    }
+    CThumbGump* thumb = board()->thumb;
+    ASSERT_NE(thumb, nullptr);
+    EXPECT_EQ(thumb->GetY(), 162);
+    board()->Scroll(1);
+    const int32_t afterOne = thumb->GetY();
+    EXPECT_GT(afterOne, 162);
+    board()->OnThumbDrag(100, 100, thumb);
+    EXPECT_EQ(board()->firstVisible, line(serials.back())) << "the end of the track is the last line";
+    EXPECT_EQ(thumb->GetY(), thumb->maxY);
+    board()->OnThumbDrag(1, 12, thumb);
+    EXPECT_EQ(board()->firstVisible, line(serials[1]));
+    EXPECT_EQ(thumb->GetY(), afterOne);
+    board()->OnThumbDrag(-5, 100, thumb);
+    EXPECT_EQ(board()->firstVisible, line(serials[0]));
+    EXPECT_EQ(line(serials[0])->GetY(), board()->list.top);
+
+    std::vector<std::string> text;
+    for (int i = 0; i < 20; ++i) text.push_back("line " + std::to_string(i));
+    Wire w(0x71, true);
+    w.u8(2).u32(kBoard).u32(serials[0]);
+    counted(w, "Ann");
+    counted(w, "Hello");
+    counted(w, "Day 1");
+    w.u16(0x0190).u16(0x0000).u8(1).u16(0x1517).u16(0x0021).u8(20);
+    for (const std::string& t : text) counted(w, t);
+    dispatch(w.done());
+    CBBMsgGump* shown = messageWindow();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ(shown->lines.size(), 20u);
+    ASSERT_NE(shown->thumb, nullptr);
+    EXPECT_EQ(shown->thumb->GetY(), shown->body.top);
+    shown->OnThumbDrag(50, 100, shown->thumb);
+    EXPECT_EQ(shown->firstVisibleLine, 10);
+    shown->OnThumbDrag(100, 100, shown->thumb);
+    EXPECT_EQ(shown->firstVisibleLine, 19) << "at most the last line";
+    EXPECT_EQ(shown->thumb->GetY(),
+              shown->thumb->minY + (shown->thumb->maxY - shown->thumb->minY + 1) * 19 / 20);
+
+    // The grip is the child past the middle at x 139; it and the post button follow the foot.
+    CGump* grip = nullptr;
+    for (CGump* c = shown->firstChild; c != nullptr; c = c->next)
+        if (c->IsButtonGump() && c->GetX() == 139) grip = c;
+    ASSERT_NE(grip, nullptr);
+    const int32_t gripY = grip->GetY(), bottom = shown->body.bottom, track = shown->thumb->maxY;
+    const int32_t oldHeight = shown->height;
+    shown->Resize(shown->width, oldHeight + 100, 0);
+    EXPECT_EQ(shown->height, oldHeight + 100);
+    EXPECT_EQ(shown->body.bottom, bottom + 100);
+    EXPECT_EQ(grip->GetY(), gripY + 100);
+    EXPECT_EQ(shown->thumb->maxY, track + 100);
+    ASSERT_NE(shown->frames[0], nullptr);
+    EXPECT_EQ(shown->frames[0][1], oldHeight + 100) << "the frames are made anew at the new size";
+    EXPECT_EQ(shown->frames[1][1], oldHeight + 100);
+    shown->Resize(shown->width, 10, 0);
+    EXPECT_EQ(shown->height, 260) << "no shorter than the resize frame allows";
+    EXPECT_GT(shown->body.bottom, shown->body.top);
 }
 
 } // namespace

@@ -241,6 +241,10 @@ TEST_F(SkillGump, AnotherMobilesListGetsAWindowWhoseLocksStay) {
     alpha->HandleLButtonUp(2, 2);
     EXPECT_EQ(g_SkillValues[1].lock, 1) << "the player's own lock is left alone";
     EXPECT_EQ(sent(), (Bytes{0x3A, 0x00, 0x06, 0x00, 0x01, 0x02})) << "the shown state, unchanged";
+    // Only the player's window is kept with the desktop.
+    int records = 0;
+    for (const DesktopRecord& rec : CollectDesktop().records) records += rec.tag == DSK_SKILLS;
+    EXPECT_EQ(records, 1);
 }
 
 TEST_F(SkillGump, AMalformedGroupFileResetsTheGroupsWithAReport) {
@@ -264,7 +268,15 @@ TEST_F(SkillGump, TheDesktopsRecordPlacesAndSizesTheWindowAndADoubleClickRestore
     record.width = 401;
     record.height = 360;
     desktop.records.push_back(record);
-    ApplyDesktop(desktop);
+    const std::string bytes = WriteDesktop(desktop);
+    // Tag 4, x 150, y 60, minimised, width 401, height 360.
+    EXPECT_EQ(bytes.substr(4), std::string("\x04\x96\0\0\0\x3C\0\0\0\x01\x91\x01\x68\x01", 14));
+    CGumpManager::LoadDesktop(bytes, "desktop.vhs");
+    EXPECT_TRUE(IsSkillGumpRequested()) << "the record asks for the window";
+    const Bytes query = sent();
+    ASSERT_EQ(query.size(), 10u);
+    EXPECT_EQ(query[0], 0x34);
+    EXPECT_EQ(query[5], 5) << "the skills";
     dispatch(skillList(0, {{1, 1, 1, 0}}));
     CSkillGump* w = PlayerSkillGump();
     ASSERT_NE(w, nullptr) << "the desktop asked for it";

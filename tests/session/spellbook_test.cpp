@@ -1,5 +1,7 @@
 // The spellbook as the player meets it: what the server's container messages put in it, which pages
 // it shows, the bytes a cast sends, and spells dragged out as icons that cast with a double click.
+#include "gump/gump_desktop.h"
+#include "gump/gump_manager.h"
 #include "gump/gump_mouse_manager.h"
 #include "gump/gump_spell_names.h"
 #include "handlers_items_sandbox.h"
@@ -240,6 +242,27 @@ TEST_F(Spellbook, DraggingAPictureMakesOneIconThatCastsOnADoubleClickOnly) {
     EXPECT_EQ(sent(), textCommand(0x56, "1"));
     EXPECT_EQ(LastSpellCast, 0);
     EXPECT_FALSE(icon->IsDisposable());
+}
+
+// Icons on the screen are written with the desktop and come back where they stood; a record of a
+// spell the table does not know brings nothing back.
+TEST_F(Spellbook, SpellIconsAreKeptWithTheDesktop) {
+    CGumpManager::AddGump(new CSpellIconGump(40, -6, 2), nullptr, 0);
+    const std::string bytes = WriteDesktop(CollectDesktop());
+    // Tag 8, x 40, y -6, spell 2.
+    const std::string icon("\x08\x28\0\0\0\xFA\xFF\xFF\xFF\x02", 10);
+    ASSERT_NE(bytes.find(icon), std::string::npos);
+    delete CSpellIconGump::Find(2);
+    ASSERT_EQ(iconCount(), 0u);
+
+    std::string unknown = bytes.substr(0, 4) + icon;
+    unknown.back() = '\xFF';
+    CGumpManager::LoadDesktop(bytes.substr(0, 4) + icon + unknown.substr(4), "desktop.vhs");
+    ASSERT_EQ(iconCount(), 1u);
+    const CSpellIconGump* back = CSpellIconGump::Find(2);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetX(), 40);
+    EXPECT_EQ(back->GetY(), -6);
 }
 
 TEST_F(Spellbook, AmountsThatNameNoSpellAreRefused) {

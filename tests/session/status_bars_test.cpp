@@ -159,6 +159,9 @@ TEST_F(StatusBars, ARenamableStatusOpensTheNameFieldAndEnterSendsTheNewName) {
     dispatch(renamable);
     ASSERT_NE(bar->renameField, nullptr);
     EXPECT_EQ(std::string(bar->renameField->text.data(), size_t(bar->renameField->TextLength())), "Rex");
+    // Its picture is as tall as the field, so the name it shows is not cut to one row.
+    ASSERT_NE(bar->renameField->CurrentFrame(), nullptr);
+    EXPECT_EQ(bar->renameField->CurrentFrame()[1], bar->renameField->height);
     EXPECT_STREQ(bar->status.name, "") << "the field shows the name instead";
     CInputControlGump* const field = bar->renameField;
     dispatch(renamable);

@@ -252,7 +252,10 @@ Script DemoScenario() {
     auto sky = std::make_shared<DemoSky>();
     auto beat = std::make_shared<uint32_t>(0);
     auto sounds = std::make_shared<DemoSoundscape>();
-    script.Every(kSlimePace, [slime, sky, beat, sounds, party] {
+    // The world's own life starts once a character plays, the demo's own or a new one.
+    auto playing = std::make_shared<bool>(false);
+    script.Every(kSlimePace, [slime, sky, beat, sounds, party, playing] {
+        if (!*playing) return std::vector<Message>{};
         std::vector<Message> out = DemoWanderAndSing(*slime, *sounds, DemoSoundscape::Clock::now());
         for (Message& said : DemoPartyPulse(*party)) out.push_back(std::move(said));
         if ((*beat)++ % 2 == 1) {
@@ -279,7 +282,18 @@ Script DemoScenario() {
     auto chat = std::make_shared<DemoChat>();
     script.On(0xB5, [chat](ClientMessage& m) { return DemoOpenChat(*chat, m.Bytes()); });
     script.On(0xB3, [chat](ClientMessage& m) { return DemoChatCommand(*chat, m.Bytes()); });
-    script.On(0x00, [walker](ClientMessage& m) { return DemoCreateCharacter(*walker, m); });
+    script.On(0x00, [walker, playing](ClientMessage& m) {
+        std::vector<Message> out = DemoCreateCharacter(*walker, m);
+        *playing = *playing || !out.empty();
+        return out;
+    });
+    // The character is the list's or a new one (0x00 above): both play on while the script serves.
+    script.On(0x5D, [playing](ClientMessage& m) {
+        m.ExpectText(5, 30, kDemoCharacter);
+        m.ExpectU32(65, 0);
+        *playing = true;
+        return DemoWorldEntry(kDemoPlayer);
+    });
 
     script.AcceptLogin()
         .Expect(0x80)
@@ -289,12 +303,7 @@ Script DemoScenario() {
         .RelayedGame()
         .Expect(0x91, [](ClientMessage& m) { m.ExpectU32(1, kDemoRelayKey); })
         .Send(CharacterList(std::span(&character, 1), kDemoStarts))
-        .Expect(0x5D, [](ClientMessage& m) {
-            m.ExpectText(5, 30, kDemoCharacter);
-            m.ExpectU32(65, 0);
-        });
-    for (Message& m : DemoWorldEntry(kDemoPlayer)) script.Send(std::move(m));
-    script.ServeUntilClosed();
+        .ServeUntilClosed();
     return script;
 }
 

@@ -4,6 +4,7 @@
 #include "shard/demo_boards.h"
 #include "shard/demo_books.h"
 #include "shard/demo_course.h"
+#include "shard/demo_creation.h"
 #include "shard/demo_heath.h"
 #include "shard/demo_questions.h"
 #include "shard/demo_sounds.h"
@@ -371,6 +372,44 @@ TEST_P(DemoScenario, LogsInAndThenAnswersWalksAndKeepAlives) {
     EXPECT_THAT(lines, ::testing::Contains("recv 0x02 walk request, 7 bytes"));
     EXPECT_THAT(lines, ::testing::Contains(newConnection ? "game connection, seed 0x0D3E0C0D"
                                                          : "the client carries on in game mode"));
+}
+
+// A character made on the list plays at its town's place, and the world goes on around it as it
+// does for the demo's own: the slime wanders on the script's pulse.
+TEST(DemoScenarioCreation, NewCharacterEntersAndTheSlimeWanders) {
+    shard::TestShard server;
+    ASSERT_TRUE(server.Listen(0));
+    server.Start(shard::DemoScenario());
+    HandClient game;
+    ASSERT_TRUE(game.Connect(server.Port(), kClientAddress));
+    ASSERT_TRUE(game.Send(AccountLogin("anyone", "anything")));
+    ASSERT_GE(game.Receive().size(), 46u);
+    ASSERT_TRUE(game.Send(SelectServer(shard::kDemoShardIndex)));
+    const Bytes relay = game.Receive();
+    ASSERT_EQ(relay.size(), 11u);
+    game.StartGame();
+    ASSERT_TRUE(game.Send(GameLogin(U32At(relay, 7), "anyone", "anything")));
+    ASSERT_FALSE(game.Receive().empty());
+    // The create request: the name, then start location 1 at byte 91; the rest left empty.
+    Writer create;
+    create.U8(0x00).U32(0xEDEDEDED).U32(0xFFFFFFFF).U8(0).Text("Ayla", 30);
+    for (size_t i = create.bytes.size(); i < 104; ++i) create.U8(i == 91 ? 1 : 0);
+    ASSERT_TRUE(game.Send(create.bytes));
+    const Bytes confirm = game.Receive();
+    ASSERT_EQ(confirm.size(), 37u);
+    const shard::PlayerStart place = shard::DemoStartPlace(1, 400);
+    EXPECT_EQ(U16At(confirm, 11), place.x);
+    EXPECT_EQ(U16At(confirm, 13), place.y);
+    const uint32_t slime = shard::kDemoMobiles[1].mobile.serial;
+    bool wandered = false;
+    for (int i = 0; i < 200 && !wandered; ++i) {
+        const Bytes message = game.Receive();
+        ASSERT_FALSE(message.empty()) << "the shard fell silent before the slime moved";
+        wandered = message[0] == 0x77 && U32At(message, 1) == slime;
+    }
+    EXPECT_TRUE(wandered);
+    game.Close();
+    EXPECT_THAT(server.Finish(), IsEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Relay, DemoScenario, ::testing::Values(true, false), [](const auto& info) {

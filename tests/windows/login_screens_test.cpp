@@ -438,6 +438,31 @@ TEST_F(WaitingBox, DrawsEitherEncodingInEitherSize) {
     }
 }
 
+// Without its border art the box is smaller than the place of its text, which then stays inside
+// the frame (the memory checkers of the sanitizer build see any pixel written past it).
+class BareWaitingBox : public WaitingBox {
+protected:
+    void SetUp() override {
+        WaitingBox::SetUp();
+        startWith(std::vector<fixtures::IndexedItem>{});
+    }
+};
+
+TEST_F(BareWaitingBox, DrawsItsTextInsideItsFrameOnly) {
+    int32_t bw = 0, bh = 0;
+    GumpArt::GetSize(2600, &bw, &bh);
+    ASSERT_EQ(bw, 0);
+    for (const int large : {0, 1}) {
+        SCOPED_TRACE(large);
+        const CWaitingGump box(0, 0, "Connecting... Connecting... Connecting...", nullptr, 0, large, 0, 0);
+        EXPECT_EQ(box.height, large != 0 ? 124 : 33);
+        // The small box has no rows left for its text.
+        if (large == 0) {
+            EXPECT_EQ(textPixels(box), 0);
+        }
+    }
+}
+
 TEST_F(WaitingBox, GivesTheFocusBackOnlyToAGumpThatStillLivesAndBalancesTheBusyPointer) {
     const int waits = MouseManager::GetWaitCount();
     for (const bool fieldGoes : {false, true}) {

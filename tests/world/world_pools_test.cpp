@@ -1,5 +1,5 @@
 // The pools: whole blocks, handed out in address order, a released object handed out again, and a
-// release that comes twice taken once.
+// release that comes twice taken once; an object handed out again keeps nothing of the one it was.
 #include "world/world_object_sandbox.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +47,8 @@ TEST_F(Pools, AReleasedObjectComesBackNewAndASecondReleaseIsIgnored) {
     CObj* const first = NewStaticObj(100);
     first->PlaceInWorld(1001, 1001, 4);
     first->SetHue(33);
+    const plat::Rect placed = first->GetRect();
+    EXPECT_NE(placed.right - placed.left, 0) << "filed in the world, it has a place on the screen";
     first->Release();
     const uint32_t waiting = StaticObjPoolStats().free;
     first->Release();
@@ -59,6 +61,12 @@ TEST_F(Pools, AReleasedObjectComesBackNewAndASecondReleaseIsIgnored) {
     EXPECT_EQ(again->GetHue(), 0);
     EXPECT_TRUE(again->IsFresh());
     EXPECT_FALSE(again->inGroundList);
+    // Not filed yet: no place on the screen, not the place of the object it was.
+    const plat::Rect rect = again->GetRect();
+    EXPECT_EQ(rect.left, 0);
+    EXPECT_EQ(rect.top, 0);
+    EXPECT_EQ(rect.right, 0);
+    EXPECT_EQ(rect.bottom, 0);
     again->Release();
 }
 

@@ -47,6 +47,8 @@ public:
     bool writeSparse(std::string_view name, uint64_t length, std::span<const Piece> pieces);
     // For writers that make their files themselves.
     bool check(bool written, std::string_view name);
+    // A fault of the world's own making; the first one is kept.
+    void fail(std::string problem);
 
     bool ok() const { return error_.empty(); }
     const std::string& error() const { return error_; }

@@ -7,6 +7,9 @@
 #include "fixtures/art_writer.h"
 #include "fixtures/gump_art_writer.h"
 
+#include <string>
+#include <unordered_set>
+
 namespace mkworld {
 namespace {
 
@@ -19,6 +22,18 @@ constexpr uint32_t kTextureEntries = 6;
 constexpr uint32_t kGumpEntries = 60461;
 // So that no record starts at offset 0.
 constexpr uint32_t kLeadingBytes = 4;
+
+// Each picture has one writer: two writers of one id would leave one window with the other's art.
+template <typename Items, typename Id>
+bool writtenOnce(WorldWriter& out, const Items& items, Id id, std::string_view kind) {
+    std::unordered_set<uint32_t> seen;
+    std::string twice;
+    for (const auto& item : items) {
+        if (!seen.insert(id(item)).second) twice += " " + std::to_string(id(item));
+    }
+    if (!twice.empty()) out.fail(std::string(kind) + " written twice:" + twice);
+    return twice.empty();
+}
 
 } // namespace
 
@@ -36,6 +51,9 @@ void writeArt(WorldWriter& out, const WorldOptions& options) {
     for (const CursorPicture& p : cursorArt())
         art.items.push_back(
             {p.artId, fixtures::encodeStaticArt(p.image.width, p.image.height, p.image.pixels), 0});
+    if (!writtenOnce(
+            out, art.items, [](const auto& item) { return item.number; }, "art"))
+        return;
     out.check(fixtures::writeArtFiles(out.folder(), art), "artidx.mul");
 
     fixtures::IndexDataDescription textures;
@@ -63,6 +81,9 @@ void writeArt(WorldWriter& out, const WorldOptions& options) {
     addBoardGumps(gumps, options.seed);
     addBookGumps(gumps, options.seed);
     addJournalGumps(gumps, options.seed);
+    if (!writtenOnce(
+            out, gumps, [](const GumpPicture& p) { return p.id; }, "gump art"))
+        return;
     fixtures::IndexDataDescription gumpArt;
     gumpArt.entryCount = kGumpEntries;
     gumpArt.leadingBytes = kLeadingBytes;

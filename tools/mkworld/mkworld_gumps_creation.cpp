@@ -165,7 +165,7 @@ Image16 marker(bool selected) {
 
 void addCreationGumps(GumpPictures& out, uint32_t seed) {
     // The profession screen.
-    // The buttons' frame, 1417, is the shard screen's panel already.
+    // The buttons' frame, 1417, is the shard screen's picture frame: the log-in gumps write it.
     out.push_back({1419, framed(420, 40, kDarkSlate, seed ^ 1419u)});
     out.push_back({5545, framed(62, 60, kSlate, seed ^ 5545u)});
     const std::pair<uint32_t, int> emblems[] = {
@@ -176,7 +176,7 @@ void addCreationGumps(GumpPictures& out, uint32_t seed) {
     }
     out.push_back({5504, emblem(3, false)});
     out.push_back({5506, emblem(3, true)});
-    addPlaque(out, 4506, 4509, 4510, 60, 22, "UP");
+    // The up button's arts (4506, 4509, 4510) are the quest arrow's: the item gumps write them.
     // The creation screen.
     // The box's centre, 3604, is the log-in screens' background tile already.
     GumpPictures box;

@@ -75,6 +75,10 @@ void addItemGumps(GumpPictures& out, uint32_t seed) {
     out.push_back({4200, barFrame()});
     out.push_back({4201, barFill()});
     for (int k = 0; k < 8; ++k) out.push_back({4500u + static_cast<uint32_t>(k), arrow(k)});
+    // The profession screen's up button is arrow 4506 (up and to the left); its over and pressed
+    // looks are that arrow lighter and darker.
+    out.push_back({4509, brightened(arrow(6), 4)});
+    out.push_back({4510, brightened(arrow(6), -4)});
 }
 
 } // namespace mkworld

@@ -247,7 +247,9 @@ void addLoginGumps(GumpPictures& out, uint32_t seed) {
     addPlaque(out, 2363, 2365, 2364, 96, 20, "ZONE");
     addPlaque(out, 2366, 2368, 2367, 96, 20, "LOAD");
     addPlaque(out, 2369, 2371, 2370, 96, 20, "PING");
-    out.push_back({1417, panel(340, 60, kSlate, 6, seed ^ 1417u, true)});
+    // A picture frame: behind the shard screen's play button, around each profession's emblem
+    // (62x60 at 9, 8) on its button, whose height fits the buttons' 79 pixel rows.
+    out.push_back({1417, panel(80, 76, kSlate, 6, seed ^ 1417u, true)});
     addPlaque(out, 5608, 5609, 5610, 64, 36, "PLAY");
     addPlaque(out, 5530, 5531, 5532, 96, 24, "DELETE");
     addPlaque(out, 5533, 5534, 5535, 96, 24, "NEW");

@@ -39,15 +39,6 @@ Image16 swatch() {
     return image;
 }
 
-Image16 toggle(bool on, bool over) {
-    Image16 image(16, 16);
-    Colour c = on ? Colour{6, 24, 8} : Colour{10, 4, 4};
-    if (over) c = plus(c, 3);
-    shadedEllipse(image, {8, 8}, 7, 7, times(c, 0.3f), c);
-    outline(image);
-    return image;
-}
-
 Image16 arrow(bool up, bool over) {
     Image16 image(10, 8);
     const uint16_t ink = flat(over ? kIvory : kBronzeLight);
@@ -89,10 +80,7 @@ void addOptionsGumps(GumpPictures& out, uint32_t seed) {
     addPlaque(out, 2463, 2465, 2464, 60, 18, "DELETE");
     addPlaque(out, 2466, 2468, 2467, 76, 18, "PREVIOUS");
     addPlaque(out, 2469, 2471, 2470, 48, 18, "NEXT");
-    out.push_back({2151, toggle(false, false)});
-    out.push_back({2152, toggle(false, true)});
-    out.push_back({2153, toggle(true, false)});
-    out.push_back({2154, toggle(true, true)});
+    // The switches (2151-2154) are the trade window's accept box: the shop's gumps write them.
     out.push_back({2435, arrow(true, false)});
     out.push_back({2436, arrow(true, true)});
     out.push_back({2437, arrow(false, false)});

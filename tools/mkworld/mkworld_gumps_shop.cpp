@@ -60,6 +60,7 @@ Image16 sign(bool plus) {
     return image;
 }
 
+// The trade window's accept box, and the options window's switches: one check box serves both.
 Image16 acceptBox(bool ticked, int brighter) {
     Image16 image(16, 16);
     fillRect(image, 0, 0, 16, 16, flat(plus(kBronzeDark, static_cast<float>(brighter))));

@@ -10,7 +10,6 @@ namespace {
 
 constexpr int kBookWidth = 380, kBookHeight = 200;
 constexpr Colour kLeather{10, 3, 3};
-constexpr Colour kInk{6, 3, 1};
 
 Image16 openBook(uint32_t seed) {
     Image16 image(kBookWidth, kBookHeight);

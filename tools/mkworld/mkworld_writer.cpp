@@ -11,6 +11,10 @@ bool WorldWriter::check(bool written, std::string_view name) {
     return written;
 }
 
+void WorldWriter::fail(std::string problem) {
+    if (error_.empty()) error_ = std::move(problem);
+}
+
 bool WorldWriter::write(std::string_view name, std::span<const uint8_t> bytes) {
     return check(fixtures::writeBytes(folder_ / std::string(name), bytes), name);
 }

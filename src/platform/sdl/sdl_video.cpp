@@ -15,7 +15,8 @@ namespace {
 struct Native {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr; // the client framebuffer, always 5-6-5
+    SDL_Texture* texture = nullptr; // the client framebuffer, 5-6-5 or the window's own 32-bit format
+    bool texture32 = false;
     int32_t texW = 0, texH = 0;
     // What the texture holds, so that a frame sends only the rows that changed.
     std::vector<uint16_t> uploaded;
@@ -81,33 +82,79 @@ uint16_t widen555(uint16_t p) {
     return static_cast<uint16_t>(((p & 0x7FE0) << 1) | ((p >> 4) & 0x0020) | (p & 0x001F));
 }
 
-// One row of the frame into its row of what the texture holds; true when the two differed.
+// One row of the frame into its row of what the texture holds; true when the two differed. Most
+// rows are unchanged, so the row is compared first and written only when it differs. The compare
+// keeps sixteen 16-bit lanes, so that it vectorises without widening.
 template <bool Widen> bool takeRow(uint16_t* kept, const uint16_t* row, int32_t width) {
-    uint16_t diff = 0;
-    for (int32_t x = 0; x < width; ++x) {
-        const uint16_t p = Widen ? widen555(row[x]) : row[x];
-        diff |= static_cast<uint16_t>(p ^ kept[x]);
-        kept[x] = p;
+    if (!Widen) {
+        const size_t bytes = static_cast<size_t>(width) * sizeof(uint16_t);
+        if (std::memcmp(kept, row, bytes) == 0) return false;
+        std::memcpy(kept, row, bytes);
+        return true;
     }
-    return diff != 0;
+    constexpr int32_t kLanes = 16;
+    uint16_t lanes[kLanes] = {};
+    int32_t x = 0;
+    for (; x + kLanes <= width; x += kLanes) {
+        for (int32_t i = 0; i < kLanes; ++i)
+            lanes[i] |= static_cast<uint16_t>(widen555(row[x + i]) ^ kept[x + i]);
+    }
+    uint16_t diff = 0;
+    for (; x < width; ++x) diff |= static_cast<uint16_t>(widen555(row[x]) ^ kept[x]);
+    for (int32_t i = 0; i < kLanes; ++i) diff |= lanes[i];
+    if (diff == 0) return false;
+    for (x = 0; x < width; ++x) kept[x] = widen555(row[x]);
+    return true;
+}
+
+// 5-6-5 to the window's 8-8-8, each channel widened with its top bits repeated, as SDL would show
+// it: v * 33 >> 2 repeats five bits, v * 65 >> 4 six. In 16-bit lanes, so that it vectorises.
+void to8888(uint32_t* out, const uint16_t* in, int32_t width) {
+    for (int32_t x = 0; x < width; ++x) {
+        const uint16_t p = in[x];
+        const auto r = static_cast<uint16_t>(static_cast<uint16_t>((p >> 11) * 33) >> 2);
+        const auto g = static_cast<uint16_t>(static_cast<uint16_t>(((p >> 5) & 63) * 65) >> 4);
+        const auto b = static_cast<uint16_t>(static_cast<uint16_t>((p & 31) * 33) >> 2);
+        const auto low = static_cast<uint16_t>((g << 8) | b);
+        const auto high = static_cast<uint16_t>(0xFF00 | r);
+        out[x] = (uint32_t{high} << 16) | low;
+    }
 }
 
 // The band of rows between the first and the last that changed goes to the texture; changed is
-// that band (no rows when none changed).
+// that band (no rows when none changed). A 32-bit texture takes each changed row as it is found, in
+// the window's format, so that the renderer copies it without a conversion of its own.
 bool uploadChangedRows(Native& n, const Surface16& frame, SDL_Rect* changed) {
     const auto width = static_cast<size_t>(frame.w);
     const bool widen = frame.format == PixelFormat::Rgb555;
+    void* locked = nullptr;
+    int lockedPitch = 0;
+    if (n.texture32 && SDL_LockTexture(n.texture, nullptr, &locked, &lockedPitch) != 0) {
+        n.textureFresh = true;
+        return false;
+    }
     int32_t first = n.textureFresh ? 0 : frame.h, last = n.textureFresh ? frame.h - 1 : -1;
     for (int32_t y = 0; y < frame.h; ++y) {
         uint16_t* kept = n.uploaded.data() + static_cast<size_t>(y) * width;
         const uint16_t* row = frame.pixels + static_cast<size_t>(y) * static_cast<size_t>(frame.pitchPx);
-        if (widen ? takeRow<true>(kept, row, frame.w) : takeRow<false>(kept, row, frame.w)) {
+        const bool differs = widen ? takeRow<true>(kept, row, frame.w) : takeRow<false>(kept, row, frame.w);
+        if (differs || n.textureFresh) {
             first = std::min(first, y);
             last = y;
+            if (locked)
+                to8888(reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked) +
+                                                   static_cast<size_t>(y) * size_t(lockedPitch)),
+                       kept, frame.w);
         }
     }
+    if (locked) SDL_UnlockTexture(n.texture);
     *changed = {0, first, frame.w, std::max(0, last - first + 1)};
     if (last < first) return true;
+    if (locked) {
+        n.textureFresh = false;
+        g_uploadedRows += static_cast<uint64_t>(changed->h);
+        return true;
+    }
     const SDL_Rect band = *changed;
     if (SDL_UpdateTexture(n.texture, &band, n.uploaded.data() + static_cast<size_t>(first) * width,
                           frame.w * 2) != 0) {
@@ -319,8 +366,16 @@ public:
         Native* n = native(w);
         if (!n->texture || n->texW != frame.w || n->texH != frame.h) {
             if (n->texture) SDL_DestroyTexture(n->texture);
-            n->texture = SDL_CreateTexture(n->renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
-                                           frame.w, frame.h);
+            // SDL's software renderer converts 5-6-5 to the window's format on every copy, several
+            // times slower than the copy itself: there the texture takes the window's format.
+            const Uint32 windowFormat = SDL_GetWindowPixelFormat(n->window);
+            n->texture32 = n->keepsPicture && (windowFormat == SDL_PIXELFORMAT_RGB888 ||
+                                               windowFormat == SDL_PIXELFORMAT_ARGB8888);
+            n->texture =
+                SDL_CreateTexture(n->renderer, n->texture32 ? windowFormat : Uint32{SDL_PIXELFORMAT_RGB565},
+                                  SDL_TEXTUREACCESS_STREAMING, frame.w, frame.h);
+            // The frame is opaque: a copy, not a blend, whatever alpha the window's format has.
+            if (n->texture) SDL_SetTextureBlendMode(n->texture, SDL_BLENDMODE_NONE);
             n->texW = frame.w;
             n->texH = frame.h;
             n->uploaded.assign(static_cast<size_t>(frame.w) * static_cast<size_t>(frame.h), 0);
