@@ -28,6 +28,25 @@
 
 namespace vhtest {
 
+// What the shard heard the client say, in order.
+struct Heard {
+    std::mutex mutex;
+    std::vector<std::string> texts;
+};
+
+// The plain text of a unicode speech request: UTF-16 big-endian from byte 12 on, anything past
+// ASCII as '?'.
+inline std::string SpeechText(shard::ClientMessage& m) {
+    const std::span<const uint8_t> bytes = m.Bytes();
+    std::string text;
+    for (size_t i = 12; i + 1 < bytes.size(); i += 2) {
+        const uint16_t unit = static_cast<uint16_t>(bytes[i] << 8 | bytes[i + 1]);
+        if (unit == 0) break;
+        text += unit < 0x80 ? static_cast<char>(unit) : '?';
+    }
+    return text;
+}
+
 // The demo's game area is 640 x 480 with the player's tile at (319, 251); a tile is 44 pixels
 // across, and a step in x goes 22 right and 22 down, a step in y 22 left and 22 down.
 inline int DemoScreenX(int x, int y, int playerX, int playerY) {

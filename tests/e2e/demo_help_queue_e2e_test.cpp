@@ -39,17 +39,6 @@ struct Heard {
     std::vector<std::pair<uint8_t, std::vector<uint8_t>>> commands;
 };
 
-std::string speechText(shard::ClientMessage& m) {
-    const std::span<const uint8_t> bytes = m.Bytes();
-    std::string text;
-    for (size_t i = 12; i + 1 < bytes.size(); i += 2) {
-        const uint16_t unit = static_cast<uint16_t>(bytes[i] << 8 | bytes[i + 1]);
-        if (unit == 0) break;
-        text += unit < 0x80 ? static_cast<char>(unit) : '?';
-    }
-    return text;
-}
-
 class DemoHelpQueueE2E : public vhtest::ClientProcessSandbox<> {
 protected:
     void SetUp() override {
@@ -58,7 +47,7 @@ protected:
         auto heard = heard_;
         heath_->On(0xAD, [heard](shard::ClientMessage& m) {
             const std::lock_guard lock(heard->mutex);
-            heard->speech.push_back(speechText(m));
+            heard->speech.push_back(vhtest::SpeechText(m));
             return std::vector<shard::Message>{};
         });
         heath_->On(0x12, [heard](shard::ClientMessage& m) {

@@ -14,29 +14,12 @@
 
 namespace {
 
-struct Heard {
-    std::mutex mutex;
-    std::vector<std::string> texts;
-};
-
-// The text of a unicode speech request in its plain form: UTF-16 big-endian from byte 12 on.
-std::string speechText(shard::ClientMessage& m) {
-    const std::span<const uint8_t> bytes = m.Bytes();
-    std::string text;
-    for (size_t i = 12; i + 1 < bytes.size(); i += 2) {
-        const uint16_t unit = static_cast<uint16_t>(bytes[i] << 8 | bytes[i + 1]);
-        if (unit == 0) break;
-        text += unit < 0x80 ? static_cast<char>(unit) : '?';
-    }
-    return text;
-}
-
-shard::Script macroScript(std::shared_ptr<Heard> heard) {
+shard::Script macroScript(std::shared_ptr<vhtest::Heard> heard) {
     shard::Script script;
     vhtest::DemoQuietAnswers(script);
     script.On(0xAD, [heard](shard::ClientMessage& m) {
         std::lock_guard<std::mutex> lock(heard->mutex);
-        heard->texts.push_back(speechText(m));
+        heard->texts.push_back(vhtest::SpeechText(m));
         return std::vector<shard::Message>{};
     });
     vhtest::DemoLogIn(script);
@@ -50,7 +33,7 @@ protected:
 };
 
 TEST_F(DemoMacroE2E, F1SaysHelloToTheShard) {
-    auto heard = std::make_shared<Heard>();
+    auto heard = std::make_shared<vhtest::Heard>();
     shard_->Start(macroScript(heard));
     startClient("e2e.macro." + std::to_string(getpid()));
     ASSERT_GT(client_, 0);

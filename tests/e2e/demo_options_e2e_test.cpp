@@ -30,23 +30,6 @@ constexpr int kMacroTabX = kWindowX + 30, kMacroTabY = kWindowY + 45 + 66 * 4 + 
 // The first action row's text field on the macro page.
 constexpr int kMacroTextX = kWindowX + 130 + 10 + 4 + 120 + 4 + 30, kMacroTextY = kWindowY + 220 + 14 + 12;
 
-struct Heard {
-    std::mutex mutex;
-    std::vector<std::string> texts;
-};
-
-// The plain text of a unicode speech request: UTF-16 big-endian from byte 12 on.
-std::string speechText(shard::ClientMessage& m) {
-    const std::span<const uint8_t> bytes = m.Bytes();
-    std::string text;
-    for (size_t i = 12; i + 1 < bytes.size(); i += 2) {
-        const uint16_t unit = static_cast<uint16_t>(bytes[i] << 8 | bytes[i + 1]);
-        if (unit == 0) break;
-        text += unit < 0x80 ? static_cast<char>(unit) : '?';
-    }
-    return text;
-}
-
 // Little-endian UTF-16 units of an ASCII text, as the macro file stores a macro's text.
 std::string unitsOf(const std::string& text) {
     std::string out;
@@ -157,12 +140,12 @@ TEST_F(DemoOptionsE2E, AnEditedMacroIsSavedAndPlayedAfterARestart) {
     }
     EXPECT_TRUE(saved) << clientSaid();
 
-    auto heard = std::make_shared<Heard>();
+    auto heard = std::make_shared<vhtest::Heard>();
     shard::Script script;
     vhtest::DemoQuietAnswers(script);
     script.On(0xAD, [heard](shard::ClientMessage& m) {
         std::lock_guard<std::mutex> lock(heard->mutex);
-        heard->texts.push_back(speechText(m));
+        heard->texts.push_back(vhtest::SpeechText(m));
         return std::vector<shard::Message>{};
     });
     vhtest::DemoLogIn(script);
