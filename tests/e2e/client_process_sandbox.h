@@ -181,6 +181,23 @@ protected:
         ASSERT_TRUE(shardSaid("send 0xA9")) << clientSaid();
     }
 
+    // A list picks the row held under the pointer on its tick: a press held for a few frames.
+    void pick(int x, int y) {
+        const std::string at = std::to_string(x) + " " + std::to_string(y);
+        input("move " + at + "\ndown " + at + "\nframes 5\nup " + at + "\n");
+    }
+
+    // Account by keys, then the shard screen's second row, "Heath", up to its character list.
+    void keysToHeathCharacterList() {
+        constexpr int kHeathRowX = 250, kHeathRowY = 118;
+        input("frames 10\ntext demo\nkey return\n");
+        ASSERT_TRUE(shardSaid("send 0xA8")) << clientSaid();
+        input("frames 10\n");
+        pick(kHeathRowX, kHeathRowY);
+        input("frames 5\nkey return\n");
+        ASSERT_TRUE(shardSaid("send 0xA9")) << clientSaid();
+    }
+
     size_t linesSaid(const std::string& prefix) {
         std::lock_guard<std::mutex> lock(mutex_);
         size_t n = 0;

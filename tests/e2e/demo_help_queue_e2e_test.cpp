@@ -22,7 +22,6 @@
 namespace {
 
 // The second row of the shard list, where Heath is listed.
-constexpr int kHeathRowX = 250, kHeathRowY = 118;
 // The queue box where a first one opens.
 constexpr int kBoxX = 10, kBoxY = 10, kBoxWidth = 300, kBoxHeight = 170;
 // The game master's menu, as it opens from a press at (150, 100) and is kept on the screen: its
@@ -68,22 +67,6 @@ protected:
         shard_->Start(std::move(login));
     }
 
-    // A list picks the row held under the pointer on its tick: a press held for a few frames.
-    void pick(int x, int y) {
-        const std::string at = std::to_string(x) + " " + std::to_string(y);
-        input("move " + at + "\ndown " + at + "\nframes 5\nup " + at + "\n");
-    }
-
-    static vhtest::ScreenFrame crop(const vhtest::ScreenFrame& shot, int left, int top, int width,
-                                    int height) {
-        vhtest::ScreenFrame out{width, height, {}};
-        for (int y = top; y < top + height; ++y) {
-            const auto row = shot.rgb.begin() + (static_cast<ptrdiff_t>(y) * shot.width + left) * 3;
-            out.rgb.insert(out.rgb.end(), row, row + width * 3);
-        }
-        return out;
-    }
-
     bool heardSpeech(const std::string& text) {
         for (int i = 0; i < 2000; ++i) {
             {
@@ -121,19 +104,15 @@ protected:
 TEST_F(DemoHelpQueueE2E, TheGameMasterAnswersAndEscalatesACall) {
     startClient("e2e.helpqueue." + std::to_string(getpid()));
     ASSERT_GT(client_, 0);
-    input("frames 10\ntext demo\nkey return\n");
-    ASSERT_TRUE(shardSaid("send 0xA8")) << clientSaid();
-    input("frames 10\n");
-    pick(kHeathRowX, kHeathRowY);
-    input("frames 5\nkey return\n");
-    ASSERT_TRUE(shardSaid("send 0xA9")) << clientSaid();
+    keysToHeathCharacterList();
     input("frames 10\nkey return\n");
     ASSERT_TRUE(shardSaid("send 0xC3")) << clientSaid();
     input("move 600 460\nframes 10\n");
     const vhtest::ScreenFrame queued = frame("queue");
     ASSERT_EQ(queued.width, 640) << clientSaid();
-    vhtest::expectScreenGolden("help_queue_box",
-                               crop(queued, kBoxX - 4, kBoxY - 4, kBoxWidth + 8, kBoxHeight + 8), {});
+    vhtest::expectScreenGolden(
+        "help_queue_box", vhtest::cropScreen(queued, kBoxX - 4, kBoxY - 4, kBoxWidth + 8, kBoxHeight + 8),
+        {});
 
     // The menu on the box: Follow follows the caller.
     input("rclick 150 100\nframes 6\n");
@@ -150,9 +129,10 @@ TEST_F(DemoHelpQueueE2E, TheGameMasterAnswersAndEscalatesACall) {
           "\nframes 4\ntext Still stuck after two tries\nmove 600 460\nframes 6\n");
     const vhtest::ScreenFrame escalating = frame("escalate");
     ASSERT_EQ(escalating.width, 640) << clientSaid();
-    vhtest::expectScreenGolden("help_queue_escalate", crop(escalating, kEscalateX, kEscalateY, 300, 300), {});
-    EXPECT_EQ(crop(escalating, kBoxX, kBoxY, 150, kBoxHeight).rgb,
-              crop(queued, kBoxX, kBoxY, 150, kBoxHeight).rgb)
+    vhtest::expectScreenGolden("help_queue_escalate",
+                               vhtest::cropScreen(escalating, kEscalateX, kEscalateY, 300, 300), {});
+    EXPECT_EQ(vhtest::cropScreen(escalating, kBoxX, kBoxY, 150, kBoxHeight).rgb,
+              vhtest::cropScreen(queued, kBoxX, kBoxY, 150, kBoxHeight).rgb)
         << "the queue box stays while the escalation is written";
 
     // Confirming sends the escalation code and the text, and closes the box.
@@ -172,10 +152,11 @@ TEST_F(DemoHelpQueueE2E, TheGameMasterAnswersAndEscalatesACall) {
     EXPECT_EQ(timesSaid("=fl #" + std::to_string(shard::kDemoCaller.serial)), 1u);
     EXPECT_EQ(timesSaid("=fl #" + std::to_string(shard::kDemoHeathPlayer.serial)), 1u);
     const vhtest::ScreenFrame done = frame("done");
-    EXPECT_NE(crop(done, kBoxX, kBoxY, 150, kBoxHeight).rgb, crop(queued, kBoxX, kBoxY, 150, kBoxHeight).rgb)
+    EXPECT_NE(vhtest::cropScreen(done, kBoxX, kBoxY, 150, kBoxHeight).rgb,
+              vhtest::cropScreen(queued, kBoxX, kBoxY, 150, kBoxHeight).rgb)
         << "the queue box closes with the escalation";
-    EXPECT_NE(crop(done, kEscalateX, kEscalateY, 300, 300).rgb,
-              crop(escalating, kEscalateX, kEscalateY, 300, 300).rgb)
+    EXPECT_NE(vhtest::cropScreen(done, kEscalateX, kEscalateY, 300, 300).rgb,
+              vhtest::cropScreen(escalating, kEscalateX, kEscalateY, 300, 300).rgb)
         << "the escalation window closes";
 
     input("close\n");

@@ -19,7 +19,6 @@
 namespace {
 
 // The second row of the shard list, where Heath is listed.
-constexpr int kHeathRowX = 250, kHeathRowY = 118;
 // The pointer where the shard menu opens, and the menu's rows below it.
 constexpr int kMenuX = 300, kMenuY = 200;
 constexpr int kMenuCropWidth = 230, kMenuCropHeight = 90;
@@ -65,12 +64,6 @@ protected:
         return rgb.empty() ? 0.0 : static_cast<double>(lit) / static_cast<double>(rgb.size() / 3);
     }
 
-    // A list picks the row held under the pointer on its tick: a press held for a few frames.
-    void pick(int x, int y) {
-        const std::string at = std::to_string(x) + " " + std::to_string(y);
-        input("move " + at + "\ndown " + at + "\nframes 5\nup " + at + "\n");
-    }
-
     // The shard command on the speech line: "=" makes the line a command for a game master.
     void command(const std::string& text) { input("frames 5\ntext =" + text + "\nframes 2\nkey return\n"); }
 
@@ -89,12 +82,7 @@ protected:
 TEST_F(ShardSwitchE2E, TheShardMenuSwitchesToTheFirstShardAndBack) {
     startClient("e2e.shards." + std::to_string(getpid()));
     ASSERT_GT(client_, 0);
-    input("frames 10\ntext demo\nkey return\n");
-    ASSERT_TRUE(shardSaid("send 0xA8")) << clientSaid();
-    input("frames 10\n");
-    pick(kHeathRowX, kHeathRowY);
-    input("frames 5\nkey return\n");
-    ASSERT_TRUE(shardSaid("send 0xA9")) << clientSaid();
+    keysToHeathCharacterList();
     input("frames 10\nkey return\n");
     ASSERT_TRUE(shardSaid("send 0x1B")) << clientSaid();
     input("move 600 460\n");
