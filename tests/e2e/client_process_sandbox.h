@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
@@ -45,6 +46,18 @@ inline std::string SpeechText(shard::ClientMessage& m) {
         text += unit < 0x80 ? static_cast<char>(unit) : '?';
     }
     return text;
+}
+
+// Waits, bounded, until the client has said text.
+inline bool WaitForSpeech(Heard& heard, const std::string& text) {
+    for (int i = 0; i < 2000; ++i) {
+        {
+            const std::lock_guard<std::mutex> lock(heard.mutex);
+            if (std::find(heard.texts.begin(), heard.texts.end(), text) != heard.texts.end()) return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
 }
 
 // The demo's game area is 640 x 480 with the player's tile at (319, 251); a tile is 44 pixels
@@ -230,5 +243,19 @@ protected:
     std::vector<std::string> shardLog_;
     pid_t client_ = -1;
 };
+
+// The demo's log-in with the quiet answers, keeping every line the client says.
+inline shard::Script DemoSpeechScript(std::shared_ptr<Heard> heard) {
+    shard::Script script;
+    DemoQuietAnswers(script);
+    script.On(0xAD, [heard](shard::ClientMessage& m) {
+        const std::lock_guard<std::mutex> lock(heard->mutex);
+        heard->texts.push_back(SpeechText(m));
+        return std::vector<shard::Message>{};
+    });
+    DemoLogIn(script);
+    script.ServeUntilClosed();
+    return script;
+}
 
 } // namespace vhtest

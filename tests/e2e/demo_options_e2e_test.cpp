@@ -141,15 +141,7 @@ TEST_F(DemoOptionsE2E, AnEditedMacroIsSavedAndPlayedAfterARestart) {
     EXPECT_TRUE(saved) << clientSaid();
 
     auto heard = std::make_shared<vhtest::Heard>();
-    shard::Script script;
-    vhtest::DemoQuietAnswers(script);
-    script.On(0xAD, [heard](shard::ClientMessage& m) {
-        std::lock_guard<std::mutex> lock(heard->mutex);
-        heard->texts.push_back(vhtest::SpeechText(m));
-        return std::vector<shard::Message>{};
-    });
-    vhtest::DemoLogIn(script);
-    script.ServeUntilClosed();
+    shard::Script script = vhtest::DemoSpeechScript(heard);
     openShard();
     // openShard rewrote the world; the user folder with the saved macros stays.
     {
@@ -161,15 +153,7 @@ TEST_F(DemoOptionsE2E, AnEditedMacroIsSavedAndPlayedAfterARestart) {
     ASSERT_GT(client_, 0);
     logInByKeys();
     input("frames 20\nkey 58\nframes 20\n");
-    bool said = false;
-    for (int i = 0; i < 2000 && !said; ++i) {
-        {
-            std::lock_guard<std::mutex> lock(heard->mutex);
-            said = std::find(heard->texts.begin(), heard->texts.end(), "Hello there") != heard->texts.end();
-        }
-        if (!said) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    EXPECT_TRUE(said) << clientSaid();
+    EXPECT_TRUE(vhtest::WaitForSpeech(*heard, "Hello there")) << clientSaid();
     finish();
 }
 
