@@ -39,9 +39,11 @@ plat::Rect screenRect(const CGump& gump) {
 }
 
 // The area a gump's drawing can touch: its own rectangle and those of its drawn descendants, which
-// may stand outside it.
+// may stand outside it; a thumb's art reaches past its right edge.
 void drawnArea(const CGump& gump, plat::Rect* area) {
-    UnionRects(area, screenRect(gump));
+    plat::Rect own = screenRect(gump);
+    if (gump.IsThumbGump()) own.right += CThumbGump::kArtShiftX;
+    UnionRects(area, own);
     for (const CGump* child = gump.firstChild; child != nullptr; child = child->next) {
         if (!VH_GUMP_VALID(child)) return;
         if (child->visible) drawnArea(*child, area);

@@ -107,6 +107,10 @@ public:
     void HandleMouseDrag(int32_t x, int32_t y) override;
     bool IsThumbGump() const override { return true; }
 
+    // The art stands this many pixels right of the thumb's place, so its window's saved area must
+    // reach that far.
+    static constexpr int32_t kArtShiftX = 1;
+
     bool vertical = false;
     bool hover = false;
     // The range of the thumb's position in the window.

@@ -70,7 +70,7 @@ void CThumbGump::Draw(const plat::Rect& clip) {
                           std::min(clip.bottom, sy + height)};
     if (part.right <= part.left || part.bottom <= part.top) return;
     const uint32_t art = hover && artHover != 0 ? artHover : static_cast<uint32_t>(artId);
-    DrawGumpArtOnScreen(SpanCopyTrans, art, sx + 1, sy, clip);
+    DrawGumpArtOnScreen(SpanCopyTrans, art, sx + kArtShiftX, sy, clip);
 }
 
 bool CThumbGump::IsPointInGump(int32_t px, int32_t py) {

@@ -5,10 +5,12 @@
 #include "fixtures/le_writer.h"
 #include "gump/gump_button.h"
 #include "gump_sandbox.h"
+#include "platform/test_hooks.h"
 #include "render/render_display.h"
 #include "render/render_hues.h"
 #include "render/render_test_hooks.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -89,6 +91,26 @@ TEST_F(ButtonDraw, ArtsLandWhereTheControlsStand) {
     EXPECT_EQ(shown(119, 115), 0x1111);
     EXPECT_EQ(shown(120, 115), kWorld);
     EXPECT_EQ(g_CurrentHueRow, hueRow) << "the disabled hue leaves the shared row as it was";
+}
+
+// A scroll bar's thumb at its window's right edge: its art's last column stands past the window,
+// and once the frame is shown the world is back there too, so a window that closes leaves no stripe.
+TEST_F(ButtonDraw, AThumbAtItsWindowsEdgeLeavesTheWorldAsItWas) {
+    auto* window = new vhtest::PlainGump(100, 100, 100, 100, 0);
+    CGumpManager::AddGump(window, nullptr, 0);
+    CGumpManager::AddGump(new CThumbGump(92, 10, true, 90, window, kThumb), window, 0);
+    for (const int32_t ring : {0, 115 * 640 + 125}) {
+        SCOPED_TRACE(ring);
+        SetRingOffsetForTest(ring);
+        std::fill_n(BackBufferPixels(), BackBufferWidth() * BackBufferHeight(), kWorld);
+        CGumpManager::DrawAllGumps({0, 0, 640, 480}, 1);
+        const plat::test::Presented frame = plat::test::lastPresented();
+        ASSERT_EQ(frame.pixels.size(), size_t{640 * 480});
+        EXPECT_EQ(frame.pixels[110 * 640 + 200], 0x5555) << "the art's last column, past the window";
+        EXPECT_EQ(frame.pixels[110 * 640 + 201], kWorld);
+        EXPECT_EQ(std::count(BackBufferPixels(), BackBufferPixels() + 640 * 480, kWorld), 640 * 480)
+            << "the thumb's column is left in the world";
+    }
 }
 
 } // namespace
