@@ -200,9 +200,16 @@ protected:
         input("move " + at + "\ndown " + at + "\nframes 5\nup " + at + "\n");
     }
 
-    // Account by keys, then the shard screen's second row, "Heath", up to its character list.
-    void keysToHeathCharacterList() {
+    // Account by keys (the demo's, or in its place account), then the shard screen's second row,
+    // "Heath", up to its character list.
+    void keysToHeathCharacterList(const std::string& account = {}) {
         constexpr int kHeathRowX = 250, kHeathRowY = 118;
+        if (!account.empty()) {
+            // Tab goes to the account's field, which holds the demo's four letters "demo", and back.
+            input("frames 10\nkey tab\nkey end\n");
+            for (int i = 0; i < 4; ++i) input("key backspace\n");
+            input("text " + account + "\nkey tab\n");
+        }
         input("frames 10\ntext demo\nkey return\n");
         ASSERT_TRUE(shardSaid("send 0xA8")) << clientSaid();
         input("frames 10\n");

@@ -1,7 +1,7 @@
-// The game masters' help queue end to end: the real client, headless, logs in to the demo's second
-// shard as its game master; the shard's count and call fill the queue box, the box's menu sends the
-// follow command, and escalating the call opens the escalation window, whose text goes to the
-// shard with the escalation and closes the queue box.
+// The game masters' help queue end to end: the real client, headless, logs in with the demo's game
+// masters' account to the demo's second shard as its game master; the shard's count and call fill the queue
+// box, the box's menu sends the follow command, and escalating the call opens the escalation window, whose
+// text goes to the shard with the escalation and closes the queue box.
 #include "client_process_sandbox.h"
 #include "screen_golden.h"
 #include "shard/demo.h"
@@ -57,13 +57,16 @@ protected:
             }
             return shard::DemoQueueAnswer(m);
         });
+        // The demo's own log-in picks the Heath of the game master by the account.
         shard::Script login;
         vhtest::DemoQuietAnswers(login);
-        auto heath = heath_;
+        auto gameMaster = std::make_shared<bool>(false);
         login.AcceptLogin()
-            .Expect(0x80)
+            .Expect(0x80, shard::DemoAccountCheck(gameMaster))
             .Send(shard::ServerList(shard::kDemoLoginKey, shard::DemoShardList()))
-            .Branch(0xA0, [heath](shard::ClientMessage&) { return heath.get(); });
+            .Branch(0xA0, shard::DemoShardChoice(
+                              gameMaster, heath_,
+                              std::make_shared<const shard::Script>(shard::DemoHeathWorld(false))));
         shard_->Start(std::move(login));
     }
 
@@ -104,7 +107,7 @@ protected:
 TEST_F(DemoHelpQueueE2E, TheGameMasterAnswersAndEscalatesACall) {
     startClient("e2e.helpqueue." + std::to_string(getpid()));
     ASSERT_GT(client_, 0);
-    keysToHeathCharacterList();
+    keysToHeathCharacterList(shard::kDemoGameMasterAccount);
     input("frames 10\nkey return\n");
     ASSERT_TRUE(shardSaid("send 0xC3")) << clientSaid();
     input("move 600 460\nframes 10\n");
@@ -158,6 +161,10 @@ TEST_F(DemoHelpQueueE2E, TheGameMasterAnswersAndEscalatesACall) {
     EXPECT_NE(vhtest::cropScreen(done, kEscalateX, kEscalateY, 300, 300).rgb,
               vhtest::cropScreen(escalating, kEscalateX, kEscalateY, 300, 300).rgb)
         << "the escalation window closes";
+    // The bar's thumb draws a pixel past the box's right edge; the closed box leaves nothing there.
+    EXPECT_NE(vhtest::cropScreen(done, kBoxX + kBoxWidth, kBoxY, 1, kBoxHeight).rgb,
+              vhtest::cropScreen(queued, kBoxX + kBoxWidth, kBoxY, 1, kBoxHeight).rgb)
+        << "a stripe of the queue box's thumb is left";
 
     input("close\n");
     EXPECT_EQ(vhtest::waitExit(client_), 0) << clientSaid();

@@ -88,6 +88,7 @@ TEST_F(ShardSwitchE2E, TheShardMenuSwitchesToTheFirstShardAndBack) {
     input("move 600 460\n");
     const vhtest::ScreenFrame heath = frame("heath");
     ASSERT_EQ(heath.width, 640) << clientSaid();
+    EXPECT_EQ(linesSaid("send 0xC3"), 0u) << "the demo's own account is sent a help call";
 
     command("con " + std::string(shard::kDemoShardName));
     // The first shard's login confirmation on the second connection, and its world.

@@ -295,10 +295,11 @@ Script DemoScenario() {
         return DemoWorldEntry(kDemoPlayer);
     });
 
+    auto gameMaster = std::make_shared<bool>(false);
     script.AcceptLogin()
-        .Expect(0x80)
+        .Expect(0x80, DemoAccountCheck(gameMaster))
         .Send(ServerList(kDemoLoginKey, shards))
-        .Branch(0xA0, DemoShardChoice())
+        .Branch(0xA0, DemoShardChoice(gameMaster))
         .Relay(kDemoRelayKey)
         .RelayedGame()
         .Expect(0x91, [](ClientMessage& m) { m.ExpectU32(1, kDemoRelayKey); })

@@ -1,5 +1,5 @@
-// The demo shard's scenario: any account is let in, the shards "Demo" and "Heath" are offered (Heath
-// in demo_heath.h); on Demo the client is
+// The demo shard's scenario: any account is let in (the game masters' one finds a call waiting on
+// Heath), the shards "Demo" and "Heath" are offered (Heath in demo_heath.h); on Demo the client is
 // relayed to this same shard, one character plays and enters the world at evening light, where the
 // shard dresses it and places the demo's items, the garden shed and three creatures; then, until the
 // client goes, its walk requests are acknowledged inside the demo area and refused into the forest

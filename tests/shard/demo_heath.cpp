@@ -45,10 +45,19 @@ std::array<ShardEntry, 2> DemoShardList() {
              {kDemoHeathIndex, kDemoHeathName, 0, 0, kLoopback}}};
 }
 
-Chooser DemoShardChoice() {
-    auto heath = std::make_shared<const Script>(DemoHeathWorld(false));
-    return [heath](ClientMessage& m) -> const Script* {
-        if (m.U16(1) == kDemoHeathIndex) return heath.get();
+Check DemoAccountCheck(std::shared_ptr<bool> gameMaster) {
+    return [gameMaster](ClientMessage& m) { *gameMaster = m.Text(1, 30) == kDemoGameMasterAccount; };
+}
+
+Chooser DemoShardChoice(std::shared_ptr<const bool> gameMaster) {
+    return DemoShardChoice(gameMaster, std::make_shared<const Script>(DemoHeathWorld(true)),
+                           std::make_shared<const Script>(DemoHeathWorld(false)));
+}
+
+Chooser DemoShardChoice(std::shared_ptr<const bool> gameMaster, std::shared_ptr<const Script> gameMasterHeath,
+                        std::shared_ptr<const Script> heath) {
+    return [gameMaster, gameMasterHeath, heath](ClientMessage& m) -> const Script* {
+        if (m.U16(1) == kDemoHeathIndex) return *gameMaster ? gameMasterHeath.get() : heath.get();
         m.ExpectU16(1, kDemoShardIndex);
         return nullptr;
     };
