@@ -1,3 +1,4 @@
+#include "gump/gump_helpers.h"
 #include "gump/gump_html_box.h"
 #include "gump/gump_manager.h"
 #include "gump_controls_sandbox.h"
@@ -5,6 +6,7 @@
 #include "render/render_display.h"
 #include "support/golden_picture.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -254,6 +256,33 @@ TEST_F(HtmlBox, FrameColourZeroIsTransparent) {
         "html_box_frame",
         shown.picture(
             {{0x1111, '-'}, {0x2222, '='}, {0x0421, 'c'}, {0x0842, 'e'}, {0x0C63, 'o'}, {0x7FFF, '#'}}));
+}
+
+// The queue box's look: small border and a scroll bar, whose thumb's art stands a pixel past the
+// box's right edge. Each frame puts the world back there too, so the box never leaves a stripe.
+TEST_F(HtmlBox, TheScrollBarsThumbLeavesTheWorldAsItWas) {
+    std::map<uint32_t, vhtest::Art> arts = borderArts();
+    for (uint32_t id = OptScrollBar::kArtUp; id <= OptScrollBar::kArtTrackTop; ++id)
+        arts[id] = vhtest::solidArt(
+            16, id == OptScrollBar::kArtTrackBottom || id == OptScrollBar::kArtTrackTop ? 8 : 16, 0x0C63);
+    arts[OptScrollBar::kArtThumb] = vhtest::solidArt(16, 16, 0x5555);
+    startWith(arts);
+    if (BackBufferPixels() == nullptr) CreateBackBuffer();
+    ASSERT_NE(BackBufferPixels(), nullptr);
+    auto* box = new CHTMLBox(nullptr, 1, kHtmlBoxSmallBorder | kHtmlNoCharHits, 0, true);
+    box->SetText(u"ab", 0x7FFF);
+    box->SetRect(100, 100, 80, 60);
+    const int32_t w = BackBufferWidth(), h = BackBufferHeight();
+    const size_t size = static_cast<size_t>(w) * h;
+    constexpr uint16_t kWorld = 0x0007;
+    // Drawn without the presentation the back buffer keeps the picture: the thumb's last column.
+    std::fill_n(BackBufferPixels(), size, kWorld);
+    CGumpManager::DrawAllGumps({0, 0, w, h}, 0);
+    EXPECT_EQ(BackBufferPixels()[120 * w + 180], 0x5555) << "the thumb's art past the box";
+    std::fill_n(BackBufferPixels(), size, kWorld);
+    CGumpManager::DrawAllGumps({0, 0, w, h}, 1);
+    EXPECT_EQ(std::count(BackBufferPixels(), BackBufferPixels() + size, kWorld), static_cast<ptrdiff_t>(size))
+        << "the box left its thumb's column in the world";
 }
 
 } // namespace
