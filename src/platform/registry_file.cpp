@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -194,24 +195,24 @@ private:
 // compared afterwards: split by their top bits into buckets of a few dozen, each sorted while it
 // is in the cache. Empty when no key repeats, which is the usual file.
 std::vector<uint32_t> firstWithSameKey(const std::vector<Section>& sections,
-                                       const std::vector<uint64_t>& hashes) {
+                                       const std::vector<uint32_t>& hashes) {
     const size_t n = hashes.size();
     int bits = 0;
     while ((size_t{1} << bits) * 32 < n) ++bits;
-    const auto bucketOf = [bits](uint64_t hash) {
-        return bits == 0 ? size_t{0} : size_t(hash >> (64 - bits));
+    const auto bucketOf = [bits](uint32_t hash) {
+        return bits == 0 ? size_t{0} : size_t(hash >> (32 - bits));
     };
     std::vector<uint32_t> start((size_t{1} << bits) + 1, 0);
-    for (uint64_t hash : hashes) ++start[bucketOf(hash) + 1];
+    for (uint32_t hash : hashes) ++start[bucketOf(hash) + 1];
     for (size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
     struct Entry {
-        uint64_t hash;
+        uint32_t hash;
         uint32_t section;
         bool operator<(const Entry& other) const {
             return hash != other.hash ? hash < other.hash : section < other.section;
         }
     };
-    std::vector<Entry> order(n);
+    const auto order = std::make_unique_for_overwrite<Entry[]>(n);
     {
         std::vector<uint32_t> fill(start.begin(), start.end() - 1);
         for (size_t i = 0; i < n; ++i)
@@ -219,7 +220,8 @@ std::vector<uint32_t> firstWithSameKey(const std::vector<Section>& sections,
     }
     std::vector<uint32_t> first;
     for (size_t b = 0; b + 1 < start.size(); ++b) {
-        const auto begin = order.begin() + start[b], end = order.begin() + start[b + 1];
+        Entry* const begin = order.get() + start[b];
+        Entry* const end = order.get() + start[b + 1];
         std::sort(begin, end);
         for (auto run = begin; run != end;) {
             auto runEnd = run + 1;
@@ -246,7 +248,7 @@ std::vector<uint32_t> firstWithSameKey(const std::vector<Section>& sections,
 
 // Moves the values of every repeated key into its first section, in file order, as if each value
 // line had been read into it, and drops the repeats.
-void mergeRepeatedKeys(std::vector<Section>& sections, const std::vector<uint64_t>& hashes) {
+void mergeRepeatedKeys(std::vector<Section>& sections, const std::vector<uint32_t>& hashes) {
     const std::vector<uint32_t> first = firstWithSameKey(sections, hashes);
     if (first.empty()) return;
     // Repeats grouped by their first section, in file order within each group.
@@ -352,7 +354,7 @@ std::string format(const std::vector<Section>& sections) {
 std::vector<Section> parse(std::string_view text, std::string_view fileName, std::string* problem) {
     std::vector<Section> sections;
     sections.reserve(keyLines(text));
-    std::vector<uint64_t> hashes; // of each section's folded key
+    std::vector<uint32_t> hashes; // of each section's folded key, its well-mixed top half
     hashes.reserve(sections.capacity());
     NameIndex names;
     constexpr size_t kNoSection = SIZE_MAX;
@@ -374,7 +376,7 @@ std::vector<Section> parse(std::string_view text, std::string_view fileName, std
                 continue;
             }
             const std::string_view key = line.substr(1, line.size() - 2);
-            hashes.push_back(foldedHash(key, 0));
+            hashes.push_back(static_cast<uint32_t>(foldedHash(key, 0) >> 32));
             sections.push_back({std::string(key), {}});
             names.reset();
             current = sections.size() - 1;
