@@ -3,6 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -20,6 +22,59 @@ void BM_ParseRegistry(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 
+// The same parse with each result freed outside the timing: the reading itself, apart from the
+// allocator taking back the previous result's blocks (one per key, cold in a large file).
+void BM_ParseRegistryFreedUntimed(benchmark::State& state) {
+    const std::string text = MakeFile(state.range(0));
+    for (auto _ : state) {
+        std::vector<plat::reg::Section> sections = plat::reg::parse(text, "registry.cfg");
+        benchmark::DoNotOptimize(sections.data());
+        state.PauseTiming();
+        sections = {};
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+
+// The reference for the parse's time per byte: one pass that files every line of the same text,
+// so the cost of touching memory in proportion to the file shows at each size.
+void BM_ReferenceSplitLines(benchmark::State& state) {
+    const std::string text = MakeFile(state.range(0));
+    for (auto _ : state) {
+        std::vector<std::string_view> lines;
+        const std::string_view rest = text;
+        for (size_t pos = 0; pos < rest.size();) {
+            size_t end = rest.find('\n', pos);
+            if (end == std::string_view::npos) end = rest.size();
+            lines.push_back(rest.substr(pos, end - pos));
+            pos = end + 1;
+        }
+        benchmark::DoNotOptimize(lines.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+
+// A second reference: the parse's result built straight from keys already split out (one section
+// and one heap block of values per key, as readers get them), so the allocator's and the cache's
+// share at each size shows apart from reading the text.
+void BM_ReferenceBuildSections(benchmark::State& state) {
+    std::vector<std::string> keys;
+    for (int64_t i = 0; i < state.range(0); ++i) keys.push_back("K\\" + std::to_string(i));
+    const std::string text = MakeFile(state.range(0));
+    for (auto _ : state) {
+        std::vector<plat::reg::Section> sections;
+        sections.reserve(keys.size());
+        for (const std::string& key : keys) {
+            sections.push_back({key, {}});
+            sections.back().values.push_back({"v", plat::reg::Value::dword(1)});
+        }
+        benchmark::DoNotOptimize(sections.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+
 } // namespace
 
 // Arguments: the number of keys in the file.
@@ -28,3 +83,9 @@ BENCHMARK(BM_ParseRegistry)
     ->Range(100, 100000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
+BENCHMARK(BM_ParseRegistryFreedUntimed)
+    ->RangeMultiplier(10)
+    ->Range(100, 100000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReferenceSplitLines)->RangeMultiplier(10)->Range(100, 100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReferenceBuildSections)->RangeMultiplier(10)->Range(100, 100000)->Unit(benchmark::kMillisecond);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -118,37 +119,20 @@ uint64_t foldedHash(std::string_view text, uint64_t seed) {
     return h ^ (h >> 29);
 }
 
-// Where each key and each of its values stands, so that a large file is read in one pass instead of
-// searching every section read so far for each line. One open-addressed table of indexes into the
-// sections themselves: no key is copied and nothing is allocated per line, so the time per byte
-// stays the same however large the file grows.
-class SectionIndex {
+// Where each value of one key stands, by its folded name, so that a key of many values is not
+// searched whole for every line. Built only once a key has a few values; its slots are in
+// proportion to that key's values, so it stays as warm in the cache as the values themselves.
+class NameIndex {
 public:
-    explicit SectionIndex(std::vector<Section>& sections) : sections_(sections) {}
-
-    size_t section(std::string_view key) {
-        const uint64_t hash = foldedHash(key, kNoSection);
-        for (size_t at = slotOf(hash);; at = (at + 1) & mask_) {
-            const Slot& slot = slots_[at];
-            if (slot.section == kEmpty) break;
-            if (slot.hash == hash && slot.value == kNoValue &&
-                equalsIgnoringCase(sections_[slot.section].key, key))
-                return slot.section;
-        }
-        sections_.push_back({std::string(key), {}});
-        insert({hash, static_cast<uint32_t>(sections_.size() - 1), kNoValue});
-        return sections_.size() - 1;
+    // Starts over for the values of another key.
+    void reset() {
+        if (used_ == 0) return;
+        slots_.clear();
+        used_ = 0;
     }
 
-    // Room for this many keys, so that neither the sections nor the slots grow while the file is read.
-    void reserve(size_t keys) {
-        sections_.reserve(keys);
-        while (slots_.size() < 2 * keys) grow();
-    }
-
-    void set(size_t section, std::string name, Value value) {
-        std::vector<NamedValue>& values = sections_[section].values;
-        // A key of a few values is searched in place; only a long one is worth its slots.
+    // A name already there (in any case) keeps its place and takes the new value.
+    void set(std::vector<NamedValue>& values, std::string name, Value value) {
         if (values.size() < kFewValues) {
             for (NamedValue& v : values) {
                 if (equalsIgnoringCase(v.name, name)) {
@@ -157,69 +141,137 @@ public:
                 }
             }
             values.push_back({std::move(name), std::move(value)});
-            if (values.size() == kFewValues) {
-                for (size_t i = 0; i < values.size(); ++i)
-                    insert({foldedHash(values[i].name, section), static_cast<uint32_t>(section),
-                            static_cast<uint32_t>(i)});
-            }
             return;
         }
-        const uint64_t hash = foldedHash(name, section);
-        for (size_t at = slotOf(hash);; at = (at + 1) & mask_) {
-            const Slot& slot = slots_[at];
-            if (slot.section == kEmpty) break;
-            if (slot.hash == hash && slot.section == section && slot.value != kNoValue &&
-                equalsIgnoringCase(values[slot.value].name, name)) {
-                values[slot.value].value = std::move(value);
+        if (used_ == 0) {
+            for (size_t i = 0; i < values.size(); ++i) insert(foldedHash(values[i].name, 0), i);
+        }
+        const auto hash = static_cast<uint32_t>(foldedHash(name, 0));
+        for (size_t at = hash & mask_; slots_[at].value != kEmpty; at = (at + 1) & mask_) {
+            if (slots_[at].hash == hash && equalsIgnoringCase(values[slots_[at].value].name, name)) {
+                values[slots_[at].value].value = std::move(value);
                 return;
             }
         }
         values.push_back({std::move(name), std::move(value)});
-        insert({hash, static_cast<uint32_t>(section), static_cast<uint32_t>(values.size() - 1)});
+        insert(hash, values.size() - 1);
     }
 
 private:
     static constexpr uint32_t kEmpty = UINT32_MAX;
-    static constexpr uint32_t kNoValue = UINT32_MAX; // the slot of a section itself
-    static constexpr uint64_t kNoSection = UINT64_MAX;
     static constexpr size_t kFewValues = 8;
 
     struct Slot {
-        uint64_t hash = 0;
-        uint32_t section = kEmpty;
-        uint32_t value = kNoValue;
+        uint32_t hash = 0;
+        uint32_t value = kEmpty;
     };
 
-    size_t slotOf(uint64_t hash) {
-        if (slots_.empty()) grow();
-        return static_cast<size_t>(hash) & mask_;
-    }
-
-    void insert(const Slot& slot) {
-        if (++used_ * 2 > slots_.size()) grow();
-        place(slot);
+    void insert(uint64_t hash, size_t value) {
+        if (++used_ * 2 > slots_.size()) {
+            std::vector<Slot> old = std::move(slots_);
+            slots_.assign(std::max<size_t>(32, old.size() * 2), Slot{});
+            mask_ = slots_.size() - 1;
+            for (const Slot& slot : old) {
+                if (slot.value != kEmpty) place(slot);
+            }
+        }
+        place({static_cast<uint32_t>(hash), static_cast<uint32_t>(value)});
     }
 
     void place(const Slot& slot) {
-        size_t at = static_cast<size_t>(slot.hash) & mask_;
-        while (slots_[at].section != kEmpty) at = (at + 1) & mask_;
+        size_t at = slot.hash & mask_;
+        while (slots_[at].value != kEmpty) at = (at + 1) & mask_;
         slots_[at] = slot;
     }
 
-    void grow() {
-        std::vector<Slot> old = std::move(slots_);
-        slots_.assign(std::max<size_t>(64, old.size() * 2), Slot{});
-        mask_ = slots_.size() - 1;
-        for (const Slot& slot : old) {
-            if (slot.section != kEmpty) place(slot);
-        }
-    }
-
-    std::vector<Section>& sections_;
     std::vector<Slot> slots_;
     size_t mask_ = 0;
     size_t used_ = 0;
 };
+
+// For each section whose key an earlier one already has (in any case), that earlier one; every
+// other section maps to itself. A table of every key looked up once per key line would miss the
+// cache on each of them in a large file, so the keys' hashes are gathered in file order and
+// compared afterwards: split by their top bits into buckets of a few dozen, each sorted while it
+// is in the cache. Empty when no key repeats, which is the usual file.
+std::vector<uint32_t> firstWithSameKey(const std::vector<Section>& sections,
+                                       const std::vector<uint32_t>& hashes) {
+    const size_t n = hashes.size();
+    int bits = 0;
+    while ((size_t{1} << bits) * 32 < n) ++bits;
+    const auto bucketOf = [bits](uint32_t hash) {
+        return bits == 0 ? size_t{0} : size_t(hash >> (32 - bits));
+    };
+    std::vector<uint32_t> start((size_t{1} << bits) + 1, 0);
+    for (uint32_t hash : hashes) ++start[bucketOf(hash) + 1];
+    for (size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
+    struct Entry {
+        uint32_t hash;
+        uint32_t section;
+        bool operator<(const Entry& other) const {
+            return hash != other.hash ? hash < other.hash : section < other.section;
+        }
+    };
+    const auto order = std::make_unique_for_overwrite<Entry[]>(n);
+    {
+        std::vector<uint32_t> fill(start.begin(), start.end() - 1);
+        for (size_t i = 0; i < n; ++i)
+            order[fill[bucketOf(hashes[i])]++] = {hashes[i], static_cast<uint32_t>(i)};
+    }
+    std::vector<uint32_t> first;
+    for (size_t b = 0; b + 1 < start.size(); ++b) {
+        Entry* const begin = order.get() + start[b];
+        Entry* const end = order.get() + start[b + 1];
+        std::sort(begin, end);
+        for (auto run = begin; run != end;) {
+            auto runEnd = run + 1;
+            while (runEnd != end && runEnd->hash == run->hash) ++runEnd;
+            // Within a run of one hash, each section is compared with the run's first of each key.
+            for (auto later = run + 1; later != runEnd; ++later) {
+                for (auto earlier = run; earlier != later; ++earlier) {
+                    if (!first.empty() && first[earlier->section] != earlier->section) continue;
+                    if (!equalsIgnoringCase(sections[earlier->section].key, sections[later->section].key))
+                        continue;
+                    if (first.empty()) {
+                        first.resize(n);
+                        for (size_t i = 0; i < n; ++i) first[i] = static_cast<uint32_t>(i);
+                    }
+                    first[later->section] = earlier->section;
+                    break;
+                }
+            }
+            run = runEnd;
+        }
+    }
+    return first;
+}
+
+// Moves the values of every repeated key into its first section, in file order, as if each value
+// line had been read into it, and drops the repeats.
+void mergeRepeatedKeys(std::vector<Section>& sections, const std::vector<uint32_t>& hashes) {
+    const std::vector<uint32_t> first = firstWithSameKey(sections, hashes);
+    if (first.empty()) return;
+    // Repeats grouped by their first section, in file order within each group.
+    std::vector<std::pair<uint32_t, uint32_t>> repeats;
+    for (size_t i = 0; i < first.size(); ++i) {
+        if (first[i] != i) repeats.emplace_back(first[i], static_cast<uint32_t>(i));
+    }
+    std::sort(repeats.begin(), repeats.end());
+    NameIndex names;
+    for (size_t r = 0; r < repeats.size(); ++r) {
+        if (r == 0 || repeats[r].first != repeats[r - 1].first) names.reset();
+        std::vector<NamedValue>& into = sections[repeats[r].first].values;
+        for (NamedValue& v : sections[repeats[r].second].values)
+            names.set(into, std::move(v.name), std::move(v.value));
+    }
+    size_t kept = 0;
+    for (size_t i = 0; i < sections.size(); ++i) {
+        if (first[i] != i) continue;
+        if (kept != i) sections[kept] = std::move(sections[i]);
+        ++kept;
+    }
+    sections.erase(sections.begin() + static_cast<std::ptrdiff_t>(kept), sections.end());
+}
 
 // The lines that open a key: at most one per four bytes, so the room made for them stays in
 // proportion to the file.
@@ -301,8 +353,10 @@ std::string format(const std::vector<Section>& sections) {
 
 std::vector<Section> parse(std::string_view text, std::string_view fileName, std::string* problem) {
     std::vector<Section> sections;
-    SectionIndex index(sections);
-    index.reserve(keyLines(text));
+    sections.reserve(keyLines(text));
+    std::vector<uint32_t> hashes; // of each section's folded key, its well-mixed top half
+    hashes.reserve(sections.capacity());
+    NameIndex names;
     constexpr size_t kNoSection = SIZE_MAX;
     size_t current = kNoSection;
     int lineNumber = 0;
@@ -321,7 +375,11 @@ std::vector<Section> parse(std::string_view text, std::string_view fileName, std
                 current = kNoSection;
                 continue;
             }
-            current = index.section(line.substr(1, line.size() - 2));
+            const std::string_view key = line.substr(1, line.size() - 2);
+            hashes.push_back(static_cast<uint32_t>(foldedHash(key, 0) >> 32));
+            sections.push_back({std::string(key), {}});
+            names.reset();
+            current = sections.size() - 1;
             continue;
         }
         const size_t eq = line.find('=');
@@ -336,9 +394,10 @@ std::vector<Section> parse(std::string_view text, std::string_view fileName, std
         } else if (!parseValue(line.substr(eq + 1), &value)) {
             warnLine(fileName, lineNumber, "malformed value", problem);
         } else {
-            index.set(current, std::move(name), std::move(value));
+            names.set(sections[current].values, std::move(name), std::move(value));
         }
     }
+    mergeRepeatedKeys(sections, hashes);
     return sections;
 }
 

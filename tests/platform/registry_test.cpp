@@ -202,6 +202,28 @@ TEST(RegistryFile, RepeatedKeysAndValuesMergeIntoTheFirst) {
     EXPECT_EQ(sections[1000].values.at(0).value.number, 0x999u);
 }
 
+// Every key met again, across file sizes that split the keys into one bucket or many: each repeat,
+// read in another order and case, merges into its own first section, which keeps its place and
+// spelling.
+TEST(RegistryFile, EveryKeyRepeatedMergesIntoItsOwnFirst) {
+    for (const int count : {2, 40, 3000}) {
+        std::string text;
+        for (int i = 0; i < count; ++i) text += "[k\\" + std::to_string(i) + "]\na=dword:1\n";
+        for (int i = count - 1; i >= 0; --i)
+            text += "[K\\" + std::to_string(i) + "]\nA=dword:" + std::to_string(i) + "\nb=dword:2\n";
+        const std::vector<plat::reg::Section> sections = plat::reg::parse(text, "registry.cfg");
+        ASSERT_EQ(sections.size(), static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            SCOPED_TRACE(std::to_string(count) + " keys, key " + std::to_string(i));
+            EXPECT_EQ(sections[i].key, "k\\" + std::to_string(i));
+            ASSERT_EQ(sections[i].values.size(), 2u);
+            EXPECT_EQ(sections[i].values[0].name, "a");
+            EXPECT_EQ(sections[i].values[0].value.number, std::stoul(std::to_string(i), nullptr, 16));
+            EXPECT_EQ(sections[i].values[1].name, "b");
+        }
+    }
+}
+
 // A key of many values is indexed apart from a key of few; both merge a repeated name in any case,
 // and the same name under another key stays that key's own.
 TEST(RegistryFile, ManyValuesInOneKeyMergeLikeFew) {
