@@ -285,6 +285,7 @@ int RunMainLoop(plat::HWND mainWindow, std::span<const plat::Accelerator> accele
                                        g_ConfigOptions.frameSkipping, CApp::UpdateFrame);
         // The pointer moved between frames: the same frame again with the cursor where it is now.
         PresentCursorRefresh();
-        if (!pumped && g_LastFrameTime == before) waitIdle();
+        // Messages a poll's budget left wait for the next pass, not for the idle wait.
+        if (!pumped && g_LastFrameTime == before && !ConnectionsBacklogged()) waitIdle();
     }
 }

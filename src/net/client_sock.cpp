@@ -12,6 +12,7 @@
 CClientSock* g_pClientSock = nullptr;
 uint32_t g_ConnectionSeed = 0;
 uint8_t g_LastMessageId = 0;
+uint32_t g_DispatchBudgetMs = CClientSock::kDispatchBudgetMs;
 ProtocolProfile g_ProtocolProfile;
 bool g_bEditServer = false;
 
@@ -113,6 +114,7 @@ bool CClientSock::Connect(uint32_t address, uint16_t port) {
     enciphered_ = 0;
     framer_.Reset();
     decoder_.Reset();
+    backlogged_ = false;
     loginCipherOn_ = false;
     gameCipherReady_ = false;
 
@@ -278,9 +280,11 @@ void CClientSock::SelectPoll() {
         FlushSend();
         if (!IsOpen()) return;
     }
-    // The server's last words are handled before its close is.
-    if (rawCount_ > 0 || framer_.Count() > 0) ProcessReceived();
-    if (peerClosed && IsOpen()) {
+    // The server's last words are handled before its close is; while some wait for a later poll,
+    // so does the close (the socket keeps answering that the peer has gone).
+    DispatchBudget budget(g_DispatchBudgetMs);
+    if (rawCount_ > 0 || framer_.Count() > 0) ProcessReceived(&budget);
+    if (peerClosed && IsOpen() && !backlogged_) {
         Close();
         OnConnectionLost("closed by peer");
     }
@@ -300,8 +304,9 @@ void CClientSock::Receive(std::span<const uint8_t> bytes) {
     }
 }
 
-bool CClientSock::ProcessReceived() {
+bool CClientSock::ProcessReceived(DispatchBudget* budget) {
     auto sink = [this](std::span<const uint8_t> message) { return HandlePacket(message); };
+    backlogged_ = false;
     for (;;) {
         // Decoding stops when the framer has no more room; framing then makes room for the rest.
         bool outputFull = false;
@@ -313,9 +318,14 @@ bool CClientSock::ProcessReceived() {
             rawCount_ -= static_cast<uint32_t>(step.consumed);
             outputFull = step.produced == out.size() && rawCount_ > 0;
         }
-        const FrameResult result = framer_.Process(sink);
+        const FrameResult result = framer_.Process(sink, budget);
         switch (result.status) {
         case FrameStatus::Ok:
+            if (result.deferred) {
+                // Undecoded bytes stay in the raw buffer and wait with the framed ones.
+                backlogged_ = true;
+                return true;
+            }
             break;
         case FrameStatus::Stopped:
             return false;

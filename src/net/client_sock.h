@@ -38,6 +38,9 @@ PacketHandler GetPacketHandler(uint8_t id);
 // The table as at start: the least handlers of the log-in ids, the default for every other id.
 void ResetPacketHandlers();
 
+// How long one poll of a connection dispatches; CClientSock::kDispatchBudgetMs but for benchmarks.
+extern uint32_t g_DispatchBudgetMs;
+
 // The id of the last message dispatched, on any connection, whether or not a handler acted on it.
 extern uint8_t g_LastMessageId;
 
@@ -58,6 +61,10 @@ public:
     static constexpr uint32_t kBufferSize = 65536;
     // A blocking connect gives up after this long, instead of the system's two minutes per try.
     static constexpr uint32_t kConnectTimeoutMs = 20000;
+    // The longest one poll dispatches received messages; what remains goes on the next poll.
+    static constexpr uint32_t kDispatchBudgetMs = 4;
+    // Without a bound, as a benchmark's reference: a poll dispatches all it has.
+    static constexpr uint32_t kNoDispatchBudget = UINT32_MAX;
 
     CClientSock();
     ~CClientSock() override;
@@ -75,8 +82,11 @@ public:
     bool FlushSend();
     // Flushes until the buffer is empty, the socket closes, or a send would block.
     void FlushAll();
-    // One poll: exception, read, write, then the receive path.
+    // One poll: exception, read, write, then the receive path, which dispatches for at most
+    // kDispatchBudgetMs. A peer's close is taken only once every message it sent is dispatched.
     void SelectPoll();
+    // Complete messages wait for the next poll: the budget of the last one ran out.
+    bool Backlogged() const { return backlogged_; }
     // The loss logic of the shard connections; the reason is neither shown nor stored.
     void OnConnectionLost(const char* reason);
 
@@ -121,9 +131,9 @@ private:
     std::span<uint8_t> ReceiveSpace();
     // The first n bytes of ReceiveSpace() have arrived: deciphered in game mode, then counted.
     void Accept(size_t n);
-    // Decodes (game mode), frames and dispatches every complete message; keeps incomplete tails.
-    // False when the stream ended.
-    bool ProcessReceived();
+    // Decodes (game mode), frames and dispatches every complete message, or as many as the budget
+    // allows; keeps incomplete tails and what the budget left. False when the stream ended.
+    bool ProcessReceived(DispatchBudget* budget = nullptr);
     // The dispatch guard, the statistics and the id's handler. False ends the stream: the
     // connection was closed by what the message caused.
     bool HandlePacket(std::span<const uint8_t> message);
@@ -133,6 +143,7 @@ private:
     bool loginCipherOn_ = false;
     // The game cipher and the receive key are set up (not with an edit server).
     bool gameCipherReady_ = false;
+    bool backlogged_ = false;
     uint32_t localAddress_ = 0;
     int32_t useDepth_ = 0;
 

@@ -1,5 +1,6 @@
 #include "net/framer.h"
 
+#include "core/time_source.h"
 #include "net/huffman.h"
 #include "net/length_table.h"
 #include "net/message_fields.h"
@@ -38,6 +39,12 @@ Need messageNeed(std::span<const uint8_t> bytes) {
 
 } // namespace
 
+DispatchBudget::DispatchBudget(uint32_t limitMs) : start_(g_TimeSource()), limitMs_(limitMs) {}
+
+bool DispatchBudget::Spent() const {
+    return handed_ > 0 && g_TimeSource() - start_ >= limitMs_;
+}
+
 void Framer::Reset() {
     count_ = 0;
     pauseOffset_ = 0;
@@ -45,21 +52,33 @@ void Framer::Reset() {
     held_.clear();
 }
 
-bool Framer::Release(MessageSink sink) {
+bool Framer::Release(MessageSink sink, DispatchBudget* budget) {
     paused_ = false;
-    for (const Held& h : held_) {
+    size_t released = 0;
+    for (; released < held_.size(); ++released) {
+        if (budget != nullptr && budget->Spent()) break;
+        if (budget != nullptr) budget->Handed();
+        const Held& h = held_[released];
         if (!sink(std::span<const uint8_t>(buffer_.data() + h.offset, h.length))) return false;
     }
-    held_.clear();
+    held_.erase(held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(released));
     return true;
 }
 
-FrameResult Framer::Process(MessageSink sink) {
+FrameResult Framer::Process(MessageSink sink, DispatchBudget* budget) {
     // [0, live) is done; [live, pos) holds held messages during a pause; [pos, count_) is unframed.
     size_t live = 0;
     size_t pos = pauseOffset_;
     FrameResult result;
-    for (;;) {
+    // Held messages that the end of a pause released while the budget lasted go before what follows.
+    if (!paused_ && !held_.empty()) {
+        if (!Release(sink, budget)) {
+            Reset();
+            return {FrameStatus::Stopped};
+        }
+        if (held_.empty()) live = pos;
+    }
+    while (held_.empty() || paused_) {
         const std::span<const uint8_t> rest(buffer_.data() + pos, count_ - pos);
         const Need need = messageNeed(rest);
         if (need.error.status != FrameStatus::Ok) {
@@ -68,14 +87,19 @@ FrameResult Framer::Process(MessageSink sink) {
         }
         // A message that cannot fit behind the held ones ends the pause; it then starts at the front.
         if (paused_ && (pos - live) + need.bytes > kCapacity) {
-            if (!Release(sink)) {
+            if (!Release(sink, budget)) {
                 Reset();
                 return {FrameStatus::Stopped};
             }
+            if (!held_.empty()) break;
             live = pos;
         }
         if (rest.size() < need.bytes) break;
 
+        if (!paused_ && budget != nullptr && budget->Spent()) {
+            result.deferred = true;
+            break;
+        }
         const std::span<const uint8_t> message = rest.first(need.bytes);
         const bool isPause = message[0] == kPauseId;
         const bool pauseOn = isPause && message.size() > 1 && message[1] != 0;
@@ -86,14 +110,16 @@ FrameResult Framer::Process(MessageSink sink) {
                 held_.push_back(
                     {static_cast<uint32_t>(pos - message.size()), static_cast<uint32_t>(message.size())});
             } else if (!pauseOn) {
-                if (!Release(sink)) {
+                if (!Release(sink, budget)) {
                     Reset();
                     return {FrameStatus::Stopped};
                 }
+                if (!held_.empty()) break;
                 live = pos;
             }
             continue;
         }
+        if (budget != nullptr) budget->Handed();
         if (!sink(message)) {
             Reset();
             return {FrameStatus::Stopped};
@@ -102,6 +128,8 @@ FrameResult Framer::Process(MessageSink sink) {
         live = pos;
     }
 
+    // What the budget left of a released pause keeps its place at the front.
+    if (!paused_ && !held_.empty()) result.deferred = true;
     if (live > 0) {
         std::memmove(buffer_.data(), buffer_.data() + live, count_ - live);
         count_ -= live;

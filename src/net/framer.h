@@ -45,6 +45,24 @@ struct FrameResult {
     FrameStatus status = FrameStatus::Ok;
     uint8_t id = 0;      // the offending message's id
     uint16_t length = 0; // its length word, for BadLength
+    // The budget ran out with complete messages still in the buffer; they go on the next call.
+    bool deferred = false;
+};
+
+// Bounds the time one poll spends handing messages on, read from the program's time source: once
+// the limit has passed since the budget was made, the messages not yet handed on wait in the
+// buffer, in order, for the next poll, so that a flood of messages is spread over frames instead of
+// holding one. At least one message goes per poll, so the stream always moves.
+class DispatchBudget {
+public:
+    explicit DispatchBudget(uint32_t limitMs);
+    bool Spent() const;
+    void Handed() { ++handed_; }
+
+private:
+    uint32_t start_;
+    uint32_t limitMs_;
+    uint32_t handed_ = 0;
 };
 
 class Framer {
@@ -61,8 +79,10 @@ public:
     // it); a 0x33 with a non-zero second byte then starts a pause. During a pause messages are held,
     // a further 0x33 with a non-zero byte is dropped, and one with a zero byte ends the pause: the
     // held messages reach the sink in arrival order, and neither 0x33 does. A message that cannot fit
-    // behind the held ones, or a buffer full of them, ends the pause the same way.
-    FrameResult Process(MessageSink sink);
+    // behind the held ones, or a buffer full of them, ends the pause the same way. With a budget,
+    // a spent one stops the handing on before the next message outside a pause or the next held
+    // one released by the end of a pause; the rest waits, in order, for the next call.
+    FrameResult Process(MessageSink sink, DispatchBudget* budget = nullptr);
     // Forgets the stream: buffered bytes, held messages and the pause.
     void Reset();
 
@@ -77,7 +97,8 @@ private:
         uint32_t length;
     };
 
-    bool Release(MessageSink sink);
+    // Hands on held messages while the budget lasts; what it leaves stays held, with the pause over.
+    bool Release(MessageSink sink, DispatchBudget* budget);
 
     std::array<uint8_t, kCapacity> buffer_;
     size_t count_ = 0;

@@ -23,6 +23,10 @@ void SetConnectionSeedForTest(uint32_t seed) {
     g_ConnectionSeed = seed;
 }
 
+void SetDispatchBudgetForTest(uint32_t ms) {
+    g_DispatchBudgetMs = ms;
+}
+
 void SetEditServerForTest(bool editServer) {
     g_bEditServer = editServer;
 }
@@ -57,6 +61,7 @@ void ResetNet() {
     ResetPacketHandlers();
     g_ConnectionSeed = 0;
     g_bEditServer = false;
+    g_DispatchBudgetMs = CClientSock::kDispatchBudgetMs;
     g_ProtocolProfile = ProtocolProfile{};
     g_bInWorld = false;
     g_bInGame = false;

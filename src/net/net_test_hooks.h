@@ -14,6 +14,9 @@ class CClientSock;
 // (a handler closed or lost the connection, or a protocol error).
 void ReceiveWithoutSocket(CClientSock& connection, std::span<const uint8_t> bytes);
 
+// How long a connection's poll dispatches (CClientSock::kDispatchBudgetMs at start).
+void SetDispatchBudgetForTest(uint32_t ms);
+
 // What a relay message leaves for the next connect's seed.
 void SetConnectionSeedForTest(uint32_t seed);
 // As a configuration that names an edit server leaves it (no seed, no cipher), or one that does not.

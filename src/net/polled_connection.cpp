@@ -44,3 +44,8 @@ void PollConnections() {
     g_CurrentConnection = nullptr;
     g_WalkIndex = 0;
 }
+
+bool ConnectionsBacklogged() {
+    return std::any_of(g_Connections.begin(), g_Connections.end(),
+                       [](const PolledConnection* connection) { return connection->Backlogged(); });
+}

@@ -9,6 +9,8 @@ public:
     // Closes the socket; the record stays listed until it is unregistered.
     virtual void CloseSocket() = 0;
     virtual void SelectPoll() = 0;
+    // Received messages wait for the next poll, which should come without an idle wait.
+    virtual bool Backlogged() const { return false; }
 };
 
 void RegisterPolledConnection(PolledConnection* connection);
@@ -17,3 +19,5 @@ void UnregisterPolledConnection(PolledConnection* connection);
 // The connection being polled, null outside the walk.
 PolledConnection* CurrentPolledConnection();
 void PollConnections();
+// Some connection has messages waiting for the next poll.
+bool ConnectionsBacklogged();

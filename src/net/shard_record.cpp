@@ -45,6 +45,10 @@ void ShardRecord::SelectPoll() {
     g_pCurrentRecord = nullptr;
 }
 
+bool ShardRecord::Backlogged() const {
+    return connection != nullptr && connection->Backlogged();
+}
+
 ShardRecord* AddShardRecord(std::unique_ptr<CClientSock> connection, std::string_view name) {
     auto* record = new ShardRecord;
     record->name = name;

@@ -23,6 +23,7 @@ struct ShardRecord final : PolledConnection {
     void CloseSocket() override;
     // Makes this the current record while its connection is polled. The poll may free the record.
     void SelectPoll() override;
+    bool Backlogged() const override;
 
     // Empty for the record of a plain log-in until a later step names it. The shard's name: the
     // commands find the record by it.

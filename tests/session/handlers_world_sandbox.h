@@ -8,6 +8,7 @@
 #include "fixtures/le_writer.h"
 #include "fixtures/minimal_install.h"
 #include "fixtures/tiledata_writer.h"
+#include "fixtures/world_message_writer.h"
 #include "net/net_test_hooks.h"
 #include "support/login_sandbox.h"
 #include "support/socket_test_peer.h"
@@ -36,62 +37,10 @@ inline uint32_t item(uint32_t n) {
     return 0x40000000 | n;
 }
 
-// Big-endian fields, as the server writes them.
-class Wire {
-public:
-    explicit Wire(uint8_t id, bool variable = false) : bytes_(variable ? 3 : 1, 0), variable_(variable) {
-        bytes_[0] = id;
-    }
-    Wire& u8(uint32_t v) {
-        bytes_.push_back(static_cast<uint8_t>(v));
-        return *this;
-    }
-    Wire& u16(uint32_t v) { return u8(v >> 8).u8(v); }
-    Wire& u32(uint32_t v) { return u16(v >> 16).u16(v); }
-    Bytes done() const {
-        Bytes b = bytes_;
-        if (variable_) {
-            b[1] = static_cast<uint8_t>(b.size() >> 8);
-            b[2] = static_cast<uint8_t>(b.size());
-        }
-        return b;
-    }
-
-private:
-    Bytes bytes_;
-    bool variable_;
-};
-
-struct Worn {
-    uint32_t serial;
-    uint16_t graphic;
-    uint8_t layer;
-    uint16_t hue;
-};
-
-// 0x1A with the amount and the hue when they are not 1 and 0.
-inline Bytes worldItem(uint32_t serial, uint16_t graphic, uint16_t x, uint16_t y, uint16_t amount = 1,
-                       uint16_t hue = 0) {
-    Wire w(0x1A, true);
-    w.u32(serial | (amount != 1 ? 0x80000000 : 0)).u16(graphic);
-    if (amount != 1) w.u16(amount);
-    w.u16(x).u16(y | (hue != 0 ? 0x8000 : 0)).u8(0);
-    if (hue != 0) w.u16(hue);
-    return w.done();
-}
-
-// 0x78 with the list and its terminator; no terminator when terminated is false.
-inline Bytes mobileIncoming(uint32_t serial, uint16_t body, uint16_t x, uint16_t y,
-                            std::initializer_list<Worn> worn, uint8_t flags = 0, bool terminated = true) {
-    Wire w(0x78, true);
-    w.u32(serial).u16(body).u16(x).u16(y).u8(0).u8(2).u16(0).u8(flags).u8(1);
-    for (const Worn& item : worn) {
-        w.u32(item.serial).u16(item.graphic | (item.hue != 0 ? 0x8000 : 0)).u8(item.layer);
-        if (item.hue != 0) w.u16(item.hue);
-    }
-    if (terminated) w.u32(0);
-    return w.done();
-}
+using fixtures::mobileIncoming;
+using fixtures::Wire;
+using fixtures::worldItem;
+using fixtures::Worn;
 
 inline Bytes mobileMoving(uint32_t serial, uint16_t x, uint16_t y, uint8_t direction, uint8_t flags = 0) {
     return Wire(0x77).u32(serial).u16(400).u16(x).u16(y).u8(0).u8(direction).u16(0).u8(flags).u8(3).done();
@@ -131,23 +80,7 @@ protected:
         SetCurrentRecordForTest(AddShardRecord(std::move(connection), "Shard"));
         peer_ = listener_.AcceptWaiting();
         ASSERT_TRUE(peer_.Valid());
-        dispatch(Wire(0x1B)
-                     .u32(kPlayer)
-                     .u32(0)
-                     .u16(400)
-                     .u16(kX)
-                     .u16(kY)
-                     .u16(0)
-                     .u8(2)
-                     .u8(0)
-                     .u32(0)
-                     .u16(0)
-                     .u16(0)
-                     .u16(0)
-                     .u16(0)
-                     .u32(0)
-                     .u16(0)
-                     .done());
+        dispatch(fixtures::loginConfirm(kPlayer, kX, kY));
         ASSERT_TRUE(g_pPlayerObject);
         sent();
     }
