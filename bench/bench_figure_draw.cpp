@@ -1,8 +1,10 @@
 // Figures: one walking mobile with five worn layers drawn again and again (mobiles per second),
 // against the bare blits of its frames; and a busy 800 x 600 view (flat land under every tile,
-// about 1,500 statics and 60 dressed mobiles) redrawn whole, against the same scene without its
-// mobiles, without its statics, with land alone, and a copy of the whole view (the floor of any
-// redraw). Every picture comes from the data cache over files the fixture writers made.
+// about 1,500 statics and 60 dressed mobiles, the player standing in the middle) redrawn whole,
+// against the same pictures blitted bare from a list in painting order (recorded during one redraw
+// of the scene), the same scene without its mobiles, without its statics, with land alone, and a
+// copy of the whole view (the floor of any redraw). Every picture comes from the data cache over
+// files the fixture writers made.
 #include "bench_window.h"
 #include "core/config_file.h"
 #include "core/data_cache.h"
@@ -13,7 +15,9 @@
 #include "fixtures/tiledata_writer.h"
 #include "render/render_anim_frame.h"
 #include "render/render_dirty_rect.h"
+#include "render/render_land.h"
 #include "render/render_sprites.h"
+#include "render/render_test_hooks.h"
 #include "scene/scene_anim_select.h"
 #include "scene/scene_draw_manager.h"
 #include "scene/scene_land_tile.h"
@@ -35,6 +39,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <random>
 #include <string>
 #include <unistd.h>
@@ -168,6 +173,7 @@ public:
     ~World() {
         for (CDrawItem* item : items_) item->Release();
         items_.clear();
+        if (g_pPlayerObject != nullptr && g_pPlayerObject->IsLinked()) g_pPlayerObject->RemoveFromDrawList();
         g_pPlayerObject.reset();
         bench::closeHeadlessWindow();
         CObjectManager::shutdown();
@@ -199,9 +205,12 @@ public:
         bool statics = true;
         bool mobiles = true;
     };
-    // The view centred on (kCentre, kCentre): land under every tile, statics on most, 60 mobiles.
+    // The view centred on (kCentre, kCentre) where the player stands, so every static is in range:
+    // land under every tile, statics on most, 60 mobiles.
     void buildScene(const Parts& parts) {
         MapManager::SetPlayerPosition(kCentre, kCentre, 0);
+        g_pPlayerObject->SetPosition(kCentre, kCentre, 0);
+        g_pPlayerObject->AddToDrawList();
         DrawManager::Recentre();
         DrawManager::SetScroll(22 * MapManager::GetMapWidth() - kWidth / 2, 22 * (2 * kCentre) - kHeight / 2);
         std::mt19937 random(7);
@@ -321,6 +330,129 @@ void BM_BusySceneFullRedraw(benchmark::State& state) {
     redrawScene(state, {});
 }
 BENCHMARK(BM_BusySceneFullRedraw)->Unit(benchmark::kMillisecond);
+
+// What one full redraw of the busy scene blits, in its order, with the clip and target of each: land
+// by its id, static art decoded once (each record kept once), animation frames and shadows.
+class BlitList {
+public:
+    void record() {
+        g_recording = this;
+        SetSpriteBlitSpy([](const SpriteBlit& b) { g_recording->addSprite(b); });
+        SetFrameBlitSpy([](const FrameBlit& b) { g_recording->addFrame(b); });
+        DrawManager::InvalidateAll();
+        DrawManager::RedrawDirty();
+        SetSpriteBlitSpy(nullptr);
+        SetFrameBlitSpy(nullptr);
+        g_recording = nullptr;
+    }
+    // Bare: land as the scene draws it, static art through the keyed copy, frames unhued.
+    void paint() const {
+        for (const Blit& b : blits_) {
+            g_DrawTarget = b.target;
+            switch (b.kind) {
+            case Kind::Land:
+                DrawFlatLand(b.landId, b.x, b.y, b.clip);
+                break;
+            case Kind::Static:
+                drawRleSprite(spans::copyTrans(), images_[b.image], b.clip, b.x, b.y);
+                break;
+            case Kind::StaticNoClip:
+                drawRleSpriteNoClip(spans::copyTrans(), images_[b.image], b.x, b.y);
+                break;
+            case Kind::Frame:
+                DrawAnimFrame(b.mirrored, 0, b.x, b.y, b.clip, palettes_[b.palette], b.frame);
+                break;
+            case Kind::Shadow:
+                DrawFrameShadow(b.mirrored, b.x, b.y, b.clip, b.frame);
+                break;
+            }
+        }
+    }
+    size_t count() const { return blits_.size(); }
+
+private:
+    enum class Kind : uint8_t { Land, Static, StaticNoClip, Frame, Shadow };
+    struct Blit {
+        Kind kind = Kind::Land;
+        uint16_t landId = 0;
+        size_t image = 0;
+        AnimFrame frame;
+        size_t palette = 0;
+        bool mirrored = false;
+        int32_t x = 0, y = 0;
+        plat::Rect clip;
+        DrawTarget target;
+    };
+
+    void addSprite(const SpriteBlit& s) {
+        Blit b;
+        b.kind = s.land ? Kind::Land : s.clipped ? Kind::Static : Kind::StaticNoClip;
+        b.landId = s.landId;
+        b.x = s.x;
+        b.y = s.y;
+        b.clip = s.clip;
+        b.target = g_DrawTarget;
+        if (!s.land) {
+            auto [at, added] = byRecord_.try_emplace(s.record.data(), images_.size());
+            if (added) {
+                words_.emplace_back((s.record.size() + 1) / 2);
+                std::memcpy(words_.back().data(), s.record.data(), s.record.size());
+                images_.push_back(DecodeStaticArt(
+                    {reinterpret_cast<const uint8_t*>(words_.back().data()), s.record.size()}));
+            }
+            b.image = at->second;
+        }
+        blits_.push_back(b);
+    }
+    void addFrame(const FrameBlit& f) {
+        Blit b;
+        b.kind = f.shadow ? Kind::Shadow : Kind::Frame;
+        b.frame.width = f.width;
+        b.frame.height = f.height;
+        b.frame.runs = f.runs;
+        b.frame.present = true;
+        // The palette lives in the drawer's copy of the record: kept here, each one once.
+        if (f.palette != nullptr) {
+            auto [at, added] = byPalette_.try_emplace(*f.palette, palettes_.size());
+            if (added) palettes_.push_back(*f.palette);
+            b.palette = at->second;
+        }
+        b.mirrored = f.mirrored;
+        b.x = f.x;
+        b.y = f.y;
+        b.clip = f.clip;
+        b.target = g_DrawTarget;
+        blits_.push_back(b);
+    }
+
+    static inline BlitList* g_recording = nullptr;
+    std::vector<Blit> blits_;
+    std::map<const uint8_t*, size_t> byRecord_;
+    std::vector<std::vector<uint16_t>> words_;
+    std::vector<StaticArtImage> images_;
+    std::map<std::array<uint16_t, 256>, size_t> byPalette_;
+    std::vector<std::array<uint16_t, 256>> palettes_;
+};
+
+void BM_ReferenceBusySceneBlits(benchmark::State& state) {
+    World world;
+    if (!world.ok()) return state.SkipWithError("no 800 x 600 back buffer");
+    world.buildScene({});
+    BlitList list;
+    list.record();
+    // The list paints what the redraw painted.
+    const auto pixels = static_cast<size_t>(BackBufferWidth()) * BackBufferHeight();
+    const std::vector<uint16_t> redrawn(BackBufferPixels(), BackBufferPixels() + pixels);
+    std::fill(BackBufferPixels(), BackBufferPixels() + pixels, uint16_t{0});
+    list.paint();
+    state.counters["same"] = std::equal(redrawn.begin(), redrawn.end(), BackBufferPixels()) ? 1 : 0;
+    for (auto _ : state) {
+        list.paint();
+        benchmark::ClobberMemory();
+    }
+    state.counters["blits"] = static_cast<double>(list.count());
+}
+BENCHMARK(BM_ReferenceBusySceneBlits)->Unit(benchmark::kMillisecond);
 
 void BM_SceneWithoutMobiles(benchmark::State& state) {
     redrawScene(state, {true, true, false});

@@ -14,8 +14,10 @@ namespace {
 
 FrameBlitSpy g_frameBlitSpy = nullptr;
 
-void tell(bool shadow, bool mirrored, uint16_t hue, int32_t x, int32_t y, const AnimFrame& frame) {
-    if (g_frameBlitSpy != nullptr) g_frameBlitSpy({shadow, mirrored, hue, x, y, frame.runs, frame.width});
+void tell(bool shadow, bool mirrored, uint16_t hue, int32_t x, int32_t y, const AnimFrame& frame,
+          const plat::Rect& clip, const std::array<uint16_t, 256>* palette) {
+    if (g_frameBlitSpy != nullptr)
+        g_frameBlitSpy({shadow, mirrored, hue, x, y, frame.runs, frame.width, frame.height, clip, palette});
 }
 
 // The shade level a shadow-mode pixel darkens by: the darker the colour, the darker the target.
@@ -75,7 +77,7 @@ void blitRuns(const AnimFrame& frame, bool mirrored, int32_t x, int32_t y, const
 void DrawAnimFrame(bool mirrored, uint16_t hue, int32_t x, int32_t y, const plat::Rect& clip,
                    const std::array<uint16_t, 256>& palette, const AnimFrame& frame) {
     if (!frame) return;
-    tell(false, mirrored, hue, x, y, frame);
+    tell(false, mirrored, hue, x, y, frame, clip, &palette);
     const int32_t bx = x - RenderView::GetScrollX();
     const int32_t by = y - RenderView::GetScrollY();
     const int32_t number = hue & kHueNumberMask;
@@ -97,7 +99,7 @@ void DrawAnimFrame(bool mirrored, uint16_t hue, int32_t x, int32_t y, const plat
 void DrawFrameShadow(bool mirrored, int32_t x, int32_t y, const plat::Rect& clip, const AnimFrame& frame) {
     uint16_t* pixels = g_DrawTarget.pixels;
     if (!frame) return;
-    tell(true, mirrored, 0, x, y, frame);
+    tell(true, mirrored, 0, x, y, frame, clip, nullptr);
     if (pixels == nullptr) return;
     const int32_t bx = x - RenderView::GetScrollX();
     const int32_t by = y - RenderView::GetScrollY();

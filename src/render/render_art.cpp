@@ -3,6 +3,7 @@
 #include "render/render_le.h"
 
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -54,6 +55,50 @@ template <class Visit> bool walkRow(const uint16_t* runs, size_t words, size_t a
     }
 }
 
+// Records already checked, by address: checking walks every run of every row, comparing a copy of
+// the bytes is far cheaper, and a record freed and reused at the same address with other bytes is
+// checked again. Bounded: it starts over when full.
+constexpr size_t kCheckedBudgetBytes = size_t{8} << 20;
+
+std::unordered_map<const uint8_t*, std::vector<uint8_t>> g_Checked;
+size_t g_CheckedHeld = 0;
+
+bool rowsInside(const Layout& layout, const uint16_t* rows, const uint16_t* runs) {
+    for (int32_t row = 0; row < layout.height; ++row) {
+        bool inside = true;
+        const bool fits =
+            walkRow(runs, layout.runWords, rows[row], [&](int64_t xs, int32_t count, const uint16_t*) {
+                inside = xs + count <= layout.width;
+                return inside;
+            });
+        if (!fits || !inside) return false;
+    }
+    return true;
+}
+
+size_t heldBytes(const std::vector<uint8_t>& copy) {
+    return copy.size() + sizeof(copy) + sizeof(const uint8_t*);
+}
+
+void remember(ArtRecord record) {
+    std::vector<uint8_t> copy(record.begin(), record.end());
+    const size_t bytes = heldBytes(copy);
+    if (bytes > kCheckedBudgetBytes / 4) return;
+    if (auto old = g_Checked.find(record.data()); old != g_Checked.end()) {
+        g_CheckedHeld -= heldBytes(old->second);
+        g_Checked.erase(old);
+    }
+    if (g_CheckedHeld + bytes > kCheckedBudgetBytes) ClearCheckedStaticArt();
+    g_CheckedHeld += bytes;
+    g_Checked.emplace(record.data(), std::move(copy));
+}
+
+bool checkedBefore(ArtRecord record) {
+    const auto found = g_Checked.find(record.data());
+    return found != g_Checked.end() && found->second.size() == record.size() &&
+           std::memcmp(found->second.data(), record.data(), record.size()) == 0;
+}
+
 } // namespace
 
 const uint16_t* onWordBoundary(ArtRecord record, std::vector<uint16_t>& scratch) {
@@ -78,16 +123,21 @@ StaticArtImage DecodeStaticArt(ArtRecord record) {
     const uint16_t* words = onWordBoundary(record, g_StaticScratch);
     const uint16_t* rows = words + layout.rowsAt;
     const uint16_t* runs = words + layout.runsAt;
-    for (int32_t row = 0; row < layout.height; ++row) {
-        bool inside = true;
-        const bool fits =
-            walkRow(runs, layout.runWords, rows[row], [&](int64_t xs, int32_t count, const uint16_t*) {
-                inside = xs + count <= layout.width;
-                return inside;
-            });
-        if (!fits || !inside) return {};
-    }
+    // A record off a 16-bit boundary is a new copy every time: checked every time.
+    const bool inPlace = words == reinterpret_cast<const uint16_t*>(record.data());
+    if (inPlace && checkedBefore(record)) return {layout.width, layout.height, rows, runs};
+    if (!rowsInside(layout, rows, runs)) return {};
+    if (inPlace) remember(record);
     return {layout.width, layout.height, rows, runs};
+}
+
+size_t CheckedStaticArtBytes() {
+    return g_CheckedHeld;
+}
+
+void ClearCheckedStaticArt() {
+    g_Checked.clear();
+    g_CheckedHeld = 0;
 }
 
 void GetStaticArtSize(ArtRecord record, int32_t* width, int32_t* height) {

@@ -18,6 +18,7 @@
 #include "core/data_cache.h"
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -55,8 +56,13 @@ struct StaticArtImage {
     explicit operator bool() const { return runs != nullptr; }
 };
 
-// Checks the whole image; a record that fails is missing (an empty image).
+// Checks the whole image; a record that fails is missing (an empty image). A record that passed is
+// remembered with a copy of its bytes: while the bytes at its address stay the same it is not
+// checked again (bounded; art freed and reused with other bytes is checked anew).
 StaticArtImage DecodeStaticArt(ArtRecord record);
+// Bytes the remembered records hold, and all of them forgotten (the tests' fresh start).
+size_t CheckedStaticArtBytes();
+void ClearCheckedStaticArt();
 
 // The width and height in the header, or 0 x 0 when the header and row offsets do not fit.
 void GetStaticArtSize(ArtRecord record, int32_t* width, int32_t* height);

@@ -159,9 +159,31 @@ template <bool kSkipZero, class Op> struct Span {
     }
 };
 
+// Short runs, most of those in art, are copied here in 8- and 2-byte moves: a library call per run
+// costs more than the copy. Long runs, and runs whose source overlaps the target, go to memmove.
 struct Copy {
+    static constexpr int32_t kShortRun = 32;
     void operator()(uint16_t* target, const uint16_t* source, int32_t count) const {
-        if (count > 0) std::memmove(target, source, static_cast<size_t>(count) * sizeof(uint16_t));
+        if (count <= 0) return;
+        const auto t = reinterpret_cast<uintptr_t>(target), s = reinterpret_cast<uintptr_t>(source);
+        const auto bytes = static_cast<size_t>(count) * sizeof(uint16_t);
+        if (count > kShortRun || (t < s + bytes && s < t + bytes)) {
+            std::memmove(target, source, bytes);
+            return;
+        }
+        int32_t i = 0;
+        for (; i + 4 <= count; i += 4) {
+            uint64_t four;
+            std::memcpy(&four, source + i, sizeof(four));
+            std::memcpy(target + i, &four, sizeof(four));
+        }
+        if ((count & 2) != 0) {
+            uint32_t two;
+            std::memcpy(&two, source + i, sizeof(two));
+            std::memcpy(target + i, &two, sizeof(two));
+            i += 2;
+        }
+        if ((count & 1) != 0) target[i] = source[i];
     }
 };
 

@@ -1,6 +1,10 @@
 // Test hooks of the display.
 #pragma once
 
+#include "platform/window.h"
+#include "render/render_art.h"
+
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -28,9 +32,30 @@ struct FrameBlit {
     int32_t y = 0;
     std::span<const uint8_t> runs;
     uint16_t width = 0;
+    uint16_t height = 0;
+    plat::Rect clip;
+    // The record's palette; null for a shadow.
+    const std::array<uint16_t, 256>* palette = nullptr;
 };
 using FrameBlitSpy = void (*)(const FrameBlit& blit);
 void SetFrameBlitSpy(FrameBlitSpy spy);
+
+// Every static art image (DrawRleSprite, DrawRleSpriteNoClip) and land tile
+// as it is drawn, for a benchmark's list of the same pictures in the same order; null for none.
+struct SpriteBlit {
+    // A land tile: landId at (x, y); else the static art record at (x, y), clipped or not.
+    bool land = false;
+    uint16_t landId = 0;
+    ArtRecord record;
+    bool clipped = true;
+    int32_t x = 0;
+    int32_t y = 0;
+    plat::Rect clip;
+};
+using SpriteBlitSpy = void (*)(const SpriteBlit& blit);
+void SetSpriteBlitSpy(SpriteBlitSpy spy);
+// What the land tile's draw tells the spy.
+void TellLandBlit(uint16_t landId, int32_t x, int32_t y, const plat::Rect& clip);
 
 // A fresh hue table, as start-up makes it before the hue file is read.
 void MakeHueManagerForTest();

@@ -2,6 +2,7 @@
 #include "scene/scene_land_tile.h"
 
 #include "render/render_land.h"
+#include "render/render_test_hooks.h"
 #include "scene/scene_draw_manager.h"
 #include "world/world_defs.h"
 #include "world/world_object_manager.h"
@@ -39,6 +40,7 @@ void CLandTile::Draw(const plat::Rect& clip) {
     if (art == kNoGroundArt) return;
     const int32_t left = rect.left - DrawManager::GetScrollX();
     const int32_t top = rect.top - DrawManager::GetScrollY();
+    TellLandBlit(art, left, top, clip);
     if (playerIsGhost()) {
         DrawFlatLandGrey(art, left, top, clip);
     } else {

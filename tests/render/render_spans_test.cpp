@@ -8,6 +8,7 @@
 #include "render/render_test_hooks.h"
 #include "render_reference.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -108,7 +109,7 @@ TEST_F(SpanTest, EverySpanMatchesItsReferenceForm) {
                 const ref::SpanContext context{referenceRow(row), ref::blendTable(mode),
                                                static_cast<uint16_t>(censor)};
                 for (const SpanRow& s : kSpans) {
-                    for (const int32_t count : {69, 33, 17, 16, 15, 1, 0}) {
+                    for (const int32_t count : {69, 33, 32, 31, 17, 16, 15, 3, 2, 1, 0}) {
                         std::vector<uint16_t> target = background;
                         if (s.function == nullptr) {
                             SetHueRowForTest(5);
@@ -147,6 +148,20 @@ TEST_F(SpanTest, HuingInPlace) {
         for (size_t i = 0; i < source.size(); ++i)
             ASSERT_EQ(buffer[i], ref::spanPixel(span, context, source[i], source[i]).value_or(source[i]))
                 << i;
+    }
+}
+
+// A copy whose source overlaps its target, either way round, is the memmove of the run.
+TEST_F(SpanTest, CopyOverlappingItsSource) {
+    const std::vector<uint16_t> source = sourceRow();
+    for (const int32_t count : {1, 2, 3, 7, 16, 31, 32, 33, 60}) {
+        for (const int shift : {-5, -1, 1, 4}) {
+            std::vector<uint16_t> buffer = source, expected = source;
+            uint16_t* from = buffer.data() + 5;
+            std::memmove(expected.data() + 5 + shift, expected.data() + 5, sizeof(uint16_t) * size_t(count));
+            SpanCopy(from + shift, from, count);
+            ASSERT_EQ(buffer, expected) << "count " << count << " shift " << shift;
+        }
     }
 }
 

@@ -161,6 +161,95 @@ TEST_F(StaticArtTest, TruncatedAndCorruptRecordsDrawNothing) {
     }
 }
 
+// Each plain span is drawn through its inlined row functor: the same picture as calling the span
+// function once per run, clipped and unclipped.
+TEST_F(StaticArtTest, EverySpanDrawsAsItsFunctionPerRun) {
+    const SpanFunction spans[] = {SpanCopy,
+                                  SpanCopyTrans,
+                                  SpanHue,
+                                  SpanHueTrans,
+                                  SpanPartialHue,
+                                  SpanPartialHueTrans,
+                                  SpanTranslucent,
+                                  SpanTranslucentTrans,
+                                  SpanHueTranslucent,
+                                  SpanHueTranslucentTrans,
+                                  SpanPartialHueTranslucent,
+                                  SpanPartialHueTranslucentTrans,
+                                  SpanBlend50Trans,
+                                  SpanTintRed,
+                                  SpanHueByGreen,
+                                  SpanBlend,
+                                  SpanHueBlend};
+    std::mt19937 random(31);
+    const plat::Rect clip{7, 5, 120, 90};
+    for (size_t k = 0; k < std::size(spans); ++k) {
+        const int w = 10 + static_cast<int>(k) * 3, h = 20 + static_cast<int>(k);
+        std::vector<uint16_t> pixels = randomPicture(random, w, h);
+        // Greys for the partial hues, some with bit 15.
+        for (size_t i = 0; i < pixels.size(); i += 5) pixels[i] = pixels[i] != 0 ? 0x4210 : 0;
+        for (size_t i = 2; i < pixels.size(); i += 7) pixels[i] = pixels[i] != 0 ? 0x8421 : 0;
+        const std::vector<uint8_t> record = fixtures::encodeStaticArt(w, h, pixels);
+        const auto perRun = [&](uint16_t* d, const uint16_t* s, int32_t n) { spans[k](d, s, n); };
+        for (const bool clipped : {true, false}) {
+            resetTarget();
+            if (clipped) {
+                drawRleSprite(perRun, DecodeStaticArt(record), clip, 3, 2);
+            } else {
+                drawRleSpriteNoClip(perRun, DecodeStaticArt(record), 30, 12);
+            }
+            const std::vector<uint16_t> expected = target_;
+            resetTarget();
+            if (clipped) {
+                DrawRleSprite(spans[k], record, clip, 3, 2);
+            } else {
+                DrawRleSpriteNoClip(spans[k], record, 30, 12);
+            }
+            ASSERT_EQ(target_, expected) << "span " << k << (clipped ? " clipped" : " unclipped");
+        }
+    }
+}
+
+// A record is checked once; the same address with other bytes (art freed and reused) is checked
+// again, whichever way round, and what is remembered stays bounded.
+TEST_F(StaticArtTest, RecordsReusedWithOtherBytesAreCheckedAgain) {
+    ClearCheckedStaticArt();
+    std::vector<uint16_t> pixels(12 * 9, 0x1234);
+    const std::vector<uint8_t> good = fixtures::encodeStaticArt(12, 9, pixels);
+    std::vector<uint8_t> bad = good;
+    bad[8 + 18] = 12; // the first run of row 0 leaves the width
+    std::vector<uint8_t> memory = good;
+    const plat::Rect all{0, 0, kPitch, kHeight};
+    for (int round = 0; round < 3; ++round) {
+        std::copy(good.begin(), good.end(), memory.begin());
+        resetTarget();
+        DrawRleSprite(SpanCopy, memory, all, 3, 4);
+        ASSERT_NE(target_, background()) << "round " << round;
+        ASSERT_TRUE(DecodeStaticArt(memory));
+        EXPECT_GT(CheckedStaticArtBytes(), good.size());
+
+        std::copy(bad.begin(), bad.end(), memory.begin());
+        resetTarget();
+        DrawRleSprite(SpanCopy, memory, all, 3, 4);
+        DrawRleSpriteNoClip(SpanCopy, memory, 3, 4);
+        ASSERT_EQ(target_, background()) << "round " << round;
+        ASSERT_FALSE(DecodeStaticArt(memory));
+    }
+    // The same bytes shorter: a record of another size at the same address.
+    ASSERT_FALSE(DecodeStaticArt(std::span(memory).first(memory.size() - 2)));
+
+    // Many records: the remembered bytes stay within their bound.
+    std::vector<uint16_t> big(200 * 150, 0x0421);
+    for (int i = 0; i < 200; ++i) {
+        big[static_cast<size_t>(i)] = static_cast<uint16_t>(i + 1);
+        const std::vector<uint8_t> record = fixtures::encodeStaticArt(200, 150, big);
+        ASSERT_TRUE(DecodeStaticArt(record));
+        ASSERT_LE(CheckedStaticArtBytes(), size_t{8} << 20);
+    }
+    ClearCheckedStaticArt();
+    EXPECT_EQ(CheckedStaticArtBytes(), 0u);
+}
+
 TEST(ArtPixel, RunsGapsAndEdges) {
     // Row 0: gap of 2, run of 3, gap of 1, run of 1.
     const std::vector<uint16_t> pixels = {0, 0, 0x11, 0x12, 0x13, 0, 0x14, 0};
