@@ -142,8 +142,8 @@ uint64_t byteEnd(uint64_t bitPos) {
 }
 
 // One decoding position: an absolute bit position in the receive, and where its symbols go. Only
-// two registers, so that several lanes fit in registers at once; the bits are read afresh at every
-// lookup, which needs eight readable bytes from the position's byte.
+// two registers, so that several lanes fit in registers at once. Reading the bits at a position
+// needs eight readable bytes from the position's byte.
 struct Lane {
     uint64_t pos;
     uint8_t* out;
@@ -167,20 +167,39 @@ struct Lane {
     return l;
 }
 
-// One lane until its position reaches `stopBits` or its output `outLimit`.
-Lane runLane(Lane l, const uint8_t* raw, const FastEntry* table, uint64_t stopBits, const uint8_t* outLimit) {
-    while (l.pos < stopBits && l.out <= outLimit) l = step(l, raw, table);
-    return l;
-}
-
 // Lookups of each lane between two tests of the stops: the bits read at a test last for four
 // lookups of at most kLookupBits each (an end symbol reads them afresh).
 constexpr int kRoundsPerTest = 4;
 static_assert(kRoundsPerTest * kLookupBits <= 57);
 
+// A round of lookups for each of N lanes in turn: at most kRoundsPerTest * kMaxBitsPerLookup bits
+// and kRoundsPerTest * kMaxPerLookup symbols each. The lanes go in and out by value, so that they
+// stay in registers.
+template <size_t N>
+[[gnu::always_inline]] inline std::array<Lane, N> lookups(std::array<Lane, N> lanes, const uint8_t* raw,
+                                                          const FastEntry* table) {
+    std::array<uint64_t, N> bits;
+    for (size_t j = 0; j < N; ++j) bits[j] = bitsAt(raw, lanes[j].pos);
+#pragma GCC unroll 4
+    for (int r = 0; r < kRoundsPerTest; ++r) {
+        for (size_t j = 0; j < N; ++j) {
+            const FastEntry& e = table[bits[j] >> (64 - kLookupBits)];
+            std::memcpy(lanes[j].out, &e, kStoreBytes);
+            lanes[j].out += e.count;
+            bits[j] <<= e.advance;
+            lanes[j].pos += e.advance;
+            // Rare enough for a branch, which saves the rounding on every other lookup.
+            if (__builtin_expect(e.align != 0, 0)) {
+                lanes[j].pos &= ~uint64_t{7};
+                bits[j] = bitsAt(raw, lanes[j].pos);
+            }
+        }
+    }
+    return lanes;
+}
+
 // N lanes in turn until one reaches its stop. One lane is bound by the latency of its lookups (the
-// entry's load, then the shift by its bits); several independent ones fill that time. The lanes go
-// in and out by value, so that they stay in registers.
+// entry's load, then the shift by its bits); several independent ones fill that time.
 template <size_t N>
 std::array<Lane, N> interleave(std::array<Lane, N> lanes, const std::array<uint64_t, N>& stop,
                                const uint8_t* raw, const FastEntry* table) {
@@ -188,30 +207,62 @@ std::array<Lane, N> interleave(std::array<Lane, N> lanes, const std::array<uint6
         bool go = true;
         for (size_t j = 0; j < N; ++j) go &= lanes[j].pos < stop[j];
         if (!go) return lanes;
-        std::array<uint64_t, N> bits;
-        for (size_t j = 0; j < N; ++j) bits[j] = bitsAt(raw, lanes[j].pos);
-#pragma GCC unroll 4
-        for (int r = 0; r < kRoundsPerTest; ++r) {
-            for (size_t j = 0; j < N; ++j) {
-                const FastEntry& e = table[bits[j] >> (64 - kLookupBits)];
-                std::memcpy(lanes[j].out, &e, kStoreBytes);
-                lanes[j].out += e.count;
-                bits[j] <<= e.advance;
-                lanes[j].pos += e.advance;
-                // Rare enough for a branch, which saves the rounding on every other lookup.
+        lanes = lookups<N>(lanes, raw, table);
+    }
+}
+
+// One lane until its position reaches `stopBits` or its output `outLimit` (where one more entry
+// can still be stored): in rounds while they fit, then a lookup at a time. Alone, a lane waits on
+// every read of its bits, so in rounds it keeps them in a buffer topped up from the next whole
+// bytes (`count` bits of it are accounted for, which puts it at ptr * 8 - count): that read does
+// not wait for the lookups before it.
+Lane runLane(Lane l, const uint8_t* raw, const FastEntry* table, uint64_t stopBits, const uint8_t* outLimit) {
+    constexpr uint64_t kRoundBits = kRoundsPerTest * kMaxBitsPerLookup;
+    constexpr size_t kRoundOut = (kRoundsPerTest - 1) * kMaxPerLookup;
+    if (l.pos + kRoundBits < stopBits && outLimit - l.out >= static_cast<ptrdiff_t>(kRoundOut)) {
+        uint64_t ptr = l.pos >> 3;
+        uint64_t buf = 0;
+        uint32_t count = 0;
+        uint8_t* out = l.out;
+        // Leaves at least 56 bits accounted for, and 64 true ones.
+        auto refill = [&] {
+            buf |= loadBigEndian64(raw + ptr) >> count;
+            ptr += (63 - count) >> 3;
+            count |= 56;
+        };
+        refill();
+        buf <<= l.pos & 7;
+        count -= static_cast<uint32_t>(l.pos & 7);
+        refill();
+        // Four lookups take at most 48 bits, or the padding of an end symbol starts afresh.
+        while (ptr * 8 - count + kRoundBits < stopBits &&
+               outLimit - out >= static_cast<ptrdiff_t>(kRoundOut)) {
+            for (int r = 0; r < kRoundsPerTest; ++r) {
+                const FastEntry& e = table[buf >> (64 - kLookupBits)];
+                std::memcpy(out, &e, kStoreBytes);
+                out += e.count;
+                buf <<= e.advance;
+                count -= e.advance;
                 if (__builtin_expect(e.align != 0, 0)) {
-                    lanes[j].pos &= ~uint64_t{7};
-                    bits[j] = bitsAt(raw, lanes[j].pos);
+                    // The advance ran 7 bits on, so rounding down lands on the next byte.
+                    ptr = (ptr * 8 - count) >> 3;
+                    buf = 0;
+                    count = 0;
+                    refill();
                 }
             }
+            refill();
         }
+        l = {ptr * 8 - count, out};
     }
+    while (l.pos < stopBits && l.out <= outLimit) l = step(l, raw, table);
+    return l;
 }
 
 constexpr size_t kLanes = 4;
 
-// Runs the lanes numbered in `which` (`n` of them) together, again and again without those that
-// have reached their stops, until all have.
+// Runs the first `count` lanes together, again and again without those that have reached their
+// stops, until all have.
 void runLanes(std::array<Lane, kLanes>& lanes, const std::array<uint64_t, kLanes>& stop, size_t count,
               const uint8_t* raw, const FastEntry* table) {
     for (;;) {
@@ -251,7 +302,7 @@ void runLanes(std::array<Lane, kLanes>& lanes, const std::array<uint64_t, kLanes
 constexpr size_t kReadSlack = 8;
 // Below this a window's lanes do not pay for their start; above it the parked output leaves the
 // nearer caches.
-constexpr size_t kWindowMinimum = 1024;
+constexpr size_t kWindowMinimum = 256;
 constexpr size_t kWindowMaximum = 16384;
 // A lane looks for its meeting point at most this near the end of its part.
 constexpr uint64_t kMeetMargin = 128;
