@@ -218,8 +218,11 @@ std::array<Lane, N> interleave(std::array<Lane, N> lanes, const std::array<uint6
 // not wait for the lookups before it.
 Lane runLane(Lane l, const uint8_t* raw, const FastEntry* table, uint64_t stopBits, const uint8_t* outLimit) {
     constexpr uint64_t kRoundBits = kRoundsPerTest * kMaxBitsPerLookup;
+    // A refill reads eight bytes from up to 63 bits past the position, and the last one of a round
+    // comes up to kRoundBits after its test; a read at a position below `stopBits` is in bounds.
+    constexpr uint64_t kBufferedBits = kRoundBits + 63 + 8;
     constexpr size_t kRoundOut = (kRoundsPerTest - 1) * kMaxPerLookup;
-    if (l.pos + kRoundBits < stopBits && outLimit - l.out >= static_cast<ptrdiff_t>(kRoundOut)) {
+    if (l.pos + kBufferedBits < stopBits && outLimit - l.out >= static_cast<ptrdiff_t>(kRoundOut)) {
         uint64_t ptr = l.pos >> 3;
         uint64_t buf = 0;
         uint32_t count = 0;
@@ -235,7 +238,7 @@ Lane runLane(Lane l, const uint8_t* raw, const FastEntry* table, uint64_t stopBi
         count -= static_cast<uint32_t>(l.pos & 7);
         refill();
         // Four lookups take at most 48 bits, or the padding of an end symbol starts afresh.
-        while (ptr * 8 - count + kRoundBits < stopBits &&
+        while (ptr * 8 - count + kBufferedBits < stopBits &&
                outLimit - out >= static_cast<ptrdiff_t>(kRoundOut)) {
             for (int r = 0; r < kRoundsPerTest; ++r) {
                 const FastEntry& e = table[buf >> (64 - kLookupBits)];
