@@ -1,5 +1,6 @@
 #include "net/huffman.h"
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 
@@ -66,27 +67,30 @@ void buildTree() {
     }
 }
 
-// The fast table is indexed by the next kLookupBits bits of the stream. An entry holds the byte
-// symbols whose codes lie wholly in those bits (at most four, stopping before an end symbol); an
-// entry with no symbol starts with the end symbol.
+// The fast table is indexed by the next kLookupBits bits of the stream. An entry holds the codes
+// that lie wholly in those bits, in order: at most kMaxPerLookup byte symbols, then the end symbol
+// if it comes next there. No code is longer than kLookupBits, so every entry decodes something.
 constexpr uint32_t kLookupBits = 12;
-constexpr uint32_t kMaxPerLookup = 4;
-// Lookups per refill: a refill leaves at least 56 bits, each lookup takes at most 12.
-constexpr int kLookupsPerRefill = 4;
-constexpr size_t kMaxOutPerRefill = kMaxPerLookup * kLookupsPerRefill;
+constexpr uint32_t kMaxPerLookup = 5;
+// An entry is stored whole at the output and the output advances by its count, so a store needs
+// this much room beyond what is kept.
+constexpr size_t kStoreBytes = 8;
+// A lookup takes its codes and at most the padding of a byte after an end symbol.
+constexpr uint64_t kMaxBitsPerLookup = kLookupBits + 7;
 // A code is at least two bits long, so a byte holds at most four symbols.
 constexpr size_t kMaxOutPerByte = 4;
 
 struct FastEntry {
     uint8_t bytes[kMaxPerLookup];
     uint8_t count;
-    uint8_t bits;      // bits of the `count` symbols, or of the end symbol when count is 0
-    uint8_t firstBits; // bits of the first symbol alone
-    uint8_t pad;
+    uint8_t advance; // bits of the codes, and 7 more when the end symbol closes them
+    uint8_t align;   // 7 when the end symbol closes them: the position is then rounded down to a byte
 };
-static_assert(sizeof(FastEntry) == 8);
+static_assert(sizeof(FastEntry) == kStoreBytes);
 
 std::array<FastEntry, 1u << kLookupBits> g_fast;
+// The first code alone, for the last bits of a receive: its symbol | its length << 9.
+std::array<uint16_t, 1u << kLookupBits> g_first;
 std::once_flag g_fastOnce;
 
 void buildFastTable() {
@@ -94,18 +98,21 @@ void buildFastTable() {
     for (uint32_t index = 0; index < g_fast.size(); ++index) {
         FastEntry entry{};
         const HuffmanNode* node = root;
-        for (uint32_t bit = 0; bit < kLookupBits && entry.count < kMaxPerLookup; ++bit) {
+        uint32_t used = 0;
+        for (uint32_t bit = 0; bit < kLookupBits; ++bit) {
             node = (index >> (kLookupBits - 1 - bit)) & 1 ? node->one : node->zero;
             if (node->value < 0) continue;
+            if (used == 0) g_first[index] = static_cast<uint16_t>(node->value | (bit + 1) << 9);
+            used = bit + 1;
             if (node->value == kHuffmanEnd) {
-                if (entry.count == 0) entry.bits = entry.firstBits = static_cast<uint8_t>(bit + 1);
+                entry.align = 7;
                 break;
             }
-            if (entry.count == 0) entry.firstBits = static_cast<uint8_t>(bit + 1);
             entry.bytes[entry.count++] = static_cast<uint8_t>(node->value);
-            entry.bits = static_cast<uint8_t>(bit + 1);
+            if (entry.count == kMaxPerLookup) break;
             node = root;
         }
+        entry.advance = static_cast<uint8_t>(used + entry.align);
         g_fast[index] = entry;
     }
 }
@@ -134,74 +141,261 @@ uint64_t byteEnd(uint64_t bitPos) {
     return (bitPos + 7) & ~uint64_t{7};
 }
 
-constexpr uint64_t kNoBoundary = ~uint64_t{0};
-// Below this many input bytes a second chain does not pay for its start.
-constexpr size_t kSplitMinimum = 512;
-
-// One decoding position in the stream. The bit buffer keeps at least 56 bits after a refill; its
-// top bit is stream bit ptr * 8 - count.
-struct BitChain {
-    const uint8_t* raw;
-    size_t size;
-    size_t ptr;
-    uint64_t buf;
-    uint32_t count;
+// One decoding position: an absolute bit position in the receive, and where its symbols go. Only
+// two registers, so that several lanes fit in registers at once. Reading the bits at a position
+// needs eight readable bytes from the position's byte.
+struct Lane {
+    uint64_t pos;
     uint8_t* out;
-    size_t produced;
-
-    BitChain(std::span<const uint8_t> bytes, uint64_t bitPos, uint8_t* dst)
-        : raw(bytes.data()), size(bytes.size()), ptr(static_cast<size_t>(bitPos >> 3)), buf(0), count(0),
-          out(dst), produced(0) {
-        Refill();
-        const uint32_t skip = static_cast<uint32_t>(bitPos & 7);
-        buf <<= skip;
-        count -= skip;
-    }
-
-    bool CanRefill() const { return ptr + 8 <= size; }
-    void Refill() {
-        buf |= loadBigEndian64(raw + ptr) >> count;
-        ptr += (63 - count) >> 3;
-        count |= 56;
-    }
-    uint64_t Position() const { return uint64_t{ptr} * 8 - count; }
-
-    // One lookup; true when it was an end symbol (the chain then stands at the next byte).
-    bool Step(const FastEntry* table) {
-        const FastEntry& e = table[buf >> (64 - kLookupBits)];
-        buf <<= e.bits;
-        count -= e.bits;
-        if (__builtin_expect(e.count == 0, 0)) {
-            // The rest of the byte is padding; the stream position is ptr * 8 - count.
-            const uint32_t pad = count & 7;
-            buf <<= pad;
-            count -= pad;
-            return true;
-        }
-        std::memcpy(out + produced, e.bytes, kMaxPerLookup);
-        produced += e.count;
-        return false;
-    }
 };
 
-// Decodes with one chain from `from`'s position while whole refills fit in the input and the
-// output. With a boundary given, stops when an end symbol leaves the chain exactly there (`joined`).
-// The chain goes in and out by value: a chain that only lives in locals stays in registers, where
-// one behind a pointer is reloaded after every store to the output, which may alias it.
-BitChain runChain(BitChain from, const FastEntry* table, size_t room, uint64_t boundary, bool* joined) {
-    BitChain a = from;
-    *joined = false;
-    while (room - a.produced >= kMaxOutPerRefill) {
-        for (int i = 0; i < kLookupsPerRefill; ++i) {
-            if (a.Step(table) && a.Position() == boundary) {
-                *joined = true;
-                return a;
+// The stream's bits from a position: at least 57 of them.
+[[gnu::always_inline]] inline uint64_t bitsAt(const uint8_t* raw, uint64_t pos) {
+    return loadBigEndian64(raw + (pos >> 3)) << (pos & 7);
+}
+
+[[gnu::always_inline]] inline const FastEntry& lookup(const uint8_t* raw, uint64_t pos,
+                                                      const FastEntry* table) {
+    return table[bitsAt(raw, pos) >> (64 - kLookupBits)];
+}
+
+[[gnu::always_inline]] inline Lane step(Lane l, const uint8_t* raw, const FastEntry* table) {
+    const FastEntry& e = lookup(raw, l.pos, table);
+    std::memcpy(l.out, &e, kStoreBytes);
+    l.out += e.count;
+    l.pos = (l.pos + e.advance) & ~uint64_t{e.align};
+    return l;
+}
+
+// Lookups of each lane between two tests of the stops: the bits read at a test last for four
+// lookups of at most kLookupBits each (an end symbol reads them afresh).
+constexpr int kRoundsPerTest = 4;
+static_assert(kRoundsPerTest * kLookupBits <= 57);
+
+// A round of lookups for each of N lanes in turn: at most kRoundsPerTest * kMaxBitsPerLookup bits
+// and kRoundsPerTest * kMaxPerLookup symbols each. The lanes go in and out by value, so that they
+// stay in registers.
+template <size_t N>
+[[gnu::always_inline]] inline std::array<Lane, N> lookups(std::array<Lane, N> lanes, const uint8_t* raw,
+                                                          const FastEntry* table) {
+    std::array<uint64_t, N> bits;
+    for (size_t j = 0; j < N; ++j) bits[j] = bitsAt(raw, lanes[j].pos);
+#pragma GCC unroll 4
+    for (int r = 0; r < kRoundsPerTest; ++r) {
+        for (size_t j = 0; j < N; ++j) {
+            const FastEntry& e = table[bits[j] >> (64 - kLookupBits)];
+            std::memcpy(lanes[j].out, &e, kStoreBytes);
+            lanes[j].out += e.count;
+            bits[j] <<= e.advance;
+            lanes[j].pos += e.advance;
+            // Rare enough for a branch, which saves the rounding on every other lookup.
+            if (__builtin_expect(e.align != 0, 0)) {
+                lanes[j].pos &= ~uint64_t{7};
+                bits[j] = bitsAt(raw, lanes[j].pos);
             }
         }
-        if (!a.CanRefill()) break;
-        a.Refill();
     }
-    return a;
+    return lanes;
+}
+
+// N lanes in turn until one reaches its stop. One lane is bound by the latency of its lookups (the
+// entry's load, then the shift by its bits); several independent ones fill that time.
+template <size_t N>
+std::array<Lane, N> interleave(std::array<Lane, N> lanes, const std::array<uint64_t, N>& stop,
+                               const uint8_t* raw, const FastEntry* table) {
+    for (;;) {
+        bool go = true;
+        for (size_t j = 0; j < N; ++j) go &= lanes[j].pos < stop[j];
+        if (!go) return lanes;
+        lanes = lookups<N>(lanes, raw, table);
+    }
+}
+
+// One lane until its position reaches `stopBits` or its output `outLimit` (where one more entry
+// can still be stored): in rounds while they fit, then a lookup at a time. Alone, a lane waits on
+// every read of its bits, so in rounds it keeps them in a buffer topped up from the next whole
+// bytes (`count` bits of it are accounted for, which puts it at ptr * 8 - count): that read does
+// not wait for the lookups before it.
+Lane runLane(Lane l, const uint8_t* raw, const FastEntry* table, uint64_t stopBits, const uint8_t* outLimit) {
+    constexpr uint64_t kRoundBits = kRoundsPerTest * kMaxBitsPerLookup;
+    // A refill reads eight bytes from up to 63 bits past the position, and the last one of a round
+    // comes up to kRoundBits after its test; a read at a position below `stopBits` is in bounds.
+    constexpr uint64_t kBufferedBits = kRoundBits + 63 + 8;
+    constexpr size_t kRoundOut = (kRoundsPerTest - 1) * kMaxPerLookup;
+    if (l.pos + kBufferedBits < stopBits && outLimit - l.out >= static_cast<ptrdiff_t>(kRoundOut)) {
+        uint64_t ptr = l.pos >> 3;
+        uint64_t buf = 0;
+        uint32_t count = 0;
+        uint8_t* out = l.out;
+        // Leaves at least 56 bits accounted for, and 64 true ones.
+        auto refill = [&] {
+            buf |= loadBigEndian64(raw + ptr) >> count;
+            ptr += (63 - count) >> 3;
+            count |= 56;
+        };
+        refill();
+        buf <<= l.pos & 7;
+        count -= static_cast<uint32_t>(l.pos & 7);
+        refill();
+        // Four lookups take at most 48 bits, or the padding of an end symbol starts afresh.
+        while (ptr * 8 - count + kBufferedBits < stopBits &&
+               outLimit - out >= static_cast<ptrdiff_t>(kRoundOut)) {
+            for (int r = 0; r < kRoundsPerTest; ++r) {
+                const FastEntry& e = table[buf >> (64 - kLookupBits)];
+                std::memcpy(out, &e, kStoreBytes);
+                out += e.count;
+                buf <<= e.advance;
+                count -= e.advance;
+                if (__builtin_expect(e.align != 0, 0)) {
+                    // The advance ran 7 bits on, so rounding down lands on the next byte.
+                    ptr = (ptr * 8 - count) >> 3;
+                    buf = 0;
+                    count = 0;
+                    refill();
+                }
+            }
+            refill();
+        }
+        l = {ptr * 8 - count, out};
+    }
+    while (l.pos < stopBits && l.out <= outLimit) l = step(l, raw, table);
+    return l;
+}
+
+constexpr size_t kLanes = 4;
+
+// Runs the first `count` lanes together, again and again without those that have reached their
+// stops, until all have.
+void runLanes(std::array<Lane, kLanes>& lanes, const std::array<uint64_t, kLanes>& stop, size_t count,
+              const uint8_t* raw, const FastEntry* table) {
+    for (;;) {
+        size_t which[kLanes];
+        size_t n = 0;
+        for (size_t i = 0; i < count; ++i)
+            if (lanes[i].pos < stop[i]) which[n++] = i;
+        if (n == 0) return;
+        auto run = [&]<size_t N>() {
+            std::array<Lane, N> l;
+            std::array<uint64_t, N> s;
+            for (size_t j = 0; j < N; ++j) {
+                l[j] = lanes[which[j]];
+                s[j] = stop[which[j]];
+            }
+            l = interleave<N>(l, s, raw, table);
+            for (size_t j = 0; j < N; ++j) lanes[which[j]] = l[j];
+        };
+        switch (n) {
+        case 4:
+            run.template operator()<4>();
+            break;
+        case 3:
+            run.template operator()<3>();
+            break;
+        case 2:
+            run.template operator()<2>();
+            break;
+        default:
+            run.template operator()<1>();
+            break;
+        }
+    }
+}
+
+// Bytes kept readable after a window: a lookup reads eight bytes from its position's byte.
+constexpr size_t kReadSlack = 8;
+// Below this a window's lanes do not pay for their start; above it the parked output leaves the
+// nearer caches.
+constexpr size_t kWindowMinimum = 256;
+constexpr size_t kWindowMaximum = 16384;
+// A lane looks for its meeting point at most this near the end of its part.
+constexpr uint64_t kMeetMargin = 128;
+// Output room of a lane beyond four symbols per byte of its part: it may run a lookup past its
+// end, and stores eight bytes. A window needs eight bytes per input byte and kParkSlack more.
+constexpr size_t kLaneSlack = 48;
+constexpr size_t kParkSlack = 256;
+// A lane that starts inside a code may take bits for an end symbol before it falls in step with
+// the stream; after the second end symbol it has almost always done so.
+constexpr int kMeetEnds = 2;
+
+// Decodes whole windows of the receive, each cut into kLanes parts decoded at once. A lane other
+// than the first starts at its part's first byte, where it may be inside a code, so it is trusted
+// only from its meeting point on (just after its second end symbol). The lane before it is run on
+// to that point: a lane standing exactly there decodes the same from there on, whatever came
+// before, so the later lane's symbols follow at once. A lane that passes the point without standing
+// on it leaves the later lane's work unused and goes on to the next meeting point.
+// The first lane's symbols go straight to the output; the others' are parked beyond the room the
+// whole window can fill and moved down when their lane is met.
+Lane decodeWindows(Lane cur, std::span<const uint8_t> raw, const uint8_t* dstEnd, const FastEntry* table) {
+    const uint8_t* src = raw.data();
+    for (;;) {
+        const size_t first = static_cast<size_t>(cur.pos >> 3);
+        const size_t room = static_cast<size_t>(dstEnd - cur.out);
+        if (raw.size() < first + kReadSlack + kWindowMinimum || room < kParkSlack + 8 * kWindowMinimum)
+            return cur;
+        const size_t w =
+            std::min<size_t>({raw.size() - kReadSlack - first, kWindowMaximum, (room - kParkSlack) / 8});
+        const size_t end = first + w;
+
+        // The meeting points, looked for in all parts at once.
+        std::array<uint64_t, kLanes> probe;
+        std::array<uint64_t, kLanes> limit;
+        std::array<int, kLanes> ends{};
+        for (size_t k = 1; k < kLanes; ++k) {
+            probe[k] = uint64_t{first + w * k / kLanes} * 8;
+            limit[k] = uint64_t{first + w * (k + 1) / kLanes} * 8 - kMeetMargin;
+        }
+        for (bool busy = true; busy;) {
+            busy = false;
+            for (size_t k = 1; k < kLanes; ++k) {
+                if (ends[k] == kMeetEnds || probe[k] >= limit[k]) continue;
+                busy = true;
+                const FastEntry& e = lookup(src, probe[k], table);
+                probe[k] = (probe[k] + e.advance) & ~uint64_t{e.align};
+                ends[k] += e.align != 0;
+            }
+        }
+        std::array<Lane, kLanes> lanes;
+        std::array<uint64_t, kLanes> meet;
+        lanes[0] = cur;
+        size_t n = 1;
+        for (size_t k = 1; k < kLanes; ++k) {
+            if (ends[k] != kMeetEnds) continue; // the lane before covers the part
+            lanes[n].pos = meet[n] = probe[k];
+            ++n;
+        }
+        // Each lane stops early enough that its last lookups stay before the next meeting point;
+        // the parked output has room for four symbols a byte up to there.
+        std::array<uint64_t, kLanes> stop;
+        std::array<uint8_t*, kLanes> parked;
+        uint8_t* park = cur.out + kMaxOutPerByte * w + kLaneSlack;
+        for (size_t i = 0; i < n; ++i) {
+            const uint64_t to = i + 1 < n ? meet[i + 1] : uint64_t{end} * 8;
+            stop[i] = to - kRoundsPerTest * kMaxBitsPerLookup;
+            if (i == 0) continue;
+            lanes[i].out = parked[i] = park;
+            park += kMaxOutPerByte * ((to >> 3) + 1 - (meet[i] >> 3)) + kLaneSlack;
+        }
+        runLanes(lanes, stop, n, src, table);
+
+        // Each lane on to the next one's meeting point, all at once; from there one at a time, which
+        // only does more when a lane passed a meeting point.
+        for (bool busy = true; busy;) {
+            busy = false;
+            for (size_t i = 0; i + 1 < n; ++i) {
+                if (lanes[i].pos >= meet[i + 1]) continue;
+                busy = true;
+                lanes[i] = step(lanes[i], src, table);
+            }
+        }
+        cur = lanes[0];
+        for (size_t i = 1; i < n; ++i) {
+            while (cur.pos < meet[i]) cur = step(cur, src, table);
+            if (cur.pos != meet[i]) continue;
+            const size_t len = static_cast<size_t>(lanes[i].out - parked[i]);
+            std::memmove(cur.out, parked[i], len);
+            cur = {lanes[i].pos, cur.out + len};
+        }
+    }
 }
 
 } // namespace
@@ -246,67 +440,26 @@ HuffmanStep HuffmanDecoder::DecodeByTree(std::span<const uint8_t> raw, std::span
 HuffmanStep HuffmanDecoder::Decode(std::span<const uint8_t> raw, std::span<uint8_t> out) {
     const FastEntry* table = fastTable();
     const uint64_t totalBits = uint64_t{raw.size()} * 8;
-    uint64_t pos = bitPos_;
-    size_t produced = 0;
     uint8_t* dst = out.data();
+    const uint8_t* dstEnd = dst + out.size();
+    Lane cur{bitPos_, dst};
+    cur = decodeWindows(cur, raw, dstEnd, table);
+    if (raw.size() >= 8 && out.size() >= kStoreBytes)
+        cur = runLane(cur, raw.data(), table, uint64_t{raw.size() - 7} * 8, dstEnd - kStoreBytes);
+    uint64_t pos = cur.pos;
+    size_t produced = static_cast<size_t>(cur.out - dst);
 
-    // One chain is bound by the latency of its lookups, so a long input is decoded from its middle
-    // too. The second chain is trusted from its first end symbol on, once the first chain reaches
-    // that very byte at an end symbol of its own: from a unit boundary the decoding is the same
-    // whatever came before. Each chain has output room for four symbols per input byte and more.
-    const size_t half = raw.size() / 2;
-    if (raw.size() >= kSplitMinimum &&
-        out.size() >= 2 * (kMaxOutPerByte * raw.size() + 2 * kMaxOutPerRefill)) {
-        uint8_t* dstB = dst + kMaxOutPerByte * raw.size() + 2 * kMaxOutPerRefill;
-        BitChain a(raw, pos, dst);
-        BitChain b(raw, uint64_t{half} * 8, dstB);
-        uint64_t boundary = kNoBoundary;
-        bool joined = false;
-        while (!joined && a.CanRefill() && b.CanRefill()) {
-            for (int i = 0; i < kLookupsPerRefill; ++i) {
-                if (a.Step(table) && a.Position() == boundary) {
-                    joined = true;
-                    break;
-                }
-                if (b.Step(table) && boundary == kNoBoundary) {
-                    boundary = b.Position();
-                    b.produced = 0; // what came before its first boundary may be misaligned
-                }
-            }
-            if (joined || a.Position() > boundary) break; // past it, the second chain is of no use
-            a.Refill();
-            b.Refill();
-        }
-        if (!joined && boundary != kNoBoundary && a.Position() < boundary)
-            a = runChain(a, table, kMaxOutPerByte * raw.size() + 2 * kMaxOutPerRefill, boundary, &joined);
-        if (joined) {
-            std::memmove(dst + a.produced, dstB, b.produced);
-            produced = a.produced + b.produced;
-            pos = b.Position();
-        } else {
-            produced = a.produced;
-            pos = a.Position();
-        }
-    }
-
-    if ((pos >> 3) + 8 <= raw.size() && out.size() - produced >= kMaxOutPerRefill) {
-        bool unused = false;
-        const BitChain a =
-            runChain(BitChain(raw, pos, dst + produced), table, out.size() - produced, kNoBoundary, &unused);
-        produced += a.produced;
-        pos = a.Position();
-    }
-
-    // The tail one symbol at a time, so that a code is taken only when all its bits have arrived and
+    // The tail one code at a time, so that a code is taken only when all its bits have arrived and
     // decoding stops exactly when the output is full.
     while (pos < totalBits && produced < out.size()) {
-        const FastEntry& e = table[peekBits(raw, pos) >> (64 - kLookupBits)];
-        if (e.firstBits > totalBits - pos) break;
-        pos += e.firstBits;
-        if (e.count == 0) {
+        const uint32_t first = g_first[peekBits(raw, pos) >> (64 - kLookupBits)];
+        const uint32_t bits = first >> 9;
+        if (bits > totalBits - pos) break;
+        pos += bits;
+        if ((first & 0x1FF) == kHuffmanEnd) {
             pos = byteEnd(pos);
         } else {
-            dst[produced++] = e.bytes[0];
+            dst[produced++] = static_cast<uint8_t>(first);
         }
     }
     return Finish(pos, produced);
