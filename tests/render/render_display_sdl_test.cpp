@@ -229,6 +229,20 @@ TEST_F(SdlDisplay, TheWindowSurfaceShowsExactlyWhatTheRendererShows) {
         }
         for (size_t i = 0; i < std::size(frames); ++i)
             EXPECT_TRUE(shown[0][i] == shown[1][i]) << frames[i].what;
+        // Each channel shows widened to 8 bits with its top bits repeated, exactly.
+        const plat::test::Presented frame = plat::test::windowFramebuffer();
+        ASSERT_EQ(frame.pixels.size(), shown[1].back().size());
+        const auto widen5 = [](uint32_t c) { return (c << 3) | (c >> 2); };
+        const auto widen6 = [](uint32_t c) { return (c << 2) | (c >> 4); };
+        size_t wrong = 0;
+        for (size_t i = 0; i < frame.pixels.size(); ++i) {
+            const uint32_t p = frame.pixels[i];
+            const uint32_t want = format == plat::PixelFormat::Rgb555
+                                      ? widen5(p >> 10) << 16 | widen5((p >> 5) & 31) << 8 | widen5(p & 31)
+                                      : widen5(p >> 11) << 16 | widen6((p >> 5) & 63) << 8 | widen5(p & 31);
+            wrong += shown[1].back()[i] != want;
+        }
+        EXPECT_EQ(wrong, 0u);
     }
 }
 

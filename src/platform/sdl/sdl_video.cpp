@@ -4,6 +4,13 @@
 
 #include <SDL.h>
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define VH_SDL_X86 1
+#include <immintrin.h>
+#else
+#define VH_SDL_X86 0
+#endif
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -26,6 +33,7 @@ struct Native {
     int32_t texW = 0, texH = 0;
     // What the window surface or the texture holds, so that a frame sends only the rows that changed.
     std::vector<uint16_t> uploaded;
+    std::vector<uint16_t> widened; // a 5-5-5 band on its way to a 5-6-5 texture
     Kept kept = Kept::Nothing;
     // The window shows the last frame presented until the desktop exposes, resizes or restores it:
     // until then an unchanged frame is not presented again.
@@ -95,48 +103,75 @@ uint16_t widen555(uint16_t p) {
     return static_cast<uint16_t>(((p & 0x7FE0) << 1) | ((p >> 4) & 0x0020) | (p & 0x001F));
 }
 
-// Each channel widened to 8 bits with its top bits repeated, as SDL shows it: v * 33 >> 2 repeats five
-// bits, v * 65 >> 4 six. In 16-bit lanes, so that the row loops vectorise.
-uint32_t pack8888(uint16_t r5, uint16_t g, uint16_t b5, bool sixBitGreen) {
-    const auto r = static_cast<uint16_t>(static_cast<uint16_t>(r5 * 33) >> 2);
-    const auto b = static_cast<uint16_t>(static_cast<uint16_t>(b5 * 33) >> 2);
-    const auto g8 = sixBitGreen ? static_cast<uint16_t>(static_cast<uint16_t>(g * 65) >> 4)
-                                : static_cast<uint16_t>(static_cast<uint16_t>(g * 33) >> 2);
-    const auto low = static_cast<uint16_t>((g8 << 8) | b);
-    const auto high = static_cast<uint16_t>(0xFF00 | r);
-    return (uint32_t{high} << 16) | low;
+// Each channel widened to 8 bits with its top bits repeated, as SDL shows it. A channel is masked in
+// place and scaled by the high half of one 16 x 16-bit product: five bits at bit s, (c << s) * k >> 16
+// with k = 33 << (14 - s), is c * 33 / 4, which is (c << 3) | (c >> 2); six bits give c * 65 / 16.
+struct Widening {
+    uint16_t redMask, redScale, greenMask, greenScale;
+};
+constexpr uint16_t kBlueScale = 264; // blue is shifted to the top first
+constexpr Widening widening(PixelFormat from) {
+    return from == PixelFormat::Rgb565 ? Widening{0xF800, 264, 0x07E0, 8320}
+                                       : Widening{0x7C00, 528, 0x03E0, 16896};
 }
 
-template <PixelFormat From> void rowTo8888(uint32_t* out, const uint16_t* in, int32_t width) {
-    for (int32_t x = 0; x < width; ++x) {
-        const uint16_t p = in[x];
-        if constexpr (From == PixelFormat::Rgb565)
-            out[x] = pack8888(p >> 11, (p >> 5) & 63, p & 31, true);
-        else
-            out[x] = pack8888((p >> 10) & 31, (p >> 5) & 31, p & 31, false);
-    }
+uint16_t mulHigh(uint16_t a, uint16_t b) {
+    return static_cast<uint16_t>((uint32_t{a} * b) >> 16);
 }
 
-// Whether a row of the frame differs from what the target holds. A 5-5-5 row is compared as it
-// would be widened, in blocks of sixteen 16-bit lanes, and stops at the first block that differs.
-template <bool Widen> bool rowDiffers(const uint16_t* kept, const uint16_t* row, int32_t width) {
-    if constexpr (!Widen) {
-        return std::memcmp(kept, row, static_cast<size_t>(width) * sizeof(uint16_t)) != 0;
-    } else {
-        constexpr int32_t kLanes = 16;
-        int32_t x = 0;
-        for (; x + 4 * kLanes <= width; x += 4 * kLanes) {
-            uint16_t lanes[kLanes] = {};
-            for (int32_t i = 0; i < 4 * kLanes; ++i)
-                lanes[i % kLanes] |= static_cast<uint16_t>(widen555(row[x + i]) ^ kept[x + i]);
-            uint16_t diff = 0;
-            for (int32_t i = 0; i < kLanes; ++i) diff |= lanes[i];
-            if (diff != 0) return true;
-        }
-        uint16_t diff = 0;
-        for (; x < width; ++x) diff |= static_cast<uint16_t>(widen555(row[x]) ^ kept[x]);
-        return diff != 0;
+template <PixelFormat From> uint32_t pixelTo8888(uint16_t p) {
+    constexpr Widening w = widening(From);
+    const uint16_t r = mulHigh(p & w.redMask, w.redScale);
+    const uint16_t g = mulHigh(p & w.greenMask, w.greenScale);
+    const uint16_t b = mulHigh(static_cast<uint16_t>(p << 11), kBlueScale);
+    return 0xFF000000u | (uint32_t{r} << 16) | (uint32_t{g} << 8) | b;
+}
+
+#if VH_SDL_X86
+// The same 16 pixels at a time where the processor has AVX2, also copied into kept with Keep; the
+// pixels done. Without it the plain loop below is vectorised as the target allows.
+template <PixelFormat From, bool Keep>
+__attribute__((target("avx2"))) int32_t rowTo8888Avx2(uint32_t* out, uint16_t* kept, const uint16_t* in,
+                                                      int32_t width) {
+    constexpr Widening w = widening(From);
+    const __m256i redMask = _mm256_set1_epi16(static_cast<short>(w.redMask));
+    const __m256i redScale = _mm256_set1_epi16(static_cast<short>(w.redScale));
+    const __m256i greenMask = _mm256_set1_epi16(static_cast<short>(w.greenMask));
+    const __m256i greenScale = _mm256_set1_epi16(static_cast<short>(w.greenScale));
+    const __m256i blueScale = _mm256_set1_epi16(kBlueScale);
+    const __m256i alpha = _mm256_set1_epi16(static_cast<short>(0xFF00));
+    int32_t x = 0;
+    for (; x + 16 <= width; x += 16) {
+        const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x));
+        if constexpr (Keep) _mm256_storeu_si256(reinterpret_cast<__m256i*>(kept + x), p);
+        const __m256i r = _mm256_mulhi_epu16(_mm256_and_si256(p, redMask), redScale);
+        const __m256i g = _mm256_mulhi_epu16(_mm256_and_si256(p, greenMask), greenScale);
+        const __m256i b = _mm256_mulhi_epu16(_mm256_slli_epi16(p, 11), blueScale);
+        const __m256i low = _mm256_or_si256(_mm256_slli_epi16(g, 8), b);
+        const __m256i high = _mm256_or_si256(r, alpha);
+        // Unpacking works within each 128-bit half: pixels 0-3 and 8-11, then 4-7 and 12-15.
+        const __m256i first = _mm256_unpacklo_epi16(low, high), second = _mm256_unpackhi_epi16(low, high);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x),
+                            _mm256_permute2x128_si256(first, second, 0x20));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x + 8),
+                            _mm256_permute2x128_si256(first, second, 0x31));
     }
+    return x;
+}
+
+#endif
+
+// One row widened into out, and copied into kept where it is given.
+template <PixelFormat From> void rowTo8888(uint32_t* out, uint16_t* kept, const uint16_t* in, int32_t width) {
+    int32_t x = 0;
+#if VH_SDL_X86
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2)
+        x = kept ? rowTo8888Avx2<From, true>(out, kept, in, width)
+                 : rowTo8888Avx2<From, false>(out, kept, in, width);
+#endif
+    if (kept) std::copy(in + x, in + width, kept + x);
+    for (; x < width; ++x) out[x] = pixelTo8888<From>(in[x]);
 }
 
 // A 32-bit target's rows: out is null for a 5-6-5 texture, which takes the kept rows afterwards.
@@ -147,23 +182,22 @@ struct Rows32 {
 
 // The frame's rows that differ from kept (all of them when every is set) into kept, and, widened to
 // 32 bits, into the target's rows. The result is the band from the first changed row to the last.
-template <bool Widen> SDL_Rect takeRows(uint16_t* kept, const Surface16& frame, bool every, Rows32 target) {
-    const auto width = static_cast<size_t>(frame.w);
+// Kept holds the frame's own pixels, so that the compare stops at the first difference.
+template <PixelFormat From>
+SDL_Rect takeRows(uint16_t* kept, const Surface16& frame, bool every, Rows32 target) {
+    const size_t bytes = static_cast<size_t>(frame.w) * sizeof(uint16_t);
     int32_t first = frame.h, last = -1;
     for (int32_t y = 0; y < frame.h; ++y) {
-        uint16_t* k = kept + static_cast<size_t>(y) * width;
+        uint16_t* k = kept + static_cast<size_t>(y) * static_cast<size_t>(frame.w);
         const uint16_t* row = frame.pixels + static_cast<size_t>(y) * static_cast<size_t>(frame.pitchPx);
-        if (!every && !rowDiffers<Widen>(k, row, frame.w)) continue;
+        if (!every && std::memcmp(k, row, bytes) == 0) continue;
         first = std::min(first, y);
         last = y;
-        if constexpr (Widen) {
-            for (int32_t x = 0; x < frame.w; ++x) k[x] = widen555(row[x]);
-        } else {
-            std::memcpy(k, row, width * sizeof(uint16_t));
-        }
         if (target.out)
-            rowTo8888<PixelFormat::Rgb565>(
-                reinterpret_cast<uint32_t*>(target.out + static_cast<size_t>(y) * target.pitch), k, frame.w);
+            rowTo8888<From>(reinterpret_cast<uint32_t*>(target.out + static_cast<size_t>(y) * target.pitch),
+                            k, row, frame.w);
+        else
+            std::memcpy(k, row, bytes);
     }
     return {0, first, frame.w, std::max(0, last - first + 1)};
 }
@@ -173,8 +207,9 @@ SDL_Rect takeChangedRows(Native& n, const Surface16& frame, Kept into, Rows32 ta
     const bool every = n.kept != into || n.uploaded.size() != size;
     if (n.uploaded.size() != size) n.uploaded.assign(size, 0);
     n.kept = into;
-    return frame.format == PixelFormat::Rgb555 ? takeRows<true>(n.uploaded.data(), frame, every, target)
-                                               : takeRows<false>(n.uploaded.data(), frame, every, target);
+    return frame.format == PixelFormat::Rgb555
+               ? takeRows<PixelFormat::Rgb555>(n.uploaded.data(), frame, every, target)
+               : takeRows<PixelFormat::Rgb565>(n.uploaded.data(), frame, every, target);
 }
 
 enum class Direct : uint8_t { NotHere, Shown, Failed };
@@ -203,6 +238,17 @@ Direct presentDirect(Native& n, const Surface16& frame) {
     return Direct::Shown;
 }
 
+// A 5-6-5 texture takes the band from the kept rows, a 5-5-5 frame's widened on the way.
+bool uploadBand(Native& n, const Surface16& frame, const SDL_Rect& band) {
+    const uint16_t* from = n.uploaded.data() + static_cast<size_t>(band.y) * static_cast<size_t>(frame.w);
+    if (frame.format == PixelFormat::Rgb555) {
+        n.widened.resize(static_cast<size_t>(frame.w) * static_cast<size_t>(band.h));
+        for (size_t i = 0; i < n.widened.size(); ++i) n.widened[i] = widen555(from[i]);
+        from = n.widened.data();
+    }
+    return SDL_UpdateTexture(n.texture, &band, from, frame.w * 2) == 0;
+}
+
 // The band of rows between the first and the last that changed goes to the texture; changed is
 // that band (no rows when none changed). A 32-bit texture takes each changed row as it is found, in
 // the window's format, so that the renderer copies it without a conversion of its own.
@@ -217,10 +263,7 @@ bool uploadChangedRows(Native& n, const Surface16& frame, SDL_Rect* changed) {
                                {static_cast<uint8_t*>(locked), static_cast<size_t>(lockedPitch)});
     if (locked) SDL_UnlockTexture(n.texture);
     if (changed->h == 0) return true;
-    if (!locked &&
-        SDL_UpdateTexture(n.texture, changed,
-                          n.uploaded.data() + static_cast<size_t>(changed->y) * static_cast<size_t>(frame.w),
-                          frame.w * 2) != 0) {
+    if (!locked && !uploadBand(n, frame, *changed)) {
         // The rows taken above did not arrive: the next frame sends them all.
         n.kept = Kept::Nothing;
         return false;
@@ -255,7 +298,7 @@ bool presentTexture(Native& n, SDL_Texture* texture, const SDL_Rect* band = null
 // one (SDL's software renderer would otherwise convert 5-6-5 on every copy).
 template <PixelFormat From> void frameTo8888(uint8_t* out, size_t pitch, const Surface16& frame) {
     for (int32_t y = 0; y < frame.h; ++y)
-        rowTo8888<From>(reinterpret_cast<uint32_t*>(out + static_cast<size_t>(y) * pitch),
+        rowTo8888<From>(reinterpret_cast<uint32_t*>(out + static_cast<size_t>(y) * pitch), nullptr,
                         frame.pixels + static_cast<size_t>(y) * static_cast<size_t>(frame.pitchPx), frame.w);
 }
 
