@@ -361,7 +361,7 @@ SDL_Renderer* createSoftwareRenderer(SDL_Window* window) {
 SDL_Renderer* createRenderer(SDL_Window* window) {
     const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
     const bool choose = !chosen || !*chosen;
-    if (choose && glIsSoftwareWithoutAsking()) {
+    if ((choose && glIsSoftwareWithoutAsking()) || (chosen && SDL_strcasecmp(chosen, "software") == 0)) {
         if (SDL_Renderer* software = createSoftwareRenderer(window)) return software;
     }
     // Frames wait for the display's refresh where the driver offers it.
