@@ -78,6 +78,9 @@ bool sdlResizeMainWindow(int32_t width, int32_t height);
 // picture as the renderer shows it, 0xRRGGBB row by row (empty without one).
 uint64_t sdlUploadedRows();
 std::vector<uint32_t> sdlShownRgb();
+// SDL backend only: off, a window of the frame's size is shown through the renderer, as a scaled one
+// is, instead of taking the frame into its own surface (on unless a test turns it off).
+void sdlPresentDirect(bool on);
 
 // Mixes the headless device's next frames (interleaved stereo); silence on any other device.
 std::vector<int16_t> advanceAudio(uint32_t frames);

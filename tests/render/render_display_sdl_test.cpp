@@ -30,6 +30,7 @@ protected:
     }
     void TearDown() override {
         SetRingOffsetForTest(0);
+        plat::test::sdlPresentDirect(true);
         WindowSandbox::TearDown();
     }
 
@@ -180,6 +181,68 @@ TEST_F(SdlDisplay, AWindowTheDesktopEnlargedShowsTheFrameScaledByWholeMultiples)
         if (size.top > 0) {
             EXPECT_EQ(at(size.windowW / 2, size.top - 1), 0u) << "the bar above the frame";
         }
+    }
+}
+
+// A window of the frame's size takes each frame into its own surface, only the rows that changed: it
+// shows exactly what the renderer shows for the same frames, in either 16-bit format.
+TEST_F(SdlDisplay, TheWindowSurfaceShowsExactlyWhatTheRendererShows) {
+    const struct {
+        const char* what;
+        int32_t top, bottom, left;
+        uint64_t rows;
+    } frames[] = {
+        {"the first frame", 0, 480, 0, 480},  {"the same frame again", 0, 0, 0, 0},
+        {"rows 100 to 139", 100, 140, 0, 40}, {"the last pixel of row 300", 300, 301, 639, 1},
+        {"the first pixel", 0, 1, 0, 1},      {"the last row", 479, 480, 0, 1},
+        {"every row", 0, 480, 0, 480},
+    };
+    for (const plat::PixelFormat format : {plat::PixelFormat::Rgb555, plat::PixelFormat::Rgb565}) {
+        SCOPED_TRACE(format == plat::PixelFormat::Rgb555 ? "5-5-5" : "5-6-5");
+        plat::setWindowFormat(g_hMainWnd, format);
+        std::vector<std::vector<uint32_t>> shown[2];
+        for (const bool direct : {true, false}) {
+            SCOPED_TRACE(direct ? "the window surface" : "the renderer");
+            plat::test::sdlPresentDirect(direct);
+            uint32_t seed = 12345;
+            for (const auto& f : frames) {
+                SCOPED_TRACE(f.what);
+                {
+                    plat::WindowDC dc(g_hMainWnd);
+                    ASSERT_TRUE(dc.valid());
+                    const plat::Surface16& s = dc.surface();
+                    ASSERT_EQ(std::vector<int32_t>({s.w, s.h}), std::vector<int32_t>({640, 480}));
+                    for (int32_t y = f.top; y < f.bottom; ++y) {
+                        for (int32_t x = f.left; x < s.w; ++x) {
+                            seed = seed * 1103515245u + 12345u;
+                            s.pixels[size_t(y) * size_t(s.pitchPx) + size_t(x)] = static_cast<uint16_t>(
+                                (seed >> 8) & (format == plat::PixelFormat::Rgb555 ? 0x7FFF : 0xFFFF));
+                        }
+                    }
+                }
+                const uint64_t before = plat::test::sdlUploadedRows();
+                ASSERT_TRUE(plat::presentWindow(g_hMainWnd));
+                EXPECT_EQ(plat::test::sdlUploadedRows() - before, f.rows);
+                shown[direct].push_back(plat::test::sdlShownRgb());
+                ASSERT_EQ(shown[direct].back().size(), size_t{640} * 480);
+            }
+        }
+        for (size_t i = 0; i < std::size(frames); ++i)
+            EXPECT_TRUE(shown[0][i] == shown[1][i]) << frames[i].what;
+        // Each channel shows widened to 8 bits with its top bits repeated, exactly.
+        const plat::test::Presented frame = plat::test::windowFramebuffer();
+        ASSERT_EQ(frame.pixels.size(), shown[1].back().size());
+        const auto widen5 = [](uint32_t c) { return (c << 3) | (c >> 2); };
+        const auto widen6 = [](uint32_t c) { return (c << 2) | (c >> 4); };
+        size_t wrong = 0;
+        for (size_t i = 0; i < frame.pixels.size(); ++i) {
+            const uint32_t p = frame.pixels[i];
+            const uint32_t want = format == plat::PixelFormat::Rgb555
+                                      ? widen5(p >> 10) << 16 | widen5((p >> 5) & 31) << 8 | widen5(p & 31)
+                                      : widen5(p >> 11) << 16 | widen6((p >> 5) & 63) << 8 | widen5(p & 31);
+            wrong += shown[1].back()[i] != want;
+        }
+        EXPECT_EQ(wrong, 0u);
     }
 }
 

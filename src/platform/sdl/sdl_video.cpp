@@ -4,13 +4,26 @@
 
 #include <SDL.h>
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define VH_SDL_X86 1
+#include <immintrin.h>
+#else
+#define VH_SDL_X86 0
+#endif
+
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace plat::detail {
 namespace {
+
+// What the rows kept in Native::uploaded mirror: nothing yet, the window's own surface, or the texture.
+enum class Kept : uint8_t { Nothing, Surface, Texture };
 
 struct Native {
     SDL_Window* window = nullptr;
@@ -18,9 +31,10 @@ struct Native {
     SDL_Texture* texture = nullptr; // the client framebuffer, 5-6-5 or the window's own 32-bit format
     bool texture32 = false;
     int32_t texW = 0, texH = 0;
-    // What the texture holds, so that a frame sends only the rows that changed.
+    // What the window surface or the texture holds, so that a frame sends only the rows that changed.
     std::vector<uint16_t> uploaded;
-    bool textureFresh = false;
+    std::vector<uint16_t> widened; // a 5-5-5 band on its way to a 5-6-5 texture
+    Kept kept = Kept::Nothing;
     // The window shows the last frame presented until the desktop exposes, resizes or restores it:
     // until then an unchanged frame is not presented again.
     bool presentDue = true;
@@ -28,11 +42,13 @@ struct Native {
     // between presents; other renderers leave the back buffer undefined after one.
     bool keepsPicture = false;
     SDL_Texture* fsTexture = nullptr; // the full-screen surface
+    bool fsTexture32 = false;
     // The window size and frame size the windowed scaling was set for (0: not set).
     int32_t scaledForW = 0, scaledForH = 0, scaledFrameW = 0, scaledFrameH = 0;
 };
 
 uint64_t g_uploadedRows = 0;
+bool g_directOff = false;
 
 Native* native(Window& w) {
     return static_cast<Native*>(w.native);
@@ -40,6 +56,11 @@ Native* native(Window& w) {
 
 Uint32 sdlFormat(PixelFormat f) {
     return f == PixelFormat::Rgb565 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB555;
+}
+
+// The 32-bit formats the frame is widened into itself (both are 0x??RRGGBB in memory).
+bool isXrgb8888(Uint32 format) {
+    return format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
 }
 
 uint16_t fromSdlMods(Uint16 m) {
@@ -82,88 +103,172 @@ uint16_t widen555(uint16_t p) {
     return static_cast<uint16_t>(((p & 0x7FE0) << 1) | ((p >> 4) & 0x0020) | (p & 0x001F));
 }
 
-// One row of the frame into its row of what the texture holds; true when the two differed. Most
-// rows are unchanged, so the row is compared first and written only when it differs. The compare
-// keeps sixteen 16-bit lanes, so that it vectorises without widening.
-template <bool Widen> bool takeRow(uint16_t* kept, const uint16_t* row, int32_t width) {
-    if (!Widen) {
-        const size_t bytes = static_cast<size_t>(width) * sizeof(uint16_t);
-        if (std::memcmp(kept, row, bytes) == 0) return false;
-        std::memcpy(kept, row, bytes);
-        return true;
-    }
-    constexpr int32_t kLanes = 16;
-    uint16_t lanes[kLanes] = {};
-    int32_t x = 0;
-    for (; x + kLanes <= width; x += kLanes) {
-        for (int32_t i = 0; i < kLanes; ++i)
-            lanes[i] |= static_cast<uint16_t>(widen555(row[x + i]) ^ kept[x + i]);
-    }
-    uint16_t diff = 0;
-    for (; x < width; ++x) diff |= static_cast<uint16_t>(widen555(row[x]) ^ kept[x]);
-    for (int32_t i = 0; i < kLanes; ++i) diff |= lanes[i];
-    if (diff == 0) return false;
-    for (x = 0; x < width; ++x) kept[x] = widen555(row[x]);
-    return true;
+// Each channel widened to 8 bits with its top bits repeated, as SDL shows it. A channel is masked in
+// place and scaled by the high half of one 16 x 16-bit product: five bits at bit s, (c << s) * k >> 16
+// with k = 33 << (14 - s), is c * 33 / 4, which is (c << 3) | (c >> 2); six bits give c * 65 / 16.
+struct Widening {
+    uint16_t redMask, redScale, greenMask, greenScale;
+};
+constexpr uint16_t kBlueScale = 264; // blue is shifted to the top first
+constexpr Widening widening(PixelFormat from) {
+    return from == PixelFormat::Rgb565 ? Widening{0xF800, 264, 0x07E0, 8320}
+                                       : Widening{0x7C00, 528, 0x03E0, 16896};
 }
 
-// 5-6-5 to the window's 8-8-8, each channel widened with its top bits repeated, as SDL would show
-// it: v * 33 >> 2 repeats five bits, v * 65 >> 4 six. In 16-bit lanes, so that it vectorises.
-void to8888(uint32_t* out, const uint16_t* in, int32_t width) {
-    for (int32_t x = 0; x < width; ++x) {
-        const uint16_t p = in[x];
-        const auto r = static_cast<uint16_t>(static_cast<uint16_t>((p >> 11) * 33) >> 2);
-        const auto g = static_cast<uint16_t>(static_cast<uint16_t>(((p >> 5) & 63) * 65) >> 4);
-        const auto b = static_cast<uint16_t>(static_cast<uint16_t>((p & 31) * 33) >> 2);
-        const auto low = static_cast<uint16_t>((g << 8) | b);
-        const auto high = static_cast<uint16_t>(0xFF00 | r);
-        out[x] = (uint32_t{high} << 16) | low;
+uint16_t mulHigh(uint16_t a, uint16_t b) {
+    return static_cast<uint16_t>((uint32_t{a} * b) >> 16);
+}
+
+template <PixelFormat From> uint32_t pixelTo8888(uint16_t p) {
+    constexpr Widening w = widening(From);
+    const uint16_t r = mulHigh(p & w.redMask, w.redScale);
+    const uint16_t g = mulHigh(p & w.greenMask, w.greenScale);
+    const uint16_t b = mulHigh(static_cast<uint16_t>(p << 11), kBlueScale);
+    return 0xFF000000u | (uint32_t{r} << 16) | (uint32_t{g} << 8) | b;
+}
+
+#if VH_SDL_X86
+// The same 16 pixels at a time where the processor has AVX2, also copied into kept with Keep; the
+// pixels done. Without it the plain loop below is vectorised as the target allows.
+template <PixelFormat From, bool Keep>
+__attribute__((target("avx2"))) int32_t rowTo8888Avx2(uint32_t* out, uint16_t* kept, const uint16_t* in,
+                                                      int32_t width) {
+    constexpr Widening w = widening(From);
+    const __m256i redMask = _mm256_set1_epi16(static_cast<short>(w.redMask));
+    const __m256i redScale = _mm256_set1_epi16(static_cast<short>(w.redScale));
+    const __m256i greenMask = _mm256_set1_epi16(static_cast<short>(w.greenMask));
+    const __m256i greenScale = _mm256_set1_epi16(static_cast<short>(w.greenScale));
+    const __m256i blueScale = _mm256_set1_epi16(kBlueScale);
+    const __m256i alpha = _mm256_set1_epi16(static_cast<short>(0xFF00));
+    int32_t x = 0;
+    for (; x + 16 <= width; x += 16) {
+        const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x));
+        if constexpr (Keep) _mm256_storeu_si256(reinterpret_cast<__m256i*>(kept + x), p);
+        const __m256i r = _mm256_mulhi_epu16(_mm256_and_si256(p, redMask), redScale);
+        const __m256i g = _mm256_mulhi_epu16(_mm256_and_si256(p, greenMask), greenScale);
+        const __m256i b = _mm256_mulhi_epu16(_mm256_slli_epi16(p, 11), blueScale);
+        const __m256i low = _mm256_or_si256(_mm256_slli_epi16(g, 8), b);
+        const __m256i high = _mm256_or_si256(r, alpha);
+        // Unpacking works within each 128-bit half: pixels 0-3 and 8-11, then 4-7 and 12-15.
+        const __m256i first = _mm256_unpacklo_epi16(low, high), second = _mm256_unpackhi_epi16(low, high);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x),
+                            _mm256_permute2x128_si256(first, second, 0x20));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x + 8),
+                            _mm256_permute2x128_si256(first, second, 0x31));
     }
+    return x;
+}
+
+#endif
+
+// One row widened into out, and copied into kept where it is given.
+template <PixelFormat From> void rowTo8888(uint32_t* out, uint16_t* kept, const uint16_t* in, int32_t width) {
+    int32_t x = 0;
+#if VH_SDL_X86
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2)
+        x = kept ? rowTo8888Avx2<From, true>(out, kept, in, width)
+                 : rowTo8888Avx2<From, false>(out, kept, in, width);
+#endif
+    if (kept) std::copy(in + x, in + width, kept + x);
+    for (; x < width; ++x) out[x] = pixelTo8888<From>(in[x]);
+}
+
+// A 32-bit target's rows: out is null for a 5-6-5 texture, which takes the kept rows afterwards.
+struct Rows32 {
+    uint8_t* out = nullptr;
+    size_t pitch = 0;
+};
+
+// The frame's rows that differ from kept (all of them when every is set) into kept, and, widened to
+// 32 bits, into the target's rows. The result is the band from the first changed row to the last.
+// Kept holds the frame's own pixels, so that the compare stops at the first difference.
+template <PixelFormat From>
+SDL_Rect takeRows(uint16_t* kept, const Surface16& frame, bool every, Rows32 target) {
+    const size_t bytes = static_cast<size_t>(frame.w) * sizeof(uint16_t);
+    int32_t first = frame.h, last = -1;
+    for (int32_t y = 0; y < frame.h; ++y) {
+        uint16_t* k = kept + static_cast<size_t>(y) * static_cast<size_t>(frame.w);
+        const uint16_t* row = frame.pixels + static_cast<size_t>(y) * static_cast<size_t>(frame.pitchPx);
+        if (!every && std::memcmp(k, row, bytes) == 0) continue;
+        first = std::min(first, y);
+        last = y;
+        if (target.out)
+            rowTo8888<From>(reinterpret_cast<uint32_t*>(target.out + static_cast<size_t>(y) * target.pitch),
+                            k, row, frame.w);
+        else
+            std::memcpy(k, row, bytes);
+    }
+    return {0, first, frame.w, std::max(0, last - first + 1)};
+}
+
+SDL_Rect takeChangedRows(Native& n, const Surface16& frame, Kept into, Rows32 target) {
+    const size_t size = static_cast<size_t>(frame.w) * static_cast<size_t>(frame.h);
+    const bool every = n.kept != into || n.uploaded.size() != size;
+    if (n.uploaded.size() != size) n.uploaded.assign(size, 0);
+    n.kept = into;
+    return frame.format == PixelFormat::Rgb555
+               ? takeRows<PixelFormat::Rgb555>(n.uploaded.data(), frame, every, target)
+               : takeRows<PixelFormat::Rgb565>(n.uploaded.data(), frame, every, target);
+}
+
+enum class Direct : uint8_t { NotHere, Shown, Failed };
+
+// SDL's software renderer draws into the window's own surface and shows it from there: a window of
+// the frame's size takes the frame there directly, widened once, with no texture and no second copy,
+// and the desktop is given only the band that changed. Scaled or letterboxed windows keep the renderer.
+Direct presentDirect(Native& n, const Surface16& frame) {
+    if (!n.keepsPicture || g_directOff) return Direct::NotHere;
+    SDL_Surface* s = SDL_GetWindowSurface(n.window);
+    if (!s || s->w != frame.w || s->h != frame.h || !s->format || !isXrgb8888(s->format->format))
+        return Direct::NotHere;
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return Direct::Failed;
+    // After a window event the surface may be a new one: every row is written again.
+    if (n.presentDue) n.kept = Kept::Nothing;
+    const SDL_Rect band = takeChangedRows(n, frame, Kept::Surface,
+                                          {static_cast<uint8_t*>(s->pixels), static_cast<size_t>(s->pitch)});
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    g_uploadedRows += static_cast<uint64_t>(band.h);
+    n.presentDue = false;
+    if (band.h == 0) return Direct::Shown;
+    if (SDL_UpdateWindowSurfaceRects(n.window, &band, 1) != 0) {
+        n.presentDue = true;
+        return Direct::Failed;
+    }
+    return Direct::Shown;
+}
+
+// A 5-6-5 texture takes the band from the kept rows, a 5-5-5 frame's widened on the way.
+bool uploadBand(Native& n, const Surface16& frame, const SDL_Rect& band) {
+    const uint16_t* from = n.uploaded.data() + static_cast<size_t>(band.y) * static_cast<size_t>(frame.w);
+    if (frame.format == PixelFormat::Rgb555) {
+        n.widened.resize(static_cast<size_t>(frame.w) * static_cast<size_t>(band.h));
+        for (size_t i = 0; i < n.widened.size(); ++i) n.widened[i] = widen555(from[i]);
+        from = n.widened.data();
+    }
+    return SDL_UpdateTexture(n.texture, &band, from, frame.w * 2) == 0;
 }
 
 // The band of rows between the first and the last that changed goes to the texture; changed is
 // that band (no rows when none changed). A 32-bit texture takes each changed row as it is found, in
 // the window's format, so that the renderer copies it without a conversion of its own.
 bool uploadChangedRows(Native& n, const Surface16& frame, SDL_Rect* changed) {
-    const auto width = static_cast<size_t>(frame.w);
-    const bool widen = frame.format == PixelFormat::Rgb555;
     void* locked = nullptr;
     int lockedPitch = 0;
     if (n.texture32 && SDL_LockTexture(n.texture, nullptr, &locked, &lockedPitch) != 0) {
-        n.textureFresh = true;
+        n.kept = Kept::Nothing;
         return false;
     }
-    int32_t first = n.textureFresh ? 0 : frame.h, last = n.textureFresh ? frame.h - 1 : -1;
-    for (int32_t y = 0; y < frame.h; ++y) {
-        uint16_t* kept = n.uploaded.data() + static_cast<size_t>(y) * width;
-        const uint16_t* row = frame.pixels + static_cast<size_t>(y) * static_cast<size_t>(frame.pitchPx);
-        const bool differs = widen ? takeRow<true>(kept, row, frame.w) : takeRow<false>(kept, row, frame.w);
-        if (differs || n.textureFresh) {
-            first = std::min(first, y);
-            last = y;
-            if (locked)
-                to8888(reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked) +
-                                                   static_cast<size_t>(y) * size_t(lockedPitch)),
-                       kept, frame.w);
-        }
-    }
+    *changed = takeChangedRows(n, frame, Kept::Texture,
+                               {static_cast<uint8_t*>(locked), static_cast<size_t>(lockedPitch)});
     if (locked) SDL_UnlockTexture(n.texture);
-    *changed = {0, first, frame.w, std::max(0, last - first + 1)};
-    if (last < first) return true;
-    if (locked) {
-        n.textureFresh = false;
-        g_uploadedRows += static_cast<uint64_t>(changed->h);
-        return true;
-    }
-    const SDL_Rect band = *changed;
-    if (SDL_UpdateTexture(n.texture, &band, n.uploaded.data() + static_cast<size_t>(first) * width,
-                          frame.w * 2) != 0) {
+    if (changed->h == 0) return true;
+    if (!locked && !uploadBand(n, frame, *changed)) {
         // The rows taken above did not arrive: the next frame sends them all.
-        n.textureFresh = true;
+        n.kept = Kept::Nothing;
         return false;
     }
-    n.textureFresh = false;
-    g_uploadedRows += static_cast<uint64_t>(band.h);
+    g_uploadedRows += static_cast<uint64_t>(changed->h);
     return true;
 }
 
@@ -189,9 +294,85 @@ bool presentTexture(Native& n, SDL_Texture* texture, const SDL_Rect* band = null
     return true;
 }
 
-bool upload(Native& n, SDL_Texture* texture, const Surface16& frame) {
-    return SDL_UpdateTexture(texture, nullptr, frame.pixels, frame.pitchPx * 2) == 0 &&
-           presentTexture(n, texture);
+// The full-screen surface, every row of it, in a texture of the window's own format where there is
+// one (SDL's software renderer would otherwise convert 5-6-5 on every copy).
+template <PixelFormat From> void frameTo8888(uint8_t* out, size_t pitch, const Surface16& frame) {
+    for (int32_t y = 0; y < frame.h; ++y)
+        rowTo8888<From>(reinterpret_cast<uint32_t*>(out + static_cast<size_t>(y) * pitch), nullptr,
+                        frame.pixels + static_cast<size_t>(y) * static_cast<size_t>(frame.pitchPx), frame.w);
+}
+
+bool uploadFullScreen(Native& n, const Surface16& frame) {
+    if (!n.fsTexture32) return SDL_UpdateTexture(n.fsTexture, nullptr, frame.pixels, frame.pitchPx * 2) == 0;
+    void* locked = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(n.fsTexture, nullptr, &locked, &pitch) != 0) return false;
+    if (frame.format == PixelFormat::Rgb565)
+        frameTo8888<PixelFormat::Rgb565>(static_cast<uint8_t*>(locked), static_cast<size_t>(pitch), frame);
+    else
+        frameTo8888<PixelFormat::Rgb555>(static_cast<uint8_t*>(locked), static_cast<size_t>(pitch), frame);
+    SDL_UnlockTexture(n.fsTexture);
+    return true;
+}
+
+// Whether OpenGL draws in software here (a virtual X server, Mesa's llvmpipe or softpipe), seen
+// without starting it: no graphics device to draw with, or Mesa told to draw in software.
+bool glIsSoftwareWithoutAsking() {
+    if (const char* always = std::getenv("LIBGL_ALWAYS_SOFTWARE");
+        always && *always && std::strcmp(always, "0") != 0)
+        return true;
+    for (const char* device : {"/dev/dri", "/dev/nvidia0"}) {
+        if (access(device, F_OK) == 0) return false;
+    }
+    return true;
+}
+
+// Whether an OpenGL renderer just made draws in software: its renderer string names a software
+// rasterizer.
+bool rendersInSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name ||
+        std::strncmp(info.name, "opengl", 6) != 0 || !SDL_GL_GetCurrentContext())
+        return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* text = getString ? getString(kGlRenderer) : nullptr;
+    if (!text) return false;
+    std::string name(reinterpret_cast<const char*>(text));
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "software"}) {
+        if (name.find(soft) != std::string::npos) return true;
+    }
+    return false;
+}
+
+// SDL's software renderer, whose window surface is the desktop's own image (not a texture through
+// OpenGL again).
+SDL_Renderer* createSoftwareRenderer(SDL_Window* window) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+// An accelerated renderer, unless OpenGL would draw in software: there SDL's software renderer
+// starts in half the time, in a fraction of the memory, and draws the 16-bit frame no slower.
+// SDL_RENDER_DRIVER chooses instead ("software", "opengl", ...).
+SDL_Renderer* createRenderer(SDL_Window* window) {
+    const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool choose = !chosen || !*chosen;
+    if ((choose && glIsSoftwareWithoutAsking()) || (chosen && SDL_strcasecmp(chosen, "software") == 0)) {
+        if (SDL_Renderer* software = createSoftwareRenderer(window)) return software;
+    }
+    // Frames wait for the display's refresh where the driver offers it.
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);
+    if (renderer && choose && rendersInSoftware(renderer)) {
+        SDL_DestroyRenderer(renderer);
+        renderer = nullptr;
+    }
+    if (!renderer) renderer = createSoftwareRenderer(window);
+    return renderer;
 }
 
 class SdlBackend;
@@ -215,10 +396,7 @@ public:
         SDL_Window* win = SDL_CreateWindow(title.c_str(), w.clientX.load(), w.clientY.load(),
                                            std::max(1, w.client.w), std::max(1, w.client.h), flags);
         if (!win) return false;
-        // Frames wait for the display's refresh where the driver offers it.
-        SDL_Renderer* ren = SDL_CreateRenderer(win, -1, SDL_RENDERER_PRESENTVSYNC);
-        if (!ren) ren = SDL_CreateRenderer(win, -1, 0);
-        if (!ren) ren = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
+        SDL_Renderer* ren = createRenderer(win);
         if (!ren) {
             SDL_DestroyWindow(win);
             return false;
@@ -364,13 +542,15 @@ public:
 
     bool present(Window& w, const Surface16& frame) override {
         Native* n = native(w);
+        fitWindow(*n, frame.w, frame.h);
+        if (const Direct direct = presentDirect(*n, frame); direct != Direct::NotHere)
+            return direct == Direct::Shown;
         if (!n->texture || n->texW != frame.w || n->texH != frame.h) {
             if (n->texture) SDL_DestroyTexture(n->texture);
             // SDL's software renderer converts 5-6-5 to the window's format on every copy, several
             // times slower than the copy itself: there the texture takes the window's format.
             const Uint32 windowFormat = SDL_GetWindowPixelFormat(n->window);
-            n->texture32 = n->keepsPicture && (windowFormat == SDL_PIXELFORMAT_RGB888 ||
-                                               windowFormat == SDL_PIXELFORMAT_ARGB8888);
+            n->texture32 = n->keepsPicture && isXrgb8888(windowFormat);
             n->texture =
                 SDL_CreateTexture(n->renderer, n->texture32 ? windowFormat : Uint32{SDL_PIXELFORMAT_RGB565},
                                   SDL_TEXTUREACCESS_STREAMING, frame.w, frame.h);
@@ -378,11 +558,9 @@ public:
             if (n->texture) SDL_SetTextureBlendMode(n->texture, SDL_BLENDMODE_NONE);
             n->texW = frame.w;
             n->texH = frame.h;
-            n->uploaded.assign(static_cast<size_t>(frame.w) * static_cast<size_t>(frame.h), 0);
-            n->textureFresh = true;
+            n->kept = Kept::Nothing;
         }
         if (!n->texture) return false;
-        fitWindow(*n, frame.w, frame.h);
         SDL_Rect changed{};
         if (!uploadChangedRows(*n, frame, &changed)) return false;
         if (changed.h == 0 && !n->presentDue) return true;
@@ -451,14 +629,17 @@ public:
     bool fsPrimary(Window& w, int32_t width, int32_t height, PixelFormat format) override {
         Native* n = native(w);
         if (n->fsTexture) SDL_DestroyTexture(n->fsTexture);
-        n->fsTexture =
-            SDL_CreateTexture(n->renderer, sdlFormat(format), SDL_TEXTUREACCESS_STREAMING, width, height);
+        const Uint32 windowFormat = SDL_GetWindowPixelFormat(n->window);
+        n->fsTexture32 = n->keepsPicture && isXrgb8888(windowFormat);
+        n->fsTexture = SDL_CreateTexture(n->renderer, n->fsTexture32 ? windowFormat : sdlFormat(format),
+                                         SDL_TEXTUREACCESS_STREAMING, width, height);
+        if (n->fsTexture) SDL_SetTextureBlendMode(n->fsTexture, SDL_BLENDMODE_NONE);
         return n->fsTexture != nullptr;
     }
 
     bool fsPresent(Window& w, const Surface16& frame) override {
         Native* n = native(w);
-        return n->fsTexture && upload(*n, n->fsTexture, frame);
+        return n->fsTexture && uploadFullScreen(*n, frame) && presentTexture(*n, n->fsTexture);
     }
 
     void fsLeave(Window& w) override {
@@ -590,6 +771,10 @@ bool pushSdlTextEvent(std::string_view utf8) {
     const size_t n = std::min(utf8.size(), sizeof(e.text.text) - 1);
     std::memcpy(e.text.text, utf8.data(), n);
     return pushForMainWindow(e, e.text.windowID);
+}
+
+void sdlPresentDirect(bool on) {
+    detail::g_directOff = !on;
 }
 
 uint64_t sdlUploadedRows() {
