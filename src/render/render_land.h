@@ -59,3 +59,11 @@ void DrawTexturedTriangle(const DrawTarget& target, const LandTexture& texture,
 void DrawTexturedTriangleGrey(const DrawTarget& target, const LandTexture& texture,
                               std::span<const LandVertex, 3> vertices, std::span<const int32_t, 3> shades,
                               const plat::Rect& clip);
+// Every row through the clamped per-pixel loop, eight pixels at a time nowhere: what the two above
+// must draw, pixel for pixel.
+void DrawTexturedTrianglePlain(const DrawTarget& target, const LandTexture& texture,
+                               std::span<const LandVertex, 3> vertices, std::span<const int32_t, 3> shades,
+                               const plat::Rect& clip, bool grey);
+// Whether the rows may go sixteen pixels at a time where the processor can (at start: yes); the
+// answer is whether they now do. Eight at a time is the rest's path.
+bool AllowWideLandRows(bool allowed);
