@@ -1,6 +1,6 @@
 // The land blitters: flat ground is a 44 x 44 art diamond copied row by row through a span table;
-// sloped ground is two texture-mapped, Gouraud-shaded triangles in 12-bit fixed point, with one
-// division per row. Both draw into the draw target (render_sprites.h) inside a clip rectangle that
+// sloped ground is two texture-mapped, Gouraud-shaded triangles in 12-bit fixed point, several
+// pixels at a time. Both draw into the draw target (render_sprites.h) inside a clip rectangle that
 // lies inside it; pixels are 5-5-5.
 #pragma once
 

@@ -1,12 +1,15 @@
 // The textured, shaded triangle of stretched land. Edges step x, u, v and the shade in 12-bit fixed
-// point; each row divides once for its per-pixel steps, and clamps per pixel only where its ends
-// reach outside the texture or the shade levels.
+// point; each row takes its per-pixel steps from a table of reciprocals (dividing only when wider
+// than any tile). A row whose ends stay inside the texture and the shade levels goes eight pixels
+// at a time (sixteen with AVX-512); the others clamp per pixel.
 #include "render/render_graphic_manager.h"
 #include "render/render_land.h"
 #include "render/render_lighting.h"
 #include "render/render_pixels.h"
 
 #include <algorithm>
+#include <array>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <immintrin.h>
@@ -22,6 +25,22 @@ constexpr int32_t kOne = 1 << kFraction;
 // Texture coordinates of the corners top, right, bottom, left, by size selector.
 constexpr int32_t kCornerU[2][4] = {{0, 63, 63, 0}, {0, 127, 127, 0}};
 constexpr int32_t kCornerV[2][4] = {{0, 0, 63, 63}, {0, 0, 127, 127}};
+
+// kOne / n for the row widths of any tile, so that rows do not divide; wider rows divide.
+constexpr int32_t kReciprocals = 256;
+constexpr std::array<uint16_t, kReciprocals> buildReciprocals() {
+    std::array<uint16_t, kReciprocals> r{};
+    for (int32_t n = 1; n < kReciprocals; ++n) r[static_cast<size_t>(n)] = static_cast<uint16_t>(kOne / n);
+    return r;
+}
+constexpr std::array<uint16_t, kReciprocals> kReciprocal = buildReciprocals();
+
+// a / b, in 32 bits where both fit (the same quotient, and a quicker division).
+int64_t quotient(int64_t a, int64_t b) {
+    const auto fits = [](int64_t x) { return x >= INT32_MIN + 1 && x <= INT32_MAX; };
+    if (fits(a) && fits(b)) return static_cast<int32_t>(a) / static_cast<int32_t>(b);
+    return a / b;
+}
 
 struct Point {
     int32_t x, y, u, v, s;
@@ -39,10 +58,10 @@ struct Edge {
         u = a.u;
         v = a.v;
         s = a.s;
-        dx = static_cast<int32_t>(int64_t{b.x - a.x} * kOne / h);
-        du = static_cast<int32_t>(int64_t{b.u - a.u} / h);
-        dv = static_cast<int32_t>(int64_t{b.v - a.v} / h);
-        ds = static_cast<int32_t>(int64_t{b.s - a.s} / h);
+        dx = static_cast<int32_t>(quotient(int64_t{b.x - a.x} * kOne, h));
+        du = static_cast<int32_t>(quotient(int64_t{b.u - a.u}, h));
+        dv = static_cast<int32_t>(quotient(int64_t{b.v - a.v}, h));
+        ds = static_cast<int32_t>(quotient(int64_t{b.s - a.s}, h));
     }
     void step() {
         x += dx;
@@ -241,9 +260,14 @@ drawInsideRowWide(uint16_t* p, const Texels& tex, int32_t count, int32_t pu, int
     }
 }
 
-// Set once: the wide rows where the processor has them.
-const bool g_HasWideRows = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-                           __builtin_cpu_supports("avx512vl");
+// Set once: the wide rows where the processor has them. Static initialisers may run before the
+// runtime has read the processor's features, hence the explicit read.
+bool hasWideRows() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+           __builtin_cpu_supports("avx512vl");
+}
+const bool g_HasWideRows = hasWideRows();
 bool g_WideRows = g_HasWideRows;
 
 // kPlain draws every row through the clamped per-pixel loop: the form the fast rows must equal.
@@ -255,7 +279,7 @@ void drawRow(const DrawTarget& target, const Texels& tex, const Edge& l, const E
     const int32_t xr = r.x >> kFraction;
     const int32_t n = xr - xl + 1;
     if (n <= 1) return;
-    const int32_t per = kOne / n;
+    const int32_t per = n < kReciprocals ? kReciprocal[static_cast<size_t>(n)] : kOne / n;
     const auto step = [per](int32_t from, int32_t to) {
         return static_cast<int32_t>((int64_t{to - from} * per) >> kFraction);
     };
