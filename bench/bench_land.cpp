@@ -186,8 +186,8 @@ void BM_LoadAroundPlayerAfterStep(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadAroundPlayerAfterStep)->Unit(benchmark::kMicrosecond);
 
-// The two triangles of a sloped tile, drawn all over the back buffer.
-void BM_TexturedTriangles(benchmark::State& state) {
+// The two triangles of a sloped tile, drawn all over the back buffer by draw.
+template <class Draw> void drawTrianglePairs(benchmark::State& state, Draw draw) {
     LandScene scene;
     if (!scene.ok()) return state.SkipWithError("no scene");
     const LandTexture texture = GetLandTexture(kTextureId);
@@ -203,14 +203,36 @@ void BM_TexturedTriangles(benchmark::State& state) {
                                           LandVertex{x + 23, y + 45, 3}};
         const std::array<LandVertex, 3> b{LandVertex{x + 23, y + 45, 3}, LandVertex{x, y + 22 - 4, 4},
                                           LandVertex{x + 22, y - 1 + 8, 1}};
-        DrawTexturedTriangle(target, texture, a, shadesA, clip);
-        DrawTexturedTriangle(target, texture, b, shadesB, clip);
+        draw(target, texture, a, shadesA, clip);
+        draw(target, texture, b, shadesB, clip);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(2 * state.iterations());
     state.SetLabel("triangles");
 }
+
+void BM_TexturedTriangles(benchmark::State& state) {
+    drawTrianglePairs(state, DrawTexturedTriangle);
+}
 BENCHMARK(BM_TexturedTriangles);
+
+// Eight pixels at a time, on a processor that could do sixteen.
+void BM_TexturedTrianglesNarrow(benchmark::State& state) {
+    AllowWideLandRows(false);
+    drawTrianglePairs(state, DrawTexturedTriangle);
+    AllowWideLandRows(true);
+}
+BENCHMARK(BM_TexturedTrianglesNarrow);
+
+// The same pairs through the plain per-pixel form, to show what the fast rows save.
+void BM_TexturedTrianglesPlain(benchmark::State& state) {
+    drawTrianglePairs(state, [](const DrawTarget& target, const LandTexture& texture,
+                                std::span<const LandVertex, 3> vertices, std::span<const int32_t, 3> shades,
+                                const plat::Rect& clip) {
+        DrawTexturedTrianglePlain(target, texture, vertices, shades, clip, false);
+    });
+}
+BENCHMARK(BM_TexturedTrianglesPlain);
 
 // The reference: flat diamonds of the same area through the span table.
 void BM_FlatDiamonds(benchmark::State& state) {

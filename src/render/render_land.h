@@ -1,6 +1,6 @@
 // The land blitters: flat ground is a 44 x 44 art diamond copied row by row through a span table;
-// sloped ground is two texture-mapped, Gouraud-shaded triangles in 12-bit fixed point, with one
-// division per row. Both draw into the draw target (render_sprites.h) inside a clip rectangle that
+// sloped ground is two texture-mapped, Gouraud-shaded triangles in 12-bit fixed point, several
+// pixels at a time. Both draw into the draw target (render_sprites.h) inside a clip rectangle that
 // lies inside it; pixels are 5-5-5.
 #pragma once
 
@@ -59,3 +59,11 @@ void DrawTexturedTriangle(const DrawTarget& target, const LandTexture& texture,
 void DrawTexturedTriangleGrey(const DrawTarget& target, const LandTexture& texture,
                               std::span<const LandVertex, 3> vertices, std::span<const int32_t, 3> shades,
                               const plat::Rect& clip);
+// Every row through the clamped per-pixel loop, eight pixels at a time nowhere: what the two above
+// must draw, pixel for pixel.
+void DrawTexturedTrianglePlain(const DrawTarget& target, const LandTexture& texture,
+                               std::span<const LandVertex, 3> vertices, std::span<const int32_t, 3> shades,
+                               const plat::Rect& clip, bool grey);
+// Whether the rows may go sixteen pixels at a time where the processor can (at start: yes); the
+// answer is whether they now do. Eight at a time is the rest's path.
+bool AllowWideLandRows(bool allowed);

@@ -1,13 +1,18 @@
 // The textured, shaded triangle of stretched land. Edges step x, u, v and the shade in 12-bit fixed
-// point; each row divides once for its per-pixel steps, and clamps per pixel only where its ends
-// reach outside the texture or the shade levels.
+// point; each row takes its per-pixel steps from a table of reciprocals (dividing only when wider
+// than any tile). A row whose ends stay inside the texture and the shade levels goes eight pixels
+// at a time (sixteen with AVX-512); the others clamp per pixel.
 #include "render/render_graphic_manager.h"
 #include "render/render_land.h"
 #include "render/render_lighting.h"
 #include "render/render_pixels.h"
 
 #include <algorithm>
+#include <array>
+#include <climits>
 #include <cstdlib>
+#include <cstring>
+#include <immintrin.h>
 #include <tuple>
 #include <utility>
 
@@ -20,6 +25,22 @@ constexpr int32_t kOne = 1 << kFraction;
 // Texture coordinates of the corners top, right, bottom, left, by size selector.
 constexpr int32_t kCornerU[2][4] = {{0, 63, 63, 0}, {0, 127, 127, 0}};
 constexpr int32_t kCornerV[2][4] = {{0, 0, 63, 63}, {0, 0, 127, 127}};
+
+// kOne / n for the row widths of any tile, so that rows do not divide; wider rows divide.
+constexpr int32_t kReciprocals = 256;
+constexpr std::array<uint16_t, kReciprocals> buildReciprocals() {
+    std::array<uint16_t, kReciprocals> r{};
+    for (int32_t n = 1; n < kReciprocals; ++n) r[static_cast<size_t>(n)] = static_cast<uint16_t>(kOne / n);
+    return r;
+}
+constexpr std::array<uint16_t, kReciprocals> kReciprocal = buildReciprocals();
+
+// a / b, in 32 bits where both fit (the same quotient, and a quicker division).
+int64_t quotient(int64_t a, int64_t b) {
+    const auto fits = [](int64_t x) { return x >= INT32_MIN + 1 && x <= INT32_MAX; };
+    if (fits(a) && fits(b)) return static_cast<int32_t>(a) / static_cast<int32_t>(b);
+    return a / b;
+}
 
 struct Point {
     int32_t x, y, u, v, s;
@@ -37,10 +58,10 @@ struct Edge {
         u = a.u;
         v = a.v;
         s = a.s;
-        dx = static_cast<int32_t>(int64_t{b.x - a.x} * kOne / h);
-        du = static_cast<int32_t>(int64_t{b.u - a.u} / h);
-        dv = static_cast<int32_t>(int64_t{b.v - a.v} / h);
-        ds = static_cast<int32_t>(int64_t{b.s - a.s} / h);
+        dx = static_cast<int32_t>(quotient(int64_t{b.x - a.x} * kOne, h));
+        du = static_cast<int32_t>(quotient(int64_t{b.u - a.u}, h));
+        dv = static_cast<int32_t>(quotient(int64_t{b.v - a.v}, h));
+        ds = static_cast<int32_t>(quotient(int64_t{b.s - a.s}, h));
     }
     void step() {
         x += dx;
@@ -56,6 +77,8 @@ struct Texels {
     const uint16_t* texels;
     int32_t last;
     int32_t size;
+    // The graphic manager's grey table, for the grey filler.
+    const uint16_t* grey;
     uint16_t at(int32_t u, int32_t v) const {
         const int32_t tu = std::clamp(u >> kFraction, 0, last);
         const int32_t tv = std::clamp(v >> kFraction, 0, last);
@@ -83,7 +106,172 @@ bool staysInside(int64_t start, int64_t step, int32_t count, int64_t limit) {
     return start >= 0 && start <= limit && end >= 0 && end <= limit;
 }
 
+// The values of eight neighbouring pixels of a row, lanes 0-3 and 4-7, and their step to the next
+// eight.
+struct Lanes {
+    __m128i low, high, step;
+    Lanes(int32_t start, int32_t d)
+        : low(_mm_setr_epi32(start, start + d, start + 2 * d, start + 3 * d)),
+          high(_mm_add_epi32(low, _mm_set1_epi32(4 * d))), step(_mm_set1_epi32(8 * d)) {}
+    // The integer parts, as 16-bit lanes; the row's checks keep them inside 16 bits.
+    __m128i whole() const {
+        return _mm_packs_epi32(_mm_srai_epi32(low, kFraction), _mm_srai_epi32(high, kFraction));
+    }
+    void advance() {
+        low = _mm_add_epi32(low, step);
+        high = _mm_add_epi32(high, step);
+    }
+};
+
+// Four texels of the 16-bit indexes packed in four, as four 16-bit fields.
+template <bool kGrey> uint64_t fetchFour(const uint16_t* from, const uint16_t* grey, uint64_t indexes) {
+    uint64_t four = 0;
+    for (int32_t k = 0; k < 4; ++k) {
+        uint16_t texel = from[(indexes >> (16 * k)) & 0xFFFF];
+        if constexpr (kGrey) texel = grey[texel & 0x7FFF];
+        four |= uint64_t{texel} << (16 * k);
+    }
+    return four;
+}
+
+// Scalar loads, one a lane: the texel addresses of a row are not in any order.
+template <bool kGrey> __m128i gather(const uint16_t* from, const uint16_t* grey, __m128i index) {
+    const uint64_t low = static_cast<uint64_t>(_mm_cvtsi128_si64(index));
+    const uint64_t high = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(index, index)));
+    return _mm_set_epi64x(static_cast<int64_t>(fetchFour<kGrey>(from, grey, high)),
+                          static_cast<int64_t>(fetchFour<kGrey>(from, grey, low)));
+}
+
+// shadedBy for eight texels, a multiplication per channel: each product of a five-bit channel and
+// a multiplier of at most 32 fits its 16-bit lane (red through the high half).
+__m128i shade(__m128i t, __m128i multiplier) {
+    const __m128i blue =
+        _mm_srli_epi16(_mm_mullo_epi16(_mm_and_si128(t, _mm_set1_epi16(0x001F)), multiplier), 5);
+    const __m128i green = _mm_and_si128(
+        _mm_srli_epi16(_mm_mullo_epi16(_mm_and_si128(t, _mm_set1_epi16(0x03E0)), multiplier), 5),
+        _mm_set1_epi16(0x03E0));
+    const __m128i red = _mm_slli_epi16(
+        _mm_mulhi_epu16(_mm_and_si128(t, _mm_set1_epi16(0x7C00)), _mm_add_epi16(multiplier, multiplier)), 10);
+    return _mm_or_si128(_mm_or_si128(red, green), blue);
+}
+
+// A row whose every texel and level lies inside its table, eight pixels at a time; a size of at
+// most 128 keeps texel indexes inside 16 bits.
 template <bool kGrey>
+void drawInsideRow(uint16_t* p, const Texels& tex, int32_t count, int32_t pu, int32_t pv, int32_t ps,
+                   int32_t du, int32_t dv, int32_t ds) {
+    const uint16_t* grey = tex.grey;
+    Lanes u(pu, du), v(pv, dv), s(ps, ds);
+    const __m128i size = _mm_set1_epi16(static_cast<int16_t>(tex.size));
+    const __m128i levels = _mm_set1_epi16(kLastShadeLevel + 1);
+    const auto next = [&](__m128i keep) {
+        const __m128i index = _mm_and_si128(_mm_add_epi16(_mm_mullo_epi16(v.whole(), size), u.whole()), keep);
+        const __m128i shaded =
+            shade(gather<kGrey>(tex.texels, grey, index), _mm_sub_epi16(levels, s.whole()));
+        u.advance();
+        v.advance();
+        s.advance();
+        return shaded;
+    };
+    const __m128i all = _mm_set1_epi16(-1);
+    int32_t i = 0;
+    for (; i + 8 <= count; i += 8) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), next(all));
+    const int32_t rest = count - i;
+    if (rest == 0) return;
+    // Lanes past the row's end would leave the texture: they fetch texel 0 and are not stored.
+    const __m128i lane = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
+    __m128i last = next(_mm_cmplt_epi16(lane, _mm_set1_epi16(static_cast<int16_t>(rest))));
+    p += i;
+    if (rest & 4) {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(p), last);
+        last = _mm_srli_si128(last, 8);
+        p += 4;
+    }
+    if (rest & 2) {
+        const int32_t two = _mm_cvtsi128_si32(last);
+        std::memcpy(p, &two, sizeof two);
+        last = _mm_srli_si128(last, 4);
+        p += 2;
+    }
+    if (rest & 1) *p = static_cast<uint16_t>(_mm_cvtsi128_si32(last));
+}
+
+// The same sixteen pixels at a time where the processor has AVX-512: masked gathers and a masked
+// store, so a row's last pixels need no lanes of their own.
+
+// Shifts written as vector operations: GCC 12's shift intrinsics trip its own uninitialised warning.
+__attribute__((target("avx512f"))) __m512i shiftRightSigned(__m512i v, int32_t n) {
+    return reinterpret_cast<__m512i>(reinterpret_cast<__v16si>(v) >> n);
+}
+__attribute__((target("avx512f"))) __m512i shiftRight(__m512i v, int32_t n) {
+    return reinterpret_cast<__m512i>(reinterpret_cast<__v16su>(v) >> n);
+}
+__attribute__((target("avx512f"))) __m512i shiftLeft(__m512i v, int32_t n) {
+    return reinterpret_cast<__m512i>(reinterpret_cast<__v16su>(v) << n);
+}
+
+// table[index] for each lane in keep. A 32-bit gather reads the entry after its own too, so the
+// table's last entry is not gathered but put in from its own load.
+__attribute__((target("avx512f,avx512bw,avx512vl"))) __m512i gatherWide(const uint16_t* table, int32_t last,
+                                                                        __m512i index, __mmask16 keep) {
+    const __m512i lastIndex = _mm512_set1_epi32(last);
+    const __mmask16 fetch = _mm512_mask_cmpneq_epi32_mask(keep, index, lastIndex);
+    const __m512i gathered =
+        _mm512_mask_i32gather_epi32(_mm512_set1_epi32(table[last]), fetch, index, table, 2);
+    return _mm512_and_si512(gathered, _mm512_set1_epi32(0xFFFF));
+}
+
+// Lanes 0 ... 15 of a value stepped by d.
+__attribute__((target("avx512f,avx512bw,avx512vl"))) __m512i wideLanes(int32_t from, int32_t d) {
+    const __m512i lane = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    return _mm512_add_epi32(_mm512_set1_epi32(from), _mm512_mullo_epi32(lane, _mm512_set1_epi32(d)));
+}
+
+template <bool kGrey>
+__attribute__((target("avx512f,avx512bw,avx512vl"))) void
+drawInsideRowWide(uint16_t* p, const Texels& tex, int32_t count, int32_t pu, int32_t pv, int32_t ps,
+                  int32_t du, int32_t dv, int32_t ds) {
+    __m512i u = wideLanes(pu, du), v = wideLanes(pv, dv), s = wideLanes(ps, ds);
+    const __m512i stepU = _mm512_set1_epi32(16 * du), stepV = _mm512_set1_epi32(16 * dv),
+                  stepS = _mm512_set1_epi32(16 * ds);
+    const __m512i size = _mm512_set1_epi32(tex.size);
+    const __m512i levels = _mm512_set1_epi32(kLastShadeLevel + 1);
+    const int32_t lastTexel = tex.last * tex.size + tex.last;
+    for (int32_t i = 0; i < count; i += 16) {
+        const int32_t left = count - i;
+        const __mmask16 keep = left >= 16 ? __mmask16{0xFFFF} : static_cast<__mmask16>((1u << left) - 1);
+        const __m512i index = _mm512_add_epi32(_mm512_mullo_epi32(shiftRightSigned(v, kFraction), size),
+                                               shiftRightSigned(u, kFraction));
+        __m512i t = gatherWide(tex.texels, lastTexel, index, keep);
+        if constexpr (kGrey)
+            t = gatherWide(tex.grey, 0x7FFF, _mm512_and_si512(t, _mm512_set1_epi32(0x7FFF)), keep);
+        // shadedBy, lane by lane.
+        const __m512i multiplier = _mm512_sub_epi32(levels, shiftRightSigned(s, kFraction));
+        const __m512i spread = _mm512_or_si512(_mm512_and_si512(t, _mm512_set1_epi32(0x7C1F)),
+                                               shiftLeft(_mm512_and_si512(t, _mm512_set1_epi32(0x03E0)), 16));
+        const __m512i product = _mm512_mullo_epi32(spread, multiplier);
+        const __m512i shaded =
+            _mm512_or_si512(_mm512_and_si512(shiftRight(product, 5), _mm512_set1_epi32(0x7C1F)),
+                            _mm512_and_si512(shiftRight(product, 21), _mm512_set1_epi32(0x03E0)));
+        _mm512_mask_cvtepi32_storeu_epi16(p + i, keep, shaded);
+        u = _mm512_add_epi32(u, stepU);
+        v = _mm512_add_epi32(v, stepV);
+        s = _mm512_add_epi32(s, stepS);
+    }
+}
+
+// Set once: the wide rows where the processor has them. Static initialisers may run before the
+// runtime has read the processor's features, hence the explicit read.
+bool hasWideRows() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+           __builtin_cpu_supports("avx512vl");
+}
+const bool g_HasWideRows = hasWideRows();
+bool g_WideRows = g_HasWideRows;
+
+// kPlain draws every row through the clamped per-pixel loop: the form the fast rows must equal.
+template <bool kGrey, bool kPlain>
 void drawRow(const DrawTarget& target, const Texels& tex, const Edge& l, const Edge& r, int32_t y,
              const plat::Rect& clip) {
     if (y < clip.top || y >= clip.bottom) return;
@@ -91,7 +279,7 @@ void drawRow(const DrawTarget& target, const Texels& tex, const Edge& l, const E
     const int32_t xr = r.x >> kFraction;
     const int32_t n = xr - xl + 1;
     if (n <= 1) return;
-    const int64_t per = kOne / n;
+    const int32_t per = n < kReciprocals ? kReciprocal[static_cast<size_t>(n)] : kOne / n;
     const auto step = [per](int32_t from, int32_t to) {
         return static_cast<int32_t>((int64_t{to - from} * per) >> kFraction);
     };
@@ -107,24 +295,19 @@ void drawRow(const DrawTarget& target, const Texels& tex, const Edge& l, const E
     const int32_t end = std::min(xr, clip.right);
     if (xl >= end) return;
     uint16_t* p = target.pixels + (target.offset + ptrdiff_t{y} * target.pitch + xl);
-    const uint16_t* grey = GraphicManager::GreyTable().data();
+    const uint16_t* grey = tex.grey;
     // Skipped to the clip, the values lie between the row's ends again: 32 bits hold them.
     int32_t pu = static_cast<int32_t>(u), pv = static_cast<int32_t>(v), ps = static_cast<int32_t>(s);
     const int32_t count = end - xl;
     const int64_t texelLimit = (int64_t{tex.last} << kFraction) | (kOne - 1);
     const int64_t shadeLimit = (int64_t{kLastShadeLevel} << kFraction) | (kOne - 1);
-    if (staysInside(pu, du, count, texelLimit) && staysInside(pv, dv, count, texelLimit) &&
-        staysInside(ps, ds, count, shadeLimit)) {
+    if (!kPlain && tex.size <= 128 && staysInside(pu, du, count, texelLimit) &&
+        staysInside(pv, dv, count, texelLimit) && staysInside(ps, ds, count, shadeLimit)) {
         // Most rows: no coordinate leaves the texture and no level the table, so nothing is clamped.
-        const uint16_t* texels = tex.texels;
-        const int32_t size = tex.size;
-        for (int32_t i = 0; i < count; ++i) {
-            uint16_t texel = texels[(pv >> kFraction) * size + (pu >> kFraction)];
-            if constexpr (kGrey) texel = grey[texel & 0x7FFF];
-            p[i] = shadedBy(texel, static_cast<uint32_t>(kLastShadeLevel + 1 - (ps >> kFraction)));
-            pu += du;
-            pv += dv;
-            ps += ds;
+        if (g_WideRows) {
+            drawInsideRowWide<kGrey>(p, tex, count, pu, pv, ps, du, dv, ds);
+        } else {
+            drawInsideRow<kGrey>(p, tex, count, pu, pv, ps, du, dv, ds);
         }
         return;
     }
@@ -138,7 +321,7 @@ void drawRow(const DrawTarget& target, const Texels& tex, const Edge& l, const E
     }
 }
 
-template <bool kGrey>
+template <bool kGrey, bool kPlain>
 void drawTriangle(const DrawTarget& target, const LandTexture& texture,
                   std::span<const LandVertex, 3> vertices, std::span<const int32_t, 3> shades,
                   const plat::Rect& clip) {
@@ -170,14 +353,14 @@ void drawTriangle(const DrawTarget& target, const LandTexture& texture,
     // The left edge starts one pixel left of its exact place.
     Edge longEdge(top, bottom, longLeft ? -kOne : 0);
     longEdge.step();
-    const Texels tex{texture.texels, texture.size - 1, texture.size};
+    const Texels tex{texture.texels, texture.size - 1, texture.size, GraphicManager::GreyTable().data()};
 
     const auto rows = [&](Edge& shortEdge, int32_t from, int32_t to) {
         for (int32_t y = from; y <= to; ++y) {
             if (longLeft) {
-                drawRow<kGrey>(target, tex, longEdge, shortEdge, y, clip);
+                drawRow<kGrey, kPlain>(target, tex, longEdge, shortEdge, y, clip);
             } else {
-                drawRow<kGrey>(target, tex, shortEdge, longEdge, y, clip);
+                drawRow<kGrey, kPlain>(target, tex, shortEdge, longEdge, y, clip);
             }
             longEdge.step();
             shortEdge.step();
@@ -200,11 +383,26 @@ void drawTriangle(const DrawTarget& target, const LandTexture& texture,
 void DrawTexturedTriangle(const DrawTarget& target, const LandTexture& texture,
                           std::span<const LandVertex, 3> vertices, std::span<const int32_t, 3> shades,
                           const plat::Rect& clip) {
-    drawTriangle<false>(target, texture, vertices, shades, clip);
+    drawTriangle<false, false>(target, texture, vertices, shades, clip);
 }
 
 void DrawTexturedTriangleGrey(const DrawTarget& target, const LandTexture& texture,
                               std::span<const LandVertex, 3> vertices, std::span<const int32_t, 3> shades,
                               const plat::Rect& clip) {
-    drawTriangle<true>(target, texture, vertices, shades, clip);
+    drawTriangle<true, false>(target, texture, vertices, shades, clip);
+}
+
+void DrawTexturedTrianglePlain(const DrawTarget& target, const LandTexture& texture,
+                               std::span<const LandVertex, 3> vertices, std::span<const int32_t, 3> shades,
+                               const plat::Rect& clip, bool grey) {
+    if (grey) {
+        drawTriangle<true, true>(target, texture, vertices, shades, clip);
+    } else {
+        drawTriangle<false, true>(target, texture, vertices, shades, clip);
+    }
+}
+
+bool AllowWideLandRows(bool allowed) {
+    g_WideRows = allowed && g_HasWideRows;
+    return g_WideRows;
 }
