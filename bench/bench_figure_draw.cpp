@@ -411,10 +411,12 @@ private:
         b.frame.height = f.height;
         b.frame.runs = f.runs;
         b.frame.present = true;
-        // The palette lives in the drawer's copy of the record: kept here, each one once.
+        // The palette is read in place from the record's bytes, which are not kept: copied here,
+        // each one once.
         if (f.palette != nullptr) {
-            auto [at, added] = byPalette_.try_emplace(*f.palette, palettes_.size());
-            if (added) palettes_.push_back(*f.palette);
+            const std::array<uint16_t, 256> colours = f.palette->colours();
+            auto [at, added] = byPalette_.try_emplace(colours, palettes_.size());
+            if (added) palettes_.push_back(colours);
             b.palette = at->second;
         }
         b.mirrored = f.mirrored;

@@ -15,7 +15,6 @@ AnimRecord::AnimRecord(std::span<const uint8_t> bytes) {
     if (bytes.size() < kOffsetsAt) return;
     const uint32_t count = readLe32(bytes.data() + kFramesAt) & 0xFFFF;
     if (count > (bytes.size() - kOffsetsAt) / 4) return;
-    for (size_t i = 0; i < palette_.size(); ++i) palette_[i] = readLe16(bytes.data() + 2 * i);
     frameCount_ = count;
     bytes_ = bytes;
 }

@@ -17,6 +17,7 @@
 #include "render/render_le.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <span>
 #include <type_traits>
@@ -71,6 +72,27 @@ template <class Visit> void ForEachAnimRun(const AnimFrame& frame, Visit visit) 
     }
 }
 
+// A record's 256 colours, read in place from its little-endian bytes: a record handed out per draw
+// is not worth a copy of them.
+class AnimPalette {
+public:
+    explicit AnimPalette(const uint8_t* bytes) : bytes_(bytes) {}
+    // Colours of our own: in memory they are the file's bytes on a little-endian host.
+    AnimPalette(const std::array<uint16_t, 256>& colours)
+        : bytes_(reinterpret_cast<const uint8_t*>(colours.data())) {
+        static_assert(std::endian::native == std::endian::little);
+    }
+    uint16_t operator[](uint8_t index) const { return readLe16(bytes_ + 2 * size_t{index}); }
+    std::array<uint16_t, 256> colours() const {
+        std::array<uint16_t, 256> out;
+        for (size_t i = 0; i < out.size(); ++i) out[i] = (*this)[static_cast<uint8_t>(i)];
+        return out;
+    }
+
+private:
+    const uint8_t* bytes_;
+};
+
 class AnimRecord {
 public:
     AnimRecord() = default;
@@ -78,14 +100,17 @@ public:
     explicit AnimRecord(std::span<const uint8_t> bytes);
 
     explicit operator bool() const { return !bytes_.empty(); }
-    const std::array<uint16_t, 256>& palette() const { return palette_; }
+    // As valid as the record's bytes; all black for an empty record.
+    AnimPalette palette() const {
+        return bytes_.empty() ? AnimPalette(kNoColours) : AnimPalette(bytes_.data());
+    }
     uint32_t frameCount() const { return frameCount_; }
     // A missing, absent (offset 0) or damaged frame is empty.
     AnimFrame frame(uint32_t index) const;
 
 private:
+    static constexpr std::array<uint16_t, 256> kNoColours{};
     std::span<const uint8_t> bytes_;
-    std::array<uint16_t, 256> palette_{};
     uint32_t frameCount_ = 0;
 };
 

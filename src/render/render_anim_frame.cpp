@@ -15,7 +15,7 @@ namespace {
 FrameBlitSpy g_frameBlitSpy = nullptr;
 
 void tell(bool shadow, bool mirrored, uint16_t hue, int32_t x, int32_t y, const AnimFrame& frame,
-          const plat::Rect& clip, const std::array<uint16_t, 256>* palette) {
+          const plat::Rect& clip, const AnimPalette* palette) {
     if (g_frameBlitSpy != nullptr)
         g_frameBlitSpy({shadow, mirrored, hue, x, y, frame.runs, frame.width, frame.height, clip, palette});
 }
@@ -42,7 +42,7 @@ struct PartialShadowMode {
 // Every run of the frame through op (target pixel, palette colour), clipped per run.
 template <class Op>
 void blitRuns(const AnimFrame& frame, bool mirrored, int32_t x, int32_t y, const plat::Rect& clip,
-              const uint16_t* palette, Op op) {
+              AnimPalette palette, Op op) {
     uint16_t* pixels = g_DrawTarget.pixels;
     if (pixels == nullptr) return;
     const int32_t pitch = g_DrawTarget.pitch;
@@ -75,24 +75,23 @@ void blitRuns(const AnimFrame& frame, bool mirrored, int32_t x, int32_t y, const
 } // namespace
 
 void DrawAnimFrame(bool mirrored, uint16_t hue, int32_t x, int32_t y, const plat::Rect& clip,
-                   const std::array<uint16_t, 256>& palette, const AnimFrame& frame) {
+                   AnimPalette palette, const AnimFrame& frame) {
     if (!frame) return;
     tell(false, mirrored, hue, x, y, frame, clip, &palette);
     const int32_t bx = x - RenderView::GetScrollX();
     const int32_t by = y - RenderView::GetScrollY();
     const int32_t number = hue & kHueNumberMask;
-    const uint16_t* colours = palette.data();
-    if (number == 0) return blitRuns(frame, mirrored, bx, by, clip, colours, span_op::Copy{});
+    if (number == 0) return blitRuns(frame, mirrored, bx, by, clip, palette, span_op::Copy{});
     const uint16_t* row = HueManager::HueRow(number - 1);
     switch (hue & (kHuePartial | kHueShadowMode)) {
     case 0:
-        return blitRuns(frame, mirrored, bx, by, clip, colours, span_op::Hue{row});
+        return blitRuns(frame, mirrored, bx, by, clip, palette, span_op::Hue{row});
     case kHuePartial:
-        return blitRuns(frame, mirrored, bx, by, clip, colours, span_op::PartialHue{row});
+        return blitRuns(frame, mirrored, bx, by, clip, palette, span_op::PartialHue{row});
     case kHueShadowMode:
-        return blitRuns(frame, mirrored, bx, by, clip, colours, ShadowMode{});
+        return blitRuns(frame, mirrored, bx, by, clip, palette, ShadowMode{});
     default:
-        return blitRuns(frame, mirrored, bx, by, clip, colours, PartialShadowMode{});
+        return blitRuns(frame, mirrored, bx, by, clip, palette, PartialShadowMode{});
     }
 }
 

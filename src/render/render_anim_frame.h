@@ -21,7 +21,7 @@ constexpr uint16_t kHueShadowMode = 0x4000;
 // 0x8000 is set too, the others written as c). Mirrored, a run starts at x - run x - length and its
 // pixels are taken from its end backwards.
 void DrawAnimFrame(bool mirrored, uint16_t hue, int32_t x, int32_t y, const plat::Rect& clip,
-                   const std::array<uint16_t, 256>& palette, const AnimFrame& frame);
+                   AnimPalette palette, const AnimFrame& frame);
 
 // The frame's shadow on the ground: every other row of it (runs with an even y), squashed to half
 // height and leaning left, halves each channel of the target under it.

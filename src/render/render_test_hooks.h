@@ -9,6 +9,8 @@
 #include <span>
 #include <string_view>
 
+class AnimPalette;
+
 // "%dx%d" as the scanf family reads it into width and height: what parses is taken, the rest keeps
 // its value.
 void parseFullScreenRes(std::string_view text, int32_t* width, int32_t* height);
@@ -35,7 +37,7 @@ struct FrameBlit {
     uint16_t height = 0;
     plat::Rect clip;
     // The record's palette; null for a shadow.
-    const std::array<uint16_t, 256>* palette = nullptr;
+    const AnimPalette* palette = nullptr;
 };
 using FrameBlitSpy = void (*)(const FrameBlit& blit);
 void SetFrameBlitSpy(FrameBlitSpy spy);

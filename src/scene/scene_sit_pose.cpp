@@ -112,8 +112,7 @@ int32_t SitAnimationRecord(int32_t animationBody, int32_t poseDirection) {
     return group + animationBody * 175 - (facesFrontOrBack(poseDirection & 7) ? 34875 : 34980);
 }
 
-void DecodeFrameToSitPose(SitPose& pose, uint16_t hue, const std::array<uint16_t, 256>& palette,
-                          const AnimFrame& frame) {
+void DecodeFrameToSitPose(SitPose& pose, uint16_t hue, AnimPalette palette, const AnimFrame& frame) {
     if (!frame) return;
     const int32_t number = hue & 0x3FFF;
     const uint16_t* plain = HueManager::HueRow(hue - 1);

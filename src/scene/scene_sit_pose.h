@@ -67,8 +67,7 @@ int32_t SitAnimationRecord(int32_t animationBody, int32_t poseDirection);
 
 // Frame runs into the pose around its anchor, each palette colour hued by the hue word (0x8000:
 // only grey colours), overwriting what is there. Rows past the pose end the frame.
-void DecodeFrameToSitPose(SitPose& pose, uint16_t hue, const std::array<uint16_t, 256>& palette,
-                          const AnimFrame& frame);
+void DecodeFrameToSitPose(SitPose& pose, uint16_t hue, AnimPalette palette, const AnimFrame& frame);
 // The pose through its direction's bend map into the draw target, inside the pose's clip, moved
 // down by the chair's shift; transparent pixels leave the target.
 void ComposeSitPose(const SitPose& pose);

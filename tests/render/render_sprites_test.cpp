@@ -321,6 +321,7 @@ TEST(Animation, RecordsDecodeToTheirFrames) {
     ASSERT_TRUE(record);
     EXPECT_EQ(record.frameCount(), 3u);
     EXPECT_EQ(record.palette()[255], 0x70FF);
+    EXPECT_EQ(AnimRecord().palette()[255], 0) << "an empty record has no bytes to read colours from";
     const AnimFrame a = record.frame(0);
     ASSERT_TRUE(a);
     EXPECT_EQ(a.centreX, 3);
