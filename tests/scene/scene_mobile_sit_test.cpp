@@ -153,6 +153,10 @@ int32_t chairByWholeWalk(const CMobile& mobile) {
 }
 
 TEST_F(SitDrawTest, InACrowdedCellTheChairFoundIsTheWholeWalksChair) {
+    // Chairs filed a key below and a key above their height: the reach of the walk's keys.
+    itemTile(2894, 0, 0, kTileBackground);
+    itemTile(2895, 0);
+    tiles_.items[2895].height = 3;
     start();
     const std::array<uint16_t, 4> chairs{2862, kEastChair, 2894, 2895};
     auto* mobile = new CMobile(0x5000, 400);
@@ -190,6 +194,13 @@ TEST_F(SitDrawTest, InACrowdedCellTheChairFoundIsTheWholeWalksChair) {
         }
     };
     expectSameAnswers("no chair");
+    // A plain object that becomes a chair where it stands, in a cell that held no seat.
+    CObj* plain = addObj(120, 10, 30);
+    plain->SetGraphic(2862);
+    mobile->SetPosition(10, 10, 31);
+    EXPECT_TRUE(IsSittingOnChair(*mobile)) << "a graphic changed while filed";
+    plain->SetGraphic(120);
+    expectSameAnswers("the chair a plain object again");
     // Chairs just out of reach: 64 tiles away in the same cell, two above and two below.
     seats.push_back(addObj(kEastChair, 74, 5));
     seats.push_back(addObj(kEastChair, 10, 12));
@@ -199,13 +210,21 @@ TEST_F(SitDrawTest, InACrowdedCellTheChairFoundIsTheWholeWalksChair) {
     mobile->SetPosition(10, 10, 5);
     EXPECT_FALSE(IsSittingOnChair(*mobile)) << "the chair at this height stands 64 tiles away";
     expectSameAnswers("chairs out of reach");
+    // The background chair one below and the tall one one above, each alone in reach.
+    CObj* low = addObj(2894, 10, 19);
+    mobile->SetPosition(10, 10, 20);
+    EXPECT_TRUE(IsSittingOnChair(*mobile)) << "a background chair one below";
+    low->SetGraphic(120);
+    CObj* tall = addObj(2895, 10, 27);
+    mobile->SetPosition(10, 10, 26);
+    EXPECT_TRUE(IsSittingOnChair(*mobile)) << "a tall chair one above";
+    tall->SetGraphic(120);
     // Chairs of every kind at many heights, two at some, so the first in the cell must win.
     for (int i = 0; i < 40; ++i)
         seats.push_back(
             addObj(chairs[random() % chairs.size()], 10, static_cast<int16_t>(random() % 40 - 10)));
     expectSameAnswers("many chairs");
-    // A plain object that becomes a chair where it stands, and chairs that stop being one or go.
-    CObj* plain = addObj(120, 10, 30);
+    // The plain object a chair again among the others, and chairs that stop being one or go.
     plain->SetGraphic(2895);
     mobile->SetPosition(10, 10, 31);
     EXPECT_EQ(IsSittingOnChair(*mobile), chairByWholeWalk(*mobile) >= 0);

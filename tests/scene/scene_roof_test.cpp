@@ -220,7 +220,7 @@ TEST_F(RoofTest, InACrowdedCellTheCoverAnswerIsTheWholeWalksAnswer) {
     // covers; most of them low, so the answer turns on the few near each height tried.
     for (int i = 0; i < 3000; ++i) {
         const int16_t at = static_cast<int16_t>(random() % 4 == 0 ? x + 64 : x);
-        const auto z = static_cast<int16_t>(random() % 8 == 0 ? random() % 120 - 20 : random() % 10);
+        const auto z = static_cast<int16_t>(random() % 8 == 0 ? random() % 90 - 20 : random() % 10);
         switch (random() % 10) {
         case 0:
             addLand(at, y, z);
@@ -241,6 +241,9 @@ TEST_F(RoofTest, InACrowdedCellTheCoverAnswerIsTheWholeWalksAnswer) {
         }
         }
     }
+    // The highest cover a background roof, filed a key below its height; hidden ones above it.
+    add(x, y, 80, kRoof | kTileBackground);
+    add(x + 64, y, 95, kRoof)->hidden = true;
     auto mobile = std::make_unique<vhtest::TestMobile>(2, 400);
     mobile->SetPosition(x, y, 0);
     mobile->AddToDrawList();
