@@ -27,7 +27,9 @@
 #include "session/login_flow.h"
 #include "session/session_test_hooks.h"
 #include "support/socket_test_peer.h"
+#include "world/world_mobile.h"
 #include "world/world_object_manager.h"
+#include "world/world_pools.h"
 #include "world/world_test_hooks.h"
 
 #include <benchmark/benchmark.h>
@@ -170,8 +172,13 @@ private:
     Bytes stream_;
 };
 
-void BM_ObjectFlood(benchmark::State& state) {
+FloodWorld& theWorld() {
     static FloodWorld world;
+    return world;
+}
+
+void BM_ObjectFlood(benchmark::State& state) {
+    FloodWorld& world = theWorld();
     SetDispatchBudgetForTest(state.range(0) == kNoBudgetArg ? CClientSock::kNoDispatchBudget
                                                             : static_cast<uint32_t>(state.range(0)));
     double longest = 0;
@@ -204,8 +211,29 @@ void BM_ObjectFlood(benchmark::State& state) {
     SetDispatchBudgetForTest(CClientSock::kDispatchBudgetMs);
 }
 
+// One mobile filed and taken out again, in the cell beside the player that holds as many objects as
+// the argument (every third a mobile, as in the flood): 0 is the reference, an empty cell.
+void BM_MobileFiledIntoCell(benchmark::State& state) {
+    FloodWorld& world = theWorld();
+    world.Begin();
+    const uint16_t x = kX + 1, y = kY + 1;
+    for (int64_t i = 0; i < state.range(0); ++i) {
+        CObj* obj = i % 3 == 2 ? new CMobile(0x2000 + static_cast<uint32_t>(i), 400) : NewStaticObj(kGraphic);
+        obj->SetPosition(x, y, 0);
+        obj->AddToDrawList();
+    }
+    auto* mobile = new CMobile(0x1000, 400);
+    mobile->SetPosition(x, y, 0);
+    for (auto _ : state) {
+        mobile->AddToDrawList();
+        mobile->RemoveFromDrawList();
+        benchmark::DoNotOptimize(mobile->GetPrev());
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_MobileFiledIntoCell)->Arg(0)->Arg(2000);
 BENCHMARK(BM_ObjectFlood)
     ->Arg(CClientSock::kDispatchBudgetMs)
     ->Arg(0)

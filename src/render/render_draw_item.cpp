@@ -10,6 +10,7 @@
 #include "render/render_view.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <vector>
 
@@ -35,6 +36,14 @@ int16_t cellIndex(int32_t cellX, int32_t cellY) {
 }
 
 uint64_t g_changeCount = 0;
+
+bool noSeat(const CDrawItem&) {
+    return false;
+}
+DrawMapThingie::SeatTest g_seatTest = noSeat;
+std::array<uint32_t, DrawMapThingie::kCells * DrawMapThingie::kCells> g_seatCount{};
+// Moves on every clearing of the map, so an item counted before it leaves no count behind.
+uint32_t g_seatEpoch = 1;
 
 std::vector<KeyGroup>::iterator firstGroupFrom(std::vector<KeyGroup>& groups, int32_t key) {
     return std::lower_bound(groups.begin(), groups.end(), key,
@@ -104,10 +113,47 @@ void DrawMapThingie::NoteChange() {
 void DrawMapThingie::ClearKeyGroups() {
     ++g_changeCount;
     for (int32_t i = 0; i < DrawMapThingie::kCells * DrawMapThingie::kCells; ++i) g_keyGroups[i].clear();
+    g_seatCount = {};
+    ++g_seatEpoch;
+}
+
+CDrawItem* DrawMapThingie::FirstFrom(int32_t cellX, int32_t cellY, int32_t key) {
+    CDrawItem* const head = Head(cellX, cellY);
+    if (head == nullptr) return nullptr;
+    std::vector<KeyGroup>& groups = g_keyGroups[cellIndex(cellX, cellY)];
+    const auto group = firstGroupFrom(groups, key);
+    return group == groups.begin() ? head : std::prev(group)->last->GetNext();
+}
+
+void DrawMapThingie::SetSeatTest(SeatTest test) {
+    g_seatTest = test != nullptr ? test : noSeat;
+}
+
+uint32_t DrawMapThingie::SeatCount(int32_t cellX, int32_t cellY) {
+    return g_seatCount[static_cast<size_t>(cellIndex(cellX, cellY))];
+}
+
+void CDrawItem::CountSeat() {
+    if (filedCell < 0 || seatEpoch != 0 || !g_seatTest(*this)) return;
+    seatEpoch = g_seatEpoch;
+    ++g_seatCount[static_cast<size_t>(filedCell)];
+}
+
+void CDrawItem::UncountSeat() {
+    if (filedCell >= 0 && seatEpoch == g_seatEpoch) --g_seatCount[static_cast<size_t>(filedCell)];
+    seatEpoch = 0;
+}
+
+void CDrawItem::SetGraphic(uint16_t value) {
+    UncountSeat();
+    graphic = value;
+    CountSeat();
 }
 
 void CDrawItem::InsertIntoCell(int32_t cellX, int32_t cellY, bool landTieBreak) {
     CDrawItem*& head = DrawMapThingie::Head(cellX, cellY);
+    // A count left in a cell the item was never taken out of only overstates that cell.
+    UncountSeat();
     filedCell = cellIndex(cellX, cellY);
     ++g_changeCount;
     std::vector<KeyGroup>& groups = g_keyGroups[filedCell];
@@ -137,10 +183,12 @@ void CDrawItem::InsertIntoCell(int32_t cellX, int32_t cellY, bool landTieBreak) 
         groups.insert(group, KeyGroup{sortKey, this});
     else if (group->last == passed)
         group->last = this;
+    CountSeat();
 }
 
 void CDrawItem::LeaveKeyGroup() {
     ++g_changeCount;
+    UncountSeat();
     if (filedCell < 0) return;
     std::vector<KeyGroup>& groups = g_keyGroups[filedCell];
     filedCell = -1;

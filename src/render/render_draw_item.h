@@ -72,7 +72,8 @@ public:
         z = newZ;
     }
     uint16_t GetGraphic() const { return graphic; }
-    void SetGraphic(uint16_t value) { graphic = value; }
+    // Keeps the cell's seat count right when a filed item changes graphic.
+    void SetGraphic(uint16_t value);
     const plat::Rect& GetRect() const { return rect; }
     CDrawItem* GetNext() const { return next; }
     CDrawItem* GetPrev() const { return prev; }
@@ -99,6 +100,9 @@ protected:
     void UnlinkFromCell(int32_t cellX, int32_t cellY, const char* warning);
     // Takes the item out of its cell's key index, before its links change.
     void LeaveKeyGroup();
+    // Counts the filed item in its cell when it passes the seat test, or takes it out of the count.
+    void CountSeat();
+    void UncountSeat();
 
     plat::Rect rect;
     CDrawItem* next = nullptr;
@@ -113,6 +117,8 @@ protected:
     uint16_t graphic = 0;
     // The cell (y * 64 + x) whose key index knows the item; -1 while it is in none.
     int16_t filedCell = -1;
+    // The clearing of the map during which the item was counted as a seat; 0 when it is not counted.
+    uint32_t seatEpoch = 0;
 };
 
 // One band of a creature or corpse sprite taller than its tile: it stands one or more cells in
@@ -165,6 +171,16 @@ inline CDrawItem*& Head(int32_t cellX, int32_t cellY) {
 
 // Forgets the per-cell key index; called with the heads zeroed.
 void ClearKeyGroups();
+
+// The first item of the cell whose key is at least key (its list is in key order), or null.
+CDrawItem* FirstFrom(int32_t cellX, int32_t cellY, int32_t key);
+
+// Items something can be sat on, as the scene tells them apart. Each cell counts those filed in it,
+// never fewer than it holds, so a crowded cell without one answers without a walk.
+using SeatTest = bool (*)(const CDrawItem& item);
+// Must be set before the first item is filed; the default knows no seat.
+void SetSeatTest(SeatTest test);
+uint32_t SeatCount(int32_t cellX, int32_t cellY);
 
 } // namespace DrawMapThingie
 

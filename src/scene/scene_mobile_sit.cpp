@@ -191,6 +191,13 @@ private:
     uint16_t fixedHue_ = 0;
 };
 
+bool isSeat(const CDrawItem& item) {
+    return item.IsObj() && !item.IsMobile() && FindSitChair(item.GetGraphic()) >= 0;
+}
+
+// In place before main, so the cells count every seat from the first filing on.
+[[maybe_unused]] const bool g_seatTestInstalled = (DrawMapThingie::SetSeatTest(isSeat), true);
+
 } // namespace
 
 bool IsSittingOnChair(const CMobile& mobile) {
@@ -200,8 +207,12 @@ bool IsSittingOnChair(const CMobile& mobile) {
         return false;
     const bool walking = mobile.IsPlayer() ? IsWalkInProgress() : mobile.GetStepMovesLeft() != 0;
     if (walking || mobile.GetLayer(kMountLayer) != nullptr) return false;
-    for (const CDrawItem* item = DrawMapThingie::Head(mobile.GetX(), mobile.GetY()); item != nullptr;
-         item = item->GetNext()) {
+    // A chair is an object filed with a key within one of its height, so only the keys within two of
+    // the mobile's height can hold one, and a cell without a seat holds none.
+    const int32_t z = mobile.GetZ();
+    if (DrawMapThingie::SeatCount(mobile.GetX(), mobile.GetY()) == 0) return false;
+    for (const CDrawItem* item = DrawMapThingie::FirstFrom(mobile.GetX(), mobile.GetY(), z - 2);
+         item != nullptr && item->GetSortKey() <= z + 2; item = item->GetNext()) {
         if (item->GetX() != mobile.GetX() || item->GetY() != mobile.GetY()) continue;
         if (std::abs(item->GetZ() - mobile.GetZ()) >= 2 || !item->IsObj() || item->IsMobile()) continue;
         const int32_t chair = FindSitChair(item->GetGraphic());

@@ -84,8 +84,11 @@ const FoliageGroup* groupOf(uint16_t graphic) {
     return nullptr;
 }
 
+// Every item that can cover is filed with a key of at most one below its height, so the walk starts
+// at that key instead of the cell's head.
 bool hasCover(int32_t x, int32_t y, int32_t aboveZ) {
-    for (const CDrawItem* item = DrawMapThingie::Head(x, y); item != nullptr; item = item->GetNext()) {
+    for (const CDrawItem* item = DrawMapThingie::FirstFrom(x, y, aboveZ - 1); item != nullptr;
+         item = item->GetNext()) {
         if (item->GetZ() < aboveZ || item->IsMobile() || item->IsLandTile() || item->IsBigMobComponent() ||
             item->IsHidden())
             continue;

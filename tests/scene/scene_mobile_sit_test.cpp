@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <random>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -135,6 +137,103 @@ TEST_F(SitDrawTest, ARiderOrAMobileBesideTheSeatStands) {
     mobile->SetStepMovesLeft(0);
     wear(*mobile, 16032, 25);
     EXPECT_FALSE(IsSittingOnChair(*mobile)) << "riding";
+}
+
+// The chair test as a walk of the whole cell, the reference for the walk of a few keys: the chair
+// row found, or -1.
+int32_t chairByWholeWalk(const CMobile& mobile) {
+    for (const CDrawItem* item = DrawMapThingie::Head(mobile.GetX(), mobile.GetY()); item != nullptr;
+         item = item->GetNext()) {
+        if (item->GetX() != mobile.GetX() || item->GetY() != mobile.GetY()) continue;
+        if (std::abs(item->GetZ() - mobile.GetZ()) >= 2 || !item->IsObj() || item->IsMobile()) continue;
+        const int32_t chair = FindSitChair(item->GetGraphic());
+        if (chair >= 0) return chair;
+    }
+    return -1;
+}
+
+TEST_F(SitDrawTest, InACrowdedCellTheChairFoundIsTheWholeWalksChair) {
+    // Chairs filed a key below and a key above their height: the reach of the walk's keys.
+    itemTile(2894, 0, 0, kTileBackground);
+    itemTile(2895, 0);
+    tiles_.items[2895].height = 3;
+    start();
+    const std::array<uint16_t, 4> chairs{2862, kEastChair, 2894, 2895};
+    auto* mobile = new CMobile(0x5000, 400);
+    mobile->SetPosition(10, 10, 0);
+    mobile->AddToDrawList();
+    std::mt19937 random(57);
+    std::vector<CObj*> seats;
+    auto addObj = [&](uint16_t graphic, int16_t x, int16_t z) {
+        CObj* obj = NewStaticObj(graphic);
+        obj->SetPosition(x, 10, z);
+        obj->AddToDrawList();
+        return obj;
+    };
+    // A cell crowded at every height with plain objects and mobiles at the tile and 64 away.
+    for (int i = 0; i < 2000; ++i) {
+        const int16_t x = random() % 3 == 0 ? 74 : 10;
+        const auto z = static_cast<int16_t>(random() % 60 - 20);
+        if (random() % 6 == 0) {
+            auto* other = new CMobile(0x6000 + static_cast<uint32_t>(i), 400);
+            other->SetPosition(x, 10, z);
+            other->AddToDrawList();
+        } else {
+            addObj(static_cast<uint16_t>(100 + random() % 50), x, z);
+        }
+    }
+    auto expectSameAnswers = [&](const char* what) {
+        for (int16_t z = -25; z <= 45; ++z) {
+            mobile->SetPosition(10, 10, z);
+            const int32_t expected = chairByWholeWalk(*mobile);
+            g_SitPose.chair = -7;
+            ASSERT_EQ(IsSittingOnChair(*mobile), expected >= 0) << what << ", mobile at " << z;
+            if (expected >= 0) {
+                ASSERT_EQ(g_SitPose.chair, expected) << what << ", mobile at " << z;
+            }
+        }
+    };
+    expectSameAnswers("no chair");
+    // A plain object that becomes a chair where it stands, in a cell that held no seat.
+    CObj* plain = addObj(120, 10, 30);
+    plain->SetGraphic(2862);
+    mobile->SetPosition(10, 10, 31);
+    EXPECT_TRUE(IsSittingOnChair(*mobile)) << "a graphic changed while filed";
+    plain->SetGraphic(120);
+    expectSameAnswers("the chair a plain object again");
+    // Chairs just out of reach: 64 tiles away in the same cell, two above and two below.
+    seats.push_back(addObj(kEastChair, 74, 5));
+    seats.push_back(addObj(kEastChair, 10, 12));
+    seats.push_back(addObj(2862, 10, 8));
+    mobile->SetPosition(10, 10, 10);
+    EXPECT_FALSE(IsSittingOnChair(*mobile));
+    mobile->SetPosition(10, 10, 5);
+    EXPECT_FALSE(IsSittingOnChair(*mobile)) << "the chair at this height stands 64 tiles away";
+    expectSameAnswers("chairs out of reach");
+    // The background chair one below and the tall one one above, each alone in reach.
+    CObj* low = addObj(2894, 10, 19);
+    mobile->SetPosition(10, 10, 20);
+    EXPECT_TRUE(IsSittingOnChair(*mobile)) << "a background chair one below";
+    low->SetGraphic(120);
+    CObj* tall = addObj(2895, 10, 27);
+    mobile->SetPosition(10, 10, 26);
+    EXPECT_TRUE(IsSittingOnChair(*mobile)) << "a tall chair one above";
+    tall->SetGraphic(120);
+    // Chairs of every kind at many heights, two at some, so the first in the cell must win.
+    for (int i = 0; i < 40; ++i)
+        seats.push_back(
+            addObj(chairs[random() % chairs.size()], 10, static_cast<int16_t>(random() % 40 - 10)));
+    expectSameAnswers("many chairs");
+    // The plain object a chair again among the others, and chairs that stop being one or go.
+    plain->SetGraphic(2895);
+    mobile->SetPosition(10, 10, 31);
+    EXPECT_EQ(IsSittingOnChair(*mobile), chairByWholeWalk(*mobile) >= 0);
+    for (size_t i = 0; i < seats.size(); i += 2) seats[i]->SetGraphic(120);
+    for (size_t i = 1; i < seats.size(); i += 4) seats[i]->RemoveFromDrawList();
+    expectSameAnswers("chairs changed and gone");
+    for (CObj* seat : seats) seat->SetGraphic(120);
+    plain->SetGraphic(120);
+    expectSameAnswers("no chair left");
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <vector>
 
 namespace {
@@ -190,6 +191,73 @@ TEST_F(RoofTest, AMobileUnderACompleteRoofIsHidden) {
     items_[2]->SetPosition(x + 1, y, 19);
     EXPECT_FALSE(IsMobileHiddenByView(*mobile)) << "a cover below z + 20";
     mobile->RemoveFromDrawList();
+}
+
+// The cover test as a walk of the whole cell, the reference for the walk that starts at a key.
+bool coveredByWholeWalk(int32_t x, int32_t y, int32_t aboveZ) {
+    for (const CDrawItem* item = DrawMapThingie::Head(x, y); item != nullptr; item = item->GetNext()) {
+        if (item->GetZ() < aboveZ || item->IsMobile() || item->IsLandTile() || item->IsBigMobComponent() ||
+            item->IsHidden())
+            continue;
+        if ((item->GetTileFlags() & (kTileRoof | kTileSurface)) != 0) return true;
+    }
+    return false;
+}
+
+TEST_F(RoofTest, InACrowdedCellTheCoverAnswerIsTheWholeWalksAnswer) {
+    placePlayer(0);
+    const int16_t x = kC + 5, y = kC + 5;
+    // The other four cells are covered high up, so the crowded cell decides.
+    add(x + 1, y + 1, 110, kRoof);
+    add(x + 1, y, 110, kRoof);
+    add(x, y + 1, 110, kRoof);
+    add(x + 2, y + 2, 110, kRoof);
+    std::vector<std::unique_ptr<vhtest::TestMobile>> mobiles;
+    std::mt19937 random(57);
+    const std::array<uint32_t, 5> flagChoices{0, kRoof, kTileSurface, kTileBackground,
+                                              kRoof | kTileBackground};
+    // Many items at other heights and at the cell's other tiles (64 away), land, mobiles, hidden
+    // covers; most of them low, so the answer turns on the few near each height tried.
+    for (int i = 0; i < 3000; ++i) {
+        const int16_t at = static_cast<int16_t>(random() % 4 == 0 ? x + 64 : x);
+        const auto z = static_cast<int16_t>(random() % 8 == 0 ? random() % 90 - 20 : random() % 10);
+        switch (random() % 10) {
+        case 0:
+            addLand(at, y, z);
+            break;
+        case 1: {
+            auto m = std::make_unique<vhtest::TestMobile>(0x9000 + i, 400);
+            m->SetPosition(at, y, z);
+            m->AddToDrawList();
+            mobiles.push_back(std::move(m));
+            break;
+        }
+        default: {
+            const uint32_t flags = random() % 4 == 0 ? flagChoices[random() % flagChoices.size()] : 0;
+            ViewObj* item = add(at, y, z, flags);
+            item->tileHeight = static_cast<int32_t>(random() % 2);
+            item->hidden = random() % 5 == 0;
+            item->AddToDrawList();
+        }
+        }
+    }
+    // The highest cover a background roof, filed a key below its height; hidden ones above it.
+    add(x, y, 80, kRoof | kTileBackground);
+    add(x + 64, y, 95, kRoof)->hidden = true;
+    auto mobile = std::make_unique<vhtest::TestMobile>(2, 400);
+    mobile->SetPosition(x, y, 0);
+    mobile->AddToDrawList();
+    int covered = 0, open = 0;
+    for (int16_t z = -30; z <= 100; ++z) {
+        mobile->SetPosition(x, y, z);
+        const bool expected = coveredByWholeWalk(x, y, z + 20);
+        EXPECT_EQ(IsMobileHiddenByView(*mobile), expected) << "mobile at " << z;
+        (expected ? covered : open) += 1;
+    }
+    EXPECT_GT(covered, 10) << "the seeded cell covers some heights";
+    EXPECT_GT(open, 3) << "and leaves some open";
+    mobile->RemoveFromDrawList();
+    for (auto& m : mobiles) m->RemoveFromDrawList();
 }
 
 TEST_F(RoofTest, UnderTheZClipWhatStandsAtTheLevelOrOnLandAboveItIsHidden) {
