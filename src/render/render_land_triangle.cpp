@@ -154,8 +154,8 @@ __m128i shade(__m128i t, __m128i multiplier) {
 // A row eight pixels at a time, clamped lane by lane as Texels::at and shaded() clamp; a size of
 // at most 128 keeps texel indexes inside 16 bits.
 template <bool kGrey>
-void drawInsideRow(uint16_t* p, const Texels& tex, int32_t count, int32_t pu, int32_t pv, int32_t ps,
-                   int32_t du, int32_t dv, int32_t ds) {
+[[gnu::always_inline]] inline void drawInsideRow(uint16_t* p, const Texels& tex, int32_t count, int32_t pu,
+                                                 int32_t pv, int32_t ps, int32_t du, int32_t dv, int32_t ds) {
     const uint16_t* grey = tex.grey;
     Lanes u(pu, du), v(pv, dv), s(ps, ds);
     const __m128i size = _mm_set1_epi16(static_cast<int16_t>(tex.size));
@@ -279,10 +279,14 @@ bool hasWideRows() {
 const bool g_HasWideRows = hasWideRows();
 bool g_WideRows = g_HasWideRows;
 
-// kPlain draws every row through the clamped per-pixel loop: the form the fast rows must equal.
-template <bool kGrey, bool kPlain>
-void drawRow(const DrawTarget& target, const Texels& tex, const Edge& l, const Edge& r, int32_t y,
-             const plat::Rect& clip) {
+// How rows are drawn: kPlain sends every row through the clamped per-pixel loop, the form the
+// others must equal; kNarrow eight pixels at a time, kWide sixteen.
+enum class Rows { kPlain, kNarrow, kWide };
+
+// Inlined into its triangle, so that the wide triangle's rows are compiled for AVX-512 too.
+template <bool kGrey, Rows kRows>
+[[gnu::always_inline]] inline void drawRow(const DrawTarget& target, const Texels& tex, const Edge& l,
+                                           const Edge& r, int32_t y, const plat::Rect& clip) {
     if (y < clip.top || y >= clip.bottom) return;
     int32_t xl = l.x >> kFraction;
     const int32_t xr = r.x >> kFraction;
@@ -308,9 +312,9 @@ void drawRow(const DrawTarget& target, const Texels& tex, const Edge& l, const E
     // Skipped to the clip, the values lie between the row's ends again: 32 bits hold them.
     int32_t pu = static_cast<int32_t>(u), pv = static_cast<int32_t>(v), ps = static_cast<int32_t>(s);
     const int32_t count = end - xl;
-    if (!kPlain && tex.size <= 128) {
+    if (kRows != Rows::kPlain && tex.size <= 128) {
         // The lanes clamp as the loop below does, so every row of a tile goes this way.
-        if (g_WideRows) {
+        if constexpr (kRows == Rows::kWide) {
             drawInsideRowWide<kGrey>(p, tex, count, pu, pv, ps, du, dv, ds);
         } else {
             drawInsideRow<kGrey>(p, tex, count, pu, pv, ps, du, dv, ds);
@@ -327,10 +331,10 @@ void drawRow(const DrawTarget& target, const Texels& tex, const Edge& l, const E
     }
 }
 
-template <bool kGrey, bool kPlain>
-void drawTriangle(const DrawTarget& target, const LandTexture& texture,
-                  std::span<const LandVertex, 3> vertices, std::span<const int32_t, 3> shades,
-                  const plat::Rect& clip) {
+template <bool kGrey, Rows kRows>
+[[gnu::always_inline]] inline void drawTriangle(const DrawTarget& target, const LandTexture& texture,
+                                                std::span<const LandVertex, 3> vertices,
+                                                std::span<const int32_t, 3> shades, const plat::Rect& clip) {
     if (!texture || target.pixels == nullptr) return;
     // Far beyond any screen a vertex is bad data, and its fixed-point values would overflow.
     constexpr int32_t kFarOff = 1 << 18;
@@ -361,12 +365,12 @@ void drawTriangle(const DrawTarget& target, const LandTexture& texture,
     longEdge.step();
     const Texels tex{texture.texels, texture.size - 1, texture.size, GraphicManager::GreyTable().data()};
 
-    const auto rows = [&](Edge& shortEdge, int32_t from, int32_t to) {
+    const auto rows = [&](Edge & shortEdge, int32_t from, int32_t to) __attribute__((always_inline)) {
         for (int32_t y = from; y <= to; ++y) {
             if (longLeft) {
-                drawRow<kGrey, kPlain>(target, tex, longEdge, shortEdge, y, clip);
+                drawRow<kGrey, kRows>(target, tex, longEdge, shortEdge, y, clip);
             } else {
-                drawRow<kGrey, kPlain>(target, tex, shortEdge, longEdge, y, clip);
+                drawRow<kGrey, kRows>(target, tex, shortEdge, longEdge, y, clip);
             }
             longEdge.step();
             shortEdge.step();
@@ -384,27 +388,47 @@ void drawTriangle(const DrawTarget& target, const LandTexture& texture,
     }
 }
 
+// The whole triangle compiled for AVX-512, its rows inlined.
+template <bool kGrey>
+__attribute__((target("avx512f,avx512bw,avx512vl"), flatten)) void
+drawTriangleWide(const DrawTarget& target, const LandTexture& texture,
+                 std::span<const LandVertex, 3> vertices, std::span<const int32_t, 3> shades,
+                 const plat::Rect& clip) {
+    drawTriangle<kGrey, Rows::kWide>(target, texture, vertices, shades, clip);
+}
+
+template <bool kGrey>
+void drawTriangleFast(const DrawTarget& target, const LandTexture& texture,
+                      std::span<const LandVertex, 3> vertices, std::span<const int32_t, 3> shades,
+                      const plat::Rect& clip) {
+    if (g_WideRows) {
+        drawTriangleWide<kGrey>(target, texture, vertices, shades, clip);
+    } else {
+        drawTriangle<kGrey, Rows::kNarrow>(target, texture, vertices, shades, clip);
+    }
+}
+
 } // namespace
 
 void DrawTexturedTriangle(const DrawTarget& target, const LandTexture& texture,
                           std::span<const LandVertex, 3> vertices, std::span<const int32_t, 3> shades,
                           const plat::Rect& clip) {
-    drawTriangle<false, false>(target, texture, vertices, shades, clip);
+    drawTriangleFast<false>(target, texture, vertices, shades, clip);
 }
 
 void DrawTexturedTriangleGrey(const DrawTarget& target, const LandTexture& texture,
                               std::span<const LandVertex, 3> vertices, std::span<const int32_t, 3> shades,
                               const plat::Rect& clip) {
-    drawTriangle<true, false>(target, texture, vertices, shades, clip);
+    drawTriangleFast<true>(target, texture, vertices, shades, clip);
 }
 
 void DrawTexturedTrianglePlain(const DrawTarget& target, const LandTexture& texture,
                                std::span<const LandVertex, 3> vertices, std::span<const int32_t, 3> shades,
                                const plat::Rect& clip, bool grey) {
     if (grey) {
-        drawTriangle<true, true>(target, texture, vertices, shades, clip);
+        drawTriangle<true, Rows::kPlain>(target, texture, vertices, shades, clip);
     } else {
-        drawTriangle<false, true>(target, texture, vertices, shades, clip);
+        drawTriangle<false, Rows::kPlain>(target, texture, vertices, shades, clip);
     }
 }
 
