@@ -233,6 +233,50 @@ __attribute__((target("avx512f"))) __m512i clampedWhole(__m512i x, __m512i limit
     return shiftRightSigned(reinterpret_cast<__m512i>(c), kFraction);
 }
 
+// The same for a row's last eight pixels or fewer, in half-width lanes: a narrower gather is
+// cheaper, and most rows of a tile end with a few pixels.
+__attribute__((target("avx512f,avx512bw,avx512vl"))) __m256i gatherHalf(const uint16_t* table, int32_t last,
+                                                                        __m256i index, __mmask8 keep) {
+    const __m256i lastIndex = _mm256_set1_epi32(last);
+    const __mmask8 fetch = _mm256_mask_cmpneq_epi32_mask(keep, index, lastIndex);
+    const __m256i gathered =
+        _mm256_mmask_i32gather_epi32(_mm256_set1_epi32(table[last]), fetch, index, table, 2);
+    return _mm256_and_si256(gathered, _mm256_set1_epi32(0xFFFF));
+}
+
+__attribute__((target("avx512f,avx512bw,avx512vl"))) __m256i clampedWholeHalf(__m256i x, int32_t limit) {
+    __v8si c = reinterpret_cast<__v8si>(x);
+    c = c < 0 ? 0 : c;
+    c = c > limit ? limit : c;
+    return reinterpret_cast<__m256i>(c >> kFraction);
+}
+
+// Lanes 0-7. Written as a shuffle: GCC 12's cast intrinsic trips its own uninitialised warning.
+__attribute__((target("avx512f"))) __m256i lowHalf(__m512i x) {
+    const __v16si lanes = reinterpret_cast<__v16si>(x);
+    return reinterpret_cast<__m256i>(__builtin_shufflevector(lanes, lanes, 0, 1, 2, 3, 4, 5, 6, 7));
+}
+
+template <bool kGrey>
+__attribute__((target("avx512f,avx512bw,avx512vl"), always_inline)) inline void
+drawEightWide(uint16_t* p, const Texels& tex, int32_t left, __m256i u, __m256i v, __m256i s) {
+    const int32_t texelLimit = (tex.last << kFraction) | (kOne - 1);
+    const int32_t shadeLimit = (kLastShadeLevel << kFraction) | (kOne - 1);
+    const __mmask8 keep = static_cast<__mmask8>((1u << left) - 1);
+    const __v8si index = (reinterpret_cast<__v8si>(clampedWholeHalf(v, texelLimit)) * tex.size) +
+                         reinterpret_cast<__v8si>(clampedWholeHalf(u, texelLimit));
+    __m256i t =
+        gatherHalf(tex.texels, tex.last * tex.size + tex.last, reinterpret_cast<__m256i>(index), keep);
+    if constexpr (kGrey)
+        t = gatherHalf(tex.grey, 0x7FFF, _mm256_and_si256(t, _mm256_set1_epi32(0x7FFF)), keep);
+    const __v8su texel = reinterpret_cast<__v8su>(t);
+    const __v8su multiplier = reinterpret_cast<__v8su>(
+        kLastShadeLevel + 1 - reinterpret_cast<__v8si>(clampedWholeHalf(s, shadeLimit)));
+    const __v8su product = ((texel & 0x7C1Fu) | ((texel & 0x03E0u) << 16)) * multiplier;
+    const __v8su shaded = ((product >> 5) & 0x7C1Fu) | ((product >> 21) & 0x03E0u);
+    _mm256_mask_cvtepi32_storeu_epi16(p, keep, reinterpret_cast<__m256i>(shaded));
+}
+
 template <bool kGrey>
 __attribute__((target("avx512f,avx512bw,avx512vl"))) void
 drawInsideRowWide(uint16_t* p, const Texels& tex, int32_t count, int32_t pu, int32_t pv, int32_t ps,
@@ -248,6 +292,10 @@ drawInsideRowWide(uint16_t* p, const Texels& tex, int32_t count, int32_t pu, int
     const int32_t lastTexel = tex.last * tex.size + tex.last;
     for (int32_t i = 0; i < count; i += 16) {
         const int32_t left = count - i;
+        if (left <= 8) {
+            drawEightWide<kGrey>(p + i, tex, left, lowHalf(u), lowHalf(v), lowHalf(s));
+            return;
+        }
         const __mmask16 keep = left >= 16 ? __mmask16{0xFFFF} : static_cast<__mmask16>((1u << left) - 1);
         const __m512i index = _mm512_add_epi32(_mm512_mullo_epi32(clampedWhole(v, texelLimit), size),
                                                clampedWhole(u, texelLimit));
