@@ -1,7 +1,7 @@
 // The textured, shaded triangle of stretched land. Edges step x, u, v and the shade in 12-bit fixed
 // point; each row takes its per-pixel steps from a table of reciprocals (dividing only when wider
-// than any tile). A row whose ends stay inside the texture and the shade levels goes eight pixels
-// at a time (sixteen with AVX-512); the others clamp per pixel.
+// than any tile). Rows go eight pixels at a time (sixteen with AVX-512), each lane clamped to the
+// texture and the shade levels as the plain per-pixel form clamps.
 #include "render/render_graphic_manager.h"
 #include "render/render_land.h"
 #include "render/render_lighting.h"
@@ -99,13 +99,6 @@ uint16_t shaded(uint16_t texel, int32_t s) {
     return shadedBy(texel, static_cast<uint32_t>(kLastShadeLevel + 1 - level));
 }
 
-// Whether a value stepped count - 1 times stays inside [0, limit] at both ends, so that every value
-// between does.
-bool staysInside(int64_t start, int64_t step, int32_t count, int64_t limit) {
-    const int64_t end = start + step * (count - 1);
-    return start >= 0 && start <= limit && end >= 0 && end <= limit;
-}
-
 // The values of eight neighbouring pixels of a row, lanes 0-3 and 4-7, and their step to the next
 // eight.
 struct Lanes {
@@ -113,9 +106,12 @@ struct Lanes {
     Lanes(int32_t start, int32_t d)
         : low(_mm_setr_epi32(start, start + d, start + 2 * d, start + 3 * d)),
           high(_mm_add_epi32(low, _mm_set1_epi32(4 * d))), step(_mm_set1_epi32(8 * d)) {}
-    // The integer parts, as 16-bit lanes; the row's checks keep them inside 16 bits.
-    __m128i whole() const {
-        return _mm_packs_epi32(_mm_srai_epi32(low, kFraction), _mm_srai_epi32(high, kFraction));
+    // The integer parts kept inside [0, last], as 16-bit lanes: the pack saturates to 16 bits, and
+    // clamping the saturated value gives what clamping the exact one does.
+    __m128i whole(__m128i last) const {
+        const __m128i packed =
+            _mm_packs_epi32(_mm_srai_epi32(low, kFraction), _mm_srai_epi32(high, kFraction));
+        return _mm_max_epi16(_mm_min_epi16(packed, last), _mm_setzero_si128());
     }
     void advance() {
         low = _mm_add_epi32(low, step);
@@ -155,45 +151,45 @@ __m128i shade(__m128i t, __m128i multiplier) {
     return _mm_or_si128(_mm_or_si128(red, green), blue);
 }
 
-// A row whose every texel and level lies inside its table, eight pixels at a time; a size of at
-// most 128 keeps texel indexes inside 16 bits.
+// A row eight pixels at a time, clamped lane by lane as Texels::at and shaded() clamp; a size of
+// at most 128 keeps texel indexes inside 16 bits.
 template <bool kGrey>
-void drawInsideRow(uint16_t* p, const Texels& tex, int32_t count, int32_t pu, int32_t pv, int32_t ps,
-                   int32_t du, int32_t dv, int32_t ds) {
+[[gnu::always_inline]] inline void drawInsideRow(uint16_t* p, const Texels& tex, int32_t count, int32_t pu,
+                                                 int32_t pv, int32_t ps, int32_t du, int32_t dv, int32_t ds) {
     const uint16_t* grey = tex.grey;
     Lanes u(pu, du), v(pv, dv), s(ps, ds);
     const __m128i size = _mm_set1_epi16(static_cast<int16_t>(tex.size));
+    const __m128i last = _mm_set1_epi16(static_cast<int16_t>(tex.last));
+    const __m128i lastLevel = _mm_set1_epi16(kLastShadeLevel);
     const __m128i levels = _mm_set1_epi16(kLastShadeLevel + 1);
-    const auto next = [&](__m128i keep) {
-        const __m128i index = _mm_and_si128(_mm_add_epi16(_mm_mullo_epi16(v.whole(), size), u.whole()), keep);
+    // Clamped, lanes past the row's end fetch inside the texture too; they are not stored.
+    const auto next = [&] {
+        const __m128i index = _mm_add_epi16(_mm_mullo_epi16(v.whole(last), size), u.whole(last));
         const __m128i shaded =
-            shade(gather<kGrey>(tex.texels, grey, index), _mm_sub_epi16(levels, s.whole()));
+            shade(gather<kGrey>(tex.texels, grey, index), _mm_sub_epi16(levels, s.whole(lastLevel)));
         u.advance();
         v.advance();
         s.advance();
         return shaded;
     };
-    const __m128i all = _mm_set1_epi16(-1);
     int32_t i = 0;
-    for (; i + 8 <= count; i += 8) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), next(all));
+    for (; i + 8 <= count; i += 8) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), next());
     const int32_t rest = count - i;
     if (rest == 0) return;
-    // Lanes past the row's end would leave the texture: they fetch texel 0 and are not stored.
-    const __m128i lane = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
-    __m128i last = next(_mm_cmplt_epi16(lane, _mm_set1_epi16(static_cast<int16_t>(rest))));
+    __m128i tail = next();
     p += i;
     if (rest & 4) {
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(p), last);
-        last = _mm_srli_si128(last, 8);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(p), tail);
+        tail = _mm_srli_si128(tail, 8);
         p += 4;
     }
     if (rest & 2) {
-        const int32_t two = _mm_cvtsi128_si32(last);
+        const int32_t two = _mm_cvtsi128_si32(tail);
         std::memcpy(p, &two, sizeof two);
-        last = _mm_srli_si128(last, 4);
+        tail = _mm_srli_si128(tail, 4);
         p += 2;
     }
-    if (rest & 1) *p = static_cast<uint16_t>(_mm_cvtsi128_si32(last));
+    if (rest & 1) *p = static_cast<uint16_t>(_mm_cvtsi128_si32(tail));
 }
 
 // The same sixteen pixels at a time where the processor has AVX-512: masked gathers and a masked
@@ -227,6 +223,60 @@ __attribute__((target("avx512f,avx512bw,avx512vl"))) __m512i wideLanes(int32_t f
     return _mm512_add_epi32(_mm512_set1_epi32(from), _mm512_mullo_epi32(lane, _mm512_set1_epi32(d)));
 }
 
+// The integer part of x clamped to [0, limit]: the clamped integer part, as Texels::at and
+// shaded() take it. Vector operations again, for the same warning.
+__attribute__((target("avx512f"))) __m512i clampedWhole(__m512i x, __m512i limit) {
+    __v16si c = reinterpret_cast<__v16si>(x);
+    const __v16si top = reinterpret_cast<__v16si>(limit);
+    c = c < 0 ? 0 : c;
+    c = c > top ? top : c;
+    return shiftRightSigned(reinterpret_cast<__m512i>(c), kFraction);
+}
+
+// The same for a row's last eight pixels or fewer, in half-width lanes: a narrower gather is
+// cheaper, and most rows of a tile end with a few pixels.
+__attribute__((target("avx512f,avx512bw,avx512vl"))) __m256i gatherHalf(const uint16_t* table, int32_t last,
+                                                                        __m256i index, __mmask8 keep) {
+    const __m256i lastIndex = _mm256_set1_epi32(last);
+    const __mmask8 fetch = _mm256_mask_cmpneq_epi32_mask(keep, index, lastIndex);
+    const __m256i gathered =
+        _mm256_mmask_i32gather_epi32(_mm256_set1_epi32(table[last]), fetch, index, table, 2);
+    return _mm256_and_si256(gathered, _mm256_set1_epi32(0xFFFF));
+}
+
+__attribute__((target("avx512f,avx512bw,avx512vl"))) __m256i clampedWholeHalf(__m256i x, int32_t limit) {
+    __v8si c = reinterpret_cast<__v8si>(x);
+    c = c < 0 ? 0 : c;
+    c = c > limit ? limit : c;
+    return reinterpret_cast<__m256i>(c >> kFraction);
+}
+
+// Lanes 0-7. Written as a shuffle: GCC 12's cast intrinsic trips its own uninitialised warning.
+__attribute__((target("avx512f"))) __m256i lowHalf(__m512i x) {
+    const __v16si lanes = reinterpret_cast<__v16si>(x);
+    return reinterpret_cast<__m256i>(__builtin_shufflevector(lanes, lanes, 0, 1, 2, 3, 4, 5, 6, 7));
+}
+
+template <bool kGrey>
+__attribute__((target("avx512f,avx512bw,avx512vl"), always_inline)) inline void
+drawEightWide(uint16_t* p, const Texels& tex, int32_t left, __m256i u, __m256i v, __m256i s) {
+    const int32_t texelLimit = (tex.last << kFraction) | (kOne - 1);
+    const int32_t shadeLimit = (kLastShadeLevel << kFraction) | (kOne - 1);
+    const __mmask8 keep = static_cast<__mmask8>((1u << left) - 1);
+    const __v8si index = (reinterpret_cast<__v8si>(clampedWholeHalf(v, texelLimit)) * tex.size) +
+                         reinterpret_cast<__v8si>(clampedWholeHalf(u, texelLimit));
+    __m256i t =
+        gatherHalf(tex.texels, tex.last * tex.size + tex.last, reinterpret_cast<__m256i>(index), keep);
+    if constexpr (kGrey)
+        t = gatherHalf(tex.grey, 0x7FFF, _mm256_and_si256(t, _mm256_set1_epi32(0x7FFF)), keep);
+    const __v8su texel = reinterpret_cast<__v8su>(t);
+    const __v8su multiplier = reinterpret_cast<__v8su>(
+        kLastShadeLevel + 1 - reinterpret_cast<__v8si>(clampedWholeHalf(s, shadeLimit)));
+    const __v8su product = ((texel & 0x7C1Fu) | ((texel & 0x03E0u) << 16)) * multiplier;
+    const __v8su shaded = ((product >> 5) & 0x7C1Fu) | ((product >> 21) & 0x03E0u);
+    _mm256_mask_cvtepi32_storeu_epi16(p, keep, reinterpret_cast<__m256i>(shaded));
+}
+
 template <bool kGrey>
 __attribute__((target("avx512f,avx512bw,avx512vl"))) void
 drawInsideRowWide(uint16_t* p, const Texels& tex, int32_t count, int32_t pu, int32_t pv, int32_t ps,
@@ -236,17 +286,24 @@ drawInsideRowWide(uint16_t* p, const Texels& tex, int32_t count, int32_t pu, int
                   stepS = _mm512_set1_epi32(16 * ds);
     const __m512i size = _mm512_set1_epi32(tex.size);
     const __m512i levels = _mm512_set1_epi32(kLastShadeLevel + 1);
+    // Clamped in fixed point: the integer part of the clamped value is the clamped integer part.
+    const __m512i texelLimit = _mm512_set1_epi32((tex.last << kFraction) | (kOne - 1));
+    const __m512i shadeLimit = _mm512_set1_epi32((kLastShadeLevel << kFraction) | (kOne - 1));
     const int32_t lastTexel = tex.last * tex.size + tex.last;
     for (int32_t i = 0; i < count; i += 16) {
         const int32_t left = count - i;
+        if (left <= 8) {
+            drawEightWide<kGrey>(p + i, tex, left, lowHalf(u), lowHalf(v), lowHalf(s));
+            return;
+        }
         const __mmask16 keep = left >= 16 ? __mmask16{0xFFFF} : static_cast<__mmask16>((1u << left) - 1);
-        const __m512i index = _mm512_add_epi32(_mm512_mullo_epi32(shiftRightSigned(v, kFraction), size),
-                                               shiftRightSigned(u, kFraction));
+        const __m512i index = _mm512_add_epi32(_mm512_mullo_epi32(clampedWhole(v, texelLimit), size),
+                                               clampedWhole(u, texelLimit));
         __m512i t = gatherWide(tex.texels, lastTexel, index, keep);
         if constexpr (kGrey)
             t = gatherWide(tex.grey, 0x7FFF, _mm512_and_si512(t, _mm512_set1_epi32(0x7FFF)), keep);
         // shadedBy, lane by lane.
-        const __m512i multiplier = _mm512_sub_epi32(levels, shiftRightSigned(s, kFraction));
+        const __m512i multiplier = _mm512_sub_epi32(levels, clampedWhole(s, shadeLimit));
         const __m512i spread = _mm512_or_si512(_mm512_and_si512(t, _mm512_set1_epi32(0x7C1F)),
                                                shiftLeft(_mm512_and_si512(t, _mm512_set1_epi32(0x03E0)), 16));
         const __m512i product = _mm512_mullo_epi32(spread, multiplier);
@@ -270,10 +327,14 @@ bool hasWideRows() {
 const bool g_HasWideRows = hasWideRows();
 bool g_WideRows = g_HasWideRows;
 
-// kPlain draws every row through the clamped per-pixel loop: the form the fast rows must equal.
-template <bool kGrey, bool kPlain>
-void drawRow(const DrawTarget& target, const Texels& tex, const Edge& l, const Edge& r, int32_t y,
-             const plat::Rect& clip) {
+// How rows are drawn: kPlain sends every row through the clamped per-pixel loop, the form the
+// others must equal; kNarrow eight pixels at a time, kWide sixteen.
+enum class Rows { kPlain, kNarrow, kWide };
+
+// Inlined into its triangle, so that the wide triangle's rows are compiled for AVX-512 too.
+template <bool kGrey, Rows kRows>
+[[gnu::always_inline]] inline void drawRow(const DrawTarget& target, const Texels& tex, const Edge& l,
+                                           const Edge& r, int32_t y, const plat::Rect& clip) {
     if (y < clip.top || y >= clip.bottom) return;
     int32_t xl = l.x >> kFraction;
     const int32_t xr = r.x >> kFraction;
@@ -299,12 +360,9 @@ void drawRow(const DrawTarget& target, const Texels& tex, const Edge& l, const E
     // Skipped to the clip, the values lie between the row's ends again: 32 bits hold them.
     int32_t pu = static_cast<int32_t>(u), pv = static_cast<int32_t>(v), ps = static_cast<int32_t>(s);
     const int32_t count = end - xl;
-    const int64_t texelLimit = (int64_t{tex.last} << kFraction) | (kOne - 1);
-    const int64_t shadeLimit = (int64_t{kLastShadeLevel} << kFraction) | (kOne - 1);
-    if (!kPlain && tex.size <= 128 && staysInside(pu, du, count, texelLimit) &&
-        staysInside(pv, dv, count, texelLimit) && staysInside(ps, ds, count, shadeLimit)) {
-        // Most rows: no coordinate leaves the texture and no level the table, so nothing is clamped.
-        if (g_WideRows) {
+    if (kRows != Rows::kPlain && tex.size <= 128) {
+        // The lanes clamp as the loop below does, so every row of a tile goes this way.
+        if constexpr (kRows == Rows::kWide) {
             drawInsideRowWide<kGrey>(p, tex, count, pu, pv, ps, du, dv, ds);
         } else {
             drawInsideRow<kGrey>(p, tex, count, pu, pv, ps, du, dv, ds);
@@ -321,10 +379,10 @@ void drawRow(const DrawTarget& target, const Texels& tex, const Edge& l, const E
     }
 }
 
-template <bool kGrey, bool kPlain>
-void drawTriangle(const DrawTarget& target, const LandTexture& texture,
-                  std::span<const LandVertex, 3> vertices, std::span<const int32_t, 3> shades,
-                  const plat::Rect& clip) {
+template <bool kGrey, Rows kRows>
+[[gnu::always_inline]] inline void drawTriangle(const DrawTarget& target, const LandTexture& texture,
+                                                std::span<const LandVertex, 3> vertices,
+                                                std::span<const int32_t, 3> shades, const plat::Rect& clip) {
     if (!texture || target.pixels == nullptr) return;
     // Far beyond any screen a vertex is bad data, and its fixed-point values would overflow.
     constexpr int32_t kFarOff = 1 << 18;
@@ -355,12 +413,12 @@ void drawTriangle(const DrawTarget& target, const LandTexture& texture,
     longEdge.step();
     const Texels tex{texture.texels, texture.size - 1, texture.size, GraphicManager::GreyTable().data()};
 
-    const auto rows = [&](Edge& shortEdge, int32_t from, int32_t to) {
+    const auto rows = [&](Edge & shortEdge, int32_t from, int32_t to) __attribute__((always_inline)) {
         for (int32_t y = from; y <= to; ++y) {
             if (longLeft) {
-                drawRow<kGrey, kPlain>(target, tex, longEdge, shortEdge, y, clip);
+                drawRow<kGrey, kRows>(target, tex, longEdge, shortEdge, y, clip);
             } else {
-                drawRow<kGrey, kPlain>(target, tex, shortEdge, longEdge, y, clip);
+                drawRow<kGrey, kRows>(target, tex, shortEdge, longEdge, y, clip);
             }
             longEdge.step();
             shortEdge.step();
@@ -378,27 +436,47 @@ void drawTriangle(const DrawTarget& target, const LandTexture& texture,
     }
 }
 
+// The whole triangle compiled for AVX-512, its rows inlined.
+template <bool kGrey>
+__attribute__((target("avx512f,avx512bw,avx512vl"), flatten)) void
+drawTriangleWide(const DrawTarget& target, const LandTexture& texture,
+                 std::span<const LandVertex, 3> vertices, std::span<const int32_t, 3> shades,
+                 const plat::Rect& clip) {
+    drawTriangle<kGrey, Rows::kWide>(target, texture, vertices, shades, clip);
+}
+
+template <bool kGrey>
+void drawTriangleFast(const DrawTarget& target, const LandTexture& texture,
+                      std::span<const LandVertex, 3> vertices, std::span<const int32_t, 3> shades,
+                      const plat::Rect& clip) {
+    if (g_WideRows) {
+        drawTriangleWide<kGrey>(target, texture, vertices, shades, clip);
+    } else {
+        drawTriangle<kGrey, Rows::kNarrow>(target, texture, vertices, shades, clip);
+    }
+}
+
 } // namespace
 
 void DrawTexturedTriangle(const DrawTarget& target, const LandTexture& texture,
                           std::span<const LandVertex, 3> vertices, std::span<const int32_t, 3> shades,
                           const plat::Rect& clip) {
-    drawTriangle<false, false>(target, texture, vertices, shades, clip);
+    drawTriangleFast<false>(target, texture, vertices, shades, clip);
 }
 
 void DrawTexturedTriangleGrey(const DrawTarget& target, const LandTexture& texture,
                               std::span<const LandVertex, 3> vertices, std::span<const int32_t, 3> shades,
                               const plat::Rect& clip) {
-    drawTriangle<true, false>(target, texture, vertices, shades, clip);
+    drawTriangleFast<true>(target, texture, vertices, shades, clip);
 }
 
 void DrawTexturedTrianglePlain(const DrawTarget& target, const LandTexture& texture,
                                std::span<const LandVertex, 3> vertices, std::span<const int32_t, 3> shades,
                                const plat::Rect& clip, bool grey) {
     if (grey) {
-        drawTriangle<true, true>(target, texture, vertices, shades, clip);
+        drawTriangle<true, Rows::kPlain>(target, texture, vertices, shades, clip);
     } else {
-        drawTriangle<false, true>(target, texture, vertices, shades, clip);
+        drawTriangle<false, Rows::kPlain>(target, texture, vertices, shades, clip);
     }
 }
 
