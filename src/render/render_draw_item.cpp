@@ -18,6 +18,20 @@ CDrawItem* DrawMapThingie::table[DrawMapThingie::kCells][DrawMapThingie::kCells]
 
 namespace {
 
+plat::Rect g_bounds[DrawMapThingie::kCells * DrawMapThingie::kCells];
+uint64_t g_boundsGrowths = 0;
+
+void growBounds(int16_t cell, const plat::Rect& r) {
+    plat::Rect& b = g_bounds[static_cast<size_t>(cell)];
+    b = {std::min(b.left, r.left), std::min(b.top, r.top), std::max(b.right, r.right),
+         std::max(b.bottom, r.bottom)};
+    ++g_boundsGrowths;
+}
+
+} // namespace
+
+namespace {
+
 constexpr uintptr_t kFreedHeapFill = 0xFEEEFEEE;
 
 // Beside each cell list, the last item of every key in it, by key: the insertion point of a crowded
@@ -77,7 +91,7 @@ int RectsIntersect(const plat::Rect& a, const plat::Rect& b) {
 CDrawItem::~CDrawItem() {
     if (linked != 0) CDrawItem::RemoveFromDrawList();
     LeaveKeyGroup();
-    rect = {};
+    SetRect({});
     next = nullptr;
     prev = nullptr;
 }
@@ -125,6 +139,18 @@ CDrawItem* DrawMapThingie::FirstFrom(int32_t cellX, int32_t cellY, int32_t key) 
     return group == groups.begin() ? head : std::prev(group)->last->GetNext();
 }
 
+const plat::Rect& DrawMapThingie::Bounds(int32_t cellX, int32_t cellY) {
+    return g_bounds[static_cast<size_t>(cellIndex(cellX, cellY))];
+}
+
+uint64_t DrawMapThingie::BoundsGrowths() {
+    return g_boundsGrowths;
+}
+
+void DrawMapThingie::NarrowBounds(int32_t cellX, int32_t cellY, const plat::Rect& exact) {
+    g_bounds[static_cast<size_t>(cellIndex(cellX, cellY))] = exact;
+}
+
 void DrawMapThingie::SetSeatTest(SeatTest test) {
     g_seatTest = test != nullptr ? test : noSeat;
 }
@@ -150,12 +176,20 @@ void CDrawItem::SetGraphic(uint16_t value) {
     CountSeat();
 }
 
+void CDrawItem::SetRect(const plat::Rect& value) {
+    rect = value;
+    if (filedCell >= 0) growBounds(filedCell, rect);
+}
+
 void CDrawItem::InsertIntoCell(int32_t cellX, int32_t cellY, bool landTieBreak) {
     CDrawItem*& head = DrawMapThingie::Head(cellX, cellY);
     // A count left in a cell the item was never taken out of only overstates that cell.
     UncountSeat();
     filedCell = cellIndex(cellX, cellY);
     ++g_changeCount;
+    // An empty cell's box starts again from the item's rectangle; a filled one grows by it.
+    if (head == nullptr) g_bounds[static_cast<size_t>(filedCell)] = rect;
+    growBounds(filedCell, rect);
     std::vector<KeyGroup>& groups = g_keyGroups[filedCell];
     // A head cleared behind the index's back leaves nothing the index may point to.
     if (head == nullptr) groups.clear();

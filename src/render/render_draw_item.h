@@ -104,7 +104,10 @@ protected:
     void CountSeat();
     void UncountSeat();
 
-    plat::Rect rect;
+    // The one way to change the rectangle: the cell the item is filed in keeps a box around all of
+    // its items' rectangles, and grows it here.
+    void SetRect(const plat::Rect& value);
+
     CDrawItem* next = nullptr;
     CDrawItem* prev = nullptr;
     uint32_t linked = 0;
@@ -119,6 +122,9 @@ protected:
     int16_t filedCell = -1;
     // The clearing of the map during which the item was counted as a seat; 0 when it is not counted.
     uint32_t seatEpoch = 0;
+
+private:
+    plat::Rect rect;
 };
 
 // One band of a creature or corpse sprite taller than its tile: it stands one or more cells in
@@ -168,6 +174,16 @@ extern CDrawItem* table[kCells][kCells];
 inline CDrawItem*& Head(int32_t cellX, int32_t cellY) {
     return table[cellY & kCellMask][cellX & kCellMask];
 }
+
+// A box around the rectangle of every item filed in the cell, possibly larger (inclusive edges, as
+// the draw walk tests them): a walk for the items touching a rectangle passes by a cell whose box
+// does not touch it without loading one item. Meaningless while the cell is empty.
+const plat::Rect& Bounds(int32_t cellX, int32_t cellY);
+// Moves whenever any box grows (an item filed, or a filed item's rectangle set).
+uint64_t BoundsGrowths();
+// Narrows a box to exact, the union of the rectangles of every item of the cell as read by a walk
+// during which BoundsGrowths did not move.
+void NarrowBounds(int32_t cellX, int32_t cellY, const plat::Rect& exact);
 
 // Forgets the per-cell key index; called with the heads zeroed.
 void ClearKeyGroups();

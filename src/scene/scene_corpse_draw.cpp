@@ -43,21 +43,24 @@ void CCorpse::ComputeRect() {
     const int32_t x0 = 22 * column + 1;
     const int32_t anchor = corpseAnchor(*this);
     SetScreenAnchor(anchor);
-    rect = {x0, anchor, x0, anchor};
+    SetRect({x0, anchor, x0, anchor});
     SetCellShift(0);
     const uint16_t body = GetAmount();
     if (body >= kFirstUnanimatedBody) return;
     const ShownFrame shown = SelectCorpseFrameOf(*this, body);
     if (!shown) return;
-    rect = AnchoredFrameRect(shown.frame, shown.mirrored, x0, anchor, nullptr);
-    SetCellShift(FigureCellShift(rect, x0));
+    SetRect(AnchoredFrameRect(shown.frame, shown.mirrored, x0, anchor, nullptr));
+    SetCellShift(FigureCellShift(GetRect(), x0));
     if (!IsHumanBody(body)) return;
     for (int32_t layer = 0; layer < kEquipmentEntries; ++layer) {
         if (layer == kUndrawnLayer) continue;
         const uint16_t animation = wornAnimation(CorpseLayerItem(*this, layer), false);
         if (animation == 0) continue;
         const ShownFrame worn = SelectCorpseFrameOf(*this, animation);
-        if (worn) MergeRect(&rect, PlacedFrameRect(worn.frame, worn.mirrored, x0, anchor));
+        if (!worn) continue;
+        plat::Rect merged = GetRect();
+        MergeRect(&merged, PlacedFrameRect(worn.frame, worn.mirrored, x0, anchor));
+        SetRect(merged);
     }
 }
 

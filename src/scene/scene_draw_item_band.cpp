@@ -20,7 +20,7 @@ CBigMobComponent::CBigMobComponent(int16_t cellX, int16_t cellY, int32_t top, in
     if (nextPart_ != nullptr) nextPart_->prevPart_ = this;
     owner->SetSpriteParts(this);
     const plat::Rect& o = owner->GetRect();
-    rect = {o.left, top, o.right, bottom};
+    SetRect({o.left, top, o.right, bottom});
     sortKey = owner->GetSortKey();
     column = owner->GetColumn();
     row = x + y;

@@ -114,9 +114,9 @@ void CContainerObj::FileBanded(int32_t key, bool withBands) {
     if (!IsHidden()) Invalidate();
     if (!withBands) return;
     const int32_t anchor = GetScreenAnchor();
-    for (int32_t k = 1; anchor + kBandHeight * (k - 1) < rect.bottom; ++k) {
+    for (int32_t k = 1; anchor + kBandHeight * (k - 1) < GetRect().bottom; ++k) {
         const int32_t top = anchor + kBandHeight * (k - 1);
-        const int32_t bottom = std::min(anchor + kBandHeight * k, rect.bottom);
+        const int32_t bottom = std::min(anchor + kBandHeight * k, GetRect().bottom);
         auto* part = new CBigMobComponent(static_cast<int16_t>(baseX + k), static_cast<int16_t>(baseY + k),
                                           top, bottom, this);
         part->FileUnderOwnerKey();

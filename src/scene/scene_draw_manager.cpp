@@ -8,6 +8,7 @@
 #include "render/render_dirty_rect_state.h"
 #include "render/render_display.h"
 #include "render/render_draw_item.h"
+#include "render/render_draw_map_change.h"
 #include "render/render_graphic_manager.h"
 #include "render/render_sprites.h"
 #include "render/render_test_hooks.h"
@@ -57,6 +58,16 @@ template <class Visit> void forEachCell(Visit visit) {
     }
 }
 
+void prefetchItem(const CDrawItem* item) {
+    if (item == nullptr) return;
+    // The object's draw reads its second and fourth lines too (graphic, increment, hue).
+    const char* const at = reinterpret_cast<const char*>(item);
+    __builtin_prefetch(at);
+    __builtin_prefetch(at + 64);
+    __builtin_prefetch(at + 128);
+    __builtin_prefetch(at + 192);
+}
+
 CDrawItem* visibleCell(int32_t entry) {
     return DrawMapThingie::Head(g_DrawState.ringBaseX + entry, g_DrawState.ringBaseY + (entry >> 6));
 }
@@ -69,19 +80,46 @@ template <class Visit> void forEachVisibleItem(Visit visit) {
 }
 
 // The items touching a world rectangle, back to front; during a redraw pass only in the cells whose
-// items can touch it.
+// items can touch it. A cell whose box does not touch the rectangle is passed by without loading
+// one of its items: they lie scattered over the heap, and most cells of the window are off screen.
+// The cells that are walked are asked for one ahead, and each next item while this one is drawn (a
+// prefetch never faults; the link is still read after the visit, which may re-file the item).
 template <class Visit> void forEachVisibleItemTouching(const plat::Rect& world, Visit visit) {
-    const auto visitCell = [&](int32_t entry) {
-        for (CDrawItem* item = visibleCell(entry); item != nullptr; item = item->GetNext()) {
-            if (touches(item->GetRect(), world)) visit(item);
-        }
+    // Chosen before any visit, which may draw anything.
+    std::array<uint16_t, DrawManager::kVisibleCells> walked;
+    size_t count = 0;
+    const auto keep = [&](int32_t entry) {
+        const int32_t cellX = g_DrawState.ringBaseX + entry, cellY = g_DrawState.ringBaseY + (entry >> 6);
+        if (DrawMapThingie::Head(cellX, cellY) != nullptr &&
+            touches(DrawMapThingie::Bounds(cellX, cellY), world))
+            walked[count++] = static_cast<uint16_t>(entry);
     };
     std::span<const uint16_t> cells;
     if (!PassCellsTouching(world, &cells)) {
-        for (const int32_t e : kVisibleOrder) visitCell(e);
-        return;
+        for (const int32_t e : kVisibleOrder) keep(e);
+    } else {
+        for (const uint16_t i : cells) keep(kVisibleOrder[i]);
     }
-    for (const uint16_t i : cells) visitCell(kVisibleOrder[i]);
+    for (size_t i = 0; i < count; ++i) {
+        if (i + 1 < count) prefetchItem(visibleCell(walked[i + 1]));
+        const int32_t entry = walked[i];
+        const int32_t cellX = g_DrawState.ringBaseX + entry, cellY = g_DrawState.ringBaseY + (entry >> 6);
+        CDrawItem* item = DrawMapThingie::Head(cellX, cellY);
+        if (item == nullptr) continue;
+        // While nothing is filed, unlinked or given a rectangle, the rectangles read are all the
+        // cell's, and the box may shrink to them.
+        const uint64_t changes = DrawMapThingie::ChangeCount(), growths = DrawMapThingie::BoundsGrowths();
+        plat::Rect exact = item->GetRect();
+        for (; item != nullptr; item = item->GetNext()) {
+            prefetchItem(item->GetNext());
+            const plat::Rect& r = item->GetRect();
+            exact = {std::min(exact.left, r.left), std::min(exact.top, r.top), std::max(exact.right, r.right),
+                     std::max(exact.bottom, r.bottom)};
+            if (touches(r, world)) visit(item);
+        }
+        if (DrawMapThingie::ChangeCount() == changes && DrawMapThingie::BoundsGrowths() == growths)
+            DrawMapThingie::NarrowBounds(cellX, cellY, exact);
+    }
 }
 
 bool isFoliage(const CDrawItem* item) {

@@ -42,14 +42,10 @@ void BeginRedrawPass() {
     const std::span<const int32_t, DrawManager::kVisibleCells> order = DrawManager::GetVisibleOrder();
     const int32_t baseX = DrawManager::GetRingBaseX(), baseY = DrawManager::GetRingBaseY();
     for (size_t i = 0; i < order.size(); ++i) {
-        const CDrawItem* item = DrawMapThingie::Head(baseX + order[i], baseY + (order[i] >> 6));
-        if (item == nullptr) continue;
-        plat::Rect box = item->GetRect();
-        for (item = item->GetNext(); item != nullptr; item = item->GetNext()) {
-            const plat::Rect& r = item->GetRect();
-            box = {std::min(box.left, r.left), std::min(box.top, r.top), std::max(box.right, r.right),
-                   std::max(box.bottom, r.bottom)};
-        }
+        const int32_t cellX = baseX + order[i], cellY = baseY + (order[i] >> 6);
+        if (DrawMapThingie::Head(cellX, cellY) == nullptr) continue;
+        // The cell's own box holds every item's rectangle: no item is loaded to bin it.
+        const plat::Rect box = DrawMapThingie::Bounds(cellX, cellY);
         g_Pass.box[i] = box;
         // Clamping keeps every pair of touching boxes in one shared square.
         const int32_t c0 = binColumn(box.left - g_Pass.scrollX), c1 = binColumn(box.right - g_Pass.scrollX);

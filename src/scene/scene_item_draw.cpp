@@ -51,7 +51,7 @@ void CObj::ComputeRect() {
     int32_t width = 0, height = 0;
     GetStaticArtSize(drawnArt(*this), &width, &height);
     const bool hasImage = width > 0 && height > 0;
-    rect = ItemRect(column, row, z, hasImage, width, height, hasImage && IsPile());
+    SetRect(ItemRect(column, row, z, hasImage, width, height, hasImage && IsPile()));
 }
 
 void CObj::Draw(const plat::Rect& clip) {
@@ -63,8 +63,8 @@ void CObj::Draw(const plat::Rect& clip) {
     const uint32_t flags = GetItemTileData(GetGraphic() + GetGraphicIncrement()).flags;
     if ((flags & kTileNoDraw) != 0 && !IsPrivilegedClient()) return;
 
-    const int32_t x = rect.left - DrawManager::GetScrollX();
-    const int32_t y = rect.top - DrawManager::GetScrollY();
+    const int32_t x = GetRect().left - DrawManager::GetScrollX();
+    const int32_t y = GetRect().top - DrawManager::GetScrollY();
     int32_t width = 0, height = 0;
     GetStaticArtSize(art, &width, &height);
     if (width <= 0 || height <= 0)
@@ -72,7 +72,8 @@ void CObj::Draw(const plat::Rect& clip) {
 
     uint16_t hue = NormalizeHue(GetDrawHue());
     if (hue > kHighestDrawnHue) return;
-    const plat::Rect onScreen = {x, y, x + (rect.right - rect.left), y + (rect.bottom - rect.top)};
+    const plat::Rect onScreen = {x, y, x + (GetRect().right - GetRect().left),
+                                 y + (GetRect().bottom - GetRect().top)};
     const bool clipped = !inside(onScreen, clip) || pile;
     if (UpdateRange::GetRangeColor() && !InUpdateRange()) {
         hue = kHueGrey;

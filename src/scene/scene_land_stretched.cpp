@@ -141,14 +141,15 @@ bool CStretchedLand::IsHidden() const {
 void CStretchedLand::ComputeRect() {
     const int32_t ys[4] = {22 * row - 4 * corners_[0], 22 * row + 22 - 4 * corners_[1],
                            22 * row + 44 - 4 * corners_[2], 22 * row + 22 - 4 * corners_[3]};
-    rect = {22 * column - 22, *std::min_element(ys, ys + 4), 22 * column + 22, *std::max_element(ys, ys + 4)};
+    SetRect(
+        {22 * column - 22, *std::min_element(ys, ys + 4), 22 * column + 22, *std::max_element(ys, ys + 4)});
 }
 
 void CStretchedLand::Draw(const plat::Rect& clip) {
     const uint16_t art = RemapLandArt(graphic);
     if (shape_.backFacing != 0 || art == kNoGroundArt) return;
     const LandTexture texture = GetLandTexture(GetLandTileData(graphic).textureId);
-    const int32_t left = rect.left - DrawManager::GetScrollX();
+    const int32_t left = GetRect().left - DrawManager::GetScrollX();
     const int32_t rowY = 22 * row - DrawManager::GetScrollY();
     if (!texture) {
         // A texture that cannot be trusted gives the flat art in its place.

@@ -32,14 +32,14 @@ bool CLandTile::IsHidden() const {
 }
 
 void CLandTile::ComputeRect() {
-    rect = {22 * column - 22, 22 * row - 4 * z, 22 * column + 22, 22 * row - 4 * z + 44};
+    SetRect({22 * column - 22, 22 * row - 4 * z, 22 * column + 22, 22 * row - 4 * z + 44});
 }
 
 void CLandTile::Draw(const plat::Rect& clip) {
     const uint16_t art = RemapLandArt(graphic);
     if (art == kNoGroundArt) return;
-    const int32_t left = rect.left - DrawManager::GetScrollX();
-    const int32_t top = rect.top - DrawManager::GetScrollY();
+    const int32_t left = GetRect().left - DrawManager::GetScrollX();
+    const int32_t top = GetRect().top - DrawManager::GetScrollY();
     TellLandBlit(art, left, top, clip);
     if (playerIsGhost()) {
         DrawFlatLandGrey(art, left, top, clip);

@@ -62,7 +62,7 @@ void CMissileDrawItem::Fly() {
 }
 
 void CMissileDrawItem::ComputeRect() {
-    rect = {};
+    SetRect({});
     if (owner == nullptr) return;
     int32_t width = 0, height = 0;
     imageSize(*owner, &width, &height);
@@ -70,7 +70,7 @@ void CMissileDrawItem::ComputeRect() {
     plat::Rect r{left, top, left + width, top + height};
     if (owner->angle != 0 && width >= 1) RotateRect(owner->angle, &r);
     const int32_t sx = DrawManager::GetScrollX(), sy = DrawManager::GetScrollY();
-    rect = {r.left + sx, r.top + sy, r.right + sx, r.bottom + sy};
+    SetRect({r.left + sx, r.top + sy, r.right + sx, r.bottom + sy});
 }
 
 void CMissileDrawItem::Draw(const plat::Rect& clip) {
@@ -79,7 +79,8 @@ void CMissileDrawItem::Draw(const plat::Rect& clip) {
     imageSize(*owner, &width, &height);
     if (width <= 0 || height <= 0) return;
     // From the rectangle filed, so that a scroll since then moves the picture with the world.
-    int32_t left = rect.left - DrawManager::GetScrollX(), top = rect.top - DrawManager::GetScrollY();
+    int32_t left = GetRect().left - DrawManager::GetScrollX(),
+            top = GetRect().top - DrawManager::GetScrollY();
     if (owner->lightning) return drawGumpArtInTarget(owner->currentGraphic, clip, left, top);
     if (owner->angle != 0) {
         plat::Rect box{0, 0, width, height};

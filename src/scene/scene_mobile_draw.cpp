@@ -200,7 +200,9 @@ private:
 
 void CMobile::ComputeRect() {
     if (IsSittingOnChair(*this)) return ComputeSitRect();
-    FigureDrawing(*this).ComputeRect(true, &rect);
+    plat::Rect r;
+    FigureDrawing(*this).ComputeRect(true, &r);
+    SetRect(r);
 }
 
 void CMobile::ComputeFullRect(plat::Rect* out) {
@@ -212,7 +214,10 @@ void CMobile::Draw(const plat::Rect& clip) {
     // The player is drawn whatever its drawable flag says.
     if (GetBody() >= kFirstUnanimatedBody || (!IsPlayer() && !IsDrawable())) return;
     if (IsSittingOnChair(*this)) return DrawSitting(clip);
-    if (!FigureDrawing(*this).Draw(clip)) setAnchorRect(*this, &rect);
+    if (FigureDrawing(*this).Draw(clip)) return;
+    plat::Rect anchor;
+    setAnchorRect(*this, &anchor);
+    SetRect(anchor);
 }
 
 void CMobile::GetScreenPos(int32_t* screenX, int32_t* screenY) const {

@@ -227,19 +227,19 @@ void CMobile::ComputeSitRect() {
     SitFigure figure(*this, SitFigure::Use::kRect);
     SetScreenAnchor(MobileScreenAnchor(*this));
     SetCellShift(0);
-    rect = figure.AnchorPoint();
+    SetRect(figure.AnchorPoint());
     if (!IsPlayer() && hidden(*this) && !playerSeesHidden()) return;
     plat::Rect r;
     if (!figure.Rect(&r, &Action().frameCount)) return;
     GrowRectForEffects(*this, &r);
-    rect = r;
+    SetRect(r);
 }
 
 void CMobile::DrawSitting(const plat::Rect& clip) {
     SitFigure figure(*this, SitFigure::Use::kDraw);
     if (!figure.ChooseFixedHue()) return;
     const SitFigure::Built built = figure.BuildPose(&clip, &Action().frameCount);
-    if (built == SitFigure::Built::kNoFrame) rect = figure.AnchorPoint();
+    if (built == SitFigure::Built::kNoFrame) SetRect(figure.AnchorPoint());
     if (built != SitFigure::Built::kPose) return;
     ComposeSitPose(g_SitPose);
     DrawMobileEffects(*this, clip);

@@ -128,7 +128,7 @@ void CObj::ResetObj(uint16_t graphic, int8_t increment) {
     LeaveWorldModel();
     // A pooled object is used again: until it is filed anew it has no place on the screen, not the
     // place of the object it was before.
-    rect = {};
+    SetRect({});
     SetGraphicRemapped(graphic);
     increment_ = increment;
     amount_ = 0;

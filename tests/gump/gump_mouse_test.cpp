@@ -136,7 +136,7 @@ TEST_F(GumpMouse, ThePressedGumpHoldsTheCaptureAndEachGumpTicksOncePerUpdate) {
 class Shown : public CDynamicItem {
 public:
     explicit Shown(uint32_t serial) : CDynamicItem(serial, 0x0EED) {
-        rect = {200, 200, 260, 260};
+        SetRect({200, 200, 260, 260});
         CObjectManager::AppendToGroundList(this);
         shown_ = this;
         CObjectManager::SetScreenPickForTests([](int32_t x, int32_t y) -> CObj* {

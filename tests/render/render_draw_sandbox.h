@@ -74,11 +74,11 @@ struct Picture {
 class PictureItem : public CDrawItem {
 public:
     explicit PictureItem(Picture p = {}) : picture(std::move(p)) {}
-    void ComputeRect() override { rect = picture.rectAt(column, row, z); }
+    void ComputeRect() override { SetRect(picture.rectAt(column, row, z)); }
     void Draw(const plat::Rect& clip) override {
         ++draws;
         lastClip = clip;
-        picture.draw(rect, clip);
+        picture.draw(GetRect(), clip);
     }
     bool IsDynamic() const override { return dynamic; }
     void Release() override {
@@ -99,7 +99,7 @@ public:
 class PictureLand : public CLandTile {
 public:
     explicit PictureLand(Picture p = Picture::solid(-22, 0, 44, 44, 0x1111)) : picture(std::move(p)) {}
-    void Draw(const plat::Rect& clip) override { picture.draw(rect, clip); }
+    void Draw(const plat::Rect& clip) override { picture.draw(GetRect(), clip); }
     Picture picture;
 };
 
@@ -111,11 +111,11 @@ public:
     uint32_t GetTileFlags() const override { return tileFlags; }
     int32_t GetHeight() const override { return tileHeight; }
     bool IsHidden() const override { return hidden || CDrawItem::IsHidden(); }
-    void ComputeRect() override { rect = picture.rectAt(column, row, z); }
+    void ComputeRect() override { SetRect(picture.rectAt(column, row, z)); }
     void Draw(const plat::Rect& clip) override {
         ++draws;
         drawnFlags = GetItemTileData(GetGraphic() + GetGraphicIncrement()).flags;
-        picture.draw(rect, clip);
+        picture.draw(GetRect(), clip);
     }
     ArtRecord GetArtImage() const override { return image; }
 
@@ -136,15 +136,15 @@ public:
     using Base::Base;
     bool IsHidden() const override { return hidden || CDrawItem::IsHidden(); }
     void ComputeRect() override {
-        this->rect = picture.rectAt(this->column, this->row, this->z);
+        this->SetRect(picture.rectAt(this->column, this->row, this->z));
         this->SetCellShift(shift);
-        this->SetScreenAnchor(this->rect.top + anchorBelowTop);
+        this->SetScreenAnchor(this->GetRect().top + anchorBelowTop);
     }
     void Draw(const plat::Rect& clip) override {
         plat::Rect c = clip;
         const int32_t anchor = this->GetScreenAnchor() - DrawManager::GetScrollY();
         if (g_DrawingSpritePart == 0 && c.bottom > anchor) c.bottom = anchor;
-        picture.draw(this->rect, c);
+        picture.draw(this->GetRect(), c);
     }
     Picture picture;
     int32_t shift = 0;

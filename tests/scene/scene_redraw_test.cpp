@@ -31,7 +31,7 @@ constexpr int16_t kCentre = 1000;
 class Backdrop : public CDrawItem {
 public:
     explicit Backdrop(plat::Rect world) : world_(world) {}
-    void ComputeRect() override { rect = world_; }
+    void ComputeRect() override { SetRect(world_); }
     void Draw(const plat::Rect& clip) override {
         std::vector<uint16_t> row(static_cast<size_t>(clip.width()));
         for (int32_t y = clip.top; y < clip.bottom; ++y) {

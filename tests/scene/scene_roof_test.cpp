@@ -26,7 +26,9 @@ public:
 class TestPlayer : public CPlayerMobile {
 public:
     TestPlayer() : CPlayerMobile(1, 400) {}
-    void ComputeRect() override { rect = vhtest::Picture::solid(-20, -60, 40, 80, 1).rectAt(column, row, z); }
+    void ComputeRect() override {
+        SetRect(vhtest::Picture::solid(-20, -60, 40, 80, 1).rectAt(column, row, z));
+    }
 };
 
 class RoofTest : public vhtest::BackBufferSandbox {
