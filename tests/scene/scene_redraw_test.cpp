@@ -99,6 +99,72 @@ TEST_F(RedrawTest, ARectangleDrawsWhatTouchesItAndIsBlackUnderTheZClip) {
     items_.push_back(std::move(item));
 }
 
+// A picture that leaves the draw map on its first draw: the walk of its cell ends there.
+class LeavesOnDraw : public PictureItem {
+public:
+    using PictureItem::PictureItem;
+    void Draw(const plat::Rect& clip) override {
+        PictureItem::Draw(clip);
+        if (draws == 1) RemoveFromDrawList();
+    }
+};
+
+// Each cell's box must hold every rectangle in it whatever happened since it was last walked: a
+// rectangle computed again without re-filing, a walk cut short by a draw that unlinks, and the box a
+// redraw pass of many small rectangles bins the cell by.
+TEST_F(RedrawTest, ACellsBoxFollowsEveryRectangleItsItemsGet) {
+    auto item = std::make_unique<PictureItem>(Picture::solid(-22, 0, 44, 44, 0x0421));
+    item->SetPosition(kCentre, kCentre, 0);
+    item->AddToDrawList();
+    DrawManager::InvalidateAll();
+    DrawManager::RedrawDirty();
+    ASSERT_EQ(item->draws, 1);
+
+    // Moved 200 pixels up by its picture alone, as an animation or a new frame moves a rectangle.
+    item->picture = Picture::solid(-22, -200, 44, 44, 0x0842);
+    item->ComputeRect();
+    plat::Rect moved{};
+    toScreen(item->GetRect(), &moved);
+    DrawManager::DrawRect({moved.left, moved.top, moved.right, moved.top + 10});
+    EXPECT_EQ(item->draws, 2);
+    EXPECT_EQ(screenPixel(moved.left, moved.top), 0x0842);
+
+    // Sixteen and more dirty rectangles make a culled pass, which bins the cell by its box.
+    fillBuffer(0);
+    for (int32_t i = 0; i < 20; ++i) {
+        const plat::Rect r{i, moved.top, i + 1, moved.top + 1};
+        DirtyRect(&r);
+    }
+    const plat::Rect target{moved.left, moved.top, moved.left + 1, moved.top + 1};
+    DirtyRect(&target);
+    DrawManager::RedrawDirty();
+    EXPECT_EQ(item->draws, 3);
+    EXPECT_EQ(screenPixel(moved.left, moved.top), 0x0842);
+
+    // The leaving picture comes first in the cell, the far one after it: the full redraw never
+    // reaches the far one, and the box must still hold it.
+    auto leaving = std::make_unique<LeavesOnDraw>(Picture::solid(-22, 0, 44, 44, 0x1111));
+    leaving->SetPosition(kCentre + 1, kCentre + 1, -10);
+    leaving->AddToDrawList();
+    auto far = std::make_unique<PictureItem>(Picture::solid(-22, 150, 44, 44, 0x2222));
+    far->SetPosition(kCentre + 1, kCentre + 1, 10);
+    far->AddToDrawList();
+    ASSERT_EQ(leaving->GetNext(), far.get());
+    DrawManager::DrawRect({0, 0, kW, kH});
+    EXPECT_EQ(leaving->draws, 1);
+    EXPECT_FALSE(leaving->IsLinked());
+    const int32_t drawnBefore = far->draws;
+    plat::Rect farOnScreen{};
+    toScreen(far->GetRect(), &farOnScreen);
+    DrawManager::DrawRect({farOnScreen.left, farOnScreen.bottom - 5, farOnScreen.right, farOnScreen.bottom});
+    EXPECT_EQ(far->draws, drawnBefore + 1);
+    EXPECT_EQ(screenPixel(farOnScreen.left, farOnScreen.bottom - 1), 0x2222);
+
+    items_.push_back(std::move(item));
+    items_.push_back(std::move(leaving));
+    items_.push_back(std::move(far));
+}
+
 // Clearing the background blackens the whole game view wherever the ring stands.
 TEST_F(RedrawTest, ClearingTheBackgroundBlackensTheGameView) {
     for (const int32_t offset : {0, 3 * kW + 7}) {
