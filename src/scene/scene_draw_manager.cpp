@@ -60,12 +60,11 @@ template <class Visit> void forEachCell(Visit visit) {
 
 void prefetchItem(const CDrawItem* item) {
     if (item == nullptr) return;
-    // The object's draw reads its second and fourth lines too (graphic, increment, hue).
-    const char* const at = reinterpret_cast<const char*>(item);
-    __builtin_prefetch(at);
-    __builtin_prefetch(at + 64);
-    __builtin_prefetch(at + 128);
-    __builtin_prefetch(at + 192);
+    // An object's test and draw read all of its four lines (the link and rectangle, the graphic, its
+    // increment and hue); a land tile has two, and the rest is only a wasted fetch.
+    const auto at = reinterpret_cast<uintptr_t>(item);
+    for (uintptr_t line = 0; line < 4; ++line)
+        __builtin_prefetch(reinterpret_cast<const void*>(at + 64 * line));
 }
 
 CDrawItem* visibleCell(int32_t entry) {
@@ -82,30 +81,40 @@ template <class Visit> void forEachVisibleItem(Visit visit) {
 // The items touching a world rectangle, back to front; during a redraw pass only in the cells whose
 // items can touch it. A cell whose box does not touch the rectangle is passed by without loading
 // one of its items: they lie scattered over the heap, and most cells of the window are off screen.
-// The cells that are walked are asked for one ahead, and each next item while this one is drawn (a
-// prefetch never faults; the link is still read after the visit, which may re-file the item).
+// Each cell is tested when its turn comes, as a visit may file or move items; the cells found
+// beforehand only say which heads to ask for two cells ahead, and each next item is asked for while
+// this one is drawn (a prefetch never faults; the link is still read after the visit).
 template <class Visit> void forEachVisibleItemTouching(const plat::Rect& world, Visit visit) {
-    // Chosen before any visit, which may draw anything.
-    std::array<uint16_t, DrawManager::kVisibleCells> walked;
-    size_t count = 0;
-    const auto keep = [&](int32_t entry) {
-        const int32_t cellX = g_DrawState.ringBaseX + entry, cellY = g_DrawState.ringBaseY + (entry >> 6);
-        if (DrawMapThingie::Head(cellX, cellY) != nullptr &&
-            touches(DrawMapThingie::Bounds(cellX, cellY), world))
-            walked[count++] = static_cast<uint16_t>(entry);
+    std::span<const uint16_t> passCells;
+    const bool culled = PassCellsTouching(world, &passCells);
+    const size_t n = culled ? passCells.size() : kVisibleOrder.size();
+    const auto entryAt = [&](size_t i) -> int32_t {
+        return culled ? kVisibleOrder[passCells[i]] : kVisibleOrder[i];
     };
-    std::span<const uint16_t> cells;
-    if (!PassCellsTouching(world, &cells)) {
-        for (const int32_t e : kVisibleOrder) keep(e);
-    } else {
-        for (const uint16_t i : cells) keep(kVisibleOrder[i]);
+    const auto touching = [&](int32_t cellX, int32_t cellY) {
+        return DrawMapThingie::Head(cellX, cellY) != nullptr &&
+               touches(DrawMapThingie::Bounds(cellX, cellY), world);
+    };
+    // Positions in the list of cells above: most cells hold a land tile and a static or two, too
+    // little work to hide one load behind.
+    constexpr size_t kCellsAhead = 2;
+    std::array<uint16_t, DrawManager::kVisibleCells> ahead;
+    size_t aheadCount = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const int32_t entry = entryAt(i);
+        if (touching(g_DrawState.ringBaseX + entry, g_DrawState.ringBaseY + (entry >> 6)))
+            ahead[aheadCount++] = static_cast<uint16_t>(i);
     }
-    for (size_t i = 0; i < count; ++i) {
-        if (i + 1 < count) prefetchItem(visibleCell(walked[i + 1]));
-        const int32_t entry = walked[i];
+    for (size_t k = 0; k < kCellsAhead && k < aheadCount; ++k) prefetchItem(visibleCell(entryAt(ahead[k])));
+    size_t next = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const int32_t entry = entryAt(i);
         const int32_t cellX = g_DrawState.ringBaseX + entry, cellY = g_DrawState.ringBaseY + (entry >> 6);
+        if (!touching(cellX, cellY)) continue;
+        while (next < aheadCount && ahead[next] <= i) ++next;
+        if (next + kCellsAhead - 1 < aheadCount)
+            prefetchItem(visibleCell(entryAt(ahead[next + kCellsAhead - 1])));
         CDrawItem* item = DrawMapThingie::Head(cellX, cellY);
-        if (item == nullptr) continue;
         // While nothing is filed, unlinked or given a rectangle, the rectangles read are all the
         // cell's, and the box may shrink to them.
         const uint64_t changes = DrawMapThingie::ChangeCount(), growths = DrawMapThingie::BoundsGrowths();
