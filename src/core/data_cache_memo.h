@@ -27,21 +27,23 @@ public:
         return true;
     }
 
-    // False, with nothing remembered, when the cache does not hand these bytes out.
+    // False, with nothing remembered, when the cache does not hand these bytes out (or they are
+    // longer than any record it holds).
     bool remember(const uint8_t* bytes, size_t length, uint32_t answer) {
-        if (bytes == nullptr || !HandsOut(bytes, length)) return false;
+        if (bytes == nullptr || length > UINT32_MAX || !HandsOut(bytes, length)) return false;
         if (slots_.empty()) slots_.resize(size_t{1} << slotBits_);
-        slots_[slotOf(bytes)] = Slot{bytes, length, Generation(), answer};
+        slots_[slotOf(bytes)] = Slot{bytes, Generation(), static_cast<uint32_t>(length), answer};
         return true;
     }
 
     void clear() { slots_.clear(); }
 
 private:
-    struct Slot {
+    // Half a cache line: a look-up reads one line.
+    struct alignas(32) Slot {
         const uint8_t* bytes = nullptr;
-        size_t length = 0;
         uint64_t generation = 0;
+        uint32_t length = 0;
         uint32_t answer = 0;
     };
 
