@@ -98,6 +98,7 @@ std::string cdPath(const char* name) {
 }
 
 void mapFile(DataFile& file, const std::string& path, bool reportErrors, bool fromHD) {
+    BytesChanged(state());
     file.map = std::make_unique<CMMF>(path.c_str());
     file.fromHD = file.map->Open(reportErrors) != nullptr && fromHD;
 }
@@ -153,6 +154,7 @@ void makeCache(State& s, int32_t megabytes) {
     VHReport::message("CDHDCache::Init(): opening cache...");
     auto map = std::make_unique<CMMF_Wr>(s.cacheName.c_str(), size);
     if (map->Open() == nullptr) return;
+    BytesChanged(s);
     s.cacheMap = std::move(map);
     s.cache = s.cacheMap->View();
     s.numHeaders = headers;
@@ -224,6 +226,7 @@ void startup() {
     s.mapDiffs[1].blocks = readWords(hdPath("mapdifl1.mul"));
 
     VHReport::message("CDHDCache::startup(): begin.");
+    BytesChanged(s);
     ClearLookup(s);
     s.cacheMap.reset();
     s.cache = nullptr;
@@ -263,6 +266,7 @@ void shutdown() {
     clearDiffs(s.staticsDiffs);
     clearDiffs(s.mapDiffs);
     VHReport::message("CDHDCache::shutdown: shutting down...");
+    BytesChanged(s);
     ClearLookup(s);
     s.nodes.clear();
     s.cache = nullptr;
@@ -297,6 +301,30 @@ void SetDiffEnabledCounts(uint32_t statics0, uint32_t statics1, uint32_t map0, u
 
 void WatchShutdownFlag(const volatile uint8_t* flag) {
     state().shutdownFlag = flag;
+}
+
+uint64_t Generation() {
+    return state().generation;
+}
+
+bool HandsOut(const uint8_t* bytes, size_t length) {
+    const State& s = state();
+    const auto within = [bytes, length](std::span<const uint8_t> area) {
+        // Compared as numbers: pointers into different objects have no order of their own.
+        const auto at = reinterpret_cast<uintptr_t>(bytes);
+        const auto from = reinterpret_cast<uintptr_t>(area.data());
+        return !area.empty() && at >= from && at - from <= area.size() && length <= area.size() - (at - from);
+    };
+    for (const DataFile& file : s.files) {
+        if (within(file.bytes())) return true;
+    }
+    // The block headers change on every request; only the data area holds records.
+    if (s.cacheMap) {
+        const size_t headers = kCacheFileHeaderSize + size_t{kBlockHeaderSize} * s.numHeaders;
+        const std::span<const uint8_t> whole = s.cacheMap->Bytes();
+        if (whole.size() > headers && within(whole.subspan(headers))) return true;
+    }
+    return s.patchMap && within(s.patchMap->Bytes());
 }
 
 std::span<const uint8_t> CacheFileBytes() {

@@ -5,6 +5,7 @@
 // the file; readers use the bytes at once or copy them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -73,5 +74,15 @@ void TouchBlock(uint32_t header);
 
 // The application's shutdown-started flag; once it is non-zero every request returns null.
 void WatchShutdownFlag(const volatile uint8_t* flag);
+
+// Counts every change that can alter or move bytes this cache hands out: a block taken for loading
+// or freed, a file or the cache file mapped, unmapped or mapped again. While it stays the same, the
+// bytes at an address for which HandsOut is true stay the same, so a check of them need not be
+// repeated. Never 0; it only grows.
+uint64_t Generation();
+// True when all of [bytes, bytes + length) lies in memory this cache hands records out of (a mapped
+// data file, the cache file's data area, the patch file). Only for checks to be remembered: the
+// answer can change with Generation().
+bool HandsOut(const uint8_t* bytes, size_t length);
 
 } // namespace CDHDCache

@@ -67,6 +67,7 @@ const VersionedItem* FindVersionedItem(const State& s, uint32_t file, uint32_t r
 }
 
 void ClearVersionedItems(State& s) {
+    BytesChanged(s);
     s.versionBuckets.clear();
     s.versionItems.clear();
     s.patchMap.reset();

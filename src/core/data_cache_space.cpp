@@ -136,6 +136,8 @@ uint32_t GetCacheSpace(DataFileId file, uint32_t id, uint32_t bytes) {
         candidate = block(s, freed, kSize) >= bytes ? freed : firstFit(s, bytes);
     }
 
+    // The block's bytes are about to be written.
+    BytesChanged(s);
     uint32_t h = candidate;
     const uint32_t size = block(s, candidate, kSize);
     if (size == bytes) {
@@ -155,6 +157,7 @@ uint32_t GetCacheSpace(DataFileId file, uint32_t id, uint32_t bytes) {
 
 uint32_t InsertFreeBlock(uint32_t h) {
     State& s = state();
+    BytesChanged(s);
     const uint32_t offset = block(s, h, kOffset);
     uint32_t next = top(s, kFirstFree);
     while (next != kNone && block(s, next, kOffset) < offset) next = block(s, next, kNext);

@@ -63,6 +63,9 @@ struct State {
     std::vector<LookupNode> nodes;
     uint32_t freeNode = kNone;
 
+    // Never reset: a memo made before a restart must not match after it.
+    uint64_t generation = 1;
+
     std::unique_ptr<CMMF> patchMap;
     uint32_t patchCount = 0;
     std::vector<uint32_t> versionBuckets;
@@ -70,6 +73,11 @@ struct State {
 };
 
 State& state();
+
+// Every change to the bytes handed out, or to where they lie, calls this (see Generation()).
+inline void BytesChanged(State& s) {
+    ++s.generation;
+}
 
 // HD path + name, as the application joins them (an empty HD path is the working folder); the
 // user's copy of the file instead when there is one.

@@ -184,6 +184,7 @@ void LoadVersionFile() {
     auto map = std::make_unique<CMMF>(path.c_str());
     if (map->Open(true) == nullptr) return;
     readPatches(s, path.c_str(), map->Bytes());
+    CDHDCache::detail::BytesChanged(s);
     s.patchMap = std::move(map);
 }
 

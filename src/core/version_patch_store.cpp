@@ -56,8 +56,15 @@ std::array<uint8_t, kIndexEntrySize> entryBytes(const Entry& e) {
 // The file's mapping is closed while it is written and mapped again afterwards.
 class Unmapped {
 public:
-    explicit Unmapped(DataFile& file) : file_(file) { file_.map->Close(); }
-    ~Unmapped() { file_.fromHD = file_.map->Open(true) != nullptr; }
+    explicit Unmapped(DataFile& file) : file_(file) {
+        detail::BytesChanged(detail::state());
+        file_.map->Close();
+    }
+    // Mapped again, perhaps at the same address, over other bytes.
+    ~Unmapped() {
+        detail::BytesChanged(detail::state());
+        file_.fromHD = file_.map->Open(true) != nullptr;
+    }
     Unmapped(const Unmapped&) = delete;
     Unmapped& operator=(const Unmapped&) = delete;
 
@@ -132,6 +139,7 @@ bool ownCopy(DataFile& file, const char* name) {
     const std::string target = FileManager::writePath(name);
     const std::string current = file.map->Name();
     if (plat::hostPath(current) == target) return true;
+    detail::BytesChanged(detail::state());
     file.map->Close();
     const int err = plat::copyFile(plat::hostPath(current), target);
     file.map = std::make_unique<CMMF>(err == 0 ? target.c_str() : current.c_str());

@@ -1,5 +1,6 @@
 #include "render/render_art.h"
 
+#include "core/data_cache_memo.h"
 #include "render/render_le.h"
 
 #include <cstring>
@@ -55,9 +56,12 @@ template <class Visit> bool walkRow(const uint16_t* runs, size_t words, size_t a
     }
 }
 
-// Records already checked, by address: checking walks every run of every row, comparing a copy of
-// the bytes is far cheaper, and a record freed and reused at the same address with other bytes is
-// checked again. Bounded: it starts over when full.
+// Records the data cache handed out, checked in its present generation: 1 inside, 0 not.
+CDHDCache::CheckMemo g_CacheChecked(12);
+
+// Other records already checked, by address: checking walks every run of every row, comparing a
+// copy of the bytes is far cheaper, and a record freed and reused at the same address with other
+// bytes is checked again. Bounded: it starts over when full.
 constexpr size_t kCheckedBudgetBytes = size_t{8} << 20;
 
 std::unordered_map<const uint8_t*, std::vector<uint8_t>> g_Checked;
@@ -123,12 +127,17 @@ StaticArtImage DecodeStaticArt(ArtRecord record) {
     const uint16_t* words = onWordBoundary(record, g_StaticScratch);
     const uint16_t* rows = words + layout.rowsAt;
     const uint16_t* runs = words + layout.runsAt;
-    // A record off a 16-bit boundary is a new copy every time: checked every time.
+    const StaticArtImage image{layout.width, layout.height, rows, runs};
+    if (uint32_t inside = 0; g_CacheChecked.find(record.data(), record.size(), &inside))
+        return inside != 0 ? image : StaticArtImage{};
+    // A record off a 16-bit boundary is a new copy every time: unless the cache holds it, it is
+    // checked every time.
     const bool inPlace = words == reinterpret_cast<const uint16_t*>(record.data());
-    if (inPlace && checkedBefore(record)) return {layout.width, layout.height, rows, runs};
-    if (!rowsInside(layout, rows, runs)) return {};
-    if (inPlace) remember(record);
-    return {layout.width, layout.height, rows, runs};
+    if (inPlace && checkedBefore(record)) return image;
+    const bool inside = rowsInside(layout, rows, runs);
+    if (!g_CacheChecked.remember(record.data(), record.size(), inside ? 1 : 0) && inside && inPlace)
+        remember(record);
+    return inside ? image : StaticArtImage{};
 }
 
 size_t CheckedStaticArtBytes() {
@@ -136,6 +145,7 @@ size_t CheckedStaticArtBytes() {
 }
 
 void ClearCheckedStaticArt() {
+    g_CacheChecked.clear();
     g_Checked.clear();
     g_CheckedHeld = 0;
 }

@@ -56,11 +56,12 @@ struct StaticArtImage {
     explicit operator bool() const { return runs != nullptr; }
 };
 
-// Checks the whole image; a record that fails is missing (an empty image). A record that passed is
-// remembered with a copy of its bytes: while the bytes at its address stay the same it is not
-// checked again (bounded; art freed and reused with other bytes is checked anew).
+// Checks the whole image; a record that fails is missing (an empty image). The answer for a record
+// the data cache handed out is remembered until the cache's generation moves on. Any other record
+// that passed is remembered with a copy of its bytes: while the bytes at its address stay the same
+// it is not checked again (bounded; art freed and reused with other bytes is checked anew).
 StaticArtImage DecodeStaticArt(ArtRecord record);
-// Bytes the remembered records hold, and all of them forgotten (the tests' fresh start).
+// Bytes the remembered copies hold, and every remembered answer forgotten (the tests' fresh start).
 size_t CheckedStaticArtBytes();
 void ClearCheckedStaticArt();
 

@@ -12,6 +12,7 @@
 #include "render/render_anim.h"
 #include "render/render_gump_art.h"
 #include "render/render_hues.h"
+#include "render/render_le.h"
 #include "render/render_sprites.h"
 #include "render/render_test_hooks.h"
 #include "render_reference.h"
@@ -193,6 +194,88 @@ TEST_F(RenderFiles, ArtGumpArtAndAnimationsComeThroughTheCache) {
     EXPECT_EQ(record.frameCount(), 1u);
     EXPECT_TRUE(record.frame(0));
     EXPECT_FALSE(GetAnimation(8));
+}
+
+// Records the cache hands out are checked once per generation of the cache: a block freed and
+// loaded again with other bytes at the same address, or a file written and mapped again, is
+// checked anew, so a damaged record never passes as the good one that stood there before.
+TEST_F(RenderFiles, CachedRecordsReusedWithOtherBytesAreCheckedAgain) {
+    std::vector<uint16_t> pixels(12 * 9, 0x1234);
+    const std::vector<uint8_t> goodArt = fixtures::encodeStaticArt(12, 9, pixels);
+    std::vector<uint8_t> badArt = goodArt;
+    badArt[8 + 18] = 12; // the first run of row 0 leaves the width
+    fixtures::AnimRecordDescription anim;
+    anim.frames = {fixtures::AnimFrameImage{0, 0, 2, 1, {1, 2}}};
+    const std::vector<uint8_t> goodAnim = fixtures::encodeAnimation(anim);
+    std::vector<uint8_t> badAnim = goodAnim;
+    const size_t run = 512 + readLe32(goodAnim.data() + 516) + 8;
+    badAnim[run] = 0xFF; // the first run's length runs past the record
+    badAnim[run + 1] |= 0x0F;
+    const auto item = [](uint32_t id, const std::vector<uint8_t>& bytes) {
+        return fixtures::IndexedItem{id, bytes, 0};
+    };
+
+    for (Where where : {Where::CD, Where::HD}) {
+        SCOPED_TRACE(where == Where::HD ? "written and mapped again" : "freed and loaded again");
+        installRequired(where);
+        fixtures::IndexDataDescription art;
+        art.items = {item(1, goodArt), item(2, badArt)};
+        ASSERT_TRUE(fixtures::writeArtFiles(folder(where), art));
+        fixtures::IndexDataDescription anims;
+        anims.items = {item(1, goodAnim), item(2, badAnim)};
+        ASSERT_TRUE(fixtures::writeAnimFiles(folder(where), anims));
+        start();
+        ClearCheckedStaticArt();
+        // The index blocks stay in the cache; each item then takes the same place when loaded alone.
+        GetArtGraphic(1);
+        GetAnimation(1);
+        CDHDCache::RemoveCachedBlock(kArtDataFile, 1);
+        CDHDCache::RemoveCachedBlock(kAnimDataFile, 1);
+
+        const uint8_t* artAt = nullptr;
+        const uint8_t* animAt = nullptr;
+        for (int round = 0; round < 4; ++round) {
+            SCOPED_TRACE(round);
+            const bool good = round % 2 == 0;
+            uint32_t id = good ? 1 : 2;
+            if (where == Where::HD) {
+                // Written over the record in place, the file mapped again.
+                ASSERT_TRUE(
+                    CDHDCache::AddVersionedItem(kArtIndexFile, kArtDataFile, 1, 0, good ? goodArt : badArt));
+                ASSERT_TRUE(CDHDCache::AddVersionedItem(kAnimIndexFile, kAnimDataFile, 1, 0,
+                                                        good ? goodAnim : badAnim));
+                id = 1;
+            }
+            const ArtRecord record = GetArtGraphic(id);
+            const AnimRecord animation = GetAnimation(id);
+            uint32_t length = 0;
+            const uint8_t* animBytes =
+                CDHDCache::GetCacheItem(kAnimIndexFile, kAnimDataFile, id, &length, nullptr);
+            if (where == Where::CD && round > 0) {
+                ASSERT_EQ(record.data(), artAt) << "the block freed before";
+                ASSERT_EQ(animBytes, animAt) << "the block freed before";
+            }
+            artAt = record.data();
+            animAt = animBytes;
+            ASSERT_EQ(record.size(), goodArt.size());
+            ASSERT_TRUE(animation);
+            // Twice: the second answer is the remembered one.
+            for (int draw = 0; draw < 2; ++draw) {
+                EXPECT_EQ(static_cast<bool>(DecodeStaticArt(record)), good) << "draw " << draw;
+                const AnimFrame frame = animation.frame(0);
+                EXPECT_EQ(static_cast<bool>(frame), good) << "draw " << draw;
+                if (good) {
+                    EXPECT_EQ(frame.runs.size(), goodAnim.size() - run - 4);
+                }
+            }
+            EXPECT_EQ(CheckedStaticArtBytes(), 0u) << "no copy is kept of what the cache hands out";
+            if (where == Where::CD) {
+                CDHDCache::RemoveCachedBlock(kArtDataFile, id);
+                CDHDCache::RemoveCachedBlock(kAnimDataFile, id);
+            }
+        }
+        CDHDCache::shutdown();
+    }
 }
 
 } // namespace
