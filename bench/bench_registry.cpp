@@ -27,8 +27,8 @@ void BM_ParseRegistry(benchmark::State& state) {
 void BM_ParseRegistryFreedUntimed(benchmark::State& state) {
     const std::string text = MakeFile(state.range(0));
     for (auto _ : state) {
-        std::vector<plat::reg::Section> sections = plat::reg::parse(text, "registry.cfg");
-        benchmark::DoNotOptimize(sections.data());
+        plat::reg::Sections sections = plat::reg::parse(text, "registry.cfg");
+        benchmark::DoNotOptimize(sections);
         state.PauseTiming();
         sections = {};
         state.ResumeTiming();
@@ -55,19 +55,24 @@ void BM_ReferenceSplitLines(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
 
-// A second reference: the parse's result built straight from keys already split out (one section
-// and one heap block of values per key, as readers get them), so the allocator's and the cache's
-// share at each size shows apart from reading the text.
+// A second reference: the shape the parse once returned (one section and one heap block of values
+// per key) built straight from keys already split out, so the allocator's and the cache's share
+// of that shape at each size shows apart from reading the text.
+struct OneBlockPerKeySection {
+    std::string key;
+    std::vector<std::pair<std::string, plat::reg::Value>> values;
+};
+
 void BM_ReferenceBuildSections(benchmark::State& state) {
     std::vector<std::string> keys;
     for (int64_t i = 0; i < state.range(0); ++i) keys.push_back("K\\" + std::to_string(i));
     const std::string text = MakeFile(state.range(0));
     for (auto _ : state) {
-        std::vector<plat::reg::Section> sections;
+        std::vector<OneBlockPerKeySection> sections;
         sections.reserve(keys.size());
         for (const std::string& key : keys) {
             sections.push_back({key, {}});
-            sections.back().values.push_back({"v", plat::reg::Value::dword(1)});
+            sections.back().values.emplace_back("v", plat::reg::Value::dword(1));
         }
         benchmark::DoNotOptimize(sections.data());
         benchmark::ClobberMemory();

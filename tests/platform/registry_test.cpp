@@ -191,15 +191,16 @@ TEST(RegistryFile, RepeatedKeysAndValuesMergeIntoTheFirst) {
     for (int i = 0; i < 1000; ++i)
         text += "[HKEY_B\\" + std::to_string(i) + "]\nv=dword:" + std::to_string(i) + "\n";
     text += "[hkey_a\\ONE]\ny=sz:3\nz=sz:4\nX=sz:5\n";
-    const std::vector<plat::reg::Section> sections = plat::reg::parse(text, "registry.cfg");
+    const plat::reg::Sections sections = plat::reg::parse(text, "registry.cfg");
     ASSERT_EQ(sections.size(), 1001u);
-    const plat::reg::Section& first = sections.front();
+    const plat::reg::Section first = sections[0];
     EXPECT_EQ(first.key, "HKEY_A\\One");
     std::vector<std::string> values;
-    for (const plat::reg::NamedValue& v : first.values) values.push_back(v.name + "=" + v.value.data);
+    for (const plat::reg::NamedValue v : first.values)
+        values.push_back(std::string(v.name) + "=" + std::string(v.value.data));
     EXPECT_EQ(values, (std::vector<std::string>{"x=5", "Y=3", "z=4"}));
     EXPECT_EQ(sections[1000].key, "HKEY_B\\999");
-    EXPECT_EQ(sections[1000].values.at(0).value.number, 0x999u);
+    EXPECT_EQ(sections[1000].values[0].value.number, 0x999u);
 }
 
 // Every key met again, across file sizes that split the keys into one bucket or many: each repeat,
@@ -211,7 +212,7 @@ TEST(RegistryFile, EveryKeyRepeatedMergesIntoItsOwnFirst) {
         for (int i = 0; i < count; ++i) text += "[k\\" + std::to_string(i) + "]\na=dword:1\n";
         for (int i = count - 1; i >= 0; --i)
             text += "[K\\" + std::to_string(i) + "]\nA=dword:" + std::to_string(i) + "\nb=dword:2\n";
-        const std::vector<plat::reg::Section> sections = plat::reg::parse(text, "registry.cfg");
+        const plat::reg::Sections sections = plat::reg::parse(text, "registry.cfg");
         ASSERT_EQ(sections.size(), static_cast<size_t>(count));
         for (int i = 0; i < count; ++i) {
             SCOPED_TRACE(std::to_string(count) + " keys, key " + std::to_string(i));
@@ -234,7 +235,7 @@ TEST(RegistryFile, ManyValuesInOneKeyMergeLikeFew) {
         text += "[HKEY_B]\nn0=dword:77\n[hkey_a]\n";
         for (int i = 0; i < count; ++i)
             text += "N" + std::to_string(i) + "=dword:a" + std::to_string(i) + "\n";
-        const std::vector<plat::reg::Section> sections = plat::reg::parse(text, "registry.cfg");
+        const plat::reg::Sections sections = plat::reg::parse(text, "registry.cfg");
         ASSERT_EQ(sections.size(), 2u) << count;
         ASSERT_EQ(sections[0].values.size(), static_cast<size_t>(count)) << count;
         for (int i = 0; i < count; ++i) {
