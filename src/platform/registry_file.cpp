@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -217,21 +216,37 @@ private:
 };
 
 // For each key whose name an earlier one already has (in any case), that earlier one; every other
-// key maps to itself. A table of every key looked up once per key line would miss the cache on
-// each of them in a large file, so the keys' hashes are gathered in file order and compared
-// afterwards: split by their top bits into buckets of a few dozen, each sorted while it is in the
-// cache. Empty when no key repeats, which is the usual file.
+// key maps to itself. Empty when no key repeats, which is the usual file. A table of every key
+// looked up once per key line would miss the cache on each of them in a large file, so each key's
+// hash sets a bit in a filter of about 32 bits per key (a few hundred KB at 100,000 keys, which
+// the cache holds); only the keys on bits set twice, the repeats and a few in a hundred by
+// chance, are sorted by hash and compared.
 template <typename KeyName>
 std::vector<uint32_t> firstWithSameKey(const KeyName& keyName, const std::vector<uint32_t>& hashes) {
     const size_t n = hashes.size();
-    int bits = 0;
-    while ((size_t{1} << bits) * 32 < n) ++bits;
-    const auto bucketOf = [bits](uint32_t hash) {
-        return bits == 0 ? size_t{0} : size_t(hash >> (32 - bits));
+    size_t bits = 64;
+    while (bits < 32 * n && bits < (size_t{1} << 32)) bits *= 2;
+    const auto bitOf = [mask = bits - 1](uint32_t hash) { return size_t{hash} & mask; };
+    const auto test = [](const std::vector<uint64_t>& set, size_t bit) {
+        return (set[bit / 64] >> (bit % 64)) & 1;
     };
-    std::vector<uint32_t> start((size_t{1} << bits) + 1, 0);
-    for (uint32_t hash : hashes) ++start[bucketOf(hash) + 1];
-    for (size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
+    const auto mark = [](std::vector<uint64_t>& set, size_t bit) {
+        set[bit / 64] |= uint64_t{1} << (bit % 64);
+    };
+    std::vector<uint64_t> seen(bits / 64);
+    std::vector<size_t> twice; // the bits set again
+    for (uint32_t hash : hashes) {
+        const size_t bit = bitOf(hash);
+        if (test(seen, bit)) {
+            twice.push_back(bit);
+        } else {
+            mark(seen, bit);
+        }
+    }
+    if (twice.empty()) return {};
+    // The filter now holds just those bits.
+    std::fill(seen.begin(), seen.end(), 0);
+    for (size_t bit : twice) mark(seen, bit);
     struct Order {
         uint32_t hash;
         uint32_t section;
@@ -239,35 +254,29 @@ std::vector<uint32_t> firstWithSameKey(const KeyName& keyName, const std::vector
             return hash != other.hash ? hash < other.hash : section < other.section;
         }
     };
-    const auto order = std::make_unique_for_overwrite<Order[]>(n);
-    {
-        std::vector<uint32_t> fill(start.begin(), start.end() - 1);
-        for (size_t i = 0; i < n; ++i)
-            order[fill[bucketOf(hashes[i])]++] = {hashes[i], static_cast<uint32_t>(i)};
+    std::vector<Order> order;
+    for (size_t i = 0; i < n; ++i) {
+        if (test(seen, bitOf(hashes[i]))) order.push_back({hashes[i], static_cast<uint32_t>(i)});
     }
+    std::sort(order.begin(), order.end());
     std::vector<uint32_t> first;
-    for (size_t b = 0; b + 1 < start.size(); ++b) {
-        Order* const begin = order.get() + start[b];
-        Order* const end = order.get() + start[b + 1];
-        std::sort(begin, end);
-        for (auto run = begin; run != end;) {
-            auto runEnd = run + 1;
-            while (runEnd != end && runEnd->hash == run->hash) ++runEnd;
-            // Within a run of one hash, each section is compared with the run's first of each key.
-            for (auto later = run + 1; later != runEnd; ++later) {
-                for (auto earlier = run; earlier != later; ++earlier) {
-                    if (!first.empty() && first[earlier->section] != earlier->section) continue;
-                    if (!equalsIgnoringCase(keyName(earlier->section), keyName(later->section))) continue;
-                    if (first.empty()) {
-                        first.resize(n);
-                        for (size_t i = 0; i < n; ++i) first[i] = static_cast<uint32_t>(i);
-                    }
-                    first[later->section] = earlier->section;
-                    break;
+    for (auto run = order.begin(); run != order.end();) {
+        auto runEnd = run + 1;
+        while (runEnd != order.end() && runEnd->hash == run->hash) ++runEnd;
+        // Within a run of one hash, each section is compared with the run's first of each key.
+        for (auto later = run + 1; later != runEnd; ++later) {
+            for (auto earlier = run; earlier != later; ++earlier) {
+                if (!first.empty() && first[earlier->section] != earlier->section) continue;
+                if (!equalsIgnoringCase(keyName(earlier->section), keyName(later->section))) continue;
+                if (first.empty()) {
+                    first.resize(n);
+                    for (size_t i = 0; i < n; ++i) first[i] = static_cast<uint32_t>(i);
                 }
+                first[later->section] = earlier->section;
+                break;
             }
-            run = runEnd;
         }
+        run = runEnd;
     }
     return first;
 }
