@@ -224,9 +224,14 @@ private:
 template <typename KeyName>
 std::vector<uint32_t> firstWithSameKey(const KeyName& keyName, const std::vector<uint32_t>& hashes) {
     const size_t n = hashes.size();
-    size_t bits = 64;
-    while (bits < 32 * n && bits < (size_t{1} << 32)) bits *= 2;
-    const auto bitOf = [mask = bits - 1](uint32_t hash) { return size_t{hash} & mask; };
+    int log2Bits = 6;
+    while ((size_t{1} << log2Bits) < 32 * n && log2Bits < 32) ++log2Bits;
+    const size_t bits = size_t{1} << log2Bits;
+    // The product's top bits: the hash's low bits alone repeat too often for keys that differ
+    // only in their last characters.
+    const auto bitOf = [log2Bits](uint32_t hash) {
+        return size_t{static_cast<uint32_t>(hash * 2654435769u)} >> (32 - log2Bits);
+    };
     const auto test = [](const std::vector<uint64_t>& set, size_t bit) {
         return (set[bit / 64] >> (bit % 64)) & 1;
     };
