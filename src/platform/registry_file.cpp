@@ -462,10 +462,12 @@ Sections parse(std::string_view text, std::string_view fileName, std::string* pr
     // Nothing read from a line is longer than the line, so the buffer never moves while reading,
     // and every array is sized from the file once.
     strings.reserve(text.size());
-    keys.reserve(keyLines(text));
-    values.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1 - keys.capacity());
+    // Every key line is a line: the value lines are at most the rest.
+    const size_t keyCount = keyLines(text);
+    keys.reserve(keyCount);
+    values.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1 - keyCount);
     std::vector<uint32_t> hashes; // of each key, folded, its well-mixed top half
-    hashes.reserve(keys.capacity());
+    hashes.reserve(keyCount);
     NameIndex names;
     constexpr size_t kNoSection = SIZE_MAX;
     size_t current = kNoSection;

@@ -14,6 +14,7 @@
 #include <optional>
 #include <random>
 #include <sstream>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -457,6 +458,20 @@ TEST(RegistryFile, ChangesInTheMiddleKeepEveryOtherKey) {
                        "added=dword:00000005\n\n[D]\nw=sz:4\n\n[E]\n@=sz:default\n");
     EXPECT_TRUE(sections.keyExists("c"));
     EXPECT_FALSE(sections.keyExists("F"));
+}
+
+// The parse keeps 32-bit places in its buffer, so a text beyond 1 GiB is refused whole, before any
+// of it is read (the pages mapped here are never touched).
+TEST(RegistryFile, ATextOverOneGibIsRefused) {
+    const size_t size = (size_t{1} << 30) + 1;
+    void* pages = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    ASSERT_NE(pages, MAP_FAILED);
+    std::string problem;
+    const plat::reg::Sections sections =
+        plat::reg::parse(std::string_view(static_cast<const char*>(pages), size), "registry.cfg", &problem);
+    munmap(pages, size);
+    EXPECT_TRUE(sections.empty());
+    EXPECT_EQ(problem, "line 1: file too large");
 }
 
 TEST_F(Registry, SystemKeysForProfileAndBrowser) {
