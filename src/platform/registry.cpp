@@ -54,20 +54,25 @@ bool onPath(std::string_view program) {
 // Keys the system answers for when the file does not: the processor clock, the modem and display
 // descriptions (empty, so that the profile built from them stays the same on every run) and the
 // web browser's command.
-std::vector<reg::Section> virtualKeys() {
-    std::vector<reg::Section> keys;
+reg::Sections virtualKeys() {
+    reg::Sections keys;
+    const auto addKey = [&keys](std::string_view key,
+                                std::initializer_list<std::pair<const char*, reg::Value>> values) {
+        const size_t section = keys.add(key);
+        for (const auto& [name, value] : values) keys.setValue(section, name, value);
+    };
     if (const uint32_t mhz = cpuMhz(); mhz != 0) {
-        keys.push_back({"HKEY_LOCAL_MACHINE\\HARDWARE\\DESCRIPTION\\System\\CentralProcessor\\0",
-                        {{"~MHz", reg::Value::dword(mhz)}}});
+        addKey("HKEY_LOCAL_MACHINE\\HARDWARE\\DESCRIPTION\\System\\CentralProcessor\\0",
+               {{"~MHz", reg::Value::dword(mhz)}});
     }
-    keys.push_back({"HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services\\Class\\Modem\\0000",
-                    {{"Manufacturer", reg::Value::sz("")}, {"Model", reg::Value::sz("")}}});
-    keys.push_back({"HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services\\Class\\Display\\0000",
-                    {{"DriverDesc", reg::Value::sz("")}}});
+    addKey("HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services\\Class\\Modem\\0000",
+           {{"Manufacturer", reg::Value::sz("")}, {"Model", reg::Value::sz("")}});
+    addKey("HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services\\Class\\Display\\0000",
+           {{"DriverDesc", reg::Value::sz("")}});
     if (onPath("xdg-open")) {
-        keys.push_back({"HKEY_CLASSES_ROOT\\.html", {{"", reg::Value::sz("htmlfile")}}});
-        keys.push_back(
-            {"HKEY_CLASSES_ROOT\\htmlfile\\shell\\open\\command", {{"", reg::Value::sz("xdg-open \"%1\"")}}});
+        addKey("HKEY_CLASSES_ROOT\\.html", {{"", reg::Value::sz("htmlfile")}});
+        addKey("HKEY_CLASSES_ROOT\\htmlfile\\shell\\open\\command",
+               {{"", reg::Value::sz("xdg-open \"%1\"")}});
     }
     return keys;
 }
@@ -81,7 +86,7 @@ struct Store {
     // The first malformed line of the file as last read, empty when it had none.
     std::string problem;
     struct stat signature {};
-    std::vector<reg::Section> sections;
+    reg::Sections sections;
 
     void refresh() {
         const std::string current = registryFilePath();
@@ -130,16 +135,18 @@ DWORD lookup(bool open, const std::string& key, std::string_view name, reg::Type
     Store& s = store();
     std::lock_guard lock(s.mutex);
     s.refresh();
-    const reg::Value* v = nullptr;
-    if (reg::Section* section = reg::findSection(s.sections, key)) v = reg::findValue(*section, name);
-    std::vector<reg::Section> virtuals;
-    if (v == nullptr) {
+    const auto find = [&](const reg::Sections& sections, reg::ValueView* v) {
+        const size_t section = sections.find(key);
+        return section != reg::Sections::npos && sections.findValue(section, name, v);
+    };
+    reg::ValueView v;
+    reg::Sections virtuals; // v may lie in it: kept until v is copied out
+    if (!find(s.sections, &v)) {
         virtuals = virtualKeys();
-        if (reg::Section* section = reg::findSection(virtuals, key)) v = reg::findValue(*section, name);
+        if (!find(virtuals, &v)) return ERROR_FILE_NOT_FOUND;
     }
-    if (v == nullptr) return ERROR_FILE_NOT_FOUND;
-    if (v->type != type) return ERROR_UNSUPPORTED_TYPE;
-    *out = *v;
+    if (v.type != type) return ERROR_UNSUPPORTED_TYPE;
+    *out = v.copy();
     return ERROR_SUCCESS;
 }
 
@@ -167,11 +174,11 @@ DWORD RegKey::open(RegRoot root, std::string_view path, bool write, RegKey* out)
     Store& s = store();
     std::lock_guard lock(s.mutex);
     s.refresh();
-    std::vector<reg::Section> virtuals = virtualKeys();
-    if (!reg::keyExists(s.sections, key) && !reg::keyExists(virtuals, key) && key != rootName(root)) {
+    const reg::Sections virtuals = virtualKeys();
+    if (!s.sections.keyExists(key) && !virtuals.keyExists(key) && key != rootName(root)) {
         if (!write) return ERROR_FILE_NOT_FOUND;
         if (s.loadError != 0) return win32ErrorFromErrno(s.loadError);
-        s.sections.push_back({key, {}});
+        s.sections.add(key);
         if (const DWORD err = s.save(); err != ERROR_SUCCESS) return err;
     }
     out->path_ = key;
@@ -214,12 +221,9 @@ DWORD setValue(bool open, bool write, const std::string& key, std::string_view n
     s.refresh();
     // A file that exists but cannot be read is not replaced by one that lost its contents.
     if (s.loadError != 0) return win32ErrorFromErrno(s.loadError);
-    reg::Section* section = reg::findSection(s.sections, key);
-    if (section == nullptr) {
-        s.sections.push_back({key, {}});
-        section = &s.sections.back();
-    }
-    reg::setValue(*section, name, std::move(value));
+    size_t section = s.sections.find(key);
+    if (section == reg::Sections::npos) section = s.sections.add(key);
+    s.sections.setValue(section, name, value);
     return s.save();
 }
 

@@ -5,9 +5,16 @@
 #include "platform/system_test_hooks.h"
 #include "support/test_support.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <map>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -191,15 +198,16 @@ TEST(RegistryFile, RepeatedKeysAndValuesMergeIntoTheFirst) {
     for (int i = 0; i < 1000; ++i)
         text += "[HKEY_B\\" + std::to_string(i) + "]\nv=dword:" + std::to_string(i) + "\n";
     text += "[hkey_a\\ONE]\ny=sz:3\nz=sz:4\nX=sz:5\n";
-    const std::vector<plat::reg::Section> sections = plat::reg::parse(text, "registry.cfg");
+    const plat::reg::Sections sections = plat::reg::parse(text, "registry.cfg");
     ASSERT_EQ(sections.size(), 1001u);
-    const plat::reg::Section& first = sections.front();
+    const plat::reg::Section first = sections[0];
     EXPECT_EQ(first.key, "HKEY_A\\One");
     std::vector<std::string> values;
-    for (const plat::reg::NamedValue& v : first.values) values.push_back(v.name + "=" + v.value.data);
+    for (const plat::reg::NamedValue v : first.values)
+        values.push_back(std::string(v.name) + "=" + std::string(v.value.data));
     EXPECT_EQ(values, (std::vector<std::string>{"x=5", "Y=3", "z=4"}));
     EXPECT_EQ(sections[1000].key, "HKEY_B\\999");
-    EXPECT_EQ(sections[1000].values.at(0).value.number, 0x999u);
+    EXPECT_EQ(sections[1000].values[0].value.number, 0x999u);
 }
 
 // Every key met again, across file sizes that split the keys into one bucket or many: each repeat,
@@ -211,7 +219,7 @@ TEST(RegistryFile, EveryKeyRepeatedMergesIntoItsOwnFirst) {
         for (int i = 0; i < count; ++i) text += "[k\\" + std::to_string(i) + "]\na=dword:1\n";
         for (int i = count - 1; i >= 0; --i)
             text += "[K\\" + std::to_string(i) + "]\nA=dword:" + std::to_string(i) + "\nb=dword:2\n";
-        const std::vector<plat::reg::Section> sections = plat::reg::parse(text, "registry.cfg");
+        const plat::reg::Sections sections = plat::reg::parse(text, "registry.cfg");
         ASSERT_EQ(sections.size(), static_cast<size_t>(count));
         for (int i = 0; i < count; ++i) {
             SCOPED_TRACE(std::to_string(count) + " keys, key " + std::to_string(i));
@@ -234,7 +242,7 @@ TEST(RegistryFile, ManyValuesInOneKeyMergeLikeFew) {
         text += "[HKEY_B]\nn0=dword:77\n[hkey_a]\n";
         for (int i = 0; i < count; ++i)
             text += "N" + std::to_string(i) + "=dword:a" + std::to_string(i) + "\n";
-        const std::vector<plat::reg::Section> sections = plat::reg::parse(text, "registry.cfg");
+        const plat::reg::Sections sections = plat::reg::parse(text, "registry.cfg");
         ASSERT_EQ(sections.size(), 2u) << count;
         ASSERT_EQ(sections[0].values.size(), static_cast<size_t>(count)) << count;
         for (int i = 0; i < count; ++i) {
@@ -245,6 +253,225 @@ TEST(RegistryFile, ManyValuesInOneKeyMergeLikeFew) {
         ASSERT_EQ(sections[1].values.size(), 1u);
         EXPECT_EQ(sections[1].values[0].value.number, 0x77u) << count;
     }
+}
+
+// The file read the plain way, one line at a time into a list searched whole: what the parse must
+// give for any text, in the shape it once had (every key and value its own strings).
+struct PlainValue {
+    std::string name;
+    plat::reg::Type type;
+    std::string data;
+    uint32_t number;
+};
+struct PlainSection {
+    std::string key;
+    std::vector<PlainValue> values;
+};
+
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](char x, char y) { return std::tolower(uint8_t(x)) == std::tolower(uint8_t(y)); });
+}
+
+// The bytes an escaped text stands for, or nothing when an escape is bad.
+std::optional<std::string> plainUnescape(std::string_view text) {
+    static const std::map<char, char> simple = {{'\\', '\\'}, {'n', '\n'}, {'r', '\r'}, {'t', '\t'}};
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\') {
+            out += text[i];
+        } else if (i + 1 < text.size() && simple.count(text[i + 1])) {
+            out += simple.at(text[++i]);
+        } else if (i + 3 < text.size() && text[i + 1] == 'x' && std::isxdigit(uint8_t(text[i + 2])) &&
+                   std::isxdigit(uint8_t(text[i + 3]))) {
+            out += static_cast<char>(std::stoi(std::string(text.substr(i + 2, 2)), nullptr, 16));
+            i += 3;
+        } else {
+            return std::nullopt;
+        }
+    }
+    return out;
+}
+
+std::vector<PlainSection> plainParse(std::string_view text, std::vector<std::string>* warnings) {
+    std::vector<PlainSection> sections;
+    PlainSection* current = nullptr;
+    int number = 0;
+    const auto warn = [&](const char* why) {
+        warnings->push_back("registry.cfg:" + std::to_string(number) + ": " + why + "; line skipped\n");
+    };
+    std::istringstream lines{std::string(text)};
+    for (std::string line; std::getline(lines, line);) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+        if (line[0] == '[') {
+            current = nullptr;
+            if (line.size() < 3 || line.back() != ']') {
+                warn("malformed key");
+                continue;
+            }
+            const std::string key = line.substr(1, line.size() - 2);
+            for (PlainSection& s : sections) {
+                if (current == nullptr && sameIgnoringCase(s.key, key)) current = &s;
+            }
+            if (current == nullptr) current = &sections.emplace_back(PlainSection{key, {}});
+            continue;
+        }
+        const size_t eq = line.find('=');
+        if (current == nullptr) {
+            warn("value outside a key");
+            continue;
+        }
+        if (eq == std::string::npos) {
+            warn("no '='");
+            continue;
+        }
+        const std::optional<std::string> name =
+            line.substr(0, eq) == "@" ? "" : plainUnescape(line.substr(0, eq));
+        if (!name) {
+            warn("malformed name");
+            continue;
+        }
+        const std::string text = line.substr(eq + 1);
+        PlainValue value{*name, plat::reg::Type::Sz, "", 0};
+        bool ok = false;
+        if (text.rfind("sz:", 0) == 0) {
+            const std::optional<std::string> data = plainUnescape(text.substr(3));
+            ok = data.has_value();
+            value.data = data.value_or("");
+        } else if (text.rfind("bin:", 0) == 0) {
+            const std::string hex = text.substr(4);
+            ok = hex.size() % 2 == 0 &&
+                 std::all_of(hex.begin(), hex.end(), [](char c) { return std::isxdigit(uint8_t(c)); });
+            value.type = plat::reg::Type::Bin;
+            for (size_t i = 0; ok && i < hex.size(); i += 2)
+                value.data += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+        } else if (text.rfind("dword:", 0) == 0) {
+            const std::string hex = text.substr(6);
+            ok = !hex.empty() && hex.size() <= 8 &&
+                 std::all_of(hex.begin(), hex.end(), [](char c) { return std::isxdigit(uint8_t(c)); });
+            value.type = plat::reg::Type::Dword;
+            if (ok) value.number = static_cast<uint32_t>(std::stoul(hex, nullptr, 16));
+        }
+        if (!ok) {
+            warn("malformed value");
+            continue;
+        }
+        auto same = std::find_if(current->values.begin(), current->values.end(),
+                                 [&](const PlainValue& v) { return sameIgnoringCase(v.name, value.name); });
+        if (same == current->values.end()) {
+            current->values.push_back(value);
+        } else {
+            value.name = same->name;
+            *same = value;
+        }
+    }
+    return sections;
+}
+
+// Random files of keys and names met again in other cases, keys of many values, malformed lines,
+// escapes and line ends read the same as the plain reading: the same keys, values, order and
+// spelling, the same warnings and the same first problem.
+TEST(RegistryFile, RandomFilesReadAsThePlainReadingDoes) {
+    std::mt19937 random(57);
+    const auto pick = [&](const std::vector<std::string>& from) { return from[random() % from.size()]; };
+    const auto anyCase = [&](std::string text) {
+        for (char& c : text) {
+            if (random() % 2) c = static_cast<char>(std::toupper(uint8_t(c)));
+        }
+        return text;
+    };
+    const std::vector<std::string> badKeys = {"[", "[]", "[ab", "[a]x", "[x"};
+    const std::vector<std::string> names = {"a", "@", "", "q\\x41", "t\\tab", "bad\\q", "end\\", "x\\4"};
+    const std::vector<std::string> values = {
+        "sz:text", "sz:a\\nb\\\\", "sz:",      "sz:bad\\",       "sz:\\x4g", "bin:0a1B",        "bin:",
+        "bin:abc", "bin:zz",       "dword:1f", "dword:FFFFFFFF", "dword:",   "dword:123456789", "dword:g",
+        "foo:1"};
+    for (int file = 0; file < 600; ++file) {
+        const int keys = 1 + static_cast<int>(random() % (file % 10 == 0 ? 120 : 12));
+        std::string text;
+        const int lines = static_cast<int>(random() % 400);
+        for (int i = 0; i < lines; ++i) {
+            const unsigned kind = random() % 20;
+            std::string line;
+            if (kind < 3) {
+                line = "[" + anyCase("k\\" + std::to_string(random() % keys)) + "]";
+            } else if (kind == 3) {
+                line = pick(badKeys);
+            } else if (kind == 4) {
+                line = random() % 2 ? "# note" : "";
+            } else if (kind == 5) {
+                line = "no equals";
+            } else {
+                const std::string name =
+                    random() % 3 ? anyCase("n" + std::to_string(random() % 12)) : pick(names);
+                line = name + "=" + pick(values);
+            }
+            if (random() % 8 == 0) line += '\r';
+            text += line;
+            if (i + 1 < lines || random() % 2) text += '\n';
+        }
+        SCOPED_TRACE(text);
+        std::vector<std::string> warnings;
+        const std::vector<PlainSection> expected = plainParse(text, &warnings);
+        plat::test::clearDebugLines();
+        std::string problem;
+        const plat::reg::Sections got = plat::reg::parse(text, "registry.cfg", &problem);
+        EXPECT_EQ(plat::test::debugLines(), warnings);
+        std::string expectedProblem;
+        if (!warnings.empty()) {
+            const std::string& w = warnings.front();
+            expectedProblem = "line " + w.substr(13, w.size() - 13 - std::string("; line skipped\n").size());
+        }
+        EXPECT_EQ(problem, expectedProblem);
+        ASSERT_EQ(got.size(), expected.size());
+        for (size_t s = 0; s < expected.size(); ++s) {
+            EXPECT_EQ(got[s].key, expected[s].key);
+            ASSERT_EQ(got[s].values.size(), expected[s].values.size()) << expected[s].key;
+            for (size_t v = 0; v < expected[s].values.size(); ++v) {
+                const plat::reg::NamedValue value = got[s].values[v];
+                const PlainValue& want = expected[s].values[v];
+                EXPECT_EQ(value.name, want.name);
+                EXPECT_EQ(value.value.type, want.type) << want.name;
+                EXPECT_EQ(value.value.data, want.data) << want.name;
+                EXPECT_EQ(value.value.number, want.number) << want.name;
+            }
+        }
+        if (HasFailure()) break;
+    }
+}
+
+// A value added to a key in the middle of the file moves every later key's values up, and a value
+// set again keeps its place and spelling: what is written back is the file with just that change.
+TEST(RegistryFile, ChangesInTheMiddleKeepEveryOtherKey) {
+    plat::reg::Sections sections =
+        plat::reg::parse("[A]\nx=sz:1\n[B]\n[C]\nY=dword:2\nz=bin:0a\n[D]\nw=sz:4\n", "registry.cfg");
+    sections.setValue(sections.find("b"), "new", plat::reg::Value::sz("in the empty key"));
+    sections.setValue(sections.find("c"), "y", plat::reg::Value::sz("now a text"));
+    sections.setValue(sections.find("C"), "added", plat::reg::Value::dword(5));
+    sections.setValue(sections.find("a"), "x", plat::reg::Value::bin(std::vector<uint8_t>{1, 2}));
+    sections.setValue(sections.add("E"), "", plat::reg::Value::sz("default"));
+    const std::string header = plat::reg::format(plat::reg::Sections{});
+    EXPECT_EQ(plat::reg::format(sections),
+              header + "\n[A]\nx=bin:0102\n\n[B]\nnew=sz:in the empty key\n\n[C]\nY=sz:now a text\nz=bin:0a\n"
+                       "added=dword:00000005\n\n[D]\nw=sz:4\n\n[E]\n@=sz:default\n");
+    EXPECT_TRUE(sections.keyExists("c"));
+    EXPECT_FALSE(sections.keyExists("F"));
+}
+
+// The parse keeps 32-bit places in its buffer, so a text beyond 1 GiB is refused whole, before any
+// of it is read (the pages mapped here are never touched).
+TEST(RegistryFile, ATextOverOneGibIsRefused) {
+    const size_t size = (size_t{1} << 30) + 1;
+    void* pages = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    ASSERT_NE(pages, MAP_FAILED);
+    std::string problem;
+    const plat::reg::Sections sections =
+        plat::reg::parse(std::string_view(static_cast<const char*>(pages), size), "registry.cfg", &problem);
+    munmap(pages, size);
+    EXPECT_TRUE(sections.empty());
+    EXPECT_EQ(problem, "line 1: file too large");
 }
 
 TEST_F(Registry, SystemKeysForProfileAndBrowser) {
