@@ -69,6 +69,17 @@ struct Edge {
         v += dv;
         s += ds;
     }
+    // k steps at once, wrapping as k single steps would.
+    void stepBy(int32_t k) {
+        const auto by = [k](int32_t& at, int32_t d) {
+            at = static_cast<int32_t>(static_cast<uint32_t>(at) +
+                                      static_cast<uint32_t>(k) * static_cast<uint32_t>(d));
+        };
+        by(x, dx);
+        by(u, du);
+        by(v, dv);
+        by(s, ds);
+    }
 };
 
 // The interpolation of a row may overshoot an edge by a step: texels and levels are kept inside
@@ -317,6 +328,74 @@ drawInsideRowWide(uint16_t* p, const Texels& tex, int32_t count, int32_t pu, int
     }
 }
 
+// Sixteen rows' set-up at once, lane k for row first + k: the same values drawRow finds one row at a
+// time (clipped start, pixel count, u, v and shade at the start and their steps), then each row drawn.
+struct WideRowSetUp {
+    alignas(64) int32_t start[16], count[16], u[16], v[16], s[16], du[16], dv[16], ds[16];
+};
+
+// (to - from) * per >> kFraction in 64 bits, lane by lane, as drawRow's step.
+__attribute__((target("avx512f"))) __v16si rowSteps(__v16si from, __v16si to, __m512i per) {
+    const __m512i difference = reinterpret_cast<__m512i>(to - from);
+    const __v8di even = reinterpret_cast<__v8di>(_mm512_maskz_mul_epi32(0xFF, difference, per)) >> kFraction;
+    const __v8di odd = reinterpret_cast<__v8di>(_mm512_maskz_mul_epi32(
+                           0xFF, reinterpret_cast<__m512i>(reinterpret_cast<__v8du>(difference) >> 32),
+                           reinterpret_cast<__m512i>(reinterpret_cast<__v8du>(per) >> 32))) >>
+                       kFraction;
+    return reinterpret_cast<__v16si>((even & 0xFFFFFFFFll) | (odd << 32));
+}
+
+// start + k * d lane by lane, unsigned: wrapping as k single steps of d do.
+__attribute__((target("avx512f"))) __v16si stepped(__v16si start, __v16si d, __v16su k) {
+    return reinterpret_cast<__v16si>(reinterpret_cast<__v16su>(start) + k * reinterpret_cast<__v16su>(d));
+}
+
+// An edge's values k rows on.
+__attribute__((target("avx512f"))) __v16si edgeAt(int32_t start, int32_t d, __v16su k) {
+    return stepped(__v16si{} + start, __v16si{} + d, k);
+}
+
+// Inlined into the wide triangle by its flatten.
+template <bool kGrey>
+__attribute__((target("avx512f,avx512bw,avx512vl"))) void
+drawRowsWide(const DrawTarget& target, const Texels& tex, const Edge& l, const Edge& r, int32_t from,
+             int32_t to, const plat::Rect& clip) {
+    const int32_t first = std::max(from, clip.top), last = std::min(to, clip.bottom - 1);
+    const __v16su lane = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    WideRowSetUp rows;
+    for (int32_t y = first; y <= last; y += 16) {
+        const __v16su k = lane + static_cast<uint32_t>(y - from);
+        const __v16si xl = edgeAt(l.x, l.dx, k) >> kFraction, xr = edgeAt(r.x, r.dx, k) >> kFraction;
+        const __v16si n = xr - xl + 1;
+        // kOne / n: the float quotient of these small integers truncates to the integer one. Rows of
+        // one pixel or none are not drawn; their lanes divide by two.
+        const __v16sf wide = __builtin_convertvector(n > 1 ? n : 2, __v16sf);
+        const __m512i per = reinterpret_cast<__m512i>(__builtin_convertvector(float(kOne) / wide, __v16si));
+        const __v16si lu = edgeAt(l.u, l.du, k), lv = edgeAt(l.v, l.dv, k), ls = edgeAt(l.s, l.ds, k);
+        const __v16si du = rowSteps(lu, edgeAt(r.u, r.du, k), per),
+                      dv = rowSteps(lv, edgeAt(r.v, r.dv, k), per),
+                      ds = rowSteps(ls, edgeAt(r.s, r.ds, k), per);
+        const __v16si left = xl < clip.left ? clip.left : xl;
+        const __v16su skipped = reinterpret_cast<__v16su>(left - xl);
+        const __v16si end = xr > clip.right ? clip.right : xr;
+        _mm512_store_si512(rows.start, reinterpret_cast<__m512i>(left));
+        _mm512_store_si512(rows.count, reinterpret_cast<__m512i>(end - left));
+        _mm512_store_si512(rows.u, reinterpret_cast<__m512i>(stepped(lu, du, skipped)));
+        _mm512_store_si512(rows.v, reinterpret_cast<__m512i>(stepped(lv, dv, skipped)));
+        _mm512_store_si512(rows.s, reinterpret_cast<__m512i>(stepped(ls, ds, skipped)));
+        _mm512_store_si512(rows.du, reinterpret_cast<__m512i>(du));
+        _mm512_store_si512(rows.dv, reinterpret_cast<__m512i>(dv));
+        _mm512_store_si512(rows.ds, reinterpret_cast<__m512i>(ds));
+        const int32_t batch = std::min(16, last - y + 1);
+        for (int32_t j = 0; j < batch; ++j) {
+            if (rows.count[j] <= 0) continue;
+            uint16_t* p = target.pixels + (target.offset + ptrdiff_t{y + j} * target.pitch + rows.start[j]);
+            drawInsideRowWide<kGrey>(p, tex, rows.count[j], rows.u[j], rows.v[j], rows.s[j], rows.du[j],
+                                     rows.dv[j], rows.ds[j]);
+        }
+    }
+}
+
 // Set once: the wide rows where the processor has them. Static initialisers may run before the
 // runtime has read the processor's features, hence the explicit read.
 bool hasWideRows() {
@@ -414,6 +493,14 @@ template <bool kGrey, Rows kRows>
     const Texels tex{texture.texels, texture.size - 1, texture.size, GraphicManager::GreyTable().data()};
 
     const auto rows = [&](Edge & shortEdge, int32_t from, int32_t to) __attribute__((always_inline)) {
+        if constexpr (kRows == Rows::kWide) {
+            if (tex.size <= 128) {
+                drawRowsWide<kGrey>(target, tex, longLeft ? longEdge : shortEdge,
+                                    longLeft ? shortEdge : longEdge, from, to, clip);
+                longEdge.stepBy(to - from + 1);
+                return;
+            }
+        }
         for (int32_t y = from; y <= to; ++y) {
             if (longLeft) {
                 drawRow<kGrey, kRows>(target, tex, longEdge, shortEdge, y, clip);
