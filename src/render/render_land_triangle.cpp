@@ -217,15 +217,25 @@ __attribute__((target("avx512f"))) __m512i shiftLeft(__m512i v, int32_t n) {
     return reinterpret_cast<__m512i>(reinterpret_cast<__v16su>(v) << n);
 }
 
-// table[index] for each lane in keep. A 32-bit gather reads the entry after its own too, so the
-// table's last entry is not gathered but put in from its own load.
-__attribute__((target("avx512f,avx512bw,avx512vl"))) __m512i gatherWide(const uint16_t* table, int32_t last,
-                                                                        __m512i index, __mmask16 keep) {
-    const __m512i lastIndex = _mm512_set1_epi32(last);
-    const __mmask16 fetch = _mm512_mask_cmpneq_epi32_mask(keep, index, lastIndex);
-    const __m512i gathered =
-        _mm512_mask_i32gather_epi32(_mm512_set1_epi32(table[last]), fetch, index, table, 2);
-    return _mm512_and_si512(gathered, _mm512_set1_epi32(0xFFFF));
+// table[index] for each lane in keep, sixteen lanes or eight. A 32-bit gather reads the entry after
+// its own too, so the table's last entry is not gathered but put in from its own load.
+template <class Lanes, class Keep>
+__attribute__((target("avx512f,avx512bw,avx512vl"))) Lanes gatherTexels(const uint16_t* table, int32_t last,
+                                                                        Lanes index, Keep keep) {
+    const Lanes lastEntry = Lanes{} + table[last];
+    Lanes gathered;
+    if constexpr (sizeof(Lanes) == sizeof(__m512i)) {
+        const __mmask16 fetch =
+            _mm512_mask_cmpneq_epi32_mask(keep, reinterpret_cast<__m512i>(index), _mm512_set1_epi32(last));
+        gathered = reinterpret_cast<Lanes>(_mm512_mask_i32gather_epi32(
+            reinterpret_cast<__m512i>(lastEntry), fetch, reinterpret_cast<__m512i>(index), table, 2));
+    } else {
+        const __mmask8 fetch =
+            _mm256_mask_cmpneq_epi32_mask(keep, reinterpret_cast<__m256i>(index), _mm256_set1_epi32(last));
+        gathered = reinterpret_cast<Lanes>(_mm256_mmask_i32gather_epi32(
+            reinterpret_cast<__m256i>(lastEntry), fetch, reinterpret_cast<__m256i>(index), table, 2));
+    }
+    return gathered & 0xFFFF;
 }
 
 // Lanes 0 ... 15 of a value stepped by d.
@@ -242,17 +252,6 @@ __attribute__((target("avx512f"))) __m512i clampedWhole(__m512i x, __m512i limit
     c = c < 0 ? 0 : c;
     c = c > top ? top : c;
     return shiftRightSigned(reinterpret_cast<__m512i>(c), kFraction);
-}
-
-// The same for a row's last eight pixels or fewer, in half-width lanes: a narrower gather is
-// cheaper, and most rows of a tile end with a few pixels.
-__attribute__((target("avx512f,avx512bw,avx512vl"))) __m256i gatherHalf(const uint16_t* table, int32_t last,
-                                                                        __m256i index, __mmask8 keep) {
-    const __m256i lastIndex = _mm256_set1_epi32(last);
-    const __mmask8 fetch = _mm256_mask_cmpneq_epi32_mask(keep, index, lastIndex);
-    const __m256i gathered =
-        _mm256_mmask_i32gather_epi32(_mm256_set1_epi32(table[last]), fetch, index, table, 2);
-    return _mm256_and_si256(gathered, _mm256_set1_epi32(0xFFFF));
 }
 
 __attribute__((target("avx512f,avx512bw,avx512vl"))) __m256i clampedWholeHalf(__m256i x, int32_t limit) {
@@ -276,10 +275,8 @@ drawEightWide(uint16_t* p, const Texels& tex, int32_t left, __m256i u, __m256i v
     const __mmask8 keep = static_cast<__mmask8>((1u << left) - 1);
     const __v8si index = (reinterpret_cast<__v8si>(clampedWholeHalf(v, texelLimit)) * tex.size) +
                          reinterpret_cast<__v8si>(clampedWholeHalf(u, texelLimit));
-    __m256i t =
-        gatherHalf(tex.texels, tex.last * tex.size + tex.last, reinterpret_cast<__m256i>(index), keep);
-    if constexpr (kGrey)
-        t = gatherHalf(tex.grey, 0x7FFF, _mm256_and_si256(t, _mm256_set1_epi32(0x7FFF)), keep);
+    __v8si t = gatherTexels(tex.texels, tex.last * tex.size + tex.last, index, keep);
+    if constexpr (kGrey) t = gatherTexels(tex.grey, 0x7FFF, t & 0x7FFF, keep);
     const __v8su texel = reinterpret_cast<__v8su>(t);
     const __v8su multiplier = reinterpret_cast<__v8su>(
         kLastShadeLevel + 1 - reinterpret_cast<__v8si>(clampedWholeHalf(s, shadeLimit)));
@@ -310,9 +307,11 @@ drawInsideRowWide(uint16_t* p, const Texels& tex, int32_t count, int32_t pu, int
         const __mmask16 keep = left >= 16 ? __mmask16{0xFFFF} : static_cast<__mmask16>((1u << left) - 1);
         const __m512i index = _mm512_add_epi32(_mm512_mullo_epi32(clampedWhole(v, texelLimit), size),
                                                clampedWhole(u, texelLimit));
-        __m512i t = gatherWide(tex.texels, lastTexel, index, keep);
+        __m512i t = reinterpret_cast<__m512i>(
+            gatherTexels(tex.texels, lastTexel, reinterpret_cast<__v16si>(index), keep));
         if constexpr (kGrey)
-            t = gatherWide(tex.grey, 0x7FFF, _mm512_and_si512(t, _mm512_set1_epi32(0x7FFF)), keep);
+            t = reinterpret_cast<__m512i>(
+                gatherTexels(tex.grey, 0x7FFF, reinterpret_cast<__v16si>(t) & 0x7FFF, keep));
         // shadedBy, lane by lane.
         const __m512i multiplier = _mm512_sub_epi32(levels, clampedWhole(s, shadeLimit));
         const __m512i spread = _mm512_or_si512(_mm512_and_si512(t, _mm512_set1_epi32(0x7C1F)),
