@@ -1,7 +1,8 @@
 // The textured, shaded triangle of stretched land. Edges step x, u, v and the shade in 12-bit fixed
 // point; each row takes its per-pixel steps from a table of reciprocals (dividing only when wider
-// than any tile). Rows go eight pixels at a time (sixteen with AVX-512), each lane clamped to the
-// texture and the shade levels as the plain per-pixel form clamps.
+// than any tile). Rows go eight pixels at a time (sixteen with AVX-512, which also sets up sixteen
+// rows at once), each lane clamped to the texture and the shade levels as the plain per-pixel form
+// clamps.
 #include "render/render_graphic_manager.h"
 #include "render/render_land.h"
 #include "render/render_lighting.h"
@@ -12,9 +13,16 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <immintrin.h>
 #include <tuple>
 #include <utility>
+
+// The rows' vector lanes are x86-64's; elsewhere every row takes the plain per-pixel loop.
+#if defined(__x86_64__)
+#include <immintrin.h>
+#define VH_LAND_LANES 1
+#else
+#define VH_LAND_LANES 0
+#endif
 
 namespace {
 
@@ -110,6 +118,7 @@ uint16_t shaded(uint16_t texel, int32_t s) {
     return shadedBy(texel, static_cast<uint32_t>(kLastShadeLevel + 1 - level));
 }
 
+#if VH_LAND_LANES
 // The values of eight neighbouring pixels of a row, lanes 0-3 and 4-7, and their step to the next
 // eight.
 struct Lanes {
@@ -395,12 +404,18 @@ drawRowsWide(const DrawTarget& target, const Texels& tex, const Edge& l, const E
     }
 }
 
+#endif
+
 // Set once: the wide rows where the processor has them. Static initialisers may run before the
 // runtime has read the processor's features, hence the explicit read.
 bool hasWideRows() {
+#if VH_LAND_LANES
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
            __builtin_cpu_supports("avx512vl");
+#else
+    return false;
+#endif
 }
 const bool g_HasWideRows = hasWideRows();
 bool g_WideRows = g_HasWideRows;
@@ -437,16 +452,14 @@ template <bool kGrey, Rows kRows>
     const uint16_t* grey = tex.grey;
     // Skipped to the clip, the values lie between the row's ends again: 32 bits hold them.
     int32_t pu = static_cast<int32_t>(u), pv = static_cast<int32_t>(v), ps = static_cast<int32_t>(s);
-    const int32_t count = end - xl;
-    if (kRows != Rows::kPlain && tex.size <= 128) {
-        // The lanes clamp as the loop below does, so every row of a tile goes this way.
-        if constexpr (kRows == Rows::kWide) {
-            drawInsideRowWide<kGrey>(p, tex, count, pu, pv, ps, du, dv, ds);
-        } else {
-            drawInsideRow<kGrey>(p, tex, count, pu, pv, ps, du, dv, ds);
-        }
+#if VH_LAND_LANES
+    // The lanes clamp as the loop below does, so every row of a tile goes this way. Wide rows are
+    // set up sixteen at a time before they come here (drawRowsWide).
+    if (kRows == Rows::kNarrow && tex.size <= 128) {
+        drawInsideRow<kGrey>(p, tex, end - xl, pu, pv, ps, du, dv, ds);
         return;
     }
+#endif
     for (int32_t x = xl; x < end; ++x) {
         uint16_t texel = tex.at(pu, pv);
         if constexpr (kGrey) texel = grey[texel & 0x7FFF];
@@ -492,6 +505,7 @@ template <bool kGrey, Rows kRows>
     const Texels tex{texture.texels, texture.size - 1, texture.size, GraphicManager::GreyTable().data()};
 
     const auto rows = [&](Edge & shortEdge, int32_t from, int32_t to) __attribute__((always_inline)) {
+#if VH_LAND_LANES
         if constexpr (kRows == Rows::kWide) {
             if (tex.size <= 128) {
                 drawRowsWide<kGrey>(target, tex, longLeft ? longEdge : shortEdge,
@@ -500,6 +514,7 @@ template <bool kGrey, Rows kRows>
                 return;
             }
         }
+#endif
         for (int32_t y = from; y <= to; ++y) {
             if (longLeft) {
                 drawRow<kGrey, kRows>(target, tex, longEdge, shortEdge, y, clip);
@@ -522,6 +537,7 @@ template <bool kGrey, Rows kRows>
     }
 }
 
+#if VH_LAND_LANES
 // The whole triangle compiled for AVX-512, its rows inlined.
 template <bool kGrey>
 __attribute__((target("avx512f,avx512bw,avx512vl"), flatten)) void
@@ -530,16 +546,21 @@ drawTriangleWide(const DrawTarget& target, const LandTexture& texture,
                  const plat::Rect& clip) {
     drawTriangle<kGrey, Rows::kWide>(target, texture, vertices, shades, clip);
 }
+#endif
 
 template <bool kGrey>
 void drawTriangleFast(const DrawTarget& target, const LandTexture& texture,
                       std::span<const LandVertex, 3> vertices, std::span<const int32_t, 3> shades,
                       const plat::Rect& clip) {
+#if VH_LAND_LANES
     if (g_WideRows) {
         drawTriangleWide<kGrey>(target, texture, vertices, shades, clip);
     } else {
         drawTriangle<kGrey, Rows::kNarrow>(target, texture, vertices, shades, clip);
     }
+#else
+    drawTriangle<kGrey, Rows::kPlain>(target, texture, vertices, shades, clip);
+#endif
 }
 
 } // namespace
