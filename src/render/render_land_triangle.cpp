@@ -215,17 +215,6 @@ template <bool kGrey>
 // The same sixteen pixels at a time where the processor has AVX-512: masked gathers and a masked
 // store, so a row's last pixels need no lanes of their own.
 
-// Shifts written as vector operations: GCC 12's shift intrinsics trip its own uninitialised warning.
-__attribute__((target("avx512f"))) __m512i shiftRightSigned(__m512i v, int32_t n) {
-    return reinterpret_cast<__m512i>(reinterpret_cast<__v16si>(v) >> n);
-}
-__attribute__((target("avx512f"))) __m512i shiftRight(__m512i v, int32_t n) {
-    return reinterpret_cast<__m512i>(reinterpret_cast<__v16su>(v) >> n);
-}
-__attribute__((target("avx512f"))) __m512i shiftLeft(__m512i v, int32_t n) {
-    return reinterpret_cast<__m512i>(reinterpret_cast<__v16su>(v) << n);
-}
-
 // table[index] for each lane in keep, sixteen lanes or eight. A 32-bit gather reads the entry after
 // its own too, so the table's last entry is not gathered but put in from its own load.
 template <class Lanes, class Keep>
@@ -247,92 +236,70 @@ __attribute__((target("avx512f,avx512bw,avx512vl"))) Lanes gatherTexels(const ui
     return gathered & 0xFFFF;
 }
 
-// Lanes 0 ... 15 of a value stepped by d.
-__attribute__((target("avx512f,avx512bw,avx512vl"))) __m512i wideLanes(int32_t from, int32_t d) {
-    const __m512i lane = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-    return _mm512_add_epi32(_mm512_set1_epi32(from), _mm512_mullo_epi32(lane, _mm512_set1_epi32(d)));
-}
-
 // The integer part of x clamped to [0, limit]: the clamped integer part, as Texels::at and
-// shaded() take it. Vector operations again, for the same warning.
-__attribute__((target("avx512f"))) __m512i clampedWhole(__m512i x, __m512i limit) {
-    __v16si c = reinterpret_cast<__v16si>(x);
-    const __v16si top = reinterpret_cast<__v16si>(limit);
-    c = c < 0 ? 0 : c;
-    c = c > top ? top : c;
-    return shiftRightSigned(reinterpret_cast<__m512i>(c), kFraction);
+// shaded() take it.
+template <class Lanes>
+__attribute__((target("avx512f,avx512vl"))) Lanes clampedWhole(Lanes x, int32_t limit) {
+    x = x < 0 ? 0 : x;
+    x = x > limit ? limit : x;
+    return x >> kFraction;
 }
 
-__attribute__((target("avx512f,avx512bw,avx512vl"))) __m256i clampedWholeHalf(__m256i x, int32_t limit) {
-    __v8si c = reinterpret_cast<__v8si>(x);
-    c = c < 0 ? 0 : c;
-    c = c > limit ? limit : c;
-    return reinterpret_cast<__m256i>(c >> kFraction);
-}
-
-// Lanes 0-7. Written as a shuffle: GCC 12's cast intrinsic trips its own uninitialised warning.
-__attribute__((target("avx512f"))) __m256i lowHalf(__m512i x) {
-    const __v16si lanes = reinterpret_cast<__v16si>(x);
-    return reinterpret_cast<__m256i>(__builtin_shufflevector(lanes, lanes, 0, 1, 2, 3, 4, 5, 6, 7));
-}
-
-template <bool kGrey>
+// Up to sixteen pixels of a row (eight in half-width lanes, cheaper to gather), clamped lane by lane
+// as Texels::at and shaded() clamp. Vector operations, not intrinsics, for GCC 12's uninitialised
+// warning.
+template <bool kGrey, class Lanes>
 __attribute__((target("avx512f,avx512bw,avx512vl"), always_inline)) inline void
-drawEightWide(uint16_t* p, const Texels& tex, int32_t left, __m256i u, __m256i v, __m256i s) {
+drawLanes(uint16_t* p, const Texels& tex, int32_t left, Lanes u, Lanes v, Lanes s) {
+    constexpr bool kSixteen = sizeof(Lanes) == sizeof(__m512i);
+    using Keep = std::conditional_t<kSixteen, __mmask16, __mmask8>;
+    const Keep keep = left >= 8 * (1 + kSixteen) ? Keep(~Keep{0}) : static_cast<Keep>((1u << left) - 1);
     const int32_t texelLimit = (tex.last << kFraction) | (kOne - 1);
     const int32_t shadeLimit = (kLastShadeLevel << kFraction) | (kOne - 1);
-    const __mmask8 keep = static_cast<__mmask8>((1u << left) - 1);
-    const __v8si index = (reinterpret_cast<__v8si>(clampedWholeHalf(v, texelLimit)) * tex.size) +
-                         reinterpret_cast<__v8si>(clampedWholeHalf(u, texelLimit));
-    __v8si t = gatherTexels(tex.texels, tex.last * tex.size + tex.last, index, keep);
+    const Lanes index = clampedWhole(v, texelLimit) * tex.size + clampedWhole(u, texelLimit);
+    Lanes t = gatherTexels(tex.texels, tex.last * tex.size + tex.last, index, keep);
     if constexpr (kGrey) t = gatherTexels(tex.grey, 0x7FFF, t & 0x7FFF, keep);
-    const __v8su texel = reinterpret_cast<__v8su>(t);
-    const __v8su multiplier = reinterpret_cast<__v8su>(
-        kLastShadeLevel + 1 - reinterpret_cast<__v8si>(clampedWholeHalf(s, shadeLimit)));
-    const __v8su product = ((texel & 0x7C1Fu) | ((texel & 0x03E0u) << 16)) * multiplier;
-    const __v8su shaded = ((product >> 5) & 0x7C1Fu) | ((product >> 21) & 0x03E0u);
-    _mm256_mask_cvtepi32_storeu_epi16(p, keep, reinterpret_cast<__m256i>(shaded));
+    // shadedBy, lane by lane.
+    // Unsigned: the product may reach the sign bit.
+    using Unsigned = std::conditional_t<kSixteen, __v16su, __v8su>;
+    const Unsigned texel = reinterpret_cast<Unsigned>(t);
+    const Unsigned multiplier = reinterpret_cast<Unsigned>(kLastShadeLevel + 1 - clampedWhole(s, shadeLimit));
+    const Unsigned product = ((texel & 0x7C1Fu) | ((texel & 0x03E0u) << 16)) * multiplier;
+    const Unsigned shaded = ((product >> 5) & 0x7C1Fu) | ((product >> 21) & 0x03E0u);
+    if constexpr (kSixteen) {
+        _mm512_mask_cvtepi32_storeu_epi16(p, keep, reinterpret_cast<__m512i>(shaded));
+    } else {
+        _mm256_mask_cvtepi32_storeu_epi16(p, keep, reinterpret_cast<__m256i>(shaded));
+    }
 }
+
+// Lanes 0-7.
+__attribute__((target("avx512f"))) __v8si lowHalf(__v16si x) {
+    return __builtin_shufflevector(x, x, 0, 1, 2, 3, 4, 5, 6, 7);
+}
+
+// start + k * d lane by lane, unsigned: wrapping as k single steps of d do.
+__attribute__((target("avx512f"))) __v16si stepped(__v16si start, __v16si d, __v16su k) {
+    return reinterpret_cast<__v16si>(reinterpret_cast<__v16su>(start) + k * reinterpret_cast<__v16su>(d));
+}
+
+constexpr __v16su kLane = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
 
 template <bool kGrey>
 __attribute__((target("avx512f,avx512bw,avx512vl"))) void
 drawInsideRowWide(uint16_t* p, const Texels& tex, int32_t count, int32_t pu, int32_t pv, int32_t ps,
                   int32_t du, int32_t dv, int32_t ds) {
-    __m512i u = wideLanes(pu, du), v = wideLanes(pv, dv), s = wideLanes(ps, ds);
-    const __m512i stepU = _mm512_set1_epi32(16 * du), stepV = _mm512_set1_epi32(16 * dv),
-                  stepS = _mm512_set1_epi32(16 * ds);
-    const __m512i size = _mm512_set1_epi32(tex.size);
-    const __m512i levels = _mm512_set1_epi32(kLastShadeLevel + 1);
-    // Clamped in fixed point: the integer part of the clamped value is the clamped integer part.
-    const __m512i texelLimit = _mm512_set1_epi32((tex.last << kFraction) | (kOne - 1));
-    const __m512i shadeLimit = _mm512_set1_epi32((kLastShadeLevel << kFraction) | (kOne - 1));
-    const int32_t lastTexel = tex.last * tex.size + tex.last;
-    for (int32_t i = 0; i < count; i += 16) {
-        const int32_t left = count - i;
-        if (left <= 8) {
-            drawEightWide<kGrey>(p + i, tex, left, lowHalf(u), lowHalf(v), lowHalf(s));
-            return;
-        }
-        const __mmask16 keep = left >= 16 ? __mmask16{0xFFFF} : static_cast<__mmask16>((1u << left) - 1);
-        const __m512i index = _mm512_add_epi32(_mm512_mullo_epi32(clampedWhole(v, texelLimit), size),
-                                               clampedWhole(u, texelLimit));
-        __m512i t = reinterpret_cast<__m512i>(
-            gatherTexels(tex.texels, lastTexel, reinterpret_cast<__v16si>(index), keep));
-        if constexpr (kGrey)
-            t = reinterpret_cast<__m512i>(
-                gatherTexels(tex.grey, 0x7FFF, reinterpret_cast<__v16si>(t) & 0x7FFF, keep));
-        // shadedBy, lane by lane.
-        const __m512i multiplier = _mm512_sub_epi32(levels, clampedWhole(s, shadeLimit));
-        const __m512i spread = _mm512_or_si512(_mm512_and_si512(t, _mm512_set1_epi32(0x7C1F)),
-                                               shiftLeft(_mm512_and_si512(t, _mm512_set1_epi32(0x03E0)), 16));
-        const __m512i product = _mm512_mullo_epi32(spread, multiplier);
-        const __m512i shaded =
-            _mm512_or_si512(_mm512_and_si512(shiftRight(product, 5), _mm512_set1_epi32(0x7C1F)),
-                            _mm512_and_si512(shiftRight(product, 21), _mm512_set1_epi32(0x03E0)));
-        _mm512_mask_cvtepi32_storeu_epi16(p + i, keep, shaded);
-        u = _mm512_add_epi32(u, stepU);
-        v = _mm512_add_epi32(v, stepV);
-        s = _mm512_add_epi32(s, stepS);
+    __v16si u = stepped(__v16si{} + pu, __v16si{} + du, kLane),
+            v = stepped(__v16si{} + pv, __v16si{} + dv, kLane),
+            s = stepped(__v16si{} + ps, __v16si{} + ds, kLane);
+    for (int32_t left = count;; left -= 16, p += 16) {
+        if (left <= 8) return drawLanes<kGrey>(p, tex, left, lowHalf(u), lowHalf(v), lowHalf(s));
+        drawLanes<kGrey>(p, tex, left, u, v, s);
+        if (left <= 16) return;
+        const __v16su sixteen = __v16su{} + 16;
+        u = stepped(u, __v16si{} + du, sixteen);
+        v = stepped(v, __v16si{} + dv, sixteen);
+        s = stepped(s, __v16si{} + ds, sixteen);
     }
 }
 
@@ -353,11 +320,6 @@ __attribute__((target("avx512f"))) __v16si rowSteps(__v16si from, __v16si to, __
     return reinterpret_cast<__v16si>((even & 0xFFFFFFFFll) | (odd << 32));
 }
 
-// start + k * d lane by lane, unsigned: wrapping as k single steps of d do.
-__attribute__((target("avx512f"))) __v16si stepped(__v16si start, __v16si d, __v16su k) {
-    return reinterpret_cast<__v16si>(reinterpret_cast<__v16su>(start) + k * reinterpret_cast<__v16su>(d));
-}
-
 // An edge's values k rows on.
 __attribute__((target("avx512f"))) __v16si edgeAt(int32_t start, int32_t d, __v16su k) {
     return stepped(__v16si{} + start, __v16si{} + d, k);
@@ -369,10 +331,9 @@ __attribute__((target("avx512f,avx512bw,avx512vl"))) void
 drawRowsWide(const DrawTarget& target, const Texels& tex, const Edge& l, const Edge& r, int32_t from,
              int32_t to, const plat::Rect& clip) {
     const int32_t first = std::max(from, clip.top), last = std::min(to, clip.bottom - 1);
-    const __v16su lane = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
     WideRowSetUp rows;
     for (int32_t y = first; y <= last; y += 16) {
-        const __v16su k = lane + static_cast<uint32_t>(y - from);
+        const __v16su k = kLane + static_cast<uint32_t>(y - from);
         const __v16si xl = edgeAt(l.x, l.dx, k) >> kFraction, xr = edgeAt(r.x, r.dx, k) >> kFraction;
         const __v16si n = xr - xl + 1;
         // kOne / n: the float quotient of these small integers truncates to the integer one. Rows of
