@@ -236,10 +236,10 @@ __attribute__((target("avx512f,avx512bw,avx512vl"))) Lanes gatherTexels(const ui
     return gathered & 0xFFFF;
 }
 
-// The integer part of x clamped to [0, limit]: the clamped integer part, as Texels::at and
-// shaded() take it.
-template <class Lanes>
-__attribute__((target("avx512f,avx512vl"))) Lanes clampedWhole(Lanes x, int32_t limit) {
+// The integer part of x clamped to [0, limit] in fixed point: the clamped integer part, as
+// Texels::at and shaded() take it. The limit comes as lanes, not a number, so that the clamp
+// compiles to min and max.
+template <class Lanes> __attribute__((target("avx512f,avx512vl"))) Lanes clampedWhole(Lanes x, Lanes limit) {
     x = x < 0 ? 0 : x;
     x = x > limit ? limit : x;
     return x >> kFraction;
@@ -254,16 +254,17 @@ drawLanes(uint16_t* p, const Texels& tex, int32_t left, Lanes u, Lanes v, Lanes 
     constexpr bool kSixteen = sizeof(Lanes) == sizeof(__m512i);
     using Keep = std::conditional_t<kSixteen, __mmask16, __mmask8>;
     const Keep keep = left >= 8 * (1 + kSixteen) ? Keep(~Keep{0}) : static_cast<Keep>((1u << left) - 1);
-    const int32_t texelLimit = (tex.last << kFraction) | (kOne - 1);
-    const int32_t shadeLimit = (kLastShadeLevel << kFraction) | (kOne - 1);
-    const Lanes index = clampedWhole(v, texelLimit) * tex.size + clampedWhole(u, texelLimit);
+    const Lanes texelLimit = Lanes{} + ((tex.last << kFraction) | (kOne - 1));
+    const Lanes shadeLimit = Lanes{} + ((kLastShadeLevel << kFraction) | (kOne - 1));
+    const Lanes index = clampedWhole<Lanes>(v, texelLimit) * tex.size + clampedWhole<Lanes>(u, texelLimit);
     Lanes t = gatherTexels(tex.texels, tex.last * tex.size + tex.last, index, keep);
     if constexpr (kGrey) t = gatherTexels(tex.grey, 0x7FFF, t & 0x7FFF, keep);
     // shadedBy, lane by lane.
     // Unsigned: the product may reach the sign bit.
     using Unsigned = std::conditional_t<kSixteen, __v16su, __v8su>;
     const Unsigned texel = reinterpret_cast<Unsigned>(t);
-    const Unsigned multiplier = reinterpret_cast<Unsigned>(kLastShadeLevel + 1 - clampedWhole(s, shadeLimit));
+    const Unsigned multiplier =
+        reinterpret_cast<Unsigned>(kLastShadeLevel + 1 - clampedWhole<Lanes>(s, shadeLimit));
     const Unsigned product = ((texel & 0x7C1Fu) | ((texel & 0x03E0u) << 16)) * multiplier;
     const Unsigned shaded = ((product >> 5) & 0x7C1Fu) | ((product >> 21) & 0x03E0u);
     if constexpr (kSixteen) {
