@@ -1,7 +1,8 @@
 // The textured, shaded triangle of stretched land. Edges step x, u, v and the shade in 12-bit fixed
 // point; each row takes its per-pixel steps from a table of reciprocals (dividing only when wider
-// than any tile). Rows go eight pixels at a time (sixteen with AVX-512), each lane clamped to the
-// texture and the shade levels as the plain per-pixel form clamps.
+// than any tile). Rows go eight pixels at a time (sixteen with AVX-512, which also sets up sixteen
+// rows at once), each lane clamped to the texture and the shade levels as the plain per-pixel form
+// clamps.
 #include "render/render_graphic_manager.h"
 #include "render/render_land.h"
 #include "render/render_lighting.h"
@@ -12,9 +13,16 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <immintrin.h>
 #include <tuple>
 #include <utility>
+
+// The rows' vector lanes are x86-64's; elsewhere every row takes the plain per-pixel loop.
+#if defined(__x86_64__)
+#include <immintrin.h>
+#define VH_LAND_LANES 1
+#else
+#define VH_LAND_LANES 0
+#endif
 
 namespace {
 
@@ -69,6 +77,17 @@ struct Edge {
         v += dv;
         s += ds;
     }
+    // k steps at once, wrapping as k single steps would.
+    void stepBy(int32_t k) {
+        const auto by = [k](int32_t& at, int32_t d) {
+            at = static_cast<int32_t>(static_cast<uint32_t>(at) +
+                                      static_cast<uint32_t>(k) * static_cast<uint32_t>(d));
+        };
+        by(x, dx);
+        by(u, du);
+        by(v, dv);
+        by(s, ds);
+    }
 };
 
 // The interpolation of a row may overshoot an edge by a step: texels and levels are kept inside
@@ -99,6 +118,7 @@ uint16_t shaded(uint16_t texel, int32_t s) {
     return shadedBy(texel, static_cast<uint32_t>(kLastShadeLevel + 1 - level));
 }
 
+#if VH_LAND_LANES
 // The values of eight neighbouring pixels of a row, lanes 0-3 and 4-7, and their step to the next
 // eight.
 struct Lanes {
@@ -195,134 +215,169 @@ template <bool kGrey>
 // The same sixteen pixels at a time where the processor has AVX-512: masked gathers and a masked
 // store, so a row's last pixels need no lanes of their own.
 
-// Shifts written as vector operations: GCC 12's shift intrinsics trip its own uninitialised warning.
-__attribute__((target("avx512f"))) __m512i shiftRightSigned(__m512i v, int32_t n) {
-    return reinterpret_cast<__m512i>(reinterpret_cast<__v16si>(v) >> n);
-}
-__attribute__((target("avx512f"))) __m512i shiftRight(__m512i v, int32_t n) {
-    return reinterpret_cast<__m512i>(reinterpret_cast<__v16su>(v) >> n);
-}
-__attribute__((target("avx512f"))) __m512i shiftLeft(__m512i v, int32_t n) {
-    return reinterpret_cast<__m512i>(reinterpret_cast<__v16su>(v) << n);
-}
-
-// table[index] for each lane in keep. A 32-bit gather reads the entry after its own too, so the
-// table's last entry is not gathered but put in from its own load.
-__attribute__((target("avx512f,avx512bw,avx512vl"))) __m512i gatherWide(const uint16_t* table, int32_t last,
-                                                                        __m512i index, __mmask16 keep) {
-    const __m512i lastIndex = _mm512_set1_epi32(last);
-    const __mmask16 fetch = _mm512_mask_cmpneq_epi32_mask(keep, index, lastIndex);
-    const __m512i gathered =
-        _mm512_mask_i32gather_epi32(_mm512_set1_epi32(table[last]), fetch, index, table, 2);
-    return _mm512_and_si512(gathered, _mm512_set1_epi32(0xFFFF));
-}
-
-// Lanes 0 ... 15 of a value stepped by d.
-__attribute__((target("avx512f,avx512bw,avx512vl"))) __m512i wideLanes(int32_t from, int32_t d) {
-    const __m512i lane = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-    return _mm512_add_epi32(_mm512_set1_epi32(from), _mm512_mullo_epi32(lane, _mm512_set1_epi32(d)));
+// table[index] for each lane in keep, sixteen lanes or eight. A 32-bit gather reads the entry after
+// its own too, so the table's last entry is not gathered but put in from its own load.
+template <class Lanes, class Keep>
+__attribute__((target("avx512f,avx512bw,avx512vl"))) Lanes gatherTexels(const uint16_t* table, int32_t last,
+                                                                        Lanes index, Keep keep) {
+    const Lanes lastEntry = Lanes{} + table[last];
+    Lanes gathered;
+    if constexpr (sizeof(Lanes) == sizeof(__m512i)) {
+        const __mmask16 fetch =
+            _mm512_mask_cmpneq_epi32_mask(keep, reinterpret_cast<__m512i>(index), _mm512_set1_epi32(last));
+        gathered = reinterpret_cast<Lanes>(_mm512_mask_i32gather_epi32(
+            reinterpret_cast<__m512i>(lastEntry), fetch, reinterpret_cast<__m512i>(index), table, 2));
+    } else {
+        const __mmask8 fetch =
+            _mm256_mask_cmpneq_epi32_mask(keep, reinterpret_cast<__m256i>(index), _mm256_set1_epi32(last));
+        gathered = reinterpret_cast<Lanes>(_mm256_mmask_i32gather_epi32(
+            reinterpret_cast<__m256i>(lastEntry), fetch, reinterpret_cast<__m256i>(index), table, 2));
+    }
+    return gathered & 0xFFFF;
 }
 
-// The integer part of x clamped to [0, limit]: the clamped integer part, as Texels::at and
-// shaded() take it. Vector operations again, for the same warning.
-__attribute__((target("avx512f"))) __m512i clampedWhole(__m512i x, __m512i limit) {
-    __v16si c = reinterpret_cast<__v16si>(x);
-    const __v16si top = reinterpret_cast<__v16si>(limit);
-    c = c < 0 ? 0 : c;
-    c = c > top ? top : c;
-    return shiftRightSigned(reinterpret_cast<__m512i>(c), kFraction);
+// The integer part of x clamped to [0, limit] in fixed point: the clamped integer part, as
+// Texels::at and shaded() take it. The limit comes as lanes, not a number, so that the clamp
+// compiles to min and max.
+template <class Lanes> __attribute__((target("avx512f,avx512vl"))) Lanes clampedWhole(Lanes x, Lanes limit) {
+    x = x < 0 ? 0 : x;
+    x = x > limit ? limit : x;
+    return x >> kFraction;
 }
 
-// The same for a row's last eight pixels or fewer, in half-width lanes: a narrower gather is
-// cheaper, and most rows of a tile end with a few pixels.
-__attribute__((target("avx512f,avx512bw,avx512vl"))) __m256i gatherHalf(const uint16_t* table, int32_t last,
-                                                                        __m256i index, __mmask8 keep) {
-    const __m256i lastIndex = _mm256_set1_epi32(last);
-    const __mmask8 fetch = _mm256_mask_cmpneq_epi32_mask(keep, index, lastIndex);
-    const __m256i gathered =
-        _mm256_mmask_i32gather_epi32(_mm256_set1_epi32(table[last]), fetch, index, table, 2);
-    return _mm256_and_si256(gathered, _mm256_set1_epi32(0xFFFF));
-}
-
-__attribute__((target("avx512f,avx512bw,avx512vl"))) __m256i clampedWholeHalf(__m256i x, int32_t limit) {
-    __v8si c = reinterpret_cast<__v8si>(x);
-    c = c < 0 ? 0 : c;
-    c = c > limit ? limit : c;
-    return reinterpret_cast<__m256i>(c >> kFraction);
-}
-
-// Lanes 0-7. Written as a shuffle: GCC 12's cast intrinsic trips its own uninitialised warning.
-__attribute__((target("avx512f"))) __m256i lowHalf(__m512i x) {
-    const __v16si lanes = reinterpret_cast<__v16si>(x);
-    return reinterpret_cast<__m256i>(__builtin_shufflevector(lanes, lanes, 0, 1, 2, 3, 4, 5, 6, 7));
-}
-
-template <bool kGrey>
+// Up to sixteen pixels of a row (eight in half-width lanes, cheaper to gather), clamped lane by lane
+// as Texels::at and shaded() clamp. Vector operations, not intrinsics, for GCC 12's uninitialised
+// warning.
+template <bool kGrey, class Lanes>
 __attribute__((target("avx512f,avx512bw,avx512vl"), always_inline)) inline void
-drawEightWide(uint16_t* p, const Texels& tex, int32_t left, __m256i u, __m256i v, __m256i s) {
-    const int32_t texelLimit = (tex.last << kFraction) | (kOne - 1);
-    const int32_t shadeLimit = (kLastShadeLevel << kFraction) | (kOne - 1);
-    const __mmask8 keep = static_cast<__mmask8>((1u << left) - 1);
-    const __v8si index = (reinterpret_cast<__v8si>(clampedWholeHalf(v, texelLimit)) * tex.size) +
-                         reinterpret_cast<__v8si>(clampedWholeHalf(u, texelLimit));
-    __m256i t =
-        gatherHalf(tex.texels, tex.last * tex.size + tex.last, reinterpret_cast<__m256i>(index), keep);
-    if constexpr (kGrey)
-        t = gatherHalf(tex.grey, 0x7FFF, _mm256_and_si256(t, _mm256_set1_epi32(0x7FFF)), keep);
-    const __v8su texel = reinterpret_cast<__v8su>(t);
-    const __v8su multiplier = reinterpret_cast<__v8su>(
-        kLastShadeLevel + 1 - reinterpret_cast<__v8si>(clampedWholeHalf(s, shadeLimit)));
-    const __v8su product = ((texel & 0x7C1Fu) | ((texel & 0x03E0u) << 16)) * multiplier;
-    const __v8su shaded = ((product >> 5) & 0x7C1Fu) | ((product >> 21) & 0x03E0u);
-    _mm256_mask_cvtepi32_storeu_epi16(p, keep, reinterpret_cast<__m256i>(shaded));
+drawLanes(uint16_t* p, const Texels& tex, int32_t left, Lanes u, Lanes v, Lanes s) {
+    constexpr bool kSixteen = sizeof(Lanes) == sizeof(__m512i);
+    using Keep = std::conditional_t<kSixteen, __mmask16, __mmask8>;
+    const Keep keep = left >= 8 * (1 + kSixteen) ? Keep(~Keep{0}) : static_cast<Keep>((1u << left) - 1);
+    const Lanes texelLimit = Lanes{} + ((tex.last << kFraction) | (kOne - 1));
+    const Lanes shadeLimit = Lanes{} + ((kLastShadeLevel << kFraction) | (kOne - 1));
+    const Lanes index = clampedWhole<Lanes>(v, texelLimit) * tex.size + clampedWhole<Lanes>(u, texelLimit);
+    Lanes t = gatherTexels(tex.texels, tex.last * tex.size + tex.last, index, keep);
+    if constexpr (kGrey) t = gatherTexels(tex.grey, 0x7FFF, t & 0x7FFF, keep);
+    // shadedBy, lane by lane.
+    // Unsigned: the product may reach the sign bit.
+    using Unsigned = std::conditional_t<kSixteen, __v16su, __v8su>;
+    const Unsigned texel = reinterpret_cast<Unsigned>(t);
+    const Unsigned multiplier =
+        reinterpret_cast<Unsigned>(kLastShadeLevel + 1 - clampedWhole<Lanes>(s, shadeLimit));
+    const Unsigned product = ((texel & 0x7C1Fu) | ((texel & 0x03E0u) << 16)) * multiplier;
+    const Unsigned shaded = ((product >> 5) & 0x7C1Fu) | ((product >> 21) & 0x03E0u);
+    if constexpr (kSixteen) {
+        _mm512_mask_cvtepi32_storeu_epi16(p, keep, reinterpret_cast<__m512i>(shaded));
+    } else {
+        _mm256_mask_cvtepi32_storeu_epi16(p, keep, reinterpret_cast<__m256i>(shaded));
+    }
 }
+
+// Lanes 0-7.
+__attribute__((target("avx512f"))) __v8si lowHalf(__v16si x) {
+    return __builtin_shufflevector(x, x, 0, 1, 2, 3, 4, 5, 6, 7);
+}
+
+// start + k * d lane by lane, unsigned: wrapping as k single steps of d do.
+__attribute__((target("avx512f"))) __v16si stepped(__v16si start, __v16si d, __v16su k) {
+    return reinterpret_cast<__v16si>(reinterpret_cast<__v16su>(start) + k * reinterpret_cast<__v16su>(d));
+}
+
+constexpr __v16su kLane = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
 
 template <bool kGrey>
 __attribute__((target("avx512f,avx512bw,avx512vl"))) void
 drawInsideRowWide(uint16_t* p, const Texels& tex, int32_t count, int32_t pu, int32_t pv, int32_t ps,
                   int32_t du, int32_t dv, int32_t ds) {
-    __m512i u = wideLanes(pu, du), v = wideLanes(pv, dv), s = wideLanes(ps, ds);
-    const __m512i stepU = _mm512_set1_epi32(16 * du), stepV = _mm512_set1_epi32(16 * dv),
-                  stepS = _mm512_set1_epi32(16 * ds);
-    const __m512i size = _mm512_set1_epi32(tex.size);
-    const __m512i levels = _mm512_set1_epi32(kLastShadeLevel + 1);
-    // Clamped in fixed point: the integer part of the clamped value is the clamped integer part.
-    const __m512i texelLimit = _mm512_set1_epi32((tex.last << kFraction) | (kOne - 1));
-    const __m512i shadeLimit = _mm512_set1_epi32((kLastShadeLevel << kFraction) | (kOne - 1));
-    const int32_t lastTexel = tex.last * tex.size + tex.last;
-    for (int32_t i = 0; i < count; i += 16) {
-        const int32_t left = count - i;
-        if (left <= 8) {
-            drawEightWide<kGrey>(p + i, tex, left, lowHalf(u), lowHalf(v), lowHalf(s));
-            return;
-        }
-        const __mmask16 keep = left >= 16 ? __mmask16{0xFFFF} : static_cast<__mmask16>((1u << left) - 1);
-        const __m512i index = _mm512_add_epi32(_mm512_mullo_epi32(clampedWhole(v, texelLimit), size),
-                                               clampedWhole(u, texelLimit));
-        __m512i t = gatherWide(tex.texels, lastTexel, index, keep);
-        if constexpr (kGrey)
-            t = gatherWide(tex.grey, 0x7FFF, _mm512_and_si512(t, _mm512_set1_epi32(0x7FFF)), keep);
-        // shadedBy, lane by lane.
-        const __m512i multiplier = _mm512_sub_epi32(levels, clampedWhole(s, shadeLimit));
-        const __m512i spread = _mm512_or_si512(_mm512_and_si512(t, _mm512_set1_epi32(0x7C1F)),
-                                               shiftLeft(_mm512_and_si512(t, _mm512_set1_epi32(0x03E0)), 16));
-        const __m512i product = _mm512_mullo_epi32(spread, multiplier);
-        const __m512i shaded =
-            _mm512_or_si512(_mm512_and_si512(shiftRight(product, 5), _mm512_set1_epi32(0x7C1F)),
-                            _mm512_and_si512(shiftRight(product, 21), _mm512_set1_epi32(0x03E0)));
-        _mm512_mask_cvtepi32_storeu_epi16(p + i, keep, shaded);
-        u = _mm512_add_epi32(u, stepU);
-        v = _mm512_add_epi32(v, stepV);
-        s = _mm512_add_epi32(s, stepS);
+    __v16si u = stepped(__v16si{} + pu, __v16si{} + du, kLane),
+            v = stepped(__v16si{} + pv, __v16si{} + dv, kLane),
+            s = stepped(__v16si{} + ps, __v16si{} + ds, kLane);
+    for (int32_t left = count;; left -= 16, p += 16) {
+        if (left <= 8) return drawLanes<kGrey>(p, tex, left, lowHalf(u), lowHalf(v), lowHalf(s));
+        drawLanes<kGrey>(p, tex, left, u, v, s);
+        if (left <= 16) return;
+        const __v16su sixteen = __v16su{} + 16;
+        u = stepped(u, __v16si{} + du, sixteen);
+        v = stepped(v, __v16si{} + dv, sixteen);
+        s = stepped(s, __v16si{} + ds, sixteen);
     }
 }
+
+// Sixteen rows' set-up at once, lane k for row first + k: the same values drawRow finds one row at a
+// time (clipped start, pixel count, u, v and shade at the start and their steps), then each row drawn.
+struct WideRowSetUp {
+    alignas(64) int32_t start[16], count[16], u[16], v[16], s[16], du[16], dv[16], ds[16];
+};
+
+// (to - from) * per >> kFraction in 64 bits, lane by lane, as drawRow's step.
+__attribute__((target("avx512f"))) __v16si rowSteps(__v16si from, __v16si to, __m512i per) {
+    const __m512i difference = reinterpret_cast<__m512i>(to - from);
+    const __v8di even = reinterpret_cast<__v8di>(_mm512_maskz_mul_epi32(0xFF, difference, per)) >> kFraction;
+    const __v8di odd = reinterpret_cast<__v8di>(_mm512_maskz_mul_epi32(
+                           0xFF, reinterpret_cast<__m512i>(reinterpret_cast<__v8du>(difference) >> 32),
+                           reinterpret_cast<__m512i>(reinterpret_cast<__v8du>(per) >> 32))) >>
+                       kFraction;
+    return reinterpret_cast<__v16si>((even & 0xFFFFFFFFll) | (odd << 32));
+}
+
+// An edge's values k rows on.
+__attribute__((target("avx512f"))) __v16si edgeAt(int32_t start, int32_t d, __v16su k) {
+    return stepped(__v16si{} + start, __v16si{} + d, k);
+}
+
+// Inlined into the wide triangle by its flatten.
+template <bool kGrey>
+__attribute__((target("avx512f,avx512bw,avx512vl"))) void
+drawRowsWide(const DrawTarget& target, const Texels& tex, const Edge& l, const Edge& r, int32_t from,
+             int32_t to, const plat::Rect& clip) {
+    const int32_t first = std::max(from, clip.top), last = std::min(to, clip.bottom - 1);
+    WideRowSetUp rows;
+    for (int32_t y = first; y <= last; y += 16) {
+        const __v16su k = kLane + static_cast<uint32_t>(y - from);
+        const __v16si xl = edgeAt(l.x, l.dx, k) >> kFraction, xr = edgeAt(r.x, r.dx, k) >> kFraction;
+        const __v16si n = xr - xl + 1;
+        // kOne / n: the float quotient of these small integers truncates to the integer one. Rows of
+        // one pixel or none are not drawn; their lanes divide by two.
+        const __v16sf wide = __builtin_convertvector(n > 1 ? n : 2, __v16sf);
+        const __m512i per = reinterpret_cast<__m512i>(__builtin_convertvector(float(kOne) / wide, __v16si));
+        const __v16si lu = edgeAt(l.u, l.du, k), lv = edgeAt(l.v, l.dv, k), ls = edgeAt(l.s, l.ds, k);
+        const __v16si du = rowSteps(lu, edgeAt(r.u, r.du, k), per),
+                      dv = rowSteps(lv, edgeAt(r.v, r.dv, k), per),
+                      ds = rowSteps(ls, edgeAt(r.s, r.ds, k), per);
+        const __v16si left = xl < clip.left ? clip.left : xl;
+        const __v16su skipped = reinterpret_cast<__v16su>(left - xl);
+        const __v16si end = xr > clip.right ? clip.right : xr;
+        _mm512_store_si512(rows.start, reinterpret_cast<__m512i>(left));
+        _mm512_store_si512(rows.count, reinterpret_cast<__m512i>(end - left));
+        _mm512_store_si512(rows.u, reinterpret_cast<__m512i>(stepped(lu, du, skipped)));
+        _mm512_store_si512(rows.v, reinterpret_cast<__m512i>(stepped(lv, dv, skipped)));
+        _mm512_store_si512(rows.s, reinterpret_cast<__m512i>(stepped(ls, ds, skipped)));
+        _mm512_store_si512(rows.du, reinterpret_cast<__m512i>(du));
+        _mm512_store_si512(rows.dv, reinterpret_cast<__m512i>(dv));
+        _mm512_store_si512(rows.ds, reinterpret_cast<__m512i>(ds));
+        const int32_t batch = std::min(16, last - y + 1);
+        for (int32_t j = 0; j < batch; ++j) {
+            if (rows.count[j] <= 0) continue;
+            uint16_t* p = target.pixels + (target.offset + ptrdiff_t{y + j} * target.pitch + rows.start[j]);
+            drawInsideRowWide<kGrey>(p, tex, rows.count[j], rows.u[j], rows.v[j], rows.s[j], rows.du[j],
+                                     rows.dv[j], rows.ds[j]);
+        }
+    }
+}
+
+#endif
 
 // Set once: the wide rows where the processor has them. Static initialisers may run before the
 // runtime has read the processor's features, hence the explicit read.
 bool hasWideRows() {
+#if VH_LAND_LANES
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
            __builtin_cpu_supports("avx512vl");
+#else
+    return false;
+#endif
 }
 const bool g_HasWideRows = hasWideRows();
 bool g_WideRows = g_HasWideRows;
@@ -359,16 +414,14 @@ template <bool kGrey, Rows kRows>
     const uint16_t* grey = tex.grey;
     // Skipped to the clip, the values lie between the row's ends again: 32 bits hold them.
     int32_t pu = static_cast<int32_t>(u), pv = static_cast<int32_t>(v), ps = static_cast<int32_t>(s);
-    const int32_t count = end - xl;
-    if (kRows != Rows::kPlain && tex.size <= 128) {
-        // The lanes clamp as the loop below does, so every row of a tile goes this way.
-        if constexpr (kRows == Rows::kWide) {
-            drawInsideRowWide<kGrey>(p, tex, count, pu, pv, ps, du, dv, ds);
-        } else {
-            drawInsideRow<kGrey>(p, tex, count, pu, pv, ps, du, dv, ds);
-        }
+#if VH_LAND_LANES
+    // The lanes clamp as the loop below does, so every row of a tile goes this way. Wide rows are
+    // set up sixteen at a time before they come here (drawRowsWide).
+    if (kRows == Rows::kNarrow && tex.size <= 128) {
+        drawInsideRow<kGrey>(p, tex, end - xl, pu, pv, ps, du, dv, ds);
         return;
     }
+#endif
     for (int32_t x = xl; x < end; ++x) {
         uint16_t texel = tex.at(pu, pv);
         if constexpr (kGrey) texel = grey[texel & 0x7FFF];
@@ -414,6 +467,16 @@ template <bool kGrey, Rows kRows>
     const Texels tex{texture.texels, texture.size - 1, texture.size, GraphicManager::GreyTable().data()};
 
     const auto rows = [&](Edge & shortEdge, int32_t from, int32_t to) __attribute__((always_inline)) {
+#if VH_LAND_LANES
+        if constexpr (kRows == Rows::kWide) {
+            if (tex.size <= 128) {
+                drawRowsWide<kGrey>(target, tex, longLeft ? longEdge : shortEdge,
+                                    longLeft ? shortEdge : longEdge, from, to, clip);
+                longEdge.stepBy(to - from + 1);
+                return;
+            }
+        }
+#endif
         for (int32_t y = from; y <= to; ++y) {
             if (longLeft) {
                 drawRow<kGrey, kRows>(target, tex, longEdge, shortEdge, y, clip);
@@ -436,6 +499,7 @@ template <bool kGrey, Rows kRows>
     }
 }
 
+#if VH_LAND_LANES
 // The whole triangle compiled for AVX-512, its rows inlined.
 template <bool kGrey>
 __attribute__((target("avx512f,avx512bw,avx512vl"), flatten)) void
@@ -444,16 +508,21 @@ drawTriangleWide(const DrawTarget& target, const LandTexture& texture,
                  const plat::Rect& clip) {
     drawTriangle<kGrey, Rows::kWide>(target, texture, vertices, shades, clip);
 }
+#endif
 
 template <bool kGrey>
 void drawTriangleFast(const DrawTarget& target, const LandTexture& texture,
                       std::span<const LandVertex, 3> vertices, std::span<const int32_t, 3> shades,
                       const plat::Rect& clip) {
+#if VH_LAND_LANES
     if (g_WideRows) {
         drawTriangleWide<kGrey>(target, texture, vertices, shades, clip);
     } else {
         drawTriangle<kGrey, Rows::kNarrow>(target, texture, vertices, shades, clip);
     }
+#else
+    drawTriangle<kGrey, Rows::kPlain>(target, texture, vertices, shades, clip);
+#endif
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 // form: many seeded triangles of random shapes, clips, textures, shades and fillers, every pixel.
 #include "render_land_sandbox.h"
 
+#include <algorithm>
 #include <random>
+#include <string>
 
 namespace {
 
@@ -65,6 +67,39 @@ TEST_F(LandTriangleRows, FastRowsDrawWhatThePlainFormDraws) {
         }
         // Most rounds reach the clip with something.
         EXPECT_GT(drawn, 700);
+    }
+}
+
+// Vertices near the farthest a triangle is drawn from: rows hundreds of thousands of pixels wide,
+// whose per-pixel steps round down to nothing, and edges whose fixed-point values come near the
+// limits of 32 bits, set up sixteen rows at once on the wide path.
+TEST_F(LandTriangleRows, FarVerticesDrawWhatThePlainFormDraws) {
+    constexpr int32_t kPitch = 64, kRows = 48, kFar = 1 << 18;
+    struct Case {
+        const char* what;
+        std::array<LandVertex, 3> vertices;
+    };
+    const Case cases[] = {
+        {"wide both ways", {{{-kFar, 10, 1}, {kFar, 20, 2}, {30, 40, 3}}}},
+        {"tall", {{{20, -kFar, 1}, {40, kFar, 2}, {5, 30, 4}}}},
+        {"corner to corner", {{{-kFar, -kFar, 1}, {kFar, kFar, 3}, {kFar, -kFar, 2}}}},
+        {"sliver across", {{{-kFar, 0, 4}, {kFar, 1, 2}, {kFar, 47, 3}}}},
+    };
+    std::vector<uint16_t> texels(64 * 64);
+    for (size_t i = 0; i < texels.size(); ++i) texels[i] = static_cast<uint16_t>(i * 2654435761u >> 17);
+    const LandTexture texture{texels.data(), 0, 64};
+    const std::array<int32_t, 3> shades{0, 31, 12};
+    const plat::Rect clip{0, 0, kPitch, kRows};
+    for (const bool wide : {true, false}) {
+        AllowWideLandRows(wide);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (wide ? ", sixteen at a time" : ", eight at a time"));
+            std::vector<uint16_t> fast(size_t{kPitch} * kRows, 0x1234), plain = fast;
+            DrawTexturedTriangle({fast.data(), kPitch, 0}, texture, c.vertices, shades, clip);
+            DrawTexturedTrianglePlain({plain.data(), kPitch, 0}, texture, c.vertices, shades, clip, false);
+            EXPECT_EQ(fast, plain);
+            EXPECT_NE(std::count(fast.begin(), fast.end(), 0x1234), ptrdiff_t{kPitch} * kRows);
+        }
     }
 }
 
