@@ -71,12 +71,8 @@ struct Edge {
         dv = static_cast<int32_t>(quotient(int64_t{b.v - a.v}, h));
         ds = static_cast<int32_t>(quotient(int64_t{b.s - a.s}, h));
     }
-    void step() {
-        x += dx;
-        u += du;
-        v += dv;
-        s += ds;
-    }
+    // Far vertices wrap; wrapping here keeps that defined and equal to stepBy.
+    void step() { stepBy(1); }
     // k steps at once, wrapping as k single steps would.
     void stepBy(int32_t k) {
         const auto by = [k](int32_t& at, int32_t d) {
