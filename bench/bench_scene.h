@@ -69,7 +69,7 @@ inline void drawSprite(const Sprite& s, const plat::Rect& rect, const plat::Rect
 class SpriteLand : public CLandTile {
 public:
     explicit SpriteLand(const Sprite& s) : sprite_(s) {}
-    void Draw(const plat::Rect& clip) override { drawSprite(sprite_, rect, clip); }
+    void Draw(const plat::Rect& clip) override { drawSprite(sprite_, GetRect(), clip); }
 
 private:
     const Sprite& sprite_;
@@ -80,8 +80,8 @@ public:
     explicit SpriteStatic(const Sprite& s, uint16_t graphic = 100) : CObj(graphic), sprite_(s) {}
     uint32_t GetTileFlags() const override { return 0; }
     int32_t GetHeight() const override { return sprite_.height / 4; }
-    void ComputeRect() override { rect = spriteRect(sprite_, column, row, z); }
-    void Draw(const plat::Rect& clip) override { drawSprite(sprite_, rect, clip); }
+    void ComputeRect() override { SetRect(spriteRect(sprite_, column, row, z)); }
+    void Draw(const plat::Rect& clip) override { drawSprite(sprite_, GetRect(), clip); }
 
 private:
     const Sprite& sprite_;
@@ -92,14 +92,14 @@ class SpriteCreature : public CMobile {
 public:
     explicit SpriteCreature(const Sprite& s) : CMobile(1, 100), sprite_(s) {}
     void ComputeRect() override {
-        rect = spriteRect(sprite_, column, row, z);
+        SetRect(spriteRect(sprite_, column, row, z));
         SetScreenAnchor(22 * row + 22);
     }
     void Draw(const plat::Rect& clip) override {
         plat::Rect c = clip;
         const int32_t anchor = GetScreenAnchor() - DrawManager::GetScrollY();
         if (g_DrawingSpritePart == 0 && c.bottom > anchor) c.bottom = anchor;
-        drawSprite(sprite_, rect, c);
+        drawSprite(sprite_, GetRect(), c);
     }
 
 private:
