@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -94,6 +95,10 @@ struct Texels {
     int32_t size;
     // The graphic manager's grey table, for the grey filler.
     const uint16_t* grey;
+    // The last entries of texels and grey, loaded once (the wide rows' gathers stop short of them),
+    // and the texture's row as a shift where its size is a power of two (else 0).
+    uint16_t lastTexel, lastGrey;
+    int32_t rowShift;
     uint16_t at(int32_t u, int32_t v) const {
         const int32_t tu = std::clamp(u >> kFraction, 0, last);
         const int32_t tv = std::clamp(v >> kFraction, 0, last);
@@ -211,12 +216,13 @@ template <bool kGrey>
 // The same sixteen pixels at a time where the processor has AVX-512: masked gathers and a masked
 // store, so a row's last pixels need no lanes of their own.
 
-// table[index] for each lane in keep, sixteen lanes or eight. A 32-bit gather reads the entry after
-// its own too, so the table's last entry is not gathered but put in from its own load.
+// table[index] for each lane in keep, sixteen lanes or eight, in each lane's low 16 bits (the high
+// 16 are the next entry's: users mask). A 32-bit gather reads the entry after its own too, so the
+// table's last entry is not gathered but put in from its own load.
 template <class Lanes, class Keep>
-__attribute__((target("avx512f,avx512bw,avx512vl"))) Lanes gatherTexels(const uint16_t* table, int32_t last,
-                                                                        Lanes index, Keep keep) {
-    const Lanes lastEntry = Lanes{} + table[last];
+__attribute__((target("avx512f,avx512bw,avx512vl"))) Lanes
+gatherTexels(const uint16_t* table, int32_t last, uint16_t lastValue, Lanes index, Keep keep) {
+    const Lanes lastEntry = Lanes{} + lastValue;
     Lanes gathered;
     if constexpr (sizeof(Lanes) == sizeof(__m512i)) {
         const __mmask16 fetch =
@@ -229,7 +235,7 @@ __attribute__((target("avx512f,avx512bw,avx512vl"))) Lanes gatherTexels(const ui
         gathered = reinterpret_cast<Lanes>(_mm256_mmask_i32gather_epi32(
             reinterpret_cast<__m256i>(lastEntry), fetch, reinterpret_cast<__m256i>(index), table, 2));
     }
-    return gathered & 0xFFFF;
+    return gathered;
 }
 
 // The integer part of x clamped to [0, limit] in fixed point: the clamped integer part, as
@@ -249,12 +255,20 @@ __attribute__((target("avx512f,avx512bw,avx512vl"), always_inline)) inline void
 drawLanes(uint16_t* p, const Texels& tex, int32_t left, Lanes u, Lanes v, Lanes s) {
     constexpr bool kSixteen = sizeof(Lanes) == sizeof(__m512i);
     using Keep = std::conditional_t<kSixteen, __mmask16, __mmask8>;
-    const Keep keep = left >= 8 * (1 + kSixteen) ? Keep(~Keep{0}) : static_cast<Keep>((1u << left) - 1);
+    // The lanes before the row's end, by a compare rather than a shift and a branch.
+    Keep keep;
+    if constexpr (kSixteen) {
+        keep = _mm512_cmplt_epi32_mask(
+            _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15), _mm512_set1_epi32(left));
+    } else {
+        keep = _mm256_cmplt_epi32_mask(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(left));
+    }
     const Lanes texelLimit = Lanes{} + ((tex.last << kFraction) | (kOne - 1));
     const Lanes shadeLimit = Lanes{} + ((kLastShadeLevel << kFraction) | (kOne - 1));
-    const Lanes index = clampedWhole<Lanes>(v, texelLimit) * tex.size + clampedWhole<Lanes>(u, texelLimit);
-    Lanes t = gatherTexels(tex.texels, tex.last * tex.size + tex.last, index, keep);
-    if constexpr (kGrey) t = gatherTexels(tex.grey, 0x7FFF, t & 0x7FFF, keep);
+    const Lanes index =
+        (clampedWhole<Lanes>(v, texelLimit) << tex.rowShift) + clampedWhole<Lanes>(u, texelLimit);
+    Lanes t = gatherTexels(tex.texels, tex.last * tex.size + tex.last, tex.lastTexel, index, keep);
+    if constexpr (kGrey) t = gatherTexels(tex.grey, 0x7FFF, tex.lastGrey, t & 0x7FFF, keep);
     // shadedBy, lane by lane.
     // Unsigned: the product may reach the sign bit.
     using Unsigned = std::conditional_t<kSixteen, __v16su, __v8su>;
@@ -353,11 +367,11 @@ drawRowsWide(const DrawTarget& target, const Texels& tex, const Edge& l, const E
         _mm512_store_si512(rows.dv, reinterpret_cast<__m512i>(dv));
         _mm512_store_si512(rows.ds, reinterpret_cast<__m512i>(ds));
         const int32_t batch = std::min(16, last - y + 1);
-        for (int32_t j = 0; j < batch; ++j) {
+        uint16_t* row = target.pixels + (target.offset + ptrdiff_t{y} * target.pitch);
+        for (int32_t j = 0; j < batch; ++j, row += target.pitch) {
             if (rows.count[j] <= 0) continue;
-            uint16_t* p = target.pixels + (target.offset + ptrdiff_t{y + j} * target.pitch + rows.start[j]);
-            drawInsideRowWide<kGrey>(p, tex, rows.count[j], rows.u[j], rows.v[j], rows.s[j], rows.du[j],
-                                     rows.dv[j], rows.ds[j]);
+            drawInsideRowWide<kGrey>(row + rows.start[j], tex, rows.count[j], rows.u[j], rows.v[j], rows.s[j],
+                                     rows.du[j], rows.dv[j], rows.ds[j]);
         }
     }
 }
@@ -460,12 +474,20 @@ template <bool kGrey, Rows kRows>
     // The left edge starts one pixel left of its exact place.
     Edge longEdge(top, bottom, longLeft ? -kOne : 0);
     longEdge.step();
-    const Texels tex{texture.texels, texture.size - 1, texture.size, GraphicManager::GreyTable().data()};
+    const uint16_t* grey = GraphicManager::GreyTable().data();
+    const bool square = texture.size > 0 && (texture.size & (texture.size - 1)) == 0;
+    const Texels tex{texture.texels,
+                     texture.size - 1,
+                     texture.size,
+                     grey,
+                     texture.size > 0 ? texture.texels[texture.size * texture.size - 1] : uint16_t{0},
+                     grey[0x7FFF],
+                     square ? std::countr_zero(static_cast<uint32_t>(texture.size)) : 0};
 
     const auto rows = [&](Edge & shortEdge, int32_t from, int32_t to) __attribute__((always_inline)) {
 #if VH_LAND_LANES
         if constexpr (kRows == Rows::kWide) {
-            if (tex.size <= 128) {
+            if (tex.size <= 128 && tex.rowShift > 0) {
                 drawRowsWide<kGrey>(target, tex, longLeft ? longEdge : shortEdge,
                                     longLeft ? shortEdge : longEdge, from, to, clip);
                 longEdge.stepBy(to - from + 1);
