@@ -41,6 +41,18 @@ struct NamedValue {
 
 class Sections;
 
+// Walks a view container by index; each step makes the element view afresh.
+template <class Owner, class Item> struct IndexIterator {
+    const Owner* owner;
+    size_t at;
+    Item operator*() const { return (*owner)[at]; }
+    IndexIterator& operator++() {
+        ++at;
+        return *this;
+    }
+    bool operator==(const IndexIterator&) const = default;
+};
+
 // One key's values, in order.
 class ValueList {
 public:
@@ -48,16 +60,7 @@ public:
     bool empty() const { return count_ == 0; }
     NamedValue operator[](size_t i) const;
 
-    struct Iterator {
-        const ValueList* list;
-        size_t at;
-        NamedValue operator*() const { return (*list)[at]; }
-        Iterator& operator++() {
-            ++at;
-            return *this;
-        }
-        bool operator==(const Iterator&) const = default;
-    };
+    using Iterator = IndexIterator<ValueList, NamedValue>;
     Iterator begin() const { return {this, 0}; }
     Iterator end() const { return {this, count_}; }
 
@@ -86,16 +89,7 @@ public:
     bool empty() const { return keys_.empty(); }
     Section operator[](size_t i) const;
 
-    struct Iterator {
-        const Sections* file;
-        size_t at;
-        Section operator*() const { return (*file)[at]; }
-        Iterator& operator++() {
-            ++at;
-            return *this;
-        }
-        bool operator==(const Iterator&) const = default;
-    };
+    using Iterator = IndexIterator<Sections, Section>;
     Iterator begin() const { return {this, 0}; }
     Iterator end() const { return {this, keys_.size()}; }
 
