@@ -354,10 +354,7 @@ void UnionRects(plat::Rect* dst, const plat::Rect& src) {
         *dst = src;
         return;
     }
-    dst->left = std::min(dst->left, src.left);
-    dst->top = std::min(dst->top, src.top);
-    dst->right = std::max(dst->right, src.right);
-    dst->bottom = std::max(dst->bottom, src.bottom);
+    plat::Enclose(dst, src);
 }
 
 void CopyKeyedRows(int32_t rows, int32_t rowWidth, uint16_t* dst, const uint16_t* src, int32_t dstPitch,

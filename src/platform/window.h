@@ -4,6 +4,7 @@
 
 #include "platform/types.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 
@@ -15,6 +16,14 @@ struct Rect {
     int32_t height() const { return bottom - top; }
     friend bool operator==(const Rect&, const Rect&) = default;
 };
+
+// Grows into to the box around itself and other.
+inline void Enclose(Rect* into, const Rect& other) {
+    into->left = std::min(into->left, other.left);
+    into->top = std::min(into->top, other.top);
+    into->right = std::max(into->right, other.right);
+    into->bottom = std::max(into->bottom, other.bottom);
+}
 
 struct Point {
     int32_t x = 0, y = 0;

@@ -22,15 +22,9 @@ plat::Rect g_bounds[DrawMapThingie::kCells * DrawMapThingie::kCells];
 uint64_t g_boundsGrowths = 0;
 
 void growBounds(int16_t cell, const plat::Rect& r) {
-    plat::Rect& b = g_bounds[static_cast<size_t>(cell)];
-    b = {std::min(b.left, r.left), std::min(b.top, r.top), std::max(b.right, r.right),
-         std::max(b.bottom, r.bottom)};
+    plat::Enclose(&g_bounds[static_cast<size_t>(cell)], r);
     ++g_boundsGrowths;
 }
-
-} // namespace
-
-namespace {
 
 constexpr uintptr_t kFreedHeapFill = 0xFEEEFEEE;
 

@@ -59,7 +59,7 @@ void CCorpse::ComputeRect() {
         const ShownFrame worn = SelectCorpseFrameOf(*this, animation);
         if (!worn) continue;
         plat::Rect merged = GetRect();
-        MergeRect(&merged, PlacedFrameRect(worn.frame, worn.mirrored, x0, anchor));
+        plat::Enclose(&merged, PlacedFrameRect(worn.frame, worn.mirrored, x0, anchor));
         SetRect(merged);
     }
 }

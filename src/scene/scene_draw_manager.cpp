@@ -122,8 +122,7 @@ template <class Visit> void forEachVisibleItemTouching(const plat::Rect& world, 
         for (; item != nullptr; item = item->GetNext()) {
             prefetchItem(item->GetNext());
             const plat::Rect& r = item->GetRect();
-            exact = {std::min(exact.left, r.left), std::min(exact.top, r.top), std::max(exact.right, r.right),
-                     std::max(exact.bottom, r.bottom)};
+            plat::Enclose(&exact, r);
             if (touches(r, world)) visit(item);
         }
         if (DrawMapThingie::ChangeCount() == changes && DrawMapThingie::BoundsGrowths() == growths)

@@ -122,10 +122,3 @@ int32_t FigureCellShift(const plat::Rect& rect, int32_t anchorX) {
     const int32_t d = rect.right - anchorX + 22;
     return d > 44 ? d / 44 : 0;
 }
-
-void MergeRect(plat::Rect* into, const plat::Rect& other) {
-    into->left = std::min(into->left, other.left);
-    into->top = std::min(into->top, other.top);
-    into->right = std::max(into->right, other.right);
-    into->bottom = std::max(into->bottom, other.bottom);
-}

@@ -86,5 +86,3 @@ plat::Rect AnchoredFrameRect(const AnimFrame& frame, bool mirrored, int32_t anch
 plat::Rect PlacedFrameRect(const AnimFrame& frame, bool mirrored, int32_t anchorX, int32_t anchorY);
 // The cells a sprite reaches to the right of its tile.
 int32_t FigureCellShift(const plat::Rect& rect, int32_t anchorX);
-// The union of two rectangles.
-void MergeRect(plat::Rect* into, const plat::Rect& other);

@@ -168,7 +168,7 @@ private:
             if (!worn) continue;
             plat::Rect r = AnchoredFrameRect(worn.frame, worn.mirrored, x, y, nullptr);
             if (mount) r.right += worn.frame.width >> 1;
-            MergeRect(out, r);
+            plat::Enclose(out, r);
         }
     }
 

@@ -132,7 +132,7 @@ public:
             const uint16_t animation = wornAnimation(mobile_.GetLayer(layer));
             if (animation == 0) continue;
             const SitFrame f = sitFrame(animation, direction_);
-            if (f.frame) MergeRect(out, PlacedFrameRect(f.frame, mirrored, anchorX_, anchorY_));
+            if (f.frame) plat::Enclose(out, PlacedFrameRect(f.frame, mirrored, anchorX_, anchorY_));
         }
         out->left -= kRectMargin;
         out->top -= kRectMargin;
